@@ -1,0 +1,4 @@
+// The per-frame pass over the four actor pools.
+#pragma once
+
+void update_actors();

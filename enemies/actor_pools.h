@@ -1,0 +1,126 @@
+// The actor record shared by the four enemy pools, the part record carried
+// inside it, the record states and the pools themselves.
+#pragma once
+
+#include <cstdint>
+
+// Record states, shared by every pool; values above STATE_DYING are further
+// dying steps that each kind defines for itself.
+enum { STATE_FREE = 0, STATE_NEW = 1, STATE_ACTIVE = 2, STATE_DYING = 3 };
+
+// Pool kinds, as the driver and the spawners number them.
+enum { POOL_MAP_ENEMY = 0, POOL_SPAWNED_UNIT = 1, POOL_LAUNCHED_UNIT = 2, POOL_SCENERY = 3 };
+
+constexpr int MAP_ENEMY_COUNT = 84;
+constexpr int SPAWNED_UNIT_COUNT = 32;
+constexpr int LAUNCHED_UNIT_COUNT = 32;
+constexpr int SCENERY_COUNT = 128;
+constexpr int ACTOR_HIT_CIRCLES = 6;
+constexpr int BACK_PART_COUNT = 15;
+constexpr int FRONT_PART_COUNT = 38;
+constexpr int NO_SLOT = -1;
+
+struct ActorPart {
+    int32_t state;
+    int32_t age;
+    int32_t type;
+    int32_t facing;
+    int32_t score_value;
+    int16_t angle;
+    int16_t base_angle;
+    double recoil;
+    double x, y;
+    double offset_x, offset_y;
+    int32_t draw_margin_x, draw_margin_y;
+    int32_t hit_points;
+    int32_t max_hit_points;
+    int32_t frame;
+    int16_t anim_counter;
+    int16_t pose;
+    int16_t hit_radius[ACTOR_HIT_CIRCLES];
+    int16_t hit_dx[ACTOR_HIT_CIRCLES];
+    int16_t hit_dy[ACTOR_HIT_CIRCLES];
+    int16_t fire_timer;
+    double pivot_x, start_cos, pivot_y, start_sin;
+    int16_t hit_mode;
+    int16_t hit_mode_after;
+    int16_t facing_sign;
+    int16_t contact_damage;
+    int16_t hit_flash;
+    int16_t draw_offset_y;
+    int16_t beam_stop;
+    int16_t beam_steps;
+    int16_t beam_steps_last;
+    uint8_t glow_drawn;
+    uint8_t firing;
+    uint8_t variant;
+    int16_t parent_part;
+    int16_t segment;
+    int16_t blend;
+    int16_t brightness;
+};
+
+struct Actor {
+    int32_t state;
+    int32_t age;
+    int32_t type;
+    int32_t facing;
+    int32_t player_side_frames;
+    int32_t score_value;
+    int16_t angle;
+    int16_t second_angle;
+    int16_t ground_slope;
+    double knockback_speed;
+    double contact_knockback;
+    double contact_push;
+    uint8_t push_no_up;
+    uint8_t push_left_only;
+    uint8_t push_right_only;
+    int16_t knockback_angle;
+    double x, y;
+    int32_t hit_points;
+    int32_t max_hit_points;
+    int32_t frame;
+    double vx, vy;
+    double speed;
+    double ground_speed;
+    int16_t airborne_frames;
+    int16_t landing_timer;
+    int16_t dash_state;
+    int16_t heading;
+    int16_t turn_back_frames;
+    int16_t hit_radius[ACTOR_HIT_CIRCLES];
+    int16_t hit_dx[ACTOR_HIT_CIRCLES];
+    int16_t hit_dy[ACTOR_HIT_CIRCLES];
+    int16_t pattern;
+    int32_t substate;
+    int32_t subtimer;
+    double target_x, target_y;
+    int16_t hit_mode;
+    int16_t facing_sign;
+    int32_t active_margin_x, active_margin_y;
+    int32_t draw_margin_x, draw_margin_y;
+    uint8_t activated;
+    uint8_t contact_hurts;
+    int16_t contact_damage;
+    int16_t hit_flash;
+    double foot_height;
+    int16_t back_part_count;
+    int16_t front_part_count;
+    ActorPart back_parts[BACK_PART_COUNT];
+    ActorPart front_parts[FRONT_PART_COUNT];
+    int16_t draw_offset_y;
+    int16_t bob_amplitude;
+    int16_t bob_phase;
+    int16_t crouch_offset;
+    int16_t bob_offset;
+    double drift_vx, drift_vy;
+    int16_t owner_slot;
+    int16_t blend;
+    int16_t brightness;
+};
+
+extern Actor map_enemy_pool[MAP_ENEMY_COUNT];
+extern Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
+extern Actor launched_unit_pool[LAUNCHED_UNIT_COUNT];
+extern Actor scenery_pool[SCENERY_COUNT];

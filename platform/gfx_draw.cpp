@@ -1,0 +1,408 @@
+// The back screen, the draw state (blend, brightness, filter, clip) and every
+// draw call. The state is applied just before each draw and stays until changed.
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/gfx_shared.h"
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+constexpr int CHANNEL_MAX = 255;
+constexpr uint32_t OPAQUE_ALPHA = 0xff000000u;
+constexpr int POINT_BATCH = 1024;
+constexpr double DEGREES_PER_RADIAN = 180.0 / 3.14159265358979323846;
+
+struct DrawState {
+    int blend_mode;
+    int blend_value;
+    int bright_r, bright_g, bright_b;
+    int filter;
+    bool clip_on;
+    SDL_Rect clip;
+};
+constexpr DrawState DEFAULT_STATE = {BLEND_NONE, CHANNEL_MAX, CHANNEL_MAX, CHANNEL_MAX, CHANNEL_MAX, FILTER_NEAREST,
+                                     false, SDL_Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}};
+DrawState state = DEFAULT_STATE;
+
+SDL_Texture* back_screen = nullptr;
+uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
+SDL_Rect circle_spans[SCREEN_HEIGHT];
+SDL_Point circle_points[POINT_BATCH];
+
+int clamp_channel(int value) { return value < 0 ? 0 : (value > CHANNEL_MAX ? CHANNEL_MAX : value); }
+
+// The alpha the current blend mode draws with: BLEND_NONE draws opaque.
+Uint8 state_alpha() {
+    return static_cast<Uint8>(state.blend_mode == BLEND_NONE ? CHANNEL_MAX : state.blend_value);
+}
+
+SDL_Color state_brightness() {
+    return SDL_Color{static_cast<Uint8>(state.bright_r), static_cast<Uint8>(state.bright_g),
+                     static_cast<Uint8>(state.bright_b), state_alpha()};
+}
+
+// Images keep SDL's BLEND under BLEND_NONE: the colour key lives in alpha, and
+// with alpha 0 or 255 blending is the same as a copy.
+SDL_BlendMode image_blend() { return state.blend_mode == BLEND_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+SDL_BlendMode primitive_blend() {
+    switch (state.blend_mode) {
+        case BLEND_ALPHA: return SDL_BLENDMODE_BLEND;
+        case BLEND_ADD: return SDL_BLENDMODE_ADD;
+        default: return SDL_BLENDMODE_NONE;
+    }
+}
+
+void apply_clip(SDL_Renderer* renderer) {
+    SDL_RenderSetClipRect(renderer, state.clip_on ? &state.clip : nullptr);
+}
+
+// Primitives: the colour darkened by the brightness, with the blend's alpha.
+SDL_Renderer* prepare_primitive(uint32_t colour) {
+    SDL_Renderer* renderer = platform_renderer();
+    if (!renderer || !back_screen) return nullptr;
+    const int r = static_cast<int>((colour >> 16) & 0xff) * state.bright_r / CHANNEL_MAX;
+    const int g = static_cast<int>((colour >> 8) & 0xff) * state.bright_g / CHANNEL_MAX;
+    const int b = static_cast<int>(colour & 0xff) * state.bright_b / CHANNEL_MAX;
+    SDL_SetRenderDrawBlendMode(renderer, primitive_blend());
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
+                           state_alpha());
+    return renderer;
+}
+
+SDL_Renderer* prepare_image(int handle, GfxImageView* view) {
+    SDL_Renderer* renderer = platform_renderer();
+    if (!renderer || !back_screen || !gfx_find_image(handle, view)) return nullptr;
+    gfx_apply_state_to_texture(view->texture);
+    return renderer;
+}
+
+void fill_circle(SDL_Renderer* renderer, int cx, int cy, int radius) {
+    const int64_t r2 = static_cast<int64_t>(radius) * radius;
+    int count = 0;
+    // Only the rows on the screen: a huge radius costs no more than the screen.
+    const int64_t first = std::max<int64_t>(-radius, -static_cast<int64_t>(cy));
+    const int64_t last = std::min<int64_t>(radius, SCREEN_HEIGHT - 1 - static_cast<int64_t>(cy));
+    for (int64_t dy = first; dy <= last; ++dy) {
+        const int64_t y = cy + dy;
+        int64_t half = static_cast<int64_t>(std::sqrt(static_cast<double>(r2 - dy * dy)));
+        while (half * half > r2 - dy * dy) --half;
+        while ((half + 1) * (half + 1) <= r2 - dy * dy) ++half;
+        const int64_t left = cx - half < -1 ? -1 : cx - half;
+        const int64_t right = cx + half > SCREEN_WIDTH ? SCREEN_WIDTH : cx + half;
+        if (right < left) continue;
+        circle_spans[count++] = SDL_Rect{static_cast<int>(left), static_cast<int>(y),
+                                         static_cast<int>(right - left + 1), 1};
+    }
+    if (count > 0) SDL_RenderFillRects(renderer, circle_spans, count);
+}
+
+struct PointBatch {
+    SDL_Renderer* renderer;
+    int count;
+};
+
+void add_point(PointBatch& batch, int64_t x, int64_t y) {
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return;
+    circle_points[batch.count++] = SDL_Point{static_cast<int>(x), static_cast<int>(y)};
+    if (batch.count == POINT_BATCH) {
+        SDL_RenderDrawPoints(batch.renderer, circle_points, batch.count);
+        batch.count = 0;
+    }
+}
+
+// The eight mirror images of (dx, dy), each pixel once: on the axes and on the
+// diagonals the mirrors coincide.
+void add_octants(PointBatch& batch, int64_t cx, int64_t cy, int64_t dx, int64_t dy) {
+    if (dx == 0) {
+        add_point(batch, cx, cy + dy);
+        add_point(batch, cx, cy - dy);
+        add_point(batch, cx + dy, cy);
+        add_point(batch, cx - dy, cy);
+        return;
+    }
+    if (dx == dy) {
+        add_point(batch, cx + dx, cy + dy);
+        add_point(batch, cx - dx, cy + dy);
+        add_point(batch, cx + dx, cy - dy);
+        add_point(batch, cx - dx, cy - dy);
+        return;
+    }
+    const int64_t offsets[8][2] = {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy},
+                                   {dy, dx}, {-dy, dx}, {dy, -dx}, {-dy, -dx}};
+    for (const auto& offset : offsets) add_point(batch, cx + offset[0], cy + offset[1]);
+}
+
+void outline_circle(SDL_Renderer* renderer, int cx, int cy, int radius) {
+    PointBatch batch = {renderer, 0};
+    if (radius == 0) {
+        add_point(batch, cx, cy);
+    } else {
+        int64_t dx = 0, dy = radius, decision = 1 - radius;
+        while (dx <= dy) {
+            add_octants(batch, cx, cy, dx, dy);
+            if (decision < 0) {
+                decision += 2 * dx + 3;
+            } else {
+                decision += 2 * (dx - dy) + 5;
+                --dy;
+            }
+            ++dx;
+        }
+    }
+    if (batch.count > 0) SDL_RenderDrawPoints(renderer, circle_points, batch.count);
+}
+
+bool screen_region(int x1, int y1, int x2, int y2, SDL_Rect* out) {
+    const SDL_Rect wanted = {x1, y1, x2 - x1, y2 - y1};
+    const SDL_Rect screen = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    return wanted.w > 0 && wanted.h > 0 && SDL_IntersectRect(&wanted, &screen, out);
+}
+
+bool read_back_screen(const SDL_Rect& region, uint32_t* out) {
+    SDL_Renderer* renderer = platform_renderer();
+    if (!renderer || !back_screen) return false;
+    if (SDL_GetRenderTarget(renderer) != back_screen) gfx_bind_back_screen();
+    return SDL_RenderReadPixels(renderer, &region, SDL_PIXELFORMAT_ARGB8888, out,
+                                region.w * static_cast<int>(sizeof(uint32_t))) == 0;
+}
+
+// Opens a new file for writing; an existing file or a missing folder fails.
+SDL_RWops* create_new_file(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(path);
+        return nullptr;
+    }
+    return SDL_RWFromFP(file, SDL_TRUE);
+}
+
+bool write_bmp(const SDL_Rect& region, const char* path) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(screen_pixels, region.w, region.h, 32,
+                                                            region.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!frame) return false;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_BGR24, 0);
+    SDL_FreeSurface(frame);
+    if (!rgb) return false;
+    SDL_RWops* file = create_new_file(path);
+    bool written = false;
+    if (file) {
+        written = SDL_SaveBMP_RW(rgb, file, 1) == 0;
+        if (!written) unlink(path);
+    }
+    SDL_FreeSurface(rgb);
+    return written;
+}
+
+}  // namespace
+
+// ---- back screen -----------------------------------------------------------
+
+bool gfx_create_back_screen() {
+    SDL_Renderer* renderer = platform_renderer();
+    if (!renderer) return false;
+    back_screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!back_screen) return false;
+    SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
+    gfx_bind_back_screen();
+    gfx_clear_screen();
+    return true;
+}
+
+void gfx_destroy_back_screen() {
+    if (back_screen) SDL_DestroyTexture(back_screen);
+    back_screen = nullptr;
+}
+
+SDL_Texture* gfx_back_screen() { return back_screen; }
+
+// SDL drops the clip whenever the target changes, so it is set again here.
+void gfx_bind_back_screen() {
+    SDL_Renderer* renderer = platform_renderer();
+    if (!renderer || !back_screen) return;
+    SDL_SetRenderTarget(renderer, back_screen);
+    apply_clip(renderer);
+}
+
+void gfx_reset_draw_state() {
+    state = DEFAULT_STATE;
+}
+
+void gfx_apply_state_to_texture(SDL_Texture* texture) {
+    SDL_SetTextureBlendMode(texture, image_blend());
+    SDL_SetTextureAlphaMod(texture, state_alpha());
+    SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.bright_r), static_cast<Uint8>(state.bright_g),
+                           static_cast<Uint8>(state.bright_b));
+    SDL_SetTextureScaleMode(texture, state.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+// ---- frame -----------------------------------------------------------------
+
+int gfx_clear_screen_rect(const int* rect) {
+    if (!rect) return gfx_clear_screen() == 0 ? 0 : 1;
+    SDL_Renderer* renderer = platform_renderer();
+    if (!renderer || !back_screen) return 1;
+    SDL_Rect region;
+    if (!screen_region(rect[0], rect[1], rect[2], rect[3], &region)) return 0;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, CHANNEL_MAX);
+    SDL_RenderFillRect(renderer, &region);
+    return 0;
+}
+
+// The game draws into the back screen only; the front is what sys_flip shows.
+int gfx_set_draw_screen(int screen) {
+    if (screen != DRAW_SCREEN_BACK && screen != DRAW_SCREEN_FRONT) return -1;
+    if (!platform_renderer() || !back_screen) return -1;
+    gfx_bind_back_screen();
+    return 0;
+}
+
+int gfx_clear_screen() {
+    SDL_Renderer* renderer = platform_renderer();
+    if (!renderer || !back_screen) return -1;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, CHANNEL_MAX);
+    return SDL_RenderClear(renderer) == 0 ? 0 : -1;  // the whole screen: clear ignores the clip
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+// The colour key always stays transparent: key pixels were turned into alpha 0
+// at load time, so `transparent` 0 draws the same as 1.
+int gfx_draw_image(int x, int y, int handle, int transparent) {
+    (void)transparent;
+    GfxImageView view;
+    SDL_Renderer* renderer = prepare_image(handle, &view);
+    if (!renderer) return -1;
+    const SDL_Rect target = {x, y, view.source.w, view.source.h};
+    return SDL_RenderCopy(renderer, view.texture, &view.source, &target) == 0 ? 0 : -1;
+}
+
+int gfx_draw_rotated(double x, double y, double scale, double radians, int handle, int transparent, int mirror) {
+    (void)transparent;
+    GfxImageView view;
+    SDL_Renderer* renderer = prepare_image(handle, &view);
+    if (!renderer) return -1;
+    const double w = view.source.w * scale, h = view.source.h * scale;
+    const SDL_FRect target = {static_cast<float>(x - w / 2), static_cast<float>(y - h / 2), static_cast<float>(w),
+                              static_cast<float>(h)};
+    const SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    return SDL_RenderCopyExF(renderer, view.texture, &view.source, &target, radians * DEGREES_PER_RADIAN, nullptr,
+                             flip) == 0
+               ? 0
+               : -1;
+}
+
+// Geometry ignores the texture's colour and alpha mods: they go into the vertices.
+int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, int handle,
+                  int transparent) {
+    (void)transparent;
+    GfxImageView view;
+    SDL_Renderer* renderer = prepare_image(handle, &view);
+    if (!renderer) return -1;
+    const float u0 = static_cast<float>(view.source.x) / view.texture_w;
+    const float v0 = static_cast<float>(view.source.y) / view.texture_h;
+    const float u1 = static_cast<float>(view.source.x + view.source.w) / view.texture_w;
+    const float v1 = static_cast<float>(view.source.y + view.source.h) / view.texture_h;
+    const SDL_Color colour = state_brightness();
+    const SDL_Vertex corners[4] = {
+        {{static_cast<float>(x1), static_cast<float>(y1)}, colour, {u0, v0}},
+        {{static_cast<float>(x2), static_cast<float>(y2)}, colour, {u1, v0}},
+        {{static_cast<float>(x3), static_cast<float>(y3)}, colour, {u1, v1}},
+        {{static_cast<float>(x4), static_cast<float>(y4)}, colour, {u0, v1}},
+    };
+    static const int order[6] = {0, 1, 2, 0, 2, 3};
+    return SDL_RenderGeometry(renderer, view.texture, corners, 4, order, 6) == 0 ? 0 : -1;
+}
+
+int gfx_draw_box(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
+    SDL_Renderer* renderer = prepare_primitive(colour);
+    if (!renderer) return -1;
+    if (x2 <= x1 || y2 <= y1) return 0;
+    const SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
+    const int result = filled ? SDL_RenderFillRect(renderer, &box) : SDL_RenderDrawRect(renderer, &box);
+    return result == 0 ? 0 : -1;
+}
+
+int gfx_draw_circle(int x, int y, int radius, uint32_t colour, int filled) {
+    SDL_Renderer* renderer = prepare_primitive(colour);
+    if (!renderer) return -1;
+    if (radius < 0) return 0;
+    if (filled) fill_circle(renderer, x, y, radius);
+    else outline_circle(renderer, x, y, radius);
+    return 0;
+}
+
+uint32_t gfx_make_color(int r, int g, int b) {
+    return (static_cast<uint32_t>(clamp_channel(r)) << 16) | (static_cast<uint32_t>(clamp_channel(g)) << 8) |
+           static_cast<uint32_t>(clamp_channel(b));
+}
+
+// ---- draw state ------------------------------------------------------------
+
+int gfx_set_blend_mode(int mode, int value) {
+    if (mode != BLEND_NONE && mode != BLEND_ALPHA && mode != BLEND_ADD) return -1;
+    state.blend_mode = mode;
+    state.blend_value = clamp_channel(value);
+    return 0;
+}
+
+int gfx_set_draw_brightness(int r, int g, int b) {
+    state.bright_r = clamp_channel(r);
+    state.bright_g = clamp_channel(g);
+    state.bright_b = clamp_channel(b);
+    return 0;
+}
+
+int gfx_set_filter_mode(int mode) {
+    if (mode != FILTER_NEAREST && mode != FILTER_BILINEAR) return -1;
+    state.filter = mode;
+    return 0;
+}
+
+int gfx_set_clip_rect(int x1, int y1, int x2, int y2) {
+    SDL_Rect region;
+    if (!screen_region(x1, y1, x2, y2, &region)) region = SDL_Rect{0, 0, 0, 0};
+    state.clip_on = true;
+    state.clip = region;
+    if (SDL_Renderer* renderer = platform_renderer()) apply_clip(renderer);
+    return 0;
+}
+
+int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format) {
+    (void)format;  // BMP is the only format
+    SDL_Rect region;
+    if (!path || !screen_region(x1, y1, x2, y2, &region)) return -1;
+    if (!read_back_screen(region, screen_pixels)) return -1;
+    return write_bmp(region, path) ? 0 : -1;
+}
+
+// ---- test read-back --------------------------------------------------------
+
+uint32_t platform_test_read_pixel(int x, int y) {
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;
+    uint32_t pixel = 0;
+    if (!read_back_screen(SDL_Rect{x, y, 1, 1}, &pixel)) return 0;
+    return pixel | OPAQUE_ALPHA;
+}
+
+int platform_test_read_screen(uint32_t* out) {
+    if (!out) return -1;
+    if (!read_back_screen(SDL_Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, out)) return -1;
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) out[i] |= OPAQUE_ALPHA;
+    return 0;
+}

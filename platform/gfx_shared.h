@@ -1,0 +1,36 @@
+// Shared between the platform layer's window, image, drawing and text files
+// only; the game never includes it.
+#pragma once
+
+#include <SDL.h>
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
+// What a handle draws: a texture and the rectangle of it that is the image.
+struct GfxImageView {
+    SDL_Texture* texture;
+    SDL_Rect source;
+    int texture_w, texture_h;
+};
+bool gfx_find_image(int handle, GfxImageView* view);   // false for 0, -1 and unknown handles
+void gfx_release_all_images();                         // at sys_end
+
+// The back screen (a 640x480 render target) and the draw state.
+bool gfx_create_back_screen();
+void gfx_destroy_back_screen();
+SDL_Texture* gfx_back_screen();
+void gfx_bind_back_screen();          // target + the kept clip, after any target change
+void gfx_reset_draw_state();          // at sys_init
+// Blend, alpha, brightness and filter of the draw state onto a texture for a copy.
+void gfx_apply_state_to_texture(SDL_Texture* texture);
+
+// Text: release the font and the rendered-string cache (at sys_end).
+void text_release_all();
+// Shift-JIS (CP932) to UTF-8; bad bytes become '?'. Returns the UTF-8 length
+// or -1 when the converter is missing; out is always terminated.
+int text_cp932_to_utf8(const char* sjis, char* out, int out_size);
+
+// The single-instance lock, by caption: true when this is the only copy.
+bool sys_acquire_instance_lock(const char* caption);
+void sys_release_instance_lock();

@@ -1,0 +1,99 @@
+// The game library: window, frame, images, drawing, sound, input, text and
+// script files. Everything SDL lives behind this header; the game includes
+// nothing else of the platform but win32.h and runtime.h.
+//
+// Conventions: handles are ints, never 0 and never reused; a call that fails
+// returns -1. Passing 0, -1 or an unknown handle to any call is a harmless
+// no-op that returns -1.
+#pragma once
+
+#include <cstdint>
+
+// ---- window and system ---------------------------------------------------
+
+int sys_set_caption(const char* text);
+int sys_set_window_mode(int windowed);                    // 1 windowed
+int sys_set_window_resizable(int resizable, int scale);   // (1, 1): the picture scales
+int sys_set_log_output(int enabled);
+int sys_init();                                           // -1: cannot start (or a second copy runs)
+int sys_end();
+int sys_set_screen_mode(int width, int height, int bits, int refresh);
+int sys_process_messages();                               // -1 once the window is closed
+int sys_millis();                                         // 31-bit millisecond clock
+void sys_sleep(int ms);                                   // sleeps (the virtual clock advances instead)
+int sys_random(int max);                                  // uniform 0..max, the library's own generator
+int sys_flip();
+
+// ---- frame ----------------------------------------------------------------
+
+enum { DRAW_SCREEN_BACK = -2, DRAW_SCREEN_FRONT = -1 };
+
+int gfx_clear_screen_rect(const int* rect = nullptr);     // 0 on success; rect = {x1, y1, x2, y2} or whole
+int gfx_set_draw_screen(int screen);
+int gfx_clear_screen();
+
+// ---- images ---------------------------------------------------------------
+
+int gfx_load_image(const char* path, int flags = 0);
+int gfx_load_image_cells(const char* path, int count, int per_row, int rows,
+                         int cell_w, int cell_h, int* out, int flags = 0);
+int gfx_derive_image(int x, int y, int w, int h, int source);
+int gfx_delete_image(int handle, int flags = 0);
+int gfx_get_image_size(int handle, int* w, int* h);
+
+// ---- drawing --------------------------------------------------------------
+
+enum { BLEND_NONE = 0, BLEND_ALPHA = 1, BLEND_ADD = 2 };
+enum { FILTER_NEAREST = 0, FILTER_BILINEAR = 1 };
+
+int gfx_draw_image(int x, int y, int handle, int transparent);
+int gfx_draw_rotated(double x, double y, double scale, double radians, int handle,
+                     int transparent, int mirror = 0);
+// Corners from the top left, clockwise.
+int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double y3,
+                  double x4, double y4, int handle, int transparent);
+int gfx_draw_box(int x1, int y1, int x2, int y2, uint32_t colour, int filled);  // right, bottom exclusive
+int gfx_draw_circle(int x, int y, int radius, uint32_t colour, int filled);
+uint32_t gfx_make_color(int r, int g, int b);
+
+int gfx_set_blend_mode(int mode, int value);
+int gfx_set_draw_brightness(int r, int g, int b);
+int gfx_set_filter_mode(int mode);
+int gfx_set_clip_rect(int x1, int y1, int x2, int y2);   // right, bottom exclusive
+int gfx_set_transparent_color(int r, int g, int b);
+int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format);
+
+// ---- sound ----------------------------------------------------------------
+
+enum { SOUND_PLAY_NORMAL = 0, SOUND_PLAY_BACKGROUND = 1, SOUND_PLAY_LOOP = 3 };
+
+int snd_set_load_mode(int mode);
+int snd_load(const char* path, int buffers = 3, int unused = -1);
+int snd_play(int handle, int mode, int from_start = 1);
+int snd_stop(int handle);
+int snd_is_playing(int handle);                           // 1 playing, 0 not, -1 bad handle
+int snd_set_volume(int volume, int handle);               // 0..255
+int snd_delete(int handle);
+int snd_delete_all();
+
+// ---- input ----------------------------------------------------------------
+
+int input_keyboard_state(unsigned char keys[256]);         // by DirectInput scan code, 1 down
+int input_key_down(int code);
+int input_joypad_state(int pad);                           // pad 1; 0 without a pad
+
+// ---- text -----------------------------------------------------------------
+
+enum { FONT_NORMAL = 0, FONT_ANTIALIASED = 2 };
+
+int text_set_font_size(int size);
+int text_set_font_thickness(int thickness);
+int text_set_font_type(int type);
+int text_draw_string(int x, int y, const char* sjis, uint32_t colour);
+int text_get_width(const char* sjis);                      // pixels of the default font
+
+// ---- script files ---------------------------------------------------------
+
+int file_open(const char* path, int mode = 0);             // handle, 0 on failure
+int file_read_line(int handle, char* buffer, int size);    // bytes stored, -1 at the end
+int file_close(int handle);

@@ -1,0 +1,23 @@
+// Shared between the platform layer's own files only; the game never includes it.
+#pragma once
+
+#include <SDL.h>
+
+// Window and renderer (owned by the system/graphics files).
+SDL_Window* platform_window();
+SDL_Renderer* platform_renderer();
+bool platform_headless();              // dummy or offscreen video driver
+
+// Input (owned by the input file): fed every event that sys_process_messages sees.
+void platform_input_open();            // after SDL_Init
+void platform_input_close();
+void platform_input_handle_event(const SDL_Event& event);
+void platform_input_release_all_keys();  // on focus loss
+
+// Audio device (owned by the sound files).
+int platform_audio_open();             // 0 or -1
+void platform_audio_close();
+
+// Load log for tests (see test_hooks.h).
+void platform_log_image_load(const char* path, int count, int per_row, int rows, int cell_w, int cell_h);
+void platform_log_sound_load(const char* path);

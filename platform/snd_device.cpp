@@ -1,0 +1,403 @@
+// Sound handles over SDL audio: WAV files converted once at load, Ogg Vorbis
+// kept as file bytes and decoded while playing, all mixed in the device
+// callback. Every change to a voice happens under the device lock.
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/snd_mixer.h"
+
+namespace {
+
+constexpr int SOUND_SLOTS = 1024;
+constexpr long SOUND_FILE_LIMIT = 256L * 1024 * 1024;   // refuse absurd files
+constexpr int DEVICE_BUFFER_FRAMES = 1024;
+constexpr int RESAMPLE_PUT_BYTES = 512;                   // small puts keep SDL's stream exact
+constexpr int OGG_HOLE_RETRIES = 8;
+constexpr int SND_MODE_ONCE = 1;
+constexpr int SND_MODE_LOOP = 3;
+
+enum SoundKind { SOUND_NONE = 0, SOUND_WAV = 1, SOUND_OGG = 2 };
+
+struct MemoryReader {
+    const unsigned char* bytes;
+    size_t size;
+    size_t offset;
+};
+
+struct OggSource {
+    MemoryReader reader;
+    OggVorbis_File file;
+    bool open;
+    int channels;
+    long rate;
+    SDL_AudioStream* converter;   // only when the file is not 44100 Hz stereo
+    bool converter_flushed;
+};
+
+struct SoundRecord {
+    int handle;                   // 0: free slot
+    int kind;
+    int16_t* pcm;                 // WAV, converted to the output format
+    unsigned char* file_bytes;    // Ogg, the whole file
+    OggSource ogg;
+};
+
+SoundRecord records[SOUND_SLOTS];
+SndVoice voices[SOUND_SLOTS];
+int next_handle = 1;
+int load_mode = 0;
+SDL_AudioDeviceID device = 0;
+
+// ---- device lock ------------------------------------------------------------
+
+void lock_voices() {
+    if (device) SDL_LockAudioDevice(device);
+}
+
+void unlock_voices() {
+    if (device) SDL_UnlockAudioDevice(device);
+}
+
+// SDL holds the device lock while it runs the callback.
+void SDLCALL audio_callback(void*, Uint8* stream, int length) {
+    snd_mix(voices, SOUND_SLOTS, reinterpret_cast<int16_t*>(stream),
+            length / static_cast<int>(sizeof(int16_t) * SND_OUTPUT_CHANNELS));
+}
+
+// ---- Ogg over memory --------------------------------------------------------
+
+size_t memory_read(void* out, size_t size, size_t count, void* source) {
+    MemoryReader* reader = static_cast<MemoryReader*>(source);
+    if (size == 0) return 0;
+    const size_t left = reader->size - reader->offset;
+    size_t items = left / size;
+    if (items > count) items = count;
+    std::memcpy(out, reader->bytes + reader->offset, items * size);
+    reader->offset += items * size;
+    return items;
+}
+
+int memory_seek(void* source, ogg_int64_t offset, int whence) {
+    MemoryReader* reader = static_cast<MemoryReader*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(reader->offset);
+    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(reader->size);
+    else if (whence != SEEK_SET) return -1;
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(reader->size)) return -1;
+    reader->offset = static_cast<size_t>(target);
+    return 0;
+}
+
+long memory_tell(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->offset); }
+
+int memory_close(void*) { return 0; }
+
+const int OGG_BIG_ENDIAN = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+
+// Decoded bytes in the file's own format; 0 at the end (or on a broken stream).
+int ogg_decode(OggSource& ogg, char* out, int bytes) {
+    for (int tries = 0; tries < OGG_HOLE_RETRIES; ++tries) {
+        int section = 0;
+        const long got = ov_read(&ogg.file, out, bytes, OGG_BIG_ENDIAN, 2, 1, &section);
+        if (got >= 0) return static_cast<int>(got);
+        if (got != OV_HOLE) return 0;
+    }
+    return 0;
+}
+
+int read_converted(OggSource& ogg, int16_t* stereo, int max_frames) {
+    const int wanted_bytes = max_frames * static_cast<int>(sizeof(int16_t)) * SND_OUTPUT_CHANNELS;
+    char chunk[RESAMPLE_PUT_BYTES];
+    while (SDL_AudioStreamAvailable(ogg.converter) < wanted_bytes && !ogg.converter_flushed) {
+        const int got = ogg_decode(ogg, chunk, sizeof chunk);
+        if (got > 0) {
+            SDL_AudioStreamPut(ogg.converter, chunk, got);
+        } else {
+            SDL_AudioStreamFlush(ogg.converter);
+            ogg.converter_flushed = true;
+        }
+    }
+    const int got = SDL_AudioStreamGet(ogg.converter, stereo, wanted_bytes);
+    return got > 0 ? got / static_cast<int>(sizeof(int16_t) * SND_OUTPUT_CHANNELS) : 0;
+}
+
+int ogg_read(void* source, int16_t* stereo, int max_frames) {
+    OggSource& ogg = *static_cast<OggSource*>(source);
+    if (ogg.converter) return read_converted(ogg, stereo, max_frames);
+    const int frame_bytes = static_cast<int>(sizeof(int16_t)) * SND_OUTPUT_CHANNELS;
+    const int got = ogg_decode(ogg, reinterpret_cast<char*>(stereo), max_frames * frame_bytes);
+    return got / frame_bytes;
+}
+
+void ogg_rewind(void* source) {
+    OggSource& ogg = *static_cast<OggSource*>(source);
+    ov_pcm_seek(&ogg.file, 0);
+    if (ogg.converter) SDL_AudioStreamClear(ogg.converter);
+    ogg.converter_flushed = false;
+}
+
+bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
+    OggSource& ogg = record.ogg;
+    ogg = OggSource{{bytes, size, 0}, {}, false, 0, 0, nullptr, false};
+    const ov_callbacks callbacks = {memory_read, memory_seek, memory_close, memory_tell};
+    if (ov_open_callbacks(&ogg.reader, &ogg.file, nullptr, 0, callbacks) != 0) return false;
+    ogg.open = true;
+    const vorbis_info* info = ov_info(&ogg.file, -1);
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return false;
+    ogg.channels = info->channels;
+    ogg.rate = info->rate;
+    if (ogg.channels != SND_OUTPUT_CHANNELS || ogg.rate != SND_OUTPUT_RATE) {
+        ogg.converter = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(ogg.channels),
+                                           static_cast<int>(ogg.rate), AUDIO_S16SYS,
+                                           SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE);
+        if (!ogg.converter) return false;
+    }
+    record.kind = SOUND_OGG;
+    return true;
+}
+
+// ---- WAV ------------------------------------------------------------------
+
+bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndVoice& voice) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!stream) return false;
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) return false;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE) < 0 ||
+        length > static_cast<Uint32>(SOUND_FILE_LIMIT)) {
+        SDL_FreeWAV(data);
+        return false;
+    }
+    cvt.len = static_cast<int>(length);
+    cvt.buf = static_cast<Uint8*>(std::malloc(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1) + 4));
+    if (!cvt.buf) {
+        SDL_FreeWAV(data);
+        return false;
+    }
+    std::memcpy(cvt.buf, data, length);
+    SDL_FreeWAV(data);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        std::free(cvt.buf);
+        return false;
+    }
+    const int bytes_out = cvt.needed ? cvt.len_cvt : cvt.len;
+    record.pcm = reinterpret_cast<int16_t*>(cvt.buf);
+    record.kind = SOUND_WAV;
+    voice.pcm = record.pcm;
+    voice.frames = bytes_out / static_cast<int>(sizeof(int16_t) * SND_OUTPUT_CHANNELS);
+    return true;
+}
+
+// ---- records ----------------------------------------------------------------
+
+unsigned char* read_whole_file(const char* path, size_t* size) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    unsigned char* bytes = nullptr;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    if (length > 0 && length <= SOUND_FILE_LIMIT && std::fseek(file, 0, SEEK_SET) == 0) {
+        bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(length)));
+        if (bytes && std::fread(bytes, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
+            std::free(bytes);
+            bytes = nullptr;
+        }
+    }
+    std::fclose(file);
+    *size = static_cast<size_t>(length > 0 ? length : 0);
+    return bytes;
+}
+
+void free_record(SoundRecord& record) {
+    if (record.ogg.open) ov_clear(&record.ogg.file);
+    if (record.ogg.converter) SDL_FreeAudioStream(record.ogg.converter);
+    std::free(record.pcm);
+    std::free(record.file_bytes);
+    record = SoundRecord{};
+}
+
+int slot_of(int handle) {
+    if (handle <= 0) return -1;
+    const int slot = (handle - 1) % SOUND_SLOTS;
+    return records[slot].handle == handle ? slot : -1;
+}
+
+// Handles count up and are never reused; the slot is the handle modulo the
+// table size, skipping slots still held by older handles.
+int claim_handle() {
+    for (int tries = 0; tries < SOUND_SLOTS && next_handle > 0; ++tries) {
+        const int handle = next_handle++;
+        if (records[(handle - 1) % SOUND_SLOTS].handle == 0) return handle;
+    }
+    return -1;
+}
+
+// Takes the file bytes: an Ogg keeps them for decoding, a WAV frees them once
+// converted. The voice is built here and published under the lock later.
+bool decode_into(SoundRecord& record, unsigned char* bytes, size_t size, SndVoice& voice) {
+    voice = SndVoice{};
+    voice.volume = SND_VOLUME_MAX;
+    if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
+        record.file_bytes = bytes;
+        if (!open_ogg(record, bytes, size)) return false;
+        voice.read = ogg_read;
+        voice.rewind = ogg_rewind;
+        voice.source = &record.ogg;
+        return true;
+    }
+    const bool loaded = load_wav(record, bytes, size, voice);
+    std::free(bytes);
+    return loaded;
+}
+
+}  // namespace
+
+// Every mode keeps the file in memory; the mode is only remembered.
+int snd_set_load_mode(int mode) {
+    load_mode = mode;
+    return 0;
+}
+
+int snd_load(const char* path, int, int) {
+    platform_log_sound_load(path ? path : "");
+    if (!path) return -1;
+    size_t size = 0;
+    unsigned char* bytes = read_whole_file(path, &size);
+    if (!bytes) return -1;
+    const int handle = claim_handle();
+    if (handle < 0) {
+        std::free(bytes);
+        return -1;
+    }
+    const int slot = (handle - 1) % SOUND_SLOTS;
+    SoundRecord& record = records[slot];
+    record = SoundRecord{};
+    SndVoice voice;
+    if (!decode_into(record, bytes, size, voice)) {
+        free_record(record);
+        return -1;
+    }
+    record.handle = handle;
+    lock_voices();
+    voices[slot] = voice;
+    unlock_voices();
+    return handle;
+}
+
+// Any other mode plays once, like mode 1; play always begins at the start.
+int snd_play(int handle, int mode, int) {
+    const int slot = slot_of(handle);
+    if (slot < 0) return -1;
+    lock_voices();
+    SndVoice& voice = voices[slot];
+    voice.position = 0;
+    if (records[slot].kind == SOUND_OGG) ogg_rewind(&records[slot].ogg);
+    voice.loop = mode == SND_MODE_LOOP;
+    voice.playing = true;
+    unlock_voices();
+    return 0;
+}
+
+int snd_stop(int handle) {
+    const int slot = slot_of(handle);
+    if (slot < 0) return -1;
+    lock_voices();
+    voices[slot].playing = false;
+    unlock_voices();
+    return 0;
+}
+
+int snd_is_playing(int handle) {
+    const int slot = slot_of(handle);
+    if (slot < 0) return -1;
+    lock_voices();
+    const bool playing = voices[slot].playing;
+    unlock_voices();
+    return playing ? 1 : 0;
+}
+
+int snd_set_volume(int volume, int handle) {
+    const int slot = slot_of(handle);
+    if (slot < 0) return -1;
+    if (volume < 0) volume = 0;
+    if (volume > SND_VOLUME_MAX) volume = SND_VOLUME_MAX;
+    lock_voices();
+    voices[slot].volume = volume;
+    unlock_voices();
+    return 0;
+}
+
+int snd_delete(int handle) {
+    const int slot = slot_of(handle);
+    if (slot < 0) return -1;
+    lock_voices();
+    voices[slot] = SndVoice{};
+    unlock_voices();
+    free_record(records[slot]);
+    return 0;
+}
+
+int snd_delete_all() {
+    for (int slot = 0; slot < SOUND_SLOTS; ++slot) {
+        if (records[slot].handle) snd_delete(records[slot].handle);
+    }
+    return 0;
+}
+
+void snd_mix_all_voices(int16_t* out, int frames) {
+    if (!out || frames <= 0) return;
+    lock_voices();
+    snd_mix(voices, SOUND_SLOTS, out, frames);
+    unlock_voices();
+}
+
+// ---- the device -----------------------------------------------------------
+
+namespace {
+
+SDL_AudioDeviceID open_output_device() {
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = SND_OUTPUT_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = SND_OUTPUT_CHANNELS;
+    want.samples = DEVICE_BUFFER_FRAMES;
+    want.callback = audio_callback;
+    SDL_AudioSpec have;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+}  // namespace
+
+// Without a sound card SDL's dummy driver stands in, so that sounds still
+// play and end in real time.
+int platform_audio_open() {
+    if (device) return 0;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
+    device = open_output_device();
+    if (!device) {
+        SDL_AudioQuit();
+        if (SDL_AudioInit("dummy") != 0) return -1;
+        device = open_output_device();
+    }
+    if (!device) return -1;
+    SDL_PauseAudioDevice(device, 0);
+    return 0;
+}
+
+void platform_audio_close() {
+    if (!device) return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+}

@@ -1,0 +1,321 @@
+// The window, the renderer, the message pump, the frame flip, the start-up
+// question box and the lock that keeps a second copy of the game from starting.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gfx_shared.h"
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/test_hooks.h"
+#include "platform/win32.h"
+
+namespace {
+
+constexpr int CAPTION_CAPACITY = 256;
+constexpr int LOCK_PATH_CAPACITY = 1024;
+
+struct SystemState {
+    char caption[CAPTION_CAPACITY];
+    bool windowed;
+    bool resizable;
+    bool log_output;
+    bool headless_drivers;   // tests: dummy drivers and a per-process lock name
+    long lock_owner_pid;     // the test process the lock name belongs to
+    bool started;
+    bool closed;
+    bool close_requested;
+    int flip_count;
+    int lock_fd;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+};
+SystemState sys = {"", false, false, true, false, 0, false, false, false, 0, -1, nullptr, nullptr};
+
+void apply_driver_hints() {
+    if (!sys.headless_drivers) return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+}
+
+const char* lock_folder() {
+    const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime_dir && runtime_dir[0] && access(runtime_dir, W_OK) == 0) return runtime_dir;
+    const char* temp_dir = std::getenv("TMPDIR");
+    if (temp_dir && temp_dir[0]) return temp_dir;
+    return "/tmp";
+}
+
+// The caption may be Shift-JIS: every byte outside a safe set is written as
+// %XX so the name stays one plain path component.
+void build_lock_path(const char* caption, char* path, int capacity) {
+    int length = std::snprintf(path, capacity, "%s/", lock_folder());
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(caption);
+         *c && length < capacity - 8; ++c) {
+        const bool safe = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') ||
+                          (*c >= '0' && *c <= '9') || *c == '-' || *c == '_' || *c == '.';
+        length += safe ? std::snprintf(path + length, capacity - length, "%c", *c)
+                       : std::snprintf(path + length, capacity - length, "%%%02X", *c);
+    }
+    // Test processes run side by side; each gets a lock of its own.
+    if (sys.headless_drivers && length < capacity) {
+        length += std::snprintf(path + length, capacity - length, "-%ld", sys.lock_owner_pid);
+    }
+    if (length < capacity) std::snprintf(path + length, capacity - length, ".lock");
+}
+
+void convert_caption(const char* sjis, char* utf8, int capacity) {
+    if (text_cp932_to_utf8(sjis, utf8, capacity) < 0) std::snprintf(utf8, capacity, "%s", sjis);
+}
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+bool open_window() {
+    char title[CAPTION_CAPACITY * 3];
+    convert_caption(sys.caption, title, sizeof title);
+    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (sys.windowed) flags = sys.resizable ? SDL_WINDOW_RESIZABLE : 0;
+    sys.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  SCREEN_WIDTH, SCREEN_HEIGHT, flags);
+    if (!sys.window) return false;
+    sys.renderer = create_renderer(sys.window);
+    if (!sys.renderer) return false;
+    SDL_RenderSetLogicalSize(sys.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
+    return gfx_create_back_screen();
+}
+
+void close_window() {
+    gfx_release_all_images();
+    text_release_all();
+    gfx_destroy_back_screen();
+    if (sys.renderer) SDL_DestroyRenderer(sys.renderer);
+    if (sys.window) SDL_DestroyWindow(sys.window);
+    sys.renderer = nullptr;
+    sys.window = nullptr;
+}
+
+bool is_close_event(const SDL_Event& event) {
+    return event.type == SDL_QUIT ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+bool is_deactivation(const SDL_Event& event) {
+    return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                             event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
+
+bool is_activation(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return false;
+    const Uint8 kind = event.window.event;
+    return kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED ||
+           kind == SDL_WINDOWEVENT_SHOWN || kind == SDL_WINDOWEVENT_EXPOSED;
+}
+
+bool is_render_reset(const SDL_Event& event) {
+    return event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET;
+}
+
+// Handles one event; true when it was a deactivation that needs the wait.
+bool handle_event(const SDL_Event& event) {
+    platform_input_handle_event(event);
+    if (is_close_event(event)) sys.closed = true;
+    if (is_render_reset(event)) {
+        gfx_destroy_back_screen();
+        gfx_create_back_screen();
+    }
+    return is_deactivation(event);
+}
+
+// The game halts while its window is inactive. Only events decide: headless
+// windows never report focus through their flags.
+void wait_until_active() {
+    platform_input_release_all_keys();
+    SDL_Event event;
+    while (!sys.closed && SDL_WaitEvent(&event)) {
+        handle_event(event);
+        if (is_activation(event)) return;
+    }
+}
+
+}  // namespace
+
+int sys_set_caption(const char* text) {
+    std::snprintf(sys.caption, sizeof sys.caption, "%s", text ? text : "");
+    if (sys.window) {
+        char title[CAPTION_CAPACITY * 3];
+        convert_caption(sys.caption, title, sizeof title);
+        SDL_SetWindowTitle(sys.window, title);
+    }
+    return 0;
+}
+
+int sys_set_window_mode(int windowed) {
+    sys.windowed = windowed != 0;
+    return 0;
+}
+
+int sys_set_window_resizable(int resizable, int scale) {
+    sys.resizable = resizable != 0 && scale != 0;
+    if (sys.window) SDL_SetWindowResizable(sys.window, sys.resizable ? SDL_TRUE : SDL_FALSE);
+    return 0;
+}
+
+// The library writes no log file either way; the switch is only remembered.
+int sys_set_log_output(int enabled) {
+    sys.log_output = enabled != 0;
+    return 0;
+}
+
+bool sys_acquire_instance_lock(const char* caption) {
+    char path[LOCK_PATH_CAPACITY];
+    build_lock_path(caption ? caption : "", path, sizeof path);
+    const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // no lock folder: nothing to tell another copy by
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    if (sys.lock_fd >= 0) close(sys.lock_fd);
+    sys.lock_fd = fd;
+    return true;
+}
+
+void sys_release_instance_lock() {
+    if (sys.lock_fd < 0) return;
+    flock(sys.lock_fd, LOCK_UN);
+    close(sys.lock_fd);
+    sys.lock_fd = -1;
+}
+
+int sys_init() {
+    if (sys.started) return -1;
+    if (!sys_acquire_instance_lock(sys.caption)) return -1;
+    apply_driver_hints();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
+        sys_release_instance_lock();
+        return -1;
+    }
+    TTF_Init();  // without it text draws nothing; the game still runs
+    if (!open_window()) {
+        close_window();
+        TTF_Quit();
+        SDL_Quit();
+        sys_release_instance_lock();
+        return -1;
+    }
+    sys.started = true;
+    sys.closed = false;
+    sys.close_requested = false;
+    gfx_reset_draw_state();
+    gfx_bind_back_screen();
+    platform_input_open();
+    platform_audio_open();
+    return 0;
+}
+
+int sys_end() {
+    if (!sys.started) return -1;
+    platform_audio_close();
+    platform_input_close();
+    close_window();
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+    sys_release_instance_lock();
+    sys.started = false;
+    return 0;
+}
+
+// The picture is always 640x480; the window shows it scaled, so no real mode
+// change happens.
+int sys_set_screen_mode(int width, int height, int bits, int refresh) {
+    (void)refresh;
+    if (width != SCREEN_WIDTH || height != SCREEN_HEIGHT) return -1;
+    if (bits != 32 && bits != 16) return -1;
+    return 0;
+}
+
+int sys_process_messages() {
+    if (!sys.started) return -1;
+    if (sys.close_requested) {
+        sys.close_requested = false;
+        sys.closed = true;
+    }
+    SDL_Event event;
+    while (!sys.closed && SDL_PollEvent(&event)) {
+        if (handle_event(event)) wait_until_active();
+    }
+    return sys.closed ? -1 : 0;
+}
+
+int sys_flip() {
+    SDL_Texture* back = gfx_back_screen();
+    if (!sys.renderer || !back) return -1;
+    SDL_SetRenderTarget(sys.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(sys.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sys.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sys.renderer);
+    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(back, 255, 255, 255);
+    SDL_SetTextureAlphaMod(back, 255);
+    SDL_SetTextureScaleMode(back, SDL_ScaleModeLinear);
+    SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
+    SDL_RenderPresent(sys.renderer);
+    ++sys.flip_count;
+    gfx_bind_back_screen();
+    return 0;
+}
+
+SDL_Window* platform_window() { return sys.window; }
+SDL_Renderer* platform_renderer() { return sys.renderer; }
+
+bool platform_headless() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// A child forked by a test keeps its parent's lock name, so it counts as a
+// second copy of the same program.
+void platform_test_use_headless_drivers() {
+    if (!sys.headless_drivers) sys.lock_owner_pid = static_cast<long>(getpid());
+    sys.headless_drivers = true;
+}
+void platform_test_request_close() { sys.close_requested = true; }
+int platform_test_flip_count() { return sys.flip_count; }
+
+int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type) {
+    (void)owner;
+    (void)type;  // always Yes/No with the question: the only box the game shows
+    apply_driver_hints();
+    // Video must be up before the box: otherwise SDL may open a blocking X11
+    // box even under the dummy driver.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return IDNO;
+    int answer = IDNO;
+    if (!platform_headless()) {
+        char text_utf8[1024];
+        char caption_utf8[CAPTION_CAPACITY * 3];
+        convert_caption(text ? text : "", text_utf8, sizeof text_utf8);
+        convert_caption(caption ? caption : "", caption_utf8, sizeof caption_utf8);
+        const SDL_MessageBoxButtonData buttons[2] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+        };
+        const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, nullptr,
+                                        caption_utf8, text_utf8, 2, buttons, nullptr};
+        int pressed = IDNO;
+        // On failure the pressed id is not reliable: only the result counts.
+        if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == IDYES) answer = IDYES;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return answer;
+}

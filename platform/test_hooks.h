@@ -1,0 +1,48 @@
+// Hooks for tests and tools only: a virtual millisecond clock, injected
+// per-frame input and read-back of the back screen. The game never calls these
+// and reads nothing from its environment.
+#pragma once
+
+#include <cstdint>
+
+// Choose SDL's dummy video and audio drivers and the software renderer for the
+// next sys_init (tests call this before starting the library).
+void platform_test_use_headless_drivers();
+
+// Virtual clock: sys_millis returns the virtual time, sys_sleep(ms) advances it
+// by ms (at least 1), and every sys_millis read advances it by `per_read_ms`.
+void platform_test_use_virtual_clock(int start_ms, int per_read_ms = 0);
+void platform_test_use_real_clock();
+void platform_test_advance_clock(int ms);
+int platform_test_clock_reads();        // sys_millis calls since the virtual clock was set
+int platform_test_sleep_total_ms();     // virtual milliseconds slept since then
+
+// Injected input: while on, input_keyboard_state / input_key_down /
+// input_joypad_state read these instead of the devices.
+void platform_test_inject_input(bool on);
+void platform_test_set_key(int code, bool down);
+void platform_test_clear_keys();
+void platform_test_set_joypad(int mask);
+
+// Ask sys_process_messages to report a closed window (-1) on its next call.
+void platform_test_request_close();
+
+// Back screen read-back (0xAARRGGBB; alpha is 255). Outside the screen: 0.
+uint32_t platform_test_read_pixel(int x, int y);
+// The whole 640x480 back screen, row by row, into out (640*480 values).
+int platform_test_read_screen(uint32_t* out);
+// What the last sys_flip showed (the back screen as it was presented).
+int platform_test_flip_count();
+
+// Load log: while on, every gfx_load_image / gfx_load_image_cells / snd_load
+// call is recorded in order (whether or not the file loaded). A plain image
+// load records count 1, per_row 1, rows 1 and cell size 0 x 0.
+struct PlatformLoadRecord {
+    char path[160];
+    int count, per_row, rows, cell_w, cell_h;
+    bool sound;
+};
+void platform_test_log_loads(bool on);
+void platform_test_clear_load_log();
+int platform_test_load_log_size();
+const PlatformLoadRecord* platform_test_load_log_entry(int index);

@@ -1,0 +1,490 @@
+// Read-back tests of the image and draw calls on SDL's dummy video driver and
+// the software renderer: every check reads real pixels of the back screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+constexpr uint32_t RED = 0xff0000, GREEN = 0x00ff00, BLUE = 0x0000ff, WHITE = 0xffffff, MAGENTA = 0xff00ff;
+constexpr uint32_t SOLID = 0x3c64c8;  // (60, 100, 200)
+constexpr double HALF_TURN = 3.14159265358979323846;
+
+std::string temp_folder() {
+    static std::string folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/platform_gfx_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        folder = made ? made : "/tmp";
+    }
+    return folder;
+}
+
+// A 24-bit BMP whose pixel (x, y) is colour_at(x, y).
+std::string write_bmp(const char* name, int w, int h, uint32_t (*colour_at)(int, int)) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 3;
+            const uint32_t c = colour_at(x, y);
+            p[0] = c & 0xff;
+            p[1] = (c >> 8) & 0xff;
+            p[2] = (c >> 16) & 0xff;
+        }
+    }
+    const std::string path = temp_folder() + "/" + name;
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+// An RGBA PNG: pixels given as 0xAARRGGBB.
+std::string write_png(const char* name, int w, int h, const uint32_t* argb) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int i = 0; i < w * h; ++i) {
+        rgba[i * 4 + 0] = (argb[i] >> 16) & 0xff;
+        rgba[i * 4 + 1] = (argb[i] >> 8) & 0xff;
+        rgba[i * 4 + 2] = argb[i] & 0xff;
+        rgba[i * 4 + 3] = (argb[i] >> 24) & 0xff;
+    }
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = PNG_FORMAT_RGBA;
+    const std::string path = temp_folder() + "/" + name;
+    png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
+    return path;
+}
+
+uint32_t left_solid_right_key(int x, int) { return x < 8 ? SOLID : MAGENTA; }
+uint32_t quadrants(int x, int y) { return y < 8 ? (x < 8 ? RED : GREEN) : (x < 8 ? BLUE : WHITE); }
+uint32_t two_cells(int x, int) { return x < 16 ? RED : GREEN; }
+
+struct Images {
+    int keyed;      // 16x16: left half SOLID, right half magenta (the key)
+    int quadrants;  // 16x16: red, green / blue, white
+    int cells[2];   // 16x16 cells of a 32x16 sheet: red, green
+};
+Images images;
+
+class PlatformGfx : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        platform_test_use_headless_drivers();
+        sys_set_caption("PlatformGfx");
+        sys_set_window_mode(1);
+        sys_set_window_resizable(1, 1);
+        ASSERT_EQ(sys_init(), 0);
+        gfx_set_transparent_color(255, 0, 255);
+        images.keyed = gfx_load_image(write_bmp("keyed.bmp", 16, 16, left_solid_right_key).c_str());
+        images.quadrants = gfx_load_image(write_bmp("quadrants.bmp", 16, 16, quadrants).c_str());
+        gfx_load_image_cells(write_bmp("cells.bmp", 32, 16, two_cells).c_str(), 2, 2, 1, 16, 16, images.cells);
+    }
+    static void TearDownTestSuite() { sys_end(); }
+    void SetUp() override { reset_state(); }
+
+    static void reset_state() {
+        gfx_set_blend_mode(BLEND_NONE, 255);
+        gfx_set_draw_brightness(255, 255, 255);
+        gfx_set_filter_mode(FILTER_NEAREST);
+        gfx_set_clip_rect(0, 0, 640, 480);
+    }
+    static void fill_background(uint32_t colour) {
+        reset_state();
+        gfx_draw_box(0, 0, 640, 480, colour, 1);
+    }
+};
+
+uint32_t rgb_at(int x, int y) { return platform_test_read_pixel(x, y) & 0xffffff; }
+
+::testing::AssertionResult near_colour(int x, int y, uint32_t want, int tolerance) {
+    const uint32_t got = rgb_at(x, y);
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = (got >> shift) & 0xff, b = (want >> shift) & 0xff;
+        if (std::abs(a - b) > tolerance) {
+            char text[96];
+            std::snprintf(text, sizeof text, "(%d,%d) is %06x, want %06x", x, y, got, want);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct PixelCheck {
+    int x, y;
+    uint32_t rgb;
+};
+
+struct DrawCase {
+    const char* name;
+    uint32_t background;
+    void (*draw)();
+    int tolerance;
+    std::vector<PixelCheck> checks;
+};
+
+constexpr uint32_t BG = 0x643214;  // (100, 50, 20)
+
+const DrawCase draw_cases[] = {
+    {"none copies and keeps the key", BG, [] { gfx_draw_image(100, 100, images.keyed, 1); }, 0,
+     {{102, 102, SOLID}, {112, 102, BG}, {99, 102, BG}, {116, 102, BG}}},
+    {"none with transparent 0 still keeps the key", BG, [] { gfx_draw_image(100, 100, images.keyed, 0); }, 0,
+     {{102, 102, SOLID}, {112, 102, BG}}},
+    {"alpha 128 mixes half", BG,
+     [] {
+         gfx_set_blend_mode(BLEND_ALPHA, 128);
+         gfx_draw_image(100, 100, images.keyed, 1);
+     },
+     2, {{102, 102, 0x504b6e}, {112, 102, BG}}},
+    {"alpha 0 leaves the screen", BG,
+     [] {
+         gfx_set_blend_mode(BLEND_ALPHA, 0);
+         gfx_draw_image(100, 100, images.keyed, 1);
+     },
+     0, {{102, 102, BG}}},
+    {"add 128 adds half the source", BG,
+     [] {
+         gfx_set_blend_mode(BLEND_ADD, 128);
+         gfx_draw_image(100, 100, images.keyed, 1);
+     },
+     1, {{102, 102, 0x826478}, {112, 102, BG}}},
+    {"add 255 adds the whole source", BG,
+     [] {
+         gfx_set_blend_mode(BLEND_ADD, 255);
+         gfx_draw_image(100, 100, images.keyed, 1);
+     },
+     1, {{102, 102, 0xa096dc}, {112, 102, BG}}},
+    {"add saturates at 255", 0xc86400,
+     [] {
+         gfx_set_blend_mode(BLEND_ADD, 255);
+         gfx_draw_box(10, 10, 20, 20, 0xc8c8c8, 1);
+     },
+     0, {{15, 15, 0xffffc8}}},
+    {"brightness darkens images", BG,
+     [] {
+         gfx_set_draw_brightness(128, 255, 64);
+         gfx_draw_image(100, 100, images.keyed, 1);
+     },
+     1, {{102, 102, 0x1e6432}, {112, 102, BG}}},
+    {"brightness and add combine", 0x0a0a0a,
+     [] {
+         gfx_set_draw_brightness(128, 128, 128);
+         gfx_set_blend_mode(BLEND_ADD, 255);
+         gfx_draw_image(100, 100, images.keyed, 1);
+     },
+     1, {{102, 102, 0x283c6e}}},
+    {"brightness darkens boxes", BG,
+     [] {
+         gfx_set_draw_brightness(128, 255, 64);
+         gfx_draw_box(10, 10, 20, 20, 0xc8c8c8, 1);
+     },
+     1, {{15, 15, 0x64c832}}},
+    {"alpha box", 0xff8000,
+     [] {
+         gfx_set_blend_mode(BLEND_ALPHA, 128);
+         gfx_draw_box(10, 10, 20, 20, WHITE, 1);
+     },
+     1, {{15, 15, 0xffbf80}}},
+    {"add box", 0x0a0a0a,
+     [] {
+         gfx_set_blend_mode(BLEND_ADD, 255);
+         gfx_draw_box(10, 10, 20, 20, 0x006464, 1);
+     },
+     0, {{15, 15, 0x0a6e6e}}},
+    {"the draw state stays until changed", BG,
+     [] {
+         gfx_set_blend_mode(BLEND_ADD, 128);
+         gfx_draw_box(0, 0, 1, 1, 0, 1);
+         sys_flip();
+         gfx_draw_image(100, 100, images.keyed, 1);
+     },
+     1, {{102, 102, 0x826478}}},
+    {"box right and bottom are exclusive", BG, [] { gfx_draw_box(10, 10, 20, 20, WHITE, 1); }, 0,
+     {{10, 10, WHITE}, {19, 19, WHITE}, {20, 15, BG}, {15, 20, BG}, {9, 15, BG}, {15, 9, BG}}},
+    {"box outline", BG, [] { gfx_draw_box(10, 10, 20, 20, WHITE, 0); }, 0,
+     {{10, 10, WHITE}, {19, 15, WHITE}, {15, 19, WHITE}, {15, 15, BG}, {20, 15, BG}}},
+    {"clip survives a flip", BG,
+     [] {
+         gfx_set_clip_rect(0, 0, 50, 50);
+         sys_flip();
+         gfx_set_draw_screen(DRAW_SCREEN_BACK);
+         gfx_draw_box(0, 0, 640, 480, WHITE, 1);
+         gfx_draw_image(40, 40, images.quadrants, 1);
+     },
+     0, {{10, 10, WHITE}, {49, 49, WHITE}, {50, 10, BG}, {10, 50, BG}, {52, 52, BG}}},
+    {"clear ignores the clip", WHITE,
+     [] {
+         gfx_set_clip_rect(0, 0, 50, 50);
+         gfx_clear_screen();
+     },
+     0, {{10, 10, 0}, {300, 300, 0}}},
+    {"plain draw puts the top left at x, y", BG, [] { gfx_draw_image(100, 100, images.quadrants, 1); }, 0,
+     {{100, 100, RED}, {115, 100, GREEN}, {100, 115, BLUE}, {115, 115, WHITE}}},
+    {"positive angles turn clockwise", BG,
+     [] { gfx_draw_rotated(200, 200, 1.0, HALF_TURN / 2, images.quadrants, 1); }, 0,
+     {{204, 196, RED}, {204, 204, GREEN}, {196, 204, WHITE}, {196, 196, BLUE}}},
+    {"mirror flips before turning", BG,
+     [] { gfx_draw_rotated(200, 200, 1.0, HALF_TURN / 2, images.quadrants, 1, 1); }, 0,
+     {{196, 196, WHITE}, {204, 196, GREEN}, {196, 204, BLUE}, {204, 204, RED}}},
+    {"rotated draw scales about the centre", BG,
+     [] { gfx_draw_rotated(300, 300, 2.0, 0.0, images.quadrants, 1); }, 0,
+     {{285, 285, RED}, {314, 285, GREEN}, {285, 314, BLUE}, {314, 314, WHITE}, {283, 300, BG}, {316, 300, BG}}},
+    {"nearest filter keeps texels sharp", BG,
+     [] { gfx_draw_rotated(200, 200, 4.0, 0.0, images.quadrants, 1); }, 0, {{199, 180, RED}, {200, 180, GREEN}}},
+    {"bilinear filter mixes neighbouring texels", BG,
+     [] {
+         gfx_set_filter_mode(FILTER_BILINEAR);
+         gfx_draw_rotated(200, 200, 4.0, 0.0, images.quadrants, 1);
+     },
+     40, {{199, 180, 0x9f6000}, {200, 180, 0x609f00}}},
+    {"cells are cut row by row", BG,
+     [] {
+         gfx_draw_image(100, 100, images.cells[0], 1);
+         gfx_draw_image(120, 100, images.cells[1], 1);
+     },
+     0, {{100, 100, RED}, {115, 115, RED}, {120, 100, GREEN}, {135, 115, GREEN}, {116, 100, BG}, {136, 100, BG}}},
+    {"quad corners land on the four points", BG,
+     [] { gfx_draw_quad(100, 300, 164, 300, 164, 364, 100, 364, images.quadrants, 1); }, 0,
+     {{104, 304, RED}, {160, 304, GREEN}, {160, 360, WHITE}, {104, 360, BLUE}, {99, 330, BG}, {165, 330, BG}}},
+    {"quad keeps the key", BG, [] { gfx_draw_quad(100, 300, 164, 300, 164, 364, 100, 364, images.keyed, 1); }, 0,
+     {{104, 304, SOLID}, {160, 304, BG}}},
+    {"quad takes brightness and blend in its corners", 0x323232,
+     [] {
+         gfx_set_draw_brightness(128, 128, 128);
+         gfx_set_blend_mode(BLEND_ADD, 128);
+         gfx_draw_quad(100, 300, 164, 300, 164, 364, 100, 364, images.quadrants, 1);
+     },
+     2, {{160, 360, 0x727272}}},
+    {"filled circle", BG, [] { gfx_draw_circle(320, 240, 10, WHITE, 1); }, 0,
+     {{320, 240, WHITE}, {330, 240, WHITE}, {320, 230, WHITE}, {331, 240, BG}, {328, 248, BG}}},
+    {"outline circle blends each point once", BG,
+     [] {
+         gfx_set_blend_mode(BLEND_ALPHA, 128);
+         gfx_draw_circle(320, 240, 10, WHITE, 0);
+     },
+     2,
+     {{330, 240, 0xb29889}, {320, 230, 0xb29889}, {327, 247, 0xb29889},  // axes and the diagonal
+      {313, 233, 0xb29889}, {320, 240, BG}, {331, 240, BG}}},
+};
+
+TEST_F(PlatformGfx, DrawOperationsReadBack) {
+    for (const DrawCase& row : draw_cases) {
+        SCOPED_TRACE(row.name);
+        fill_background(row.background);
+        row.draw();
+        for (const PixelCheck& check : row.checks) {
+            EXPECT_TRUE(near_colour(check.x, check.y, check.rgb, row.tolerance));
+        }
+    }
+}
+
+TEST_F(PlatformGfx, FilledCircleCoversItsAreaOnce) {
+    fill_background(0);
+    gfx_set_blend_mode(BLEND_ADD, 255);
+    gfx_draw_circle(320, 240, 50, 0x010101, 1);
+    std::vector<uint32_t> screen(640 * 480);
+    ASSERT_EQ(platform_test_read_screen(screen.data()), 0);
+    int lit = 0;
+    for (uint32_t pixel : screen) {
+        const uint32_t rgb = pixel & 0xffffff;
+        EXPECT_TRUE(rgb == 0 || rgb == 0x010101) << std::hex << rgb;
+        lit += rgb != 0;
+    }
+    EXPECT_NEAR(lit, 3.14159265 * 50 * 50, 60);
+}
+
+TEST_F(PlatformGfx, DerivedImagesAndCellsOutliveTheirSource) {
+    const std::string sheet = write_bmp("derive.bmp", 16, 16, quadrants);
+    const int source = gfx_load_image(sheet.c_str());
+    ASSERT_GT(source, 0);
+    const int white = gfx_derive_image(8, 8, 8, 8, source);
+    ASSERT_GT(white, 0);
+    const int nested = gfx_derive_image(4, 0, 4, 4, white);  // relative to the cut-out
+    int w = 0, h = 0;
+    EXPECT_EQ(gfx_get_image_size(white, &w, &h), 0);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 8);
+    EXPECT_EQ(gfx_delete_image(source), 0);
+    EXPECT_EQ(gfx_draw_image(0, 0, source, 1), -1);
+
+    int cells[2];
+    ASSERT_EQ(gfx_load_image_cells(write_bmp("cells2.bmp", 32, 16, two_cells).c_str(), 2, 2, 1, 16, 16, cells), 0);
+    EXPECT_EQ(gfx_delete_image(cells[0]), 0);
+
+    fill_background(BG);
+    EXPECT_EQ(gfx_draw_image(400, 400, white, 1), 0);
+    EXPECT_EQ(gfx_draw_image(420, 400, nested, 1), 0);
+    EXPECT_EQ(gfx_draw_image(440, 400, cells[1], 1), 0);
+    EXPECT_TRUE(near_colour(400, 400, WHITE, 0));
+    EXPECT_TRUE(near_colour(407, 407, WHITE, 0));
+    EXPECT_TRUE(near_colour(408, 400, BG, 0));
+    EXPECT_TRUE(near_colour(423, 403, WHITE, 0));
+    EXPECT_TRUE(near_colour(424, 400, BG, 0));
+    EXPECT_TRUE(near_colour(440, 400, GREEN, 0));
+    gfx_delete_image(white);
+    gfx_delete_image(nested);
+    gfx_delete_image(cells[1]);
+}
+
+TEST_F(PlatformGfx, PngLoadsWithAlphaAndKey) {
+    const uint32_t pixels[4] = {0xff3c64c8, 0xffff00ff, 0x80ffffff, 0x00123456};
+    const std::string path = write_png("alpha.png", 4, 1, pixels);
+    const int image = gfx_load_image(path.c_str());
+    ASSERT_GT(image, 0);
+    fill_background(0);
+    EXPECT_EQ(gfx_draw_image(100, 100, image, 1), 0);
+    EXPECT_TRUE(near_colour(100, 100, SOLID, 0));
+    EXPECT_TRUE(near_colour(101, 100, 0, 0));          // magenta is the key
+    EXPECT_TRUE(near_colour(102, 100, 0x808080, 1));   // half alpha over black
+    EXPECT_TRUE(near_colour(103, 100, 0, 0));
+    gfx_delete_image(image);
+}
+
+TEST_F(PlatformGfx, HandlesAreNeverZeroNorReused) {
+    const std::string path = write_bmp("handle.bmp", 4, 4, quadrants);
+    std::vector<int> seen;
+    for (int round = 0; round < 5; ++round) {
+        const int handle = gfx_load_image(path.c_str());
+        ASSERT_GT(handle, 0);
+        for (int old : seen) EXPECT_NE(handle, old);
+        seen.push_back(handle);
+        const int derived = gfx_derive_image(0, 0, 2, 2, handle);
+        ASSERT_GT(derived, 0);
+        for (int old : seen) EXPECT_NE(derived, old);
+        seen.push_back(derived);
+        EXPECT_EQ(gfx_delete_image(handle), 0);
+        EXPECT_EQ(gfx_delete_image(handle), -1);  // already gone
+        EXPECT_EQ(gfx_delete_image(derived), 0);
+    }
+}
+
+TEST_F(PlatformGfx, BadHandlesAndFilesAreHarmless) {
+    fill_background(BG);
+    const int bad_handles[] = {0, -1, 987654321};
+    for (int bad : bad_handles) {
+        SCOPED_TRACE(bad);
+        int w = 7, h = 7;
+        EXPECT_EQ(gfx_draw_image(10, 10, bad, 1), -1);
+        EXPECT_EQ(gfx_draw_rotated(10, 10, 1, 0, bad, 1), -1);
+        EXPECT_EQ(gfx_draw_quad(0, 0, 10, 0, 10, 10, 0, 10, bad, 1), -1);
+        EXPECT_EQ(gfx_derive_image(0, 0, 1, 1, bad), -1);
+        EXPECT_EQ(gfx_delete_image(bad), -1);
+        EXPECT_EQ(gfx_get_image_size(bad, &w, &h), -1);
+        EXPECT_EQ(w, 7);
+    }
+    EXPECT_TRUE(near_colour(12, 12, BG, 0));
+
+    const std::string missing = temp_folder() + "/missing.bmp";
+    const std::string corrupt = temp_folder() + "/corrupt.png";
+    FILE* file = std::fopen(corrupt.c_str(), "wb");
+    std::fputs("\x89PNG\r\n\x1a\n not really a png", file);
+    std::fclose(file);
+    int cells[3] = {5, 5, 5};
+    EXPECT_EQ(gfx_load_image(missing.c_str()), -1);
+    EXPECT_EQ(gfx_load_image(corrupt.c_str()), -1);
+    EXPECT_EQ(gfx_load_image(nullptr), -1);
+    EXPECT_EQ(gfx_load_image_cells(missing.c_str(), 3, 3, 1, 8, 8, cells), -1);
+    EXPECT_EQ(cells[0], -1);
+    EXPECT_EQ(gfx_derive_image(0, 0, 0, 5, images.quadrants), -1);
+    EXPECT_EQ(gfx_derive_image(20, 20, 5, 5, images.quadrants), -1);  // wholly outside
+}
+
+TEST_F(PlatformGfx, EveryLoadIsLogged) {
+    platform_test_clear_load_log();
+    platform_test_log_loads(true);
+    int cells[4];
+    gfx_load_image("no/such/file.bmp");
+    gfx_load_image_cells("no/such/sheet.png", 4, 2, 2, 8, 16, cells);
+    platform_test_log_loads(false);
+    ASSERT_EQ(platform_test_load_log_size(), 2);
+    const PlatformLoadRecord* plain = platform_test_load_log_entry(0);
+    const PlatformLoadRecord* sheet = platform_test_load_log_entry(1);
+    EXPECT_STREQ(plain->path, "no/such/file.bmp");
+    EXPECT_EQ(plain->count, 1);
+    EXPECT_EQ(plain->cell_w, 0);
+    EXPECT_STREQ(sheet->path, "no/such/sheet.png");
+    EXPECT_EQ(sheet->count, 4);
+    EXPECT_EQ(sheet->per_row, 2);
+    EXPECT_EQ(sheet->rows, 2);
+    EXPECT_EQ(sheet->cell_w, 8);
+    EXPECT_EQ(sheet->cell_h, 16);
+    EXPECT_FALSE(sheet->sound);
+    platform_test_clear_load_log();
+}
+
+TEST_F(PlatformGfx, SaveScreenRoundTripNeverOverwrites) {
+    fill_background(BG);
+    gfx_draw_image(100, 100, images.quadrants, 1);
+    gfx_draw_circle(300, 200, 40, 0x123456, 1);
+    std::vector<uint32_t> screen(640 * 480);
+    ASSERT_EQ(platform_test_read_screen(screen.data()), 0);
+
+    const std::string path = temp_folder() + "/SS0000.bmp";
+    unlink(path.c_str());
+    ASSERT_EQ(gfx_save_screen(0, 0, 640, 480, path.c_str(), 0), 0);
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->format->BitsPerPixel, 24);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(argb->w, 640);
+    ASSERT_EQ(argb->h, 480);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < 640; ++x) differing += (row[x] & 0xffffff) != (screen[y * 640 + x] & 0xffffff);
+    }
+    SDL_FreeSurface(argb);
+    EXPECT_EQ(differing, 0);
+
+    struct stat before = {};
+    stat(path.c_str(), &before);
+    fill_background(WHITE);
+    EXPECT_EQ(gfx_save_screen(0, 0, 640, 480, path.c_str(), 0), -1);
+    SDL_Surface* again = SDL_LoadBMP(path.c_str());
+    ASSERT_NE(again, nullptr);
+    SDL_Surface* again_argb = SDL_ConvertSurfaceFormat(again, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(static_cast<uint32_t*>(again_argb->pixels)[0] & 0xffffff, BG);  // the old picture stays
+    SDL_FreeSurface(again_argb);
+    SDL_FreeSurface(again);
+
+    const std::string nowhere = temp_folder() + "/no_such_folder/SS0001.bmp";
+    EXPECT_EQ(gfx_save_screen(0, 0, 640, 480, nowhere.c_str(), 0), -1);
+    EXPECT_NE(access(nowhere.c_str(), F_OK), 0);
+
+    const std::string part = temp_folder() + "/part.bmp";
+    unlink(part.c_str());
+    ASSERT_EQ(gfx_save_screen(98, 98, 118, 108, part.c_str(), 0), 0);
+    SDL_Surface* region = SDL_LoadBMP(part.c_str());
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->w, 20);
+    EXPECT_EQ(region->h, 10);
+    SDL_FreeSurface(region);
+}
+
+TEST_F(PlatformGfx, ClearScreenAndColours) {
+    fill_background(WHITE);
+    EXPECT_EQ(gfx_clear_screen_rect(nullptr), 0);
+    EXPECT_TRUE(near_colour(0, 0, 0, 0));
+    EXPECT_TRUE(near_colour(639, 479, 0, 0));
+    EXPECT_EQ(platform_test_read_pixel(-1, 0), 0u);
+    EXPECT_EQ(platform_test_read_pixel(640, 0), 0u);
+    EXPECT_EQ(platform_test_read_pixel(5, 5), 0xff000000u);
+    EXPECT_EQ(gfx_make_color(0x12, 0x34, 0x56), 0x123456u);
+    EXPECT_EQ(gfx_make_color(255, 0, 255), 0xff00ffu);
+}
+
+}  // namespace

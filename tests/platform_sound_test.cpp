@@ -1,0 +1,501 @@
+// The sound layer: the pure mixer on small PCM, and the sound handles over
+// real WAV and Ogg files made here, stepped frame by frame through the mixer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/snd_mixer.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+// ---- fixtures -----------------------------------------------------------------
+
+// Stereo frames: left = base + 10 * i, right = -(base + 10 * i).
+std::vector<int16_t> ramp(int frames, int base = 100) {
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < frames; ++i) {
+        pcm.push_back(static_cast<int16_t>(base + 10 * i));
+        pcm.push_back(static_cast<int16_t>(-(base + 10 * i)));
+    }
+    return pcm;
+}
+
+SndVoice buffer_voice(const std::vector<int16_t>& pcm, bool loop, int volume = 255) {
+    SndVoice voice = {};
+    voice.pcm = pcm.data();
+    voice.frames = static_cast<int>(pcm.size() / 2);
+    voice.volume = volume;
+    voice.playing = true;
+    voice.loop = loop;
+    return voice;
+}
+
+std::string temp_folder() {
+    char pattern[] = "/tmp/zorvath-sound-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? made : "/tmp";
+}
+
+void write_bytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+void put_u32(std::vector<unsigned char>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void put_u16(std::vector<unsigned char>& out, uint16_t value) {
+    out.push_back(static_cast<unsigned char>(value));
+    out.push_back(static_cast<unsigned char>(value >> 8));
+}
+
+// A PCM WAV file of the given format around raw sample bytes.
+std::vector<unsigned char> wav_file(int rate, int channels, int bits, const std::vector<unsigned char>& data) {
+    std::vector<unsigned char> out = {'R', 'I', 'F', 'F'};
+    put_u32(out, static_cast<uint32_t>(36 + data.size()));
+    for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<unsigned char>(c));
+    put_u32(out, 16);
+    put_u16(out, 1);
+    put_u16(out, static_cast<uint16_t>(channels));
+    put_u32(out, static_cast<uint32_t>(rate));
+    put_u32(out, static_cast<uint32_t>(rate * channels * bits / 8));
+    put_u16(out, static_cast<uint16_t>(channels * bits / 8));
+    put_u16(out, static_cast<uint16_t>(bits));
+    for (char c : std::string("data")) out.push_back(static_cast<unsigned char>(c));
+    put_u32(out, static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// A 44100 Hz stereo 16-bit WAV that needs no conversion: samples come back as written.
+std::vector<unsigned char> plain_wav(const std::vector<int16_t>& pcm) {
+    std::vector<unsigned char> data;
+    for (int16_t s : pcm) put_u16(data, static_cast<uint16_t>(s));
+    return wav_file(44100, 2, 16, data);
+}
+
+// One second (at the given rate) of a 660 Hz sine at half amplitude, as Ogg Vorbis.
+std::vector<unsigned char> sine_ogg(int channels, int rate, int frames) {
+    std::vector<unsigned char> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.3f) != 0) return out;
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    ogg_packet header, header_comment, header_code;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &header_comment);
+    ogg_stream_packetin(&stream, &header_code);
+    ogg_page page;
+    auto append_page = [&out](const ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+    while (ogg_stream_flush(&stream, &page)) append_page(page);
+    float** buffer = vorbis_analysis_buffer(&dsp, frames);
+    for (int i = 0; i < frames; ++i) {
+        const float value = 0.5f * std::sin(2.0f * 3.14159265f * 660.0f * static_cast<float>(i) / rate);
+        for (int c = 0; c < channels; ++c) buffer[c][i] = value;
+    }
+    vorbis_analysis_wrote(&dsp, frames);
+    vorbis_analysis_wrote(&dsp, 0);
+    ogg_packet packet;
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+            ogg_stream_packetin(&stream, &packet);
+            while (ogg_stream_pageout(&stream, &page)) append_page(page);
+        }
+    }
+    while (ogg_stream_flush(&stream, &page)) append_page(page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+// Steps playback without a device; returns the frames mixed.
+std::vector<int16_t> pump(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    snd_mix_all_voices(out.data(), frames);
+    return out;
+}
+
+// Frames mixed until the handle stops (in steps of `step`), up to `limit`.
+int frames_until_stopped(int handle, int step, int limit) {
+    int frames = 0;
+    while (frames < limit && snd_is_playing(handle) == 1) {
+        pump(step);
+        frames += step;
+    }
+    return frames;
+}
+
+double rms(const std::vector<int16_t>& samples) {
+    double sum = 0;
+    for (int16_t s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+}
+
+// ---- the mixer ---------------------------------------------------------------
+
+TEST(PlatformSoundMixer, OnceVoicePlaysToItsEndAndStops) {
+    const std::vector<int16_t> pcm = ramp(4);
+    SndVoice voice = buffer_voice(pcm, false);
+    std::vector<int16_t> out(12, 7);
+    snd_mix(&voice, 1, out.data(), 6);
+    const std::vector<int16_t> expected = {100, -100, 110, -110, 120, -120, 130, -130, 0, 0, 0, 0};
+    EXPECT_EQ(out, expected);
+    EXPECT_FALSE(voice.playing);
+}
+
+TEST(PlatformSoundMixer, OnceVoiceStopsAtTheFrameItEnds) {
+    const std::vector<int16_t> pcm = ramp(4);
+    SndVoice voice = buffer_voice(pcm, false);
+    std::vector<int16_t> out(8);
+    snd_mix(&voice, 1, out.data(), 3);
+    EXPECT_TRUE(voice.playing);
+    snd_mix(&voice, 1, out.data(), 1);
+    EXPECT_FALSE(voice.playing);
+    EXPECT_EQ(out[0], 130);
+}
+
+TEST(PlatformSoundMixer, LoopVoiceWrapsToItsStart) {
+    const std::vector<int16_t> pcm = ramp(3);
+    SndVoice voice = buffer_voice(pcm, true);
+    std::vector<int16_t> out(14);
+    snd_mix(&voice, 1, out.data(), 7);
+    const int lefts[] = {100, 110, 120, 100, 110, 120, 100};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(out[2 * i], lefts[i]) << i;
+    EXPECT_TRUE(voice.playing);
+    EXPECT_EQ(voice.position, 1);
+}
+
+TEST(PlatformSoundMixer, StoppedVoiceIsSilentAndKeepsItsPlace) {
+    const std::vector<int16_t> pcm = ramp(8);
+    SndVoice voice = buffer_voice(pcm, true);
+    voice.position = 5;
+    voice.playing = false;
+    std::vector<int16_t> out(8, 9);
+    snd_mix(&voice, 1, out.data(), 4);
+    EXPECT_EQ(out, std::vector<int16_t>(8, 0));
+    EXPECT_EQ(voice.position, 5);
+}
+
+TEST(PlatformSoundMixer, VolumeScalesEachSampleByVolumeOver255) {
+    const struct {
+        int volume;
+        int16_t sample;
+        int16_t expected;
+    } cases[] = {
+        {255, 1000, 1000}, {0, 1000, 0}, {128, 1000, 501}, {128, -1000, -501},
+        {1, 32767, 128}, {254, -32768, -32639}, {64, 255, 64},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int16_t> pcm = {c.sample, c.sample};
+        SndVoice voice = buffer_voice(pcm, false, c.volume);
+        int16_t out[2] = {};
+        snd_mix(&voice, 1, out, 1);
+        EXPECT_EQ(out[0], c.expected) << "volume " << c.volume << " sample " << c.sample;
+    }
+}
+
+TEST(PlatformSoundMixer, VoicesAddAndTheSumClipsToS16) {
+    const struct {
+        int16_t a, b;
+        int16_t expected;
+    } cases[] = {
+        {1000, 2000, 3000}, {30000, 30000, 32767}, {-30000, -30000, -32768}, {32767, -32768, -1},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int16_t> first = {c.a, c.a};
+        const std::vector<int16_t> second = {c.b, c.b};
+        SndVoice voices[2] = {buffer_voice(first, false), buffer_voice(second, false)};
+        int16_t out[2] = {};
+        snd_mix(voices, 2, out, 1);
+        EXPECT_EQ(out[0], c.expected) << c.a << " + " << c.b;
+    }
+}
+
+// A streamed source of `length` frames, counting its rewinds.
+struct CountingSource {
+    int length;
+    int position;
+    int rewinds;
+};
+
+int counting_read(void* source, int16_t* stereo, int max_frames) {
+    CountingSource& s = *static_cast<CountingSource*>(source);
+    int n = 0;
+    while (n < max_frames && s.position < s.length) {
+        stereo[2 * n] = stereo[2 * n + 1] = static_cast<int16_t>(1 + s.position++);
+        ++n;
+    }
+    return n;
+}
+
+void counting_rewind(void* source) {
+    CountingSource& s = *static_cast<CountingSource*>(source);
+    s.position = 0;
+    ++s.rewinds;
+}
+
+TEST(PlatformSoundMixer, StreamedVoiceLoopsThroughRewindAndOnceStops) {
+    for (bool loop : {true, false}) {
+        CountingSource source = {5, 0, 0};
+        SndVoice voice = {};
+        voice.read = counting_read;
+        voice.rewind = counting_rewind;
+        voice.source = &source;
+        voice.volume = 255;
+        voice.playing = true;
+        voice.loop = loop;
+        std::vector<int16_t> out(24);
+        snd_mix(&voice, 1, out.data(), 12);
+        for (int i = 0; i < 12; ++i) {
+            const int expected = loop ? 1 + i % 5 : (i < 5 ? 1 + i : 0);
+            EXPECT_EQ(out[2 * i], expected) << "loop " << loop << " frame " << i;
+        }
+        EXPECT_EQ(voice.playing, loop);
+        EXPECT_EQ(source.rewinds, loop ? 2 : 0);
+    }
+}
+
+TEST(PlatformSoundMixer, EmptyLoopedStreamStopsInsteadOfSpinning) {
+    CountingSource source = {0, 0, 0};
+    SndVoice voice = {};
+    voice.read = counting_read;
+    voice.rewind = counting_rewind;
+    voice.source = &source;
+    voice.volume = 255;
+    voice.playing = true;
+    voice.loop = true;
+    int16_t out[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    snd_mix(&voice, 1, out, 4);
+    EXPECT_FALSE(voice.playing);
+    EXPECT_EQ(source.rewinds, 1);
+    for (int16_t s : out) EXPECT_EQ(s, 0);
+}
+
+// ---- sound handles -----------------------------------------------------------
+
+class PlatformSoundHandles : public ::testing::Test {
+protected:
+    void SetUp() override { folder = temp_folder(); }
+    void TearDown() override {
+        snd_delete_all();
+        std::string command = "rm -rf '" + folder + "'";
+        if (folder.rfind("/tmp/zorvath-sound-", 0) == 0) std::system(command.c_str());
+    }
+    std::string file(const char* name, const std::vector<unsigned char>& bytes) {
+        const std::string path = folder + "/" + name;
+        write_bytes(path, bytes);
+        return path;
+    }
+    std::string folder;
+};
+
+TEST_F(PlatformSoundHandles, BadHandlesAreHarmless) {
+    for (int handle : {0, -1, 987654}) {
+        EXPECT_EQ(snd_play(handle, SOUND_PLAY_BACKGROUND, 1), -1);
+        EXPECT_EQ(snd_stop(handle), -1);
+        EXPECT_EQ(snd_is_playing(handle), -1);
+        EXPECT_EQ(snd_set_volume(128, handle), -1);
+        EXPECT_EQ(snd_delete(handle), -1);
+    }
+}
+
+TEST_F(PlatformSoundHandles, FailedLoadsGiveMinusOneAndAreLogged) {
+    platform_test_clear_load_log();
+    platform_test_log_loads(true);
+    const std::string missing = folder + "/missing.wav";
+    const std::string junk = file("junk.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
+    const std::string empty = file("empty.ogg", {});
+    const std::string bad_ogg = file("bad.ogg", {'O', 'g', 'g', 'S', 0, 0, 0, 0, 9, 9});
+    EXPECT_EQ(snd_load(missing.c_str()), -1);
+    EXPECT_EQ(snd_load(junk.c_str()), -1);
+    EXPECT_EQ(snd_load(empty.c_str()), -1);
+    EXPECT_EQ(snd_load(bad_ogg.c_str()), -1);
+    EXPECT_EQ(snd_load(nullptr), -1);
+    platform_test_log_loads(false);
+    ASSERT_EQ(platform_test_load_log_size(), 5);
+    EXPECT_STREQ(platform_test_load_log_entry(0)->path, missing.c_str());
+    EXPECT_TRUE(platform_test_load_log_entry(0)->sound);
+    EXPECT_STREQ(platform_test_load_log_entry(3)->path, bad_ogg.c_str());
+}
+
+TEST_F(PlatformSoundHandles, HandlesCountUpAndAreNeverReused) {
+    const std::string path = file("a.wav", plain_wav(ramp(8)));
+    const int first = snd_load(path.c_str());
+    const int second = snd_load(path.c_str());
+    ASSERT_GT(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_EQ(snd_delete(first), 0);
+    EXPECT_EQ(snd_is_playing(first), -1);
+    const int third = snd_load(path.c_str());
+    EXPECT_GT(third, second);
+    EXPECT_EQ(snd_is_playing(second), 0);
+    EXPECT_EQ(snd_delete_all(), 0);
+    EXPECT_EQ(snd_is_playing(second), -1);
+    EXPECT_EQ(snd_is_playing(third), -1);
+}
+
+TEST_F(PlatformSoundHandles, PlayOnceRestartLoopStopAndVolume) {
+    const std::vector<int16_t> pcm = ramp(100);
+    const int handle = snd_load(file("ramp.wav", plain_wav(pcm)).c_str());
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(snd_is_playing(handle), 0);
+
+    ASSERT_EQ(snd_play(handle, SOUND_PLAY_BACKGROUND, 1), 0);
+    EXPECT_EQ(snd_is_playing(handle), 1);
+    std::vector<int16_t> out = pump(60);
+    EXPECT_EQ(out[2 * 59], pcm[2 * 59]);
+
+    // Playing again restarts from the first frame.
+    ASSERT_EQ(snd_play(handle, SOUND_PLAY_BACKGROUND, 1), 0);
+    out = pump(99);
+    EXPECT_EQ(std::vector<int16_t>(out.begin(), out.end()), std::vector<int16_t>(pcm.begin(), pcm.begin() + 198));
+    EXPECT_EQ(snd_is_playing(handle), 1);
+    pump(1);
+    EXPECT_EQ(snd_is_playing(handle), 0);
+
+    ASSERT_EQ(snd_play(handle, SOUND_PLAY_LOOP, 1), 0);
+    out = pump(250);
+    EXPECT_EQ(out[2 * 210], pcm[2 * 10]);
+    EXPECT_EQ(snd_is_playing(handle), 1);
+
+    ASSERT_EQ(snd_set_volume(128, handle), 0);
+    out = pump(1);
+    EXPECT_EQ(out[0], pcm[2 * 50] * 128 / 255);
+    EXPECT_EQ(snd_set_volume(0, handle), 0);
+    EXPECT_EQ(pump(1)[0], 0);
+
+    ASSERT_EQ(snd_stop(handle), 0);
+    EXPECT_EQ(snd_is_playing(handle), 0);
+    EXPECT_EQ(pump(4), std::vector<int16_t>(8, 0));
+}
+
+TEST_F(PlatformSoundHandles, EightBitMonoWavConvertsToTheRightLength) {
+    // 0.25 s at 11025 Hz: 2756 samples become 4 x 2756 frames at 44100 Hz.
+    std::vector<unsigned char> data;
+    for (int i = 0; i < 2756; ++i) data.push_back(static_cast<unsigned char>(128 + ((i / 10) % 2 ? 60 : -60)));
+    const int handle = snd_load(file("u8.wav", wav_file(11025, 1, 8, data)).c_str());
+    ASSERT_GT(handle, 0);
+    snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+    const std::vector<int16_t> out = pump(11023);
+    EXPECT_EQ(snd_is_playing(handle), 1);
+    EXPECT_GT(rms(out), 10000.0);
+    pump(1);
+    EXPECT_EQ(snd_is_playing(handle), 0);
+}
+
+TEST_F(PlatformSoundHandles, OggDecodesToItsLengthAndLoops) {
+    const struct {
+        int channels, rate, frames;
+        int expected_frames;
+        int tolerance;
+    } cases[] = {
+        {2, 44100, 44100, 44100, 0},    // decoded as it is
+        {1, 22050, 22050, 44100, 64},   // through the converter
+    };
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> ogg = sine_ogg(c.channels, c.rate, c.frames);
+        ASSERT_FALSE(ogg.empty());
+        const int handle = snd_load(file("sine.ogg", ogg).c_str());
+        ASSERT_GT(handle, 0) << c.rate;
+
+        snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+        const std::vector<int16_t> out = pump(c.expected_frames - c.tolerance - 1);
+        EXPECT_EQ(snd_is_playing(handle), 1) << c.rate;
+        EXPECT_NEAR(rms(std::vector<int16_t>(out.begin() + 2000, out.end() - 2000)), 11585.0, 400.0) << c.rate;
+        int more = frames_until_stopped(handle, 1, 2 * c.tolerance + 64);
+        EXPECT_LE(more, 2 * c.tolerance + 2) << c.rate;
+
+        // Looped, it is still playing and still loud after three lengths.
+        snd_play(handle, SOUND_PLAY_LOOP, 1);
+        pump(3 * c.expected_frames);
+        EXPECT_EQ(snd_is_playing(handle), 1) << c.rate;
+        EXPECT_GT(rms(pump(4000)), 10000.0) << c.rate;
+        snd_delete(handle);
+    }
+}
+
+TEST_F(PlatformSoundHandles, OggRestartBeginsAtTheStart) {
+    const int handle = snd_load(file("sine.ogg", sine_ogg(2, 44100, 44100)).c_str());
+    ASSERT_GT(handle, 0);
+    snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+    const std::vector<int16_t> first = pump(3000);
+    pump(20000);
+    snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+    EXPECT_EQ(pump(3000), first);
+}
+
+// ---- the device ----------------------------------------------------------------
+
+TEST(PlatformSoundDevice, OpensOnTheDummyDriverAndSoundsEndInRealPlay) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    ASSERT_EQ(platform_audio_open(), 0);
+    EXPECT_EQ(platform_audio_open(), 0);   // a second open keeps the device
+    // Playing through the running device: a one-frame sound ends on its own.
+    char folder_pattern[] = "/tmp/zorvath-device-XXXXXX";
+    ASSERT_NE(mkdtemp(folder_pattern), nullptr);
+    const std::string path = std::string(folder_pattern) + "/one.wav";
+    write_bytes(path, plain_wav(ramp(1)));
+    const int handle = snd_load(path.c_str());
+    ASSERT_GT(handle, 0);
+    snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+    for (int i = 0; i < 400 && snd_is_playing(handle) == 1; ++i) SDL_Delay(5);
+    EXPECT_EQ(snd_is_playing(handle), 0);
+    snd_delete(handle);
+    platform_audio_close();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::remove(path.c_str());
+    rmdir(folder_pattern);
+}
+
+TEST(PlatformSoundDevice, FallsBackToDummyWhenTheChosenDriverCannotOpen) {
+    // With no sound card the alsa device fails to open; the layer then runs on
+    // the dummy driver. With a card it simply opens.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "", SDL_HINT_OVERRIDE);
+        GTEST_SKIP() << "alsa is not available here";
+    }
+    EXPECT_EQ(platform_audio_open(), 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    ASSERT_NE(driver, nullptr);
+    if (SDL_GetNumAudioDevices(0) <= 0) {
+        EXPECT_STREQ(driver, "dummy");
+    }
+    platform_audio_close();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+}  // namespace

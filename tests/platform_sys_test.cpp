@@ -1,0 +1,211 @@
+// The clock, the random numbers, the message pump, the start-up box and the
+// single-instance lock, on SDL's dummy drivers.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "platform/gfx_shared.h"
+#include "platform/platform_internal.h"
+#include "platform/platform.h"
+#include "platform/runtime.h"
+#include "platform/test_hooks.h"
+#include "platform/win32.h"
+
+namespace {
+
+void start_headless(const char* caption) {
+    platform_test_use_headless_drivers();
+    sys_set_caption(caption);
+    sys_set_window_mode(1);
+    sys_set_window_resizable(1, 1);
+}
+
+TEST(PlatformSysRuntime, RandFollowsTheRuntimeSequence) {
+    rt::srand(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int value : expected) EXPECT_EQ(rt::rand(), value);
+    rt::srand(12345);
+    const int first = rt::rand();
+    rt::srand(12345);
+    EXPECT_EQ(rt::rand(), first);
+    for (int i = 0; i < 1000; ++i) {
+        const int value = rt::rand();
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, rt::RAND_MAX_VALUE);
+    }
+}
+
+TEST(PlatformSysRuntime, TruncateGoesTowardZero) {
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{2.9, 2}, {-2.9, -2}, {0.0, 0}, {-0.5, 0}, {2147483647.0, INT_MAX}, {-2147483648.0, INT_MIN},
+                 {1e12, INT_MIN}, {-1e12, INT_MIN}};
+    for (const auto& c : cases) EXPECT_EQ(rt::truncate_to_int(c.in), c.out) << c.in;
+}
+
+TEST(PlatformSysClock, VirtualClockAdvancesPerReadAndSleep) {
+    platform_test_use_virtual_clock(100, 2);
+    EXPECT_EQ(sys_millis(), 100);
+    EXPECT_EQ(sys_millis(), 102);
+    sys_sleep(5);
+    sys_sleep(0);  // at least one millisecond
+    EXPECT_EQ(sys_millis(), 110);
+    platform_test_advance_clock(50);
+    EXPECT_EQ(sys_millis(), 162);
+    EXPECT_EQ(platform_test_clock_reads(), 4);
+    EXPECT_EQ(platform_test_sleep_total_ms(), 6);
+
+    platform_test_use_virtual_clock(0x7fffffff, 1);  // the clock is 31 bits wide
+    EXPECT_EQ(sys_millis(), 0x7fffffff);
+    EXPECT_EQ(sys_millis(), 0);
+    EXPECT_EQ(platform_test_clock_reads(), 2);
+    platform_test_use_real_clock();
+}
+
+TEST(PlatformSysClock, RealClockIsThirtyOneBitsAndMonotonic) {
+    platform_test_use_real_clock();
+    const int first = sys_millis();
+    const int second = sys_millis();
+    EXPECT_GE(first, 0);
+    EXPECT_GE(second, first);
+}
+
+TEST(PlatformSysClock, LibraryRandomIsUniformOverItsRange) {
+    rt::srand(7);
+    const int runtime_next = rt::rand();
+    rt::srand(7);
+    int seen[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4000; ++i) {
+        const int value = sys_random(3);
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 3);
+        ++seen[value];
+    }
+    for (int count : seen) EXPECT_GT(count, 800);
+    EXPECT_EQ(sys_random(0), 0);
+    EXPECT_EQ(rt::rand(), runtime_next);  // the library generator leaves the runtime's alone
+}
+
+TEST(PlatformSysWindow, MessageBoxAnswersNoWhenHeadless) {
+    platform_test_use_headless_drivers();
+    // The game's caption is Shift-JIS.
+    EXPECT_EQ(MessageBoxA(nullptr, "FULL SCREEN GO", "\x83\x74\x83\x8b\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93",
+                          MB_YESNO | MB_ICONQUESTION),
+              IDNO);
+}
+
+TEST(PlatformSysWindow, StartsStopsAndStartsAgain) {
+    start_headless("PlatformSysRestart");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(sys_init(), 0) << round;
+        EXPECT_EQ(sys_set_screen_mode(640, 480, 32, 60), 0);
+        EXPECT_EQ(sys_set_screen_mode(800, 600, 32, 60), -1);
+        EXPECT_EQ(gfx_clear_screen_rect(nullptr), 0);
+        EXPECT_EQ(gfx_draw_box(0, 0, 4, 4, 0xffffff, 1), 0);
+        EXPECT_EQ(platform_test_read_pixel(1, 1), 0xffffffffu);
+        EXPECT_EQ(sys_process_messages(), 0);
+        EXPECT_EQ(sys_end(), 0);
+    }
+    EXPECT_NE(gfx_clear_screen_rect(nullptr), 0);  // the renderer is gone
+    EXPECT_EQ(gfx_draw_box(0, 0, 4, 4, 0xffffff, 1), -1);
+}
+
+TEST(PlatformSysWindow, SecondCopyDoesNotStart) {
+    start_headless("PlatformSysLock");
+    // Another copy holds the lock: start-up fails.
+    ASSERT_TRUE(sys_acquire_instance_lock("PlatformSysLock"));
+    EXPECT_EQ(sys_init(), -1);
+    sys_release_instance_lock();
+
+    ASSERT_EQ(sys_init(), 0);
+    EXPECT_EQ(sys_init(), -1);
+    EXPECT_FALSE(sys_acquire_instance_lock("PlatformSysLock"));
+    // A second process of the same program is refused too.
+    const pid_t child = fork();
+    if (child == 0) _exit(sys_acquire_instance_lock("PlatformSysLock") ? 1 : 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(sys_acquire_instance_lock("PlatformSysOtherGame"));
+    sys_release_instance_lock();
+    sys_end();
+    EXPECT_TRUE(sys_acquire_instance_lock("PlatformSysLock"));  // released at the end
+    sys_release_instance_lock();
+}
+
+class PlatformSysRunning : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_headless("PlatformSysRunning");
+        ASSERT_EQ(sys_init(), 0);
+    }
+    void TearDown() override { sys_end(); }
+    static void push_window_event(Uint8 kind) {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        event.window.windowID = SDL_GetWindowID(platform_window());
+        SDL_PushEvent(&event);
+    }
+};
+
+TEST_F(PlatformSysRunning, QuitEventClosesForGood) {
+    EXPECT_EQ(sys_process_messages(), 0);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(sys_process_messages(), -1);
+    EXPECT_EQ(sys_process_messages(), -1);
+}
+
+TEST_F(PlatformSysRunning, WindowCloseAndRequestedClose) {
+    push_window_event(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(sys_process_messages(), -1);
+    sys_end();
+    ASSERT_EQ(sys_init(), 0);
+    EXPECT_EQ(sys_process_messages(), 0);
+    platform_test_request_close();
+    EXPECT_EQ(sys_process_messages(), -1);
+}
+
+TEST_F(PlatformSysRunning, InactiveWindowWaitsUntilActiveAgain) {
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(sys_process_messages(), 0);
+    push_window_event(SDL_WINDOWEVENT_MINIMIZED);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(sys_process_messages(), -1);  // a close while waiting ends the wait
+}
+
+TEST_F(PlatformSysRunning, FlipShowsAndKeepsTheBackScreen) {
+    const int flips = platform_test_flip_count();
+    gfx_draw_box(10, 10, 20, 20, 0x00ff00, 1);
+    EXPECT_EQ(sys_flip(), 0);
+    EXPECT_EQ(platform_test_flip_count(), flips + 1);
+    EXPECT_EQ(platform_test_read_pixel(15, 15), 0xff00ff00u);
+    EXPECT_EQ(gfx_set_draw_screen(DRAW_SCREEN_BACK), 0);
+    EXPECT_EQ(gfx_clear_screen(), 0);
+    EXPECT_EQ(platform_test_read_pixel(15, 15), 0xff000000u);
+}
+
+TEST_F(PlatformSysRunning, LostRenderTargetsAreMadeAgain) {
+    gfx_set_clip_rect(0, 0, 8, 8);
+    SDL_Event reset = {};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    EXPECT_EQ(sys_process_messages(), 0);
+    ASSERT_NE(gfx_back_screen(), nullptr);
+    EXPECT_EQ(gfx_draw_box(0, 0, 640, 480, 0xffffff, 1), 0);
+    EXPECT_EQ(platform_test_read_pixel(4, 4), 0xffffffffu);
+    EXPECT_EQ(platform_test_read_pixel(9, 9), 0xff000000u);  // the clip is kept
+    gfx_set_clip_rect(0, 0, 640, 480);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, run and test, when any
+# is missing. Uses sudo when not run as root.
+set -eu
+
+packages=(
+  build-essential cmake pkgconf
+  libsdl2-dev libsdl2-ttf-dev libpng-dev libvorbis-dev libfontconfig-dev
+  libgtest-dev libbenchmark-dev
+  fonts-ipafont-gothic fonts-dejavu-core
+)
+# Extra packages for a real window and the start-up question (run command only).
+if [ "${1:-}" = "--desktop" ]; then
+  packages+=(xfonts-base)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,35 @@
+// Visual effects and the screen shake.
+#include "world/effects.h"
+
+#include "enemies/actor_pools.h"
+
+Effect effect_pool[EFFECT_COUNT];
+ScreenShake screen_shake;
+
+// Minimal spawn: takes the first free slot from search_start and records the
+// effect; nothing animates it yet.
+int16_t spawn_effect(int16_t kind, double x, double y, int16_t rotation, int16_t direction, double speed,
+                     int16_t search_start) {
+    const int start = search_start < 0 ? 0 : search_start;
+    for (int slot = start; slot < EFFECT_COUNT; ++slot) {
+        Effect& effect = effect_pool[slot];
+        if (effect.state != STATE_FREE) continue;
+        effect = Effect{};
+        effect.state = STATE_NEW;
+        effect.kind = kind;
+        effect.x = x;
+        effect.y = y;
+        effect.rotation = rotation;
+        effect.direction = direction;
+        effect.speed = speed;
+        effect.scale = 1.0;
+        return static_cast<int16_t>(slot);
+    }
+    return -1;
+}
+
+// Minimal pass: effects stand still and the screen does not shake.
+void update_effects_and_shake() {}
+
+// Minimal death: no explosion yet.
+void explode_player_death(double, double) {}

@@ -1,0 +1,350 @@
+// The FMF map reader, the map arrays with their markers, and the loading of a
+// stage's area (sheets, sounds, background map, main map).
+#include "world/fmf_map.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win32.h"
+#include "shell/sound.h"
+#include "shell/stage_sprites.h"
+#include "world/game_state.h"
+
+int32_t map_back_layer[MAP_CELLS];
+int32_t map_front_layer[MAP_CELLS];
+int32_t map_collision_layer[MAP_CELLS];
+int32_t map_object_layer[MAP_CELLS];
+int32_t far_background_layer[BACKGROUND_CELLS];
+int32_t middle_background_layer[BACKGROUND_CELLS];
+
+int16_t map_columns, map_rows;
+int16_t background_columns, background_rows;
+int16_t far_background_scroll;
+
+int32_t camera_zone_left[MARKER_SLOTS];
+int32_t camera_zone_bottom[MARKER_SLOTS];
+int32_t camera_zone_right[MARKER_SLOTS];
+int32_t edge_floor_y[2];
+int32_t scroll_limit_left[MARKER_SLOTS];
+int32_t scroll_limit_y[MARKER_SLOTS];
+int32_t scroll_limit_right[MARKER_SLOTS];
+int32_t boss_trigger_x[MARKER_SLOTS];
+int32_t boss_trigger_y[MARKER_SLOTS];
+int32_t left_trigger_x[MARKER_SLOTS];
+int32_t barrier_left_col, barrier_top_row;
+int32_t barrier_right_col, barrier_bottom_row;
+
+namespace {
+
+constexpr int FMF_HEADER_BYTES = 20;
+constexpr DWORD INVALID_FILE_SIZE_VALUE = 0xffffffffu;
+constexpr int EMPTY_TILE = -1;
+constexpr int EMPTY_OBJECT = 0;
+constexpr int SOLID_CELL = 1;
+constexpr int MAP_CHIPS_PER_ROW = 16;
+constexpr int BACKGROUND_CHIPS_PER_ROW = 12;
+constexpr int CELL_VALUES_PER_BYTE = 256;
+constexpr int LAYER_BACK = 0, LAYER_FRONT = 1, LAYER_COLLISION = 2, LAYER_OBJECT = 3;
+constexpr int LAYER_FAR = 0, LAYER_MIDDLE = 1;
+constexpr int32_t CAMERA_LEAD_X_START = 80;
+constexpr int32_t CAMERA_LEAD_Y_START = -60;
+constexpr int PLAYER_START_X_OFFSET = 20;
+constexpr int FIRST_AREA = 1;
+constexpr int CONTROL_CHECK_ASSET_STAGE = 1;
+constexpr int PATH_SIZE = 64;
+
+uint32_t read_u32_le(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+bool read_exactly(HANDLE file, void* buffer, uint32_t size) {
+    DWORD got = 0;
+    return ReadFile(file, buffer, size, &got, nullptr) && got == size;
+}
+
+// Splits v into its low and high byte: a chip number when the low byte lies
+// within the sheet's row; -1 (a missing cell) decodes to -1.
+bool decode_cell(int value, int chips_per_row, int* out) {
+    const int low = value % CELL_VALUES_PER_BYTE;
+    const int high = value / CELL_VALUES_PER_BYTE;
+    if (low >= chips_per_row) return false;
+    *out = high * chips_per_row + low;
+    return true;
+}
+
+int32_t decoded_or(const FmfReader& reader, int layer, int c, int r, int chips_per_row, int32_t empty) {
+    int value = 0;
+    return decode_cell(reader.fmf_get_cell(layer, c, r), chips_per_row, &value) ? value : empty;
+}
+
+bool fits(const FmfReader& reader, int max_columns, int max_rows) {
+    return reader.fmf_get_width() <= uint32_t(max_columns) && reader.fmf_get_height() <= uint32_t(max_rows);
+}
+
+void reset_markers() {
+    for (int k = 0; k < 2; ++k) edge_floor_y[k] = -1;
+    for (int k = 0; k < MARKER_SLOTS; ++k) {
+        camera_zone_left[k] = camera_zone_right[k] = camera_zone_bottom[k] = -1;
+        scroll_limit_left[k] = scroll_limit_y[k] = scroll_limit_right[k] = -1;
+        boss_trigger_x[k] = boss_trigger_y[k] = left_trigger_x[k] = -1;
+        boss_triggers[k] = 0;
+        left_triggers[k] = 0;
+    }
+    midboss_done = 0;
+    map_barrier_cleared = 0;
+    barrier_left_col = barrier_top_row = barrier_right_col = barrier_bottom_row = -1;
+    camera_lead_x = CAMERA_LEAD_X_START;
+    camera_lead_y = CAMERA_LEAD_Y_START;
+}
+
+int32_t cell_left(int c) { return c * MAP_CELL_SIZE; }
+int32_t cell_right(int c) { return c * MAP_CELL_SIZE + MAP_CELL_SIZE; }
+int32_t cell_bottom(int r) { return r * MAP_CELL_SIZE + MAP_CELL_SIZE; }
+
+// The scroll-lock, boss-trigger and left-trigger markers come in three sets
+// 16 codes apart; true (with the slot) when m is one of them.
+bool lock_marker(int m, int base, int* slot) {
+    for (int k = 0; k < MARKER_SLOTS; ++k) {
+        if (m == base + k * MARKER_LOCK_STEP) {
+            *slot = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool apply_trigger_marker(int m, int c, int r, int32_t* cell) {
+    int k = 0;
+    if (lock_marker(m, MARKER_SCROLL_LOCK, &k)) {
+        scroll_limit_left[k] = cell_left(c);
+        scroll_limit_y[k] = cell_bottom(r);
+    } else if (lock_marker(m, MARKER_SCROLL_LOCK + 1, &k)) {
+        scroll_limit_right[k] = cell_right(c);
+    } else if (lock_marker(m, MARKER_BOSS_TRIGGER, &k)) {
+        boss_trigger_x[k] = cell_left(c);
+        boss_trigger_y[k] = cell_bottom(r);
+    } else if (lock_marker(m, MARKER_LEFT_TRIGGER, &k)) {
+        left_trigger_x[k] = cell_right(c);
+    } else {
+        return false;
+    }
+    *cell = SOLID_CELL;
+    return true;
+}
+
+// Applies the marker of collision code m at (c, r); returns what the cell keeps.
+int32_t apply_collision_marker(int m, int c, int r) {
+    int32_t cell = m;
+    if (apply_trigger_marker(m, c, r, &cell)) return cell;
+    if (m >= MARKER_CAMERA_ZONE && m < MARKER_CAMERA_ZONE + 2 * MARKER_SLOTS) {
+        const int k = (m - MARKER_CAMERA_ZONE) / 2;
+        if ((m - MARKER_CAMERA_ZONE) % 2 == 0) {
+            camera_zone_left[k] = cell_left(c);
+            camera_zone_bottom[k] = cell_bottom(r);
+        } else {
+            camera_zone_right[k] = cell_right(c);
+        }
+        return SOLID_CELL;
+    }
+    switch (m) {
+    case MARKER_PLAYER_START:
+        // The feet rest on the top edge of the cell.
+        player.x = c * MAP_CELL_SIZE + PLAYER_START_X_OFFSET;
+        player.y = r * MAP_CELL_SIZE - player.body_bottom_extent;
+        return EMPTY_TILE;
+    case MARKER_EDGE_FLOOR_LEFT:
+    case MARKER_EDGE_FLOOR_RIGHT:
+        edge_floor_y[m - MARKER_EDGE_FLOOR_LEFT] = (r + 1) * MAP_CELL_SIZE;
+        return EMPTY_TILE;
+    case MARKER_BARRIER_TOP_LEFT:
+        barrier_left_col = c;
+        barrier_top_row = r;
+        return EMPTY_TILE;
+    case MARKER_BARRIER_BOTTOM_RIGHT:
+        barrier_right_col = c;
+        barrier_bottom_row = r;
+        return EMPTY_TILE;
+    case 17:
+    case 32:
+    case 56:
+    case 86:
+    case 87:
+        return EMPTY_TILE;  // editor marks without a meaning in play
+    default:
+        return cell;
+    }
+}
+
+bool read_background_map(FmfReader& reader, int s, int area) {
+    char path[PATH_SIZE];
+    std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%db.fmf", s, area, s);
+    // A map larger than the arrays is refused like a bad file.
+    if (!reader.fmf_open(path) || !fits(reader, BACKGROUND_MAX_COLUMNS, BACKGROUND_MAX_ROWS)) return false;
+    background_columns = int16_t(reader.fmf_get_width());
+    background_rows = int16_t(reader.fmf_get_height());
+    far_background_scroll = 1;
+    for (int r = 0; r < background_rows; ++r) {
+        for (int c = 0; c < background_columns; ++c) {
+            const int index = r * BACKGROUND_MAX_COLUMNS + c;
+            far_background_layer[index] = EMPTY_TILE;
+            middle_background_layer[index] = EMPTY_TILE;
+            far_background_layer[index] = decoded_or(reader, LAYER_FAR, c, r, BACKGROUND_CHIPS_PER_ROW, EMPTY_TILE);
+            middle_background_layer[index] =
+                decoded_or(reader, LAYER_MIDDLE, c, r, BACKGROUND_CHIPS_PER_ROW, EMPTY_TILE);
+        }
+    }
+    reader.fmf_close();
+    return true;
+}
+
+void read_main_cell(const FmfReader& reader, int s, int c, int r) {
+    const int index = r * MAP_MAX_COLUMNS + c;
+    // Stages 5 and 7 draw no chips: their tile layers are left alone.
+    if (s != 5 && s != 7) {
+        map_back_layer[index] = EMPTY_TILE;
+        map_back_layer[index] = decoded_or(reader, LAYER_BACK, c, r, MAP_CHIPS_PER_ROW, EMPTY_TILE);
+        map_front_layer[index] = EMPTY_TILE;
+        map_front_layer[index] = decoded_or(reader, LAYER_FRONT, c, r, MAP_CHIPS_PER_ROW, EMPTY_TILE);
+    }
+    map_collision_layer[index] = EMPTY_TILE;
+    int m = 0;
+    if (decode_cell(reader.fmf_get_cell(LAYER_COLLISION, c, r), MAP_CHIPS_PER_ROW, &m)) {
+        map_collision_layer[index] = apply_collision_marker(m, c, r);
+    }
+    map_object_layer[index] = EMPTY_OBJECT;
+    const int32_t object = decoded_or(reader, LAYER_OBJECT, c, r, MAP_CHIPS_PER_ROW, EMPTY_OBJECT);
+    // A cell the file does not have places nothing (-1 would spawn a type -2).
+    map_object_layer[index] = object < 0 ? EMPTY_OBJECT : object;
+}
+
+bool read_main_map(FmfReader& reader, int stage, int area, int s) {
+    char path[PATH_SIZE];
+    std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%d.fmf", stage, area, stage);
+    if (!reader.fmf_open(path) || !fits(reader, MAP_MAX_COLUMNS, MAP_MAX_ROWS)) return false;
+    map_columns = int16_t(reader.fmf_get_width());
+    map_rows = int16_t(reader.fmf_get_height());
+    reset_markers();
+    for (int r = 0; r < map_rows; ++r) {
+        for (int c = 0; c < map_columns; ++c) read_main_cell(reader, s, c, r);
+    }
+    reader.fmf_close();
+    return true;
+}
+
+void load_first_area_assets(int s) {
+    load_enemy_half_assets(s);
+    load_stage_assets(s);
+    stage_assets_loaded = 1;
+    player.special_left = player.special_stock;
+    load_stage_sound_effects(s);
+}
+
+void load_next_area_assets(int s, int area) {
+    // The next frame runs as the first frame of a stage.
+    play_frame = -1;
+    clear_object_pools();
+    load_area_assets(s, area);
+}
+
+}  // namespace
+
+// ---- FmfReader --------------------------------------------------------------------
+
+void FmfReader::fmf_init() { data = nullptr; }
+
+void FmfReader::fmf_close() {
+    std::free(data);
+    data = nullptr;
+}
+
+void FmfReader::fmf_destroy() { fmf_close(); }
+
+int FmfReader::fmf_open(const char* path) {
+    fmf_close();
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    uint8_t header[FMF_HEADER_BYTES];
+    bool ok = read_exactly(file, header, sizeof header) && std::memcmp(header, "FMF_", 4) == 0;
+    if (ok) {
+        std::memcpy(magic, header, 4);
+        data_size = read_u32_le(header + 4);
+        width = read_u32_le(header + 8);
+        height = read_u32_le(header + 12);
+        chip_width = header[16];
+        chip_height = header[17];
+        layer_count = header[18];
+        bits_per_cell = header[19];
+        // A size beyond the end of the file can only be a short read.
+        const DWORD file_size = GetFileSize(file, nullptr);
+        if (file_size != INVALID_FILE_SIZE_VALUE && data_size > file_size - FMF_HEADER_BYTES) ok = false;
+    }
+    if (ok) {
+        data = static_cast<uint8_t*>(std::malloc(data_size ? data_size : 1));
+        ok = data && read_exactly(file, data, data_size);
+    }
+    CloseHandle(file);
+    if (!ok) fmf_close();
+    return ok ? 1 : 0;
+}
+
+const uint8_t* FmfReader::fmf_get_layer(int layer) const {
+    const unsigned l = uint8_t(layer);
+    if (!data || l >= layer_count) return nullptr;
+    const uint64_t bytes = bits_per_cell == 8 ? 1 : 2;
+    const uint64_t layer_bytes = uint64_t(width) * height * bytes;
+    if (l > 0 && layer_bytes >= data_size) return nullptr;
+    const uint64_t offset = l * layer_bytes;
+    return offset < data_size ? data + offset : nullptr;
+}
+
+int FmfReader::fmf_get_cell(int layer, int x, int y) const {
+    const unsigned l = uint8_t(layer);
+    if (!data || l >= layer_count) return -1;
+    if (uint32_t(x) >= width || uint32_t(y) >= height) return -1;
+    const uint64_t bytes = bits_per_cell == 8 ? 1 : 2;
+    const uint64_t cell = uint64_t(uint32_t(y)) * width + uint32_t(x);
+    const uint64_t layer_cells = uint64_t(width) * height;
+    // Only what was read is looked at: a cell past the block reads as -1.
+    if (cell >= data_size || (l > 0 && layer_cells >= data_size)) return -1;
+    const uint64_t offset = (l * layer_cells + cell) * bytes;
+    if (offset + bytes > data_size) return -1;
+    if (bytes == 1) return data[offset];
+    return data[offset] | data[offset + 1] << 8;
+}
+
+uint32_t FmfReader::fmf_get_width() const { return width; }
+uint32_t FmfReader::fmf_get_height() const { return height; }
+
+// ---- stage loading ----------------------------------------------------------------
+
+void clear_map_layers() {
+    for (int i = 0; i < MAP_CELLS; ++i) {
+        map_back_layer[i] = EMPTY_TILE;
+        map_front_layer[i] = EMPTY_TILE;
+        map_collision_layer[i] = EMPTY_TILE;
+        map_object_layer[i] = EMPTY_OBJECT;
+    }
+    for (int i = 0; i < BACKGROUND_CELLS; ++i) {
+        far_background_layer[i] = EMPTY_TILE;
+        middle_background_layer[i] = EMPTY_TILE;
+    }
+}
+
+bool load_stage_area(int stage, int area) {
+    // The control check plays its own main map with everything else of stage 1.
+    const int s = stage == CONTROL_CHECK_STAGE ? CONTROL_CHECK_ASSET_STAGE : stage;
+    if (area == FIRST_AREA) {
+        load_first_area_assets(s);
+    } else {
+        load_next_area_assets(s, area);
+    }
+    FmfReader reader;
+    reader.fmf_init();
+    bool ok = true;
+    if (s != 5 && s != 7) ok = read_background_map(reader, s, area);
+    if (ok) ok = read_main_map(reader, stage, area, s);
+    reader.fmf_destroy();
+    return ok;
+}

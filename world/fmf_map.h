@@ -1,0 +1,85 @@
+// The FMF map reader, the map arrays and the loading of a stage's area.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MAP_MAX_COLUMNS = 320;
+constexpr int MAP_MAX_ROWS = 80;
+constexpr int BACKGROUND_MAX_COLUMNS = 80;
+constexpr int BACKGROUND_MAX_ROWS = 20;
+constexpr int MAP_CELL_SIZE = 40;          // main map cells, world pixels
+constexpr int BACKGROUND_CELL_SIZE = 80;
+constexpr int MAP_CELLS = MAP_MAX_COLUMNS * MAP_MAX_ROWS;
+constexpr int BACKGROUND_CELLS = BACKGROUND_MAX_COLUMNS * BACKGROUND_MAX_ROWS;
+constexpr int MARKER_SLOTS = 3;
+
+// Cell (column c, row r) at r * 320 + c (background: r * 80 + c).
+extern int32_t map_back_layer[MAP_CELLS];
+extern int32_t map_front_layer[MAP_CELLS];
+extern int32_t map_collision_layer[MAP_CELLS];
+extern int32_t map_object_layer[MAP_CELLS];
+extern int32_t far_background_layer[BACKGROUND_CELLS];
+extern int32_t middle_background_layer[BACKGROUND_CELLS];
+
+extern int16_t map_columns, map_rows;
+extern int16_t background_columns, background_rows;
+extern int16_t far_background_scroll;
+
+// Marker values from the collision layer (-1 when the map has none).
+extern int32_t camera_zone_left[MARKER_SLOTS];
+extern int32_t camera_zone_bottom[MARKER_SLOTS];
+extern int32_t camera_zone_right[MARKER_SLOTS];
+extern int32_t edge_floor_y[2];
+extern int32_t scroll_limit_left[MARKER_SLOTS];
+extern int32_t scroll_limit_y[MARKER_SLOTS];
+extern int32_t scroll_limit_right[MARKER_SLOTS];
+extern int32_t boss_trigger_x[MARKER_SLOTS];
+extern int32_t boss_trigger_y[MARKER_SLOTS];
+extern int32_t left_trigger_x[MARKER_SLOTS];
+extern int32_t barrier_left_col, barrier_top_row;
+extern int32_t barrier_right_col, barrier_bottom_row;
+
+// Collision-layer marker codes.
+enum {
+    MARKER_PLAYER_START = 16,
+    MARKER_CAMERA_ZONE = 64,      // 64 + 2k left and bottom, 65 + 2k right
+    MARKER_EDGE_FLOOR_LEFT = 70,
+    MARKER_EDGE_FLOOR_RIGHT = 71,
+    MARKER_SCROLL_LOCK = 80,      // 80, 96, 112 left and y; the next code right
+    MARKER_BOSS_TRIGGER = 82,     // 82, 98, 114 x and y
+    MARKER_LEFT_TRIGGER = 83,     // 83, 99, 115
+    MARKER_LOCK_STEP = 16,
+    MARKER_BARRIER_TOP_LEFT = 84,
+    MARKER_BARRIER_BOTTOM_RIGHT = 85,
+};
+
+// Reads one FMF file whole: the header fields in file order, then the layer
+// data, which the reader owns.
+class FmfReader {
+public:
+    char magic[4];
+    uint32_t data_size;
+    uint32_t width;
+    uint32_t height;
+    uint8_t chip_width;
+    uint8_t chip_height;
+    uint8_t layer_count;
+    uint8_t bits_per_cell;
+    uint8_t* data;
+
+    void fmf_init();
+    int fmf_open(const char* path);           // 1, or 0 for a missing or bad file
+    void fmf_close();
+    const uint8_t* fmf_get_layer(int layer) const;
+    int fmf_get_cell(int layer, int x, int y) const;  // -1 outside the map or the data read
+    uint32_t fmf_get_width() const;
+    uint32_t fmf_get_height() const;
+    void fmf_destroy();
+};
+
+// Sets every tile and background cell to -1 and every object cell to 0.
+void clear_map_layers();
+
+// Loads the maps, sprites and sounds of a stage's area; false when a map file
+// cannot be read (the game then quits).
+bool load_stage_area(int stage, int area);

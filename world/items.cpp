@@ -1,0 +1,9 @@
+// Item containers, pick-ups and info banners.
+#include "world/items.h"
+
+ItemContainer item_container_pool[ITEM_CONTAINER_COUNT];
+Item item_pool[ITEM_COUNT];
+InfoBanner info_banner_pool[INFO_BANNER_COUNT];
+
+// Minimal items: none are placed yet, so there is nothing to move.
+void update_items() {}

@@ -1,0 +1,232 @@
+// The angle and easing functions every moving thing uses, and the scaling of
+// enemy timing by difficulty and rank. Replays depend on every truncation here.
+#include "world/maths.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/runtime.h"
+#include "world/game_state.h"
+
+double sin_table[ANGLE_STEPS];
+double cos_table[ANGLE_STEPS];
+
+namespace {
+
+// The table step is a little larger than 2*pi/1024 and is accumulated, so the
+// entries are the sines of the accumulated values, not of i times the step.
+constexpr double TABLE_ANGLE_STEP = 0.0061359231515425786;
+constexpr double RADIANS_TO_ANGLE = 162.97466172610046;  // 512 / pi as stored
+constexpr double ANGLE_TO_RADIANS = 0.006135;            // the stored, shorter factor
+
+constexpr int MIN_INTERVAL = 3;
+constexpr int INTERVAL_SCALE = 120;
+constexpr double SPEED_SCALE = 16.0;
+
+int abs_int(int value) { return value < 0 ? -value : value; }
+
+// n * 120 / divisor in 32 bits, kept as 16 bits, then at least 3.
+int16_t scaled_interval(int16_t n, int divisor) {
+    const int32_t product = static_cast<int32_t>(n) * INTERVAL_SCALE;
+    int16_t result = static_cast<int16_t>(product / divisor);
+    if (result < MIN_INTERVAL) result = MIN_INTERVAL;
+    return result;
+}
+
+int16_t at_least_min_interval(int16_t n) { return n < MIN_INTERVAL ? static_cast<int16_t>(MIN_INTERVAL) : n; }
+
+}  // namespace
+
+void build_sin_cos_tables() {
+    double x = 0.0;
+    for (int i = 0; i < ANGLE_STEPS; ++i) {
+        sin_table[i] = std::sin(x);
+        cos_table[i] = std::cos(x);
+        x = x + TABLE_ANGLE_STEP;
+    }
+}
+
+int wrap_angle(int angle) {
+    int wrapped = angle % ANGLE_STEPS;
+    if (wrapped < 0) wrapped += ANGLE_STEPS;
+    return wrapped;
+}
+
+int angle_difference(int a, int b) {
+    int d = a - b;
+    if (abs_int(d) > ANGLE_HALF_TURN) d = d < 0 ? d + ANGLE_STEPS : d - ANGLE_STEPS;
+    return d;
+}
+
+int turn_toward_angle(int target, int current, int max_step) {
+    if (max_step == 0) return current;
+    int d = angle_difference(target, current);
+    if (abs_int(d) > max_step) d = d < 0 ? -max_step : max_step;
+    return wrap_angle(current + d);
+}
+
+int turn_by_step(int target, int current, int step) {
+    int d = angle_difference(target, current);
+    if (abs_int(d) > abs_int(step)) d = step;
+    return wrap_angle(current + d);
+}
+
+int angle_to_point(double x1, double y1, double x2, double y2) {
+    double dx = x2 - x1;
+    if (dx == 0.0) dx = 1.0;
+    const double dy = y2 - y1;
+    int a = rt::truncate_to_int(std::atan(dy / dx) * RADIANS_TO_ANGLE);
+    if (dx < 0.0) {
+        a += ANGLE_HALF_TURN;
+    } else if (dy < 0.0) {
+        a += ANGLE_STEPS;
+    }
+    return a % ANGLE_STEPS;
+}
+
+double angle_to_radians(int angle) {
+    const int16_t short_angle = static_cast<int16_t>(angle);
+    return static_cast<double>(short_angle % ANGLE_STEPS) * ANGLE_TO_RADIANS;
+}
+
+double offset_x_by_angle(double x, double distance, double side, int angle) {
+    double along = 0.0;
+    if (distance != 0.0) along = cos_table[wrap_angle(angle)] * distance;
+    double across = 0.0;
+    if (side > 0.0) {
+        across = cos_table[wrap_angle(angle + ANGLE_QUARTER_TURN)] * side;
+    } else if (side < 0.0) {
+        across = cos_table[wrap_angle(angle - ANGLE_QUARTER_TURN)] * (-side);
+    }
+    return (x + along) + across;
+}
+
+double offset_y_by_angle(double y, double distance, double side, int angle) {
+    double along = 0.0;
+    if (distance != 0.0) along = sin_table[wrap_angle(angle)] * distance;
+    double across = 0.0;
+    if (side > 0.0) {
+        across = sin_table[wrap_angle(angle + ANGLE_QUARTER_TURN)] * side;
+    } else if (side < 0.0) {
+        across = sin_table[wrap_angle(angle - ANGLE_QUARTER_TURN)] * (-side);
+    }
+    return (y + along) + across;
+}
+
+// Callers pass wrapped angles; the table is indexed by the wrapped value so a
+// stray angle reads a valid entry rather than memory beyond the table.
+double cos_component(double speed, int angle) {
+    if (speed > 0.0) return speed * cos_table[wrap_angle(angle)];
+    return 0.0;
+}
+
+double sin_component(double speed, int angle) {
+    if (speed > 0.0) return speed * sin_table[wrap_angle(angle)];
+    return 0.0;
+}
+
+double world_to_screen_x(double x) { return x + scroll_x; }
+double world_to_screen_y(double y) { return y + scroll_y; }
+
+void add_score(int points) {
+    int64_t score = static_cast<int64_t>(player.score) + points;
+    if (score > SCORE_CAP) score = SCORE_CAP;
+    player.score = static_cast<int32_t>(score);
+}
+
+double approach_value(double current, double step, double target) {
+    if (current < target) {
+        step = std::fabs(step);
+    } else if (current > target) {
+        step = -std::fabs(step);
+    }
+    const double next = current + step;
+    if (step > 0.0 && next > target) return target;
+    if (step <= 0.0 && next < target) return target;
+    return next;
+}
+
+int16_t approach_value_short(int16_t current, int16_t step, int16_t target) {
+    if (current < target) {
+        step = static_cast<int16_t>(step < 0 ? -step : step);
+    } else if (current > target) {
+        step = static_cast<int16_t>(step < 0 ? step : -step);
+    }
+    const int16_t next = static_cast<int16_t>(current + step);
+    if (step > 0 && next > target) return target;
+    if (step <= 0 && next < target) return target;
+    return next;
+}
+
+int32_t approach_value_int(int32_t current, int32_t step, int32_t target) {
+    if (current < target) {
+        step = step < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(step)) : step;
+    } else if (current > target) {
+        step = step < 0 ? step : static_cast<int32_t>(0u - static_cast<uint32_t>(step));
+    }
+    // 32-bit wrap, as the counter itself would.
+    const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(current) + static_cast<uint32_t>(step));
+    if (step > 0 && next > target) return target;
+    if (step <= 0 && next < target) return target;
+    return next;
+}
+
+int16_t scale_interval_by_difficulty(int16_t n) {
+    const int rank = difficulty_rank;
+    if (get_difficulty() == DIFFICULTY_EASY) return scaled_interval(n, rank / 5 + 45);
+    if (get_difficulty() == DIFFICULTY_NORMAL) return scaled_interval(n, rank / 5 + 70);
+    if (get_difficulty() == DIFFICULTY_HARD) return scaled_interval(n, rank / 5 + 95);
+    if (get_difficulty() == DIFFICULTY_INSANE) return scaled_interval(n, rank / 5 + 120);
+    return at_least_min_interval(n);
+}
+
+int16_t scale_interval_by_difficulty_long(int16_t n) {
+    const int rank = difficulty_rank;
+    int16_t result;
+    if (get_difficulty() == DIFFICULTY_EASY) {
+        result = scaled_interval(n, rank / 5 + 48);
+    } else if (get_difficulty() == DIFFICULTY_NORMAL) {
+        result = scaled_interval(n, rank / 5 + 64);
+    } else if (get_difficulty() == DIFFICULTY_HARD) {
+        result = scaled_interval(n, rank / 5 + 80);
+    } else if (get_difficulty() == DIFFICULTY_INSANE) {
+        result = scaled_interval(n, rank / 5 + 96);
+    } else {
+        result = at_least_min_interval(n);
+    }
+    return static_cast<int16_t>(result * 5 / 4);
+}
+
+int16_t scale_interval_by_difficulty_longer(int16_t n) {
+    const int rank = difficulty_rank;
+    int16_t result;
+    if (get_difficulty() == DIFFICULTY_EASY) {
+        result = scaled_interval(n, rank / 5 + 48);
+    } else if (get_difficulty() == DIFFICULTY_NORMAL) {
+        result = scaled_interval(n, rank / 5 + 61);
+    } else if (get_difficulty() == DIFFICULTY_HARD) {
+        result = scaled_interval(n, rank / 5 + 74);
+    } else if (get_difficulty() == DIFFICULTY_INSANE) {
+        result = scaled_interval(n, rank / 5 + 87);
+    } else {
+        result = at_least_min_interval(n);
+    }
+    return static_cast<int16_t>(result * 3 / 2);
+}
+
+int16_t scale_interval_by_rank(int16_t n) {
+    const int rank = difficulty_rank;
+    if (get_difficulty() == DIFFICULTY_EASY) return scaled_interval(n, rank + 70);
+    if (get_difficulty() == DIFFICULTY_NORMAL) return scaled_interval(n, rank + 80);
+    if (get_difficulty() == DIFFICULTY_HARD) return scaled_interval(n, rank / 3 + 100);
+    if (get_difficulty() == DIFFICULTY_INSANE) return scaled_interval(n, rank / 2 + 110);
+    return at_least_min_interval(n);
+}
+
+double scale_speed_by_difficulty(double speed) {
+    if (get_difficulty() == DIFFICULTY_EASY) return speed * SPEED_SCALE / 21.0;
+    if (get_difficulty() == DIFFICULTY_NORMAL) return speed * SPEED_SCALE / 18.0;
+    if (get_difficulty() == DIFFICULTY_HARD) return speed * SPEED_SCALE / 15.0;
+    if (get_difficulty() == DIFFICULTY_INSANE) return speed * SPEED_SCALE / 13.0;
+    return speed;
+}

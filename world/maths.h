@@ -1,0 +1,41 @@
+// Angles in 1024 steps per turn (0 right, 256 down), the sine and cosine
+// tables, easing, world-to-screen conversion, the score counter and the
+// difficulty scaling of enemy intervals and speeds.
+#pragma once
+
+#include <cstdint>
+
+constexpr int ANGLE_STEPS = 1024;
+constexpr int ANGLE_HALF_TURN = 512;
+constexpr int ANGLE_QUARTER_TURN = 256;
+constexpr int32_t SCORE_CAP = 99999999;
+
+extern double sin_table[ANGLE_STEPS];
+extern double cos_table[ANGLE_STEPS];
+
+void build_sin_cos_tables();
+
+int wrap_angle(int angle);
+int angle_difference(int a, int b);
+int turn_toward_angle(int target, int current, int max_step);
+int turn_by_step(int target, int current, int step);
+int angle_to_point(double x1, double y1, double x2, double y2);
+double angle_to_radians(int angle);
+double offset_x_by_angle(double x, double distance, double side, int angle);
+double offset_y_by_angle(double y, double distance, double side, int angle);
+double cos_component(double speed, int angle);
+double sin_component(double speed, int angle);
+
+double world_to_screen_x(double x);
+double world_to_screen_y(double y);
+void add_score(int points);
+
+double approach_value(double current, double step, double target);
+int16_t approach_value_short(int16_t current, int16_t step, int16_t target);
+int32_t approach_value_int(int32_t current, int32_t step, int32_t target);
+
+int16_t scale_interval_by_difficulty(int16_t n);
+int16_t scale_interval_by_difficulty_long(int16_t n);
+int16_t scale_interval_by_difficulty_longer(int16_t n);
+int16_t scale_interval_by_rank(int16_t n);
+double scale_speed_by_difficulty(double speed);
