@@ -168,12 +168,12 @@ bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
 bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndVoice& voice) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!stream) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) return false;
+    if (!SDL_LoadWAV_RW(stream, 1, &format, &data, &length)) return false;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
                           SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE) < 0 ||
         length > static_cast<Uint32>(SOUND_FILE_LIMIT)) {
         SDL_FreeWAV(data);
