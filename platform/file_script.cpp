@@ -1,6 +1,6 @@
 // Text scripts read line by line. The whole file is read at open; a line ends
-// only at CR LF, and a Shift-JIS character is never cut in half when a line is
-// longer than the caller's buffer.
+// only at CR LF, and a line longer than the caller's buffer is cut between
+// Shift-JIS characters and goes on in the next read.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,9 +105,16 @@ int file_read_line(int handle, char* buffer, int size) {
         return -1;
     }
     const long end = line_end(*script);
-    const int stored = copy_line(script->bytes + script->position, end - script->position, buffer, size - 1);
+    const long length = end - script->position;
+    const int stored = copy_line(script->bytes + script->position, length, buffer, size - 1);
     buffer[stored] = '\0';
-    script->position = end < script->size ? end + 2 : end;
+    // A line longer than the buffer goes on in the next call; a buffer too
+    // small for even one character skips the line rather than stall.
+    if (stored > 0 && stored < length) {
+        script->position += stored;
+    } else {
+        script->position = end < script->size ? end + 2 : end;
+    }
     return stored;
 }
 

@@ -4,6 +4,7 @@
 #include "shell/scene_assets.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
@@ -104,10 +105,13 @@ void delete_list_slots(const AssetList& list) {
     }
 }
 
+// The reader cuts a long line after 63 bytes between characters, and the rest
+// comes back as the next line.
 void read_script_lines(int file) {
-    for (int i = 0; i < TEXT_LINE_CAPACITY; ++i) {
+    while (text_line_count < TEXT_LINE_CAPACITY) {
         // 0 is an empty line, -1 the end of the file: either ends the text.
-        if (file_read_line(file, text_lines[i], TEXT_LINE_READ_SIZE) <= 0) break;
+        const int length = file_read_line(file, text_lines[text_line_count], TEXT_LINE_READ_SIZE);
+        if (length <= 0) break;
         ++text_line_count;
     }
 }

@@ -72,9 +72,9 @@ TEST_F(PlatformFiles, ScriptLinesEndOnlyAtCrLf) {
         {"last line without crlf", "first\r\nlast", 64, {"first", "last"}},
         {"empty file", "", 64, {}},
         {"exactly size-1", "abcd\r\nef\r\n", 5, {"abcd", "ef"}},
-        {"too long: rest skipped", "abcdefg\r\nhi\r\n", 5, {"abcd", "hi"}},
-        {"double byte across the limit", "abc" + sjis_a + "d\r\nz\r\n", 5, {"abc", "z"}},
-        {"double byte fits", "ab" + sjis_a + "d\r\n", 5, {"ab" + sjis_a}},
+        {"too long: the rest is the next line", "abcdefg\r\nhi\r\n", 5, {"abcd", "efg", "hi"}},
+        {"double byte across the limit", "abc" + sjis_a + "d\r\nz\r\n", 5, {"abc", sjis_a + "d", "z"}},
+        {"double byte fits", "ab" + sjis_a + "d\r\n", 5, {"ab" + sjis_a, "d"}},
         {"size one stores nothing", "abc\r\nd\r\n", 1, {"", ""}},
         {"crlf split by a lone cr", "a\r\r\nb", 64, {"a\r", "b"}},
     };

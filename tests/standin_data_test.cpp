@@ -1,0 +1,176 @@
+// The stand-in data generator: its tree, loaded by the game's own loaders on
+// the real platform layer (dummy drivers), has every file and every map.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "shell/asset_catalogue.h"
+#include "shell/scene_assets.h"
+#include "shell/sound.h"
+#include "shell/stage_sprites.h"
+#include "world/fmf_map.h"
+#include "world/game_state.h"
+
+namespace {
+
+std::string game_folder;
+std::string previous_folder;
+
+class StandinData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/standin_data_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        game_folder = pattern;
+        const std::string command = std::string(ZORVATH_BUILD_DIR) + "/make_standin_data " + game_folder + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        char here[4096];
+        previous_folder = getcwd(here, sizeof here) ? here : ".";
+        ASSERT_EQ(chdir(game_folder.c_str()), 0);
+        platform_test_use_headless_drivers();
+        ASSERT_EQ(sys_init(), 0);
+        gfx_set_transparent_color(255, 0, 255);
+    }
+    static void TearDownTestSuite() {
+        sys_end();
+        if (chdir(previous_folder.c_str()) != 0) std::perror("chdir");
+        const std::string command = "rm -rf " + game_folder;
+        if (std::system(command.c_str()) != 0) std::perror("rm");
+    }
+    void SetUp() override {
+        asset_half = 0;
+        stage_assets_loaded = 0;
+        difficulty = 0;
+        platform_test_clear_load_log();
+        platform_test_log_loads(true);
+    }
+    void TearDown() override { platform_test_log_loads(false); }
+};
+
+// Every file the log recorded exists.
+void expect_every_logged_file_exists() {
+    ASSERT_GT(platform_test_load_log_size(), 0);
+    for (int i = 0; i < platform_test_load_log_size(); ++i) {
+        struct stat info;
+        const char* path = platform_test_load_log_entry(i)->path;
+        EXPECT_EQ(stat(path, &info), 0) << path;
+    }
+}
+
+int image_width(int handle) {
+    int w = 0, h = 0;
+    gfx_get_image_size(handle, &w, &h);
+    return w;
+}
+
+int image_height(int handle) {
+    int w = 0, h = 0;
+    gfx_get_image_size(handle, &w, &h);
+    return h;
+}
+
+TEST_F(StandinData, EveryStageLoadsItsMapsAndAssetsWithoutAMissingFile) {
+    struct Area { int stage, area; };
+    const Area areas[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {99, 1}};
+    for (const Area& a : areas) {
+        platform_test_clear_load_log();
+        player.x = -5;
+        if (a.area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(a.stage, a.area)) << a.stage << "_" << a.area;
+        expect_every_logged_file_exists();
+        EXPECT_GT(player.x, 0) << "no player start in " << a.stage;
+        EXPECT_GE(map_columns, 16);
+        EXPECT_GE(map_rows, 11);
+        EXPECT_GT(map_enemy_images[10][0] | part_images[42][0], 0);
+        if (a.stage != 5 && a.stage != 7) {
+            EXPECT_GT(map_back_images[0], 0);
+            EXPECT_GT(background_columns, 0);
+        }
+        if (a.area == 1 && a.stage != 3) {
+            unload_stage_assets();
+        }
+    }
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+TEST_F(StandinData, TheCommonSceneAndLoadoutAssetsAllLoad) {
+    load_common_assets();
+    for (int main_weapon = 0; main_weapon < 3; ++main_weapon) {
+        player.main_weapon = int16_t(main_weapon);
+        player.special_weapon = int16_t(2 - main_weapon);
+        load_loadout_assets();
+        EXPECT_GT(player_gun_images[1], 0);
+        EXPECT_GT(player_pod_images[3], 0);
+    }
+    load_title_assets();
+    unload_title_assets();
+    load_opening_assets();
+    EXPECT_GT(text_line_count, 0);
+    unload_opening_assets();
+    stage_number = 1;
+    load_briefing_assets();
+    EXPECT_GT(text_line_count, 0);
+    unload_briefing_assets();
+    load_ending_assets();
+    EXPECT_GT(text_line_count, 0);
+    unload_ending_assets();
+    load_clear_board_assets();
+    unload_clear_board_assets();
+    expect_every_logged_file_exists();
+    EXPECT_GT(font_glyphs[65], 0);
+    EXPECT_EQ(image_width(font_glyphs[95]), 20);
+    for (int id = 3; id < 21; ++id) EXPECT_GT(sound_handles[id], 0) << id;
+    unload_common_assets();
+}
+
+TEST_F(StandinData, CutOutsGetTheirWholeRectangle) {
+    load_common_assets();
+    load_enemy_half_assets(1);
+    EXPECT_EQ(image_width(item_container_images[3]), 40);
+    EXPECT_EQ(image_height(item_images[8][3]), 12);
+    EXPECT_EQ(image_width(part_images[3][11]), 56);
+    EXPECT_EQ(image_height(part_images[3][11]), 94);
+    load_enemy_half_assets(4);
+    EXPECT_EQ(image_height(item_images[5][3]), 8);
+    load_stage_assets(4);
+    stage_assets_loaded = 1;
+    EXPECT_EQ(image_width(part_images[6][15]), 64);
+    EXPECT_EQ(image_height(part_images[6][15]), 192);
+    EXPECT_EQ(image_width(part_images[43][5]), 64);
+    EXPECT_EQ(image_height(part_images[20][7]), 64);
+    unload_stage_assets();
+    unload_enemy_half_assets();
+    unload_common_assets();
+}
+
+TEST_F(StandinData, SampleReplaysScriptsAndMusicHaveTheirShape) {
+    for (int d = 0; d < 4; ++d) {
+        struct stat info;
+        const std::string path = "data/mihon" + std::to_string(d) + ".rpy";
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, 512000);
+    }
+    for (int set : {1, 4, 6, 8, 9}) {
+        load_music_set(set);
+        EXPECT_GT(music_handles[0], 0) << set;
+    }
+    load_music_set(0);
+    expect_every_logged_file_exists();
+    // Scripts end their lines with CR LF.
+    FILE* file = std::fopen("data/ed.txt", "rb");
+    ASSERT_NE(file, nullptr);
+    char bytes[64] = {};
+    const size_t got = std::fread(bytes, 1, sizeof bytes - 1, file);
+    std::fclose(file);
+    const std::string text(bytes, got);
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+}
+
+}  // namespace
