@@ -87,6 +87,10 @@ struct InputState {
     unsigned char code_of_scancode[SDL_NUM_SCANCODES];   // 0: no key of the game
     bool table_built;
     unsigned char keys[KEY_CODES];
+    // A tap (down and up within one pass of the message pump) still reads as
+    // down for one frame: its release waits for the next pass.
+    unsigned char pressed_this_pass[KEY_CODES];
+    unsigned char release_pending[KEY_CODES];
     SDL_Joystick* pad;
     bool injected;
     unsigned char injected_keys[KEY_CODES];
@@ -106,7 +110,22 @@ void handle_key(const SDL_KeyboardEvent& key, bool down) {
     const int scancode = key.keysym.scancode;
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
     const unsigned char code = input.code_of_scancode[scancode];
-    if (code) input.keys[code] = down ? 1 : 0;
+    if (!code) return;
+    if (down) {
+        input.keys[code] = 1;
+        input.pressed_this_pass[code] = 1;
+        input.release_pending[code] = 0;
+    } else if (input.pressed_this_pass[code]) {
+        input.release_pending[code] = 1;
+    } else {
+        input.keys[code] = 0;
+    }
+}
+
+void clear_keys() {
+    std::memset(input.keys, 0, sizeof input.keys);
+    std::memset(input.pressed_this_pass, 0, sizeof input.pressed_this_pass);
+    std::memset(input.release_pending, 0, sizeof input.release_pending);
 }
 
 void open_pad(int device_index) {
@@ -153,14 +172,22 @@ int pad_buttons(SDL_Joystick* pad) {
 
 void platform_input_open() {
     build_key_table();
-    std::memset(input.keys, 0, sizeof input.keys);
+    clear_keys();
     if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) open_pad(0);
 }
 
 void platform_input_close() {
     if (input.pad) SDL_JoystickClose(input.pad);
     input.pad = nullptr;
-    std::memset(input.keys, 0, sizeof input.keys);
+    clear_keys();
+}
+
+void platform_input_begin_events() {
+    for (int code = 0; code < KEY_CODES; ++code) {
+        if (input.release_pending[code]) input.keys[code] = 0;
+    }
+    std::memset(input.pressed_this_pass, 0, sizeof input.pressed_this_pass);
+    std::memset(input.release_pending, 0, sizeof input.release_pending);
 }
 
 void platform_input_handle_event(const SDL_Event& event) {
@@ -173,7 +200,7 @@ void platform_input_handle_event(const SDL_Event& event) {
     }
 }
 
-void platform_input_release_all_keys() { std::memset(input.keys, 0, sizeof input.keys); }
+void platform_input_release_all_keys() { clear_keys(); }
 
 int input_keyboard_state(unsigned char keys[256]) {
     if (!keys) return -1;

@@ -11,6 +11,7 @@ bool platform_headless();              // dummy or offscreen video driver
 // Input (owned by the input file): fed every event that sys_process_messages sees.
 void platform_input_open();            // after SDL_Init
 void platform_input_close();
+void platform_input_begin_events();    // at the start of every pass of the message pump
 void platform_input_handle_event(const SDL_Event& event);
 void platform_input_release_all_keys();  // on focus loss
 

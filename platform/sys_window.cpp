@@ -251,6 +251,7 @@ int sys_process_messages() {
         sys.close_requested = false;
         sys.closed = true;
     }
+    platform_input_begin_events();
     SDL_Event event;
     while (!sys.closed && SDL_PollEvent(&event)) {
         if (handle_event(event)) wait_until_active();

@@ -1,9 +1,16 @@
-// The title menu's main page: start a game or quit. The other pages come later.
+// The title menu: its pages as a state machine over the hold counters, the
+// start of a run in each game mode and the key read for the key page.
 #include "shell/title_menu.h"
 
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "shell/asset_catalogue.h"
 #include "shell/game_loop.h"
 #include "shell/input_replay.h"
 #include "shell/scene_assets.h"
+#include "shell/settings_files.h"
+#include "shell/sound.h"
 #include "world/game_state.h"
 
 int16_t menu_state;
@@ -11,58 +18,436 @@ int16_t menu_cursors[10];
 int16_t practice_stage;
 int16_t practice_power;
 int16_t last_config_key;
+int32_t replay_list_top;
+int32_t replay_list_rows;
+int16_t replay_list_slide;
+
+const int PAD_CONFIG_ROW_SLOTS[PAD_CONFIG_BINDING_ROWS] = {BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL,
+                                                          BIND_SCREENSHOT};
+const int KEY_CONFIG_ROW_SLOTS[KEY_CONFIG_BINDING_ROWS] = {
+    BIND_LEFT, BIND_RIGHT, BIND_UP, BIND_DOWN, BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL,
+    BIND_SCREENSHOT, BIND_BACK_TO_TITLE, BIND_PAUSE,
+};
 
 namespace {
 
-enum { ROW_START = 0, ROW_REPLAY = 1, ROW_PRACTICE = 2, ROW_CONFIG = 3, ROW_QUIT = 4, MAIN_ROWS = 5 };
+constexpr int SOUND_CURSOR = 25;
+constexpr int SOUND_CONFIRM = 26;
+constexpr int SOUND_CANCEL = 27;
 
+constexpr int MAIN_ROWS = 5;
+constexpr int DIFFICULTY_BASE_ROWS = 2;
+constexpr int PRACTICE_ROWS = 2;
+constexpr int CONFIG_ROWS = 5;
+constexpr int WEAPON_ROWS = 2;
+constexpr int PAD_CONFIG_ROWS = 7;
+constexpr int KEY_CONFIG_ROWS = 13;
+constexpr int SOUND_ROWS = 3;
+constexpr int PAD_ROW_DEFAULT = 5, PAD_ROW_RETURN = 6;
+constexpr int KEY_ROW_DEFAULT = 11, KEY_ROW_RETURN = 12;
+
+constexpr int32_t SCENE_FRAME_WRAP = 1024;  // off the main page the frame count stays small
+constexpr int16_t REPLAY_SLIDE_START = 1260;
+constexpr int UNLOCK_STAGE = 3;             // furthest stage on the easier level that opens the next
+constexpr int WEAPON_KINDS = 3;
+constexpr int PRACTICE_POWER_MIN = 1, PRACTICE_POWER_MAX = 5;
+constexpr int16_t POWER_PER_PRACTICE_STEP = 25;
+constexpr int VOLUME_STEP = 25, VOLUME_MAX = 100;
 constexpr int16_t FULL_ARMOUR = 100;
-constexpr int REPLAY_FIRST_INPUT_FRAME = 2;
+constexpr int FIRST_STAGE = 1;
+constexpr int PAD_FIRST_BUTTON_BIT = 4, PAD_LAST_BUTTON_BIT = 11;
+constexpr int JOYPAD_ONE = 1;
+constexpr int DEFAULT_PAD_BUTTONS[PAD_CONFIG_BINDING_ROWS] = {4, 5, 6, 7, 8};
+constexpr int PATH_CAPACITY = 160;
 
-bool button_pressed(int binding) { return get_button_hold_count(pad_bindings[binding]) == 1; }
+// The assignable keys in the order they are tested.
+const uint8_t ASSIGNABLE_KEYS[] = {
+    14, 15, 28, 42, 54, 29, 157, 57, 201, 209, 207, 199, 210, 211, 12, 125, 144, 52, 53, 70, 39, 146,
+    26, 27, 145, 43, 51, 183, 197, 82, 79, 80, 81, 75, 76, 77, 71, 72, 73, 55, 78, 74, 83, 181, 156,
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+    11, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+};
 
-uint8_t weapon_bit(int16_t weapon) { return static_cast<uint8_t>(1u << (weapon & 3)); }
+// What the pages read this frame.
+struct MenuInput {
+    int pad_button;  // the lowest joypad button bit 4..11 that is down, else 0
+    int key;         // get_pressed_key_code
+};
 
-// Minimal main page: the cursor moves over the five rows; START begins a
-// normal game on normal difficulty and QUIT ends the program.
-void update_main_page() {
-    int16_t& cursor = menu_cursors[MENU_MAIN];
-    if (button_pressed(BIND_FIRE)) {
-        if (cursor == ROW_START) {
-            difficulty = DIFFICULTY_NORMAL;
-            start_game_from_menu();
-        } else if (cursor == ROW_QUIT) {
-            scene = SCENE_QUIT;
-        }
-        return;
+bool pressed(int slot) { return get_button_hold_count(pad_bindings[slot]) == 1; }
+bool confirm_pressed() { return pressed(BIND_FIRE); }
+bool cancel_pressed() { return pressed(BIND_JUMP); }
+
+int16_t& cursor_of(int page) { return menu_cursors[page]; }
+
+void go_to_page(int page) { menu_state = static_cast<int16_t>(page); }
+void go_to_page(int page, int cursor) {
+    menu_state = static_cast<int16_t>(page);
+    menu_cursors[page] = static_cast<int16_t>(cursor);
+}
+
+int read_pad_button() {
+    const int bits = input_joypad_state(JOYPAD_ONE);
+    for (int bit = PAD_FIRST_BUTTON_BIT; bit <= PAD_LAST_BUTTON_BIT; ++bit) {
+        if (bits & (1 << bit)) return bit;
     }
-    if (button_pressed(BIND_UP)) {
-        cursor = static_cast<int16_t>(cursor == 0 ? MAIN_ROWS - 1 : cursor - 1);
-    } else if (button_pressed(BIND_DOWN)) {
-        cursor = static_cast<int16_t>(cursor == MAIN_ROWS - 1 ? 0 : cursor + 1);
+    return 0;
+}
+
+// -1 for left pressed, +1 for right pressed (left wins), else 0.
+int left_right_step() {
+    if (pressed(BIND_LEFT)) return -1;
+    if (pressed(BIND_RIGHT)) return 1;
+    return 0;
+}
+
+int wrap_between(int value, int low, int high) {
+    if (value < low) return high;
+    if (value > high) return low;
+    return value;
+}
+
+int difficulty_row_count() {
+    int rows = DIFFICULTY_BASE_ROWS;
+    if (is_difficulty_row_open(DIFFICULTY_HARD)) rows = DIFFICULTY_HARD + 1;
+    if (is_difficulty_row_open(DIFFICULTY_INSANE)) rows = DIFFICULTY_INSANE + 1;
+    return rows;
+}
+
+void back_to_difficulty_page() { go_to_page(MENU_DIFFICULTY, difficulty); }
+
+// A stored furthest stage below 1 (a bad progress file) still offers stage 1.
+int practice_stage_limit() {
+    const int furthest = (difficulty >= 0 && difficulty <= DIFFICULTY_INSANE) ? stage_progress[difficulty] : FIRST_STAGE;
+    return furthest < FIRST_STAGE ? FIRST_STAGE : furthest;
+}
+
+// Gives the slot of one row a new value; the first other row that held that
+// value takes the row's old one, so no value is bound twice.
+void assign_with_swap(int32_t* bindings, const int* row_slots, int row_count, int row, int value) {
+    const int32_t previous = bindings[row_slots[row]];
+    bindings[row_slots[row]] = value;
+    for (int other = 0; other < row_count; ++other) {
+        if (other != row && bindings[row_slots[other]] == value) {
+            bindings[row_slots[other]] = previous;
+            return;
+        }
+    }
+}
+
+void step_volume(int16_t& volume, int step, void (*apply)()) {
+    if (step == 0) return;
+    volume = static_cast<int16_t>(wrap_between(volume + step * VOLUME_STEP, 0, VOLUME_MAX));
+    apply();
+}
+
+// ---- the pages (each returns its row count) ------------------------------------
+
+int run_main_page(const MenuInput&) {
+    if (confirm_pressed()) {
+        request_sound(SOUND_CONFIRM);
+        switch (cursor_of(MENU_MAIN)) {
+        case MAIN_ROW_START:
+        case MAIN_ROW_REPLAY:
+        case MAIN_ROW_PRACTICE:
+            replay_count = 0;
+            back_to_difficulty_page();
+            break;
+        case MAIN_ROW_CONFIG: go_to_page(MENU_CONFIG, 0); break;
+        case MAIN_ROW_QUIT: scene = SCENE_QUIT; break;
+        default: break;
+        }
+    }
+    if (scene_frame == DEMO_START_FRAME) {
+        char path[PATH_CAPACITY];
+        std::snprintf(path, sizeof path, "data/mihon%d.rpy", difficulty);
+        read_replay_file(path);
+        demo_replay_playing = 1;
+        start_game_from_menu();
+    }
+    return MAIN_ROWS;
+}
+
+int run_difficulty_page(const MenuInput&) {
+    if (confirm_pressed()) {
+        request_sound(SOUND_CONFIRM);
+        difficulty = cursor_of(MENU_DIFFICULTY);
+        switch (get_game_mode()) {
+        case MODE_START: go_to_page(MENU_WEAPON_SELECT, 0); break;
+        case MODE_REPLAY:
+            replay_list_slide = REPLAY_SLIDE_START;
+            replay_count = build_replay_list(difficulty);
+            replay_list_rows = 0;
+            replay_list_top = 0;
+            go_to_page(MENU_REPLAY_LIST, 0);
+            break;
+        case MODE_PRACTICE: go_to_page(MENU_PRACTICE, 0); break;
+        default: break;
+        }
+        return 1;
+    }
+    if (cancel_pressed()) {
+        request_sound(SOUND_CANCEL);
+        go_to_page(MENU_MAIN);
+        return 1;
+    }
+    return difficulty_row_count();
+}
+
+void move_replay_cursor() {
+    int16_t& cursor = cursor_of(MENU_REPLAY_LIST);
+    const int count = replay_count;
+    if (pressed(BIND_UP)) {
+        request_sound(SOUND_CURSOR);
+        cursor = static_cast<int16_t>((cursor + count - 1) % count);
+    } else if (pressed(BIND_DOWN)) {
+        request_sound(SOUND_CURSOR);
+        cursor = static_cast<int16_t>((cursor + count + 1) % count);
+    }
+    if (cursor >= replay_list_top + REPLAY_LIST_VISIBLE_ROWS) replay_list_top = cursor - (REPLAY_LIST_VISIBLE_ROWS - 1);
+    if (cursor < replay_list_top) replay_list_top = cursor;
+}
+
+void start_chosen_replay() {
+    const ReplayNode* node = find_replay_node(cursor_of(MENU_REPLAY_LIST));
+    const char* folder = difficulty_folder_name(difficulty);
+    if (!node || !folder) return;
+    char path[PATH_CAPACITY];
+    std::snprintf(path, sizeof path, "replay/%s/%s", folder, node->name);
+    read_replay_file(path);
+    start_game_from_menu();
+}
+
+// Moves its own cursor (the list wraps by its length), so it reports one row.
+int run_replay_list_page(const MenuInput&) {
+    replay_list_rows = REPLAY_LIST_VISIBLE_ROWS;
+    if (replay_count > 0) move_replay_cursor();
+    if (confirm_pressed() && replay_list_slide <= 0) {
+        request_sound(SOUND_CONFIRM);
+        if (replay_count <= 0) go_to_page(MENU_MAIN);
+        else start_chosen_replay();
+    }
+    if (cancel_pressed()) {
+        request_sound(SOUND_CANCEL);
+        back_to_difficulty_page();
+    }
+    return 1;
+}
+
+void step_practice_stage() {
+    const int limit = practice_stage_limit();
+    if (practice_stage > limit) practice_stage = static_cast<int16_t>(limit);
+    const int step = left_right_step();
+    if (step != 0) {
+        request_sound(SOUND_CURSOR);
+        practice_stage = static_cast<int16_t>(wrap_between(practice_stage + step, FIRST_STAGE, limit));
+    }
+    if (practice_stage < FIRST_STAGE) practice_stage = FIRST_STAGE;
+}
+
+void step_practice_power() {
+    const int step = left_right_step();
+    if (step != 0) {
+        request_sound(SOUND_CURSOR);
+        practice_power = static_cast<int16_t>(wrap_between(practice_power + step, PRACTICE_POWER_MIN, PRACTICE_POWER_MAX));
+    }
+    if (practice_power < PRACTICE_POWER_MIN) practice_power = PRACTICE_POWER_MIN;
+    if (practice_power > PRACTICE_POWER_MAX) practice_power = PRACTICE_POWER_MAX;
+}
+
+int run_practice_page(const MenuInput&) {
+    if (cursor_of(MENU_PRACTICE) == PRACTICE_ROW_STAGE) step_practice_stage();
+    else if (cursor_of(MENU_PRACTICE) == PRACTICE_ROW_POWER) step_practice_power();
+    if (confirm_pressed()) {
+        request_sound(SOUND_CONFIRM);
+        go_to_page(MENU_WEAPON_SELECT, 0);
+    } else if (cancel_pressed()) {
+        request_sound(SOUND_CANCEL);
+        back_to_difficulty_page();
+    }
+    return PRACTICE_ROWS;
+}
+
+void open_settings_page(int page, const MenuInput& input) {
+    go_to_page(page, 0);
+    last_config_key = static_cast<int16_t>(input.key);
+}
+
+int run_config_page(const MenuInput& input) {
+    if (confirm_pressed()) {
+        switch (cursor_of(MENU_CONFIG)) {
+        case CONFIG_ROW_CONTROL_CHECK: go_to_page(MENU_WEAPON_SELECT, 0); break;
+        case CONFIG_ROW_PAD: open_settings_page(MENU_PAD_CONFIG, input); break;
+        case CONFIG_ROW_KEY: open_settings_page(MENU_KEY_CONFIG, input); break;
+        case CONFIG_ROW_SOUND: open_settings_page(MENU_SOUND, input); break;
+        case CONFIG_ROW_RETURN:
+            write_settings();
+            go_to_page(MENU_MAIN);
+            break;
+        default: break;
+        }
+    } else if (cancel_pressed()) {
+        request_sound(SOUND_CANCEL);
+        go_to_page(MENU_MAIN);
+    }
+    return CONFIG_ROWS;
+}
+
+void back_from_weapon_pages() {
+    switch (get_game_mode()) {
+    case MODE_START: back_to_difficulty_page(); break;
+    case MODE_PRACTICE: go_to_page(MENU_PRACTICE); break;
+    case MODE_CONTROL_CHECK: go_to_page(MENU_CONFIG); break;
+    default: break;
+    }
+}
+
+void step_weapon_of_row() {
+    const int step = left_right_step();
+    if (step == 0) return;
+    request_sound(SOUND_CURSOR);
+    int16_t& weapon = cursor_of(MENU_WEAPON_SELECT) == WEAPON_ROW_MAIN ? player.main_weapon : player.special_weapon;
+    weapon = static_cast<int16_t>(wrap_between(weapon + step, 0, WEAPON_KINDS - 1));
+}
+
+int run_weapon_page(const MenuInput&) {
+    if (menu_state == MENU_WEAPON_SELECT && confirm_pressed()) {
+        request_sound(SOUND_CONFIRM);
+        scene_frame = 0;
+        go_to_page(MENU_WEAPON_CONFIRMED);
+        player.saved_main_weapon = player.main_weapon;
+        player.saved_special_weapon = player.special_weapon;
+    } else if (cancel_pressed()) {
+        back_from_weapon_pages();
+    }
+    if (menu_state == MENU_WEAPON_CONFIRMED && scene_frame > WEAPON_START_DELAY_FRAMES) {
+        start_game_from_menu();
+        scene_frame = 0;
+    }
+    if (menu_state == MENU_WEAPON_SELECT) step_weapon_of_row();
+    return WEAPON_ROWS;
+}
+
+// Buttons are read as held: holding one keeps assigning it.
+int run_pad_config_page(const MenuInput& input) {
+    const int row = cursor_of(MENU_PAD_CONFIG);
+    if (input.pad_button > 0 && row >= 0 && row < PAD_CONFIG_BINDING_ROWS) {
+        assign_with_swap(pad_bindings, PAD_CONFIG_ROW_SLOTS, PAD_CONFIG_BINDING_ROWS, row, input.pad_button);
+    }
+    const bool any = input.pad_button > 0 || input.key > 0;
+    if (row == PAD_ROW_DEFAULT && any) {
+        for (int i = 0; i < PAD_CONFIG_BINDING_ROWS; ++i) pad_bindings[PAD_CONFIG_ROW_SLOTS[i]] = DEFAULT_PAD_BUTTONS[i];
+    }
+    if (row == PAD_ROW_RETURN && any) go_to_page(MENU_CONFIG);
+    return PAD_CONFIG_ROWS;
+}
+
+// A key already down when the page opened, or on the previous frame, is not
+// assigned until it is pressed again.
+int run_key_config_page(const MenuInput& input) {
+    const int row = cursor_of(MENU_KEY_CONFIG);
+    if (input.key > 0 && input.key != last_config_key && row >= 0 && row < KEY_CONFIG_BINDING_ROWS) {
+        assign_with_swap(key_bindings, KEY_CONFIG_ROW_SLOTS, KEY_CONFIG_BINDING_ROWS, row, input.key);
+    }
+    const bool any = input.pad_button > 0 || input.key > 0;
+    if (row == KEY_ROW_DEFAULT && any) {
+        // Only the keys: the joypad buttons keep theirs.
+        const int32_t pads[PAD_CONFIG_BINDING_ROWS] = {pad_bindings[BIND_FIRE], pad_bindings[BIND_JUMP],
+                                                       pad_bindings[BIND_SHIELD], pad_bindings[BIND_SPECIAL],
+                                                       pad_bindings[BIND_SCREENSHOT]};
+        set_default_bindings();
+        for (int i = 0; i < PAD_CONFIG_BINDING_ROWS; ++i) pad_bindings[PAD_CONFIG_ROW_SLOTS[i]] = pads[i];
+    }
+    if (row == KEY_ROW_RETURN && any) go_to_page(MENU_CONFIG);
+    else last_config_key = static_cast<int16_t>(input.key);
+    return KEY_CONFIG_ROWS;
+}
+
+int run_sound_page(const MenuInput&) {
+    const int row = cursor_of(MENU_SOUND);
+    if (row == SOUND_ROW_SE) step_volume(se_volume, left_right_step(), apply_se_volume);
+    else if (row == SOUND_ROW_MUSIC) step_volume(music_volume, left_right_step(), apply_music_volume);
+    else if (row == SOUND_ROW_RETURN && confirm_pressed()) go_to_page(MENU_CONFIG);
+    return SOUND_ROWS;
+}
+
+using PageHandler = int (*)(const MenuInput&);
+const PageHandler PAGE_HANDLERS[MENU_PAGE_COUNT] = {
+    run_main_page,   run_difficulty_page, run_replay_list_page, run_practice_page,   run_config_page,
+    run_weapon_page, run_weapon_page,     run_pad_config_page,  run_key_config_page, run_sound_page,
+};
+
+void move_cursor(int16_t& cursor, int rows) {
+    if (pressed(BIND_UP)) {
+        request_sound(SOUND_CURSOR);
+        cursor = static_cast<int16_t>(cursor - 1 < 0 ? rows - 1 : cursor - 1);
+    } else if (pressed(BIND_DOWN)) {
+        request_sound(SOUND_CURSOR);
+        cursor = static_cast<int16_t>(cursor + 1 > rows - 1 ? 0 : cursor + 1);
+    } else if (cursor > rows - 1) {
+        cursor = 0;
     }
 }
 
 }  // namespace
 
-void update_title_menu() {
-    if (menu_state == MENU_MAIN) update_main_page();
+bool is_difficulty_row_open(int row) {
+    if (row <= DIFFICULTY_NORMAL) return row >= DIFFICULTY_EASY;
+    if (row > DIFFICULTY_INSANE) return false;
+    return stage_progress[row - 1] >= UNLOCK_STAGE || get_game_mode() == MODE_REPLAY;
 }
 
-// Minimal game start: a normal game from stage 1 through its briefing.
+int get_pressed_key_code() {
+    for (uint8_t code : ASSIGNABLE_KEYS) {
+        if (input_key_down(code) > 0) return code;
+    }
+    return 0;
+}
+
+void update_title_menu() {
+    const MenuInput input = {read_pad_button(), get_pressed_key_code()};
+    const int16_t page_on_entry = menu_state;
+    if (menu_state > MENU_MAIN && scene_frame >= SCENE_FRAME_WRAP) scene_frame = 0;
+    if (menu_state < 0 || menu_state >= MENU_PAGE_COUNT) return;
+    const int rows = PAGE_HANDLERS[menu_state](input);
+    if (menu_state == page_on_entry) {
+        if (rows > 1) move_cursor(menu_cursors[menu_state], rows);
+    } else if (menu_state == MENU_MAIN) {
+        scene_frame = 0;
+    }
+}
+
 void start_game_from_menu() {
     clear_replay_list();
     unload_title_assets();
-    replay_frame = REPLAY_FIRST_INPUT_FRAME;
+    replay_frame = REPLAY_HEADER_BYTES;
     player.power = 0;
-    replay_inputs[0] = weapon_bit(player.main_weapon);
-    replay_inputs[1] = weapon_bit(player.special_weapon);
-    stage_number = 1;
+    switch (get_game_mode()) {
+    case MODE_PRACTICE:
+        stage_number = practice_stage;
+        player.power = static_cast<int16_t>(POWER_PER_PRACTICE_STEP * (practice_power - 1));
+        break;
+    case MODE_CONTROL_CHECK:
+        stage_number = CONTROL_CHECK_STAGE;
+        scene = SCENE_STAGE_LOAD;
+        break;
+    case MODE_START:
+        store_replay_weapons(player.main_weapon, player.special_weapon);
+        stage_number = FIRST_STAGE;
+        break;
+    case MODE_REPLAY:
+        load_replay_weapons(&player.main_weapon, &player.special_weapon);
+        stage_number = FIRST_STAGE;
+        break;
+    default: break;
+    }
     player.hit_points = FULL_ARMOUR;
-    scene = SCENE_BRIEFING_LOAD;
+    load_loadout_assets();
+    if (stage_number != CONTROL_CHECK_STAGE) {
+        scene = get_game_mode() == MODE_START ? SCENE_BRIEFING_LOAD : SCENE_STAGE_LOAD;
+    }
 }
 
-// Nothing is listed yet, so there is nothing to free.
-void clear_replay_list() {}
+void clear_replay_list() { replay_list.clear_replay_list(); }
 
 bool is_config_menu_open() { return menu_state == MENU_CONFIG || menu_state > MENU_WEAPON_CONFIRMED; }

@@ -36,7 +36,9 @@ protected:
         platform_input_close();
         SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
     }
+    // One pass of the message pump, as the window's message handling does it.
     static void feed_queued_events() {
+        platform_input_begin_events();
         SDL_Event event;
         while (SDL_PollEvent(&event)) platform_input_handle_event(event);
     }
@@ -73,6 +75,7 @@ TEST_F(PlatformInputEvents, ScancodesMapToDirectInputCodes) {
         platform_input_handle_event(key_event(c.scancode, true));
         EXPECT_EQ(input_key_down(c.code), 1) << SDL_GetScancodeName(c.scancode);
         EXPECT_EQ(keys_down(), 1) << SDL_GetScancodeName(c.scancode);
+        platform_input_begin_events();   // the key-up comes in a later pass
         platform_input_handle_event(key_event(c.scancode, false));
         EXPECT_EQ(input_key_down(c.code), 0) << SDL_GetScancodeName(c.scancode);
     }
@@ -108,6 +111,24 @@ TEST_F(PlatformInputEvents, PushedEventsReachTheArrayAndRepeatsAreIgnored) {
 
     platform_input_release_all_keys();
     EXPECT_EQ(keys_down(), 0);
+}
+
+TEST_F(PlatformInputEvents, ATapWithinOnePassReadsAsDownForOneFrame) {
+    SDL_Event down = key_event(SDL_SCANCODE_X, true);
+    SDL_Event up = key_event(SDL_SCANCODE_X, false);
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    feed_queued_events();
+    EXPECT_EQ(input_key_down(0x2D), 1);   // the frame after the tap sees it
+    feed_queued_events();
+    EXPECT_EQ(input_key_down(0x2D), 0);   // and the next one no longer
+
+    // A key held across passes is released as soon as its key-up comes.
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    feed_queued_events();
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    feed_queued_events();
+    EXPECT_EQ(input_key_down(0x2D), 0);
 }
 
 TEST_F(PlatformInputEvents, VirtualJoystickGivesTheBitMask) {
