@@ -84,10 +84,22 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
 bool open_window() {
     char title[CAPTION_CAPACITY * 3];
     convert_caption(sys.caption, title, sizeof title);
-    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (sys.windowed) flags = sys.resizable ? SDL_WINDOW_RESIZABLE : 0;
-    sys.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  SCREEN_WIDTH, SCREEN_HEIGHT, flags);
+    if (sys.windowed) {
+        sys.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
+                                      SCREEN_HEIGHT, sys.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    } else {
+        // Full screen is asked of the window manager; the window is also made
+        // the desktop's size at its corner, so that it fills the screen where
+        // no window manager runs.
+        SDL_DisplayMode desktop = {};
+        int width = SCREEN_WIDTH;
+        int height = SCREEN_HEIGHT;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+        sys.window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     if (!sys.window) return false;
     sys.renderer = create_renderer(sys.window);
     if (!sys.renderer) return false;
