@@ -347,8 +347,7 @@ bool run_one_frame() {
     const QuitCheck check = run_quit_and_title_check();
     if (check == CHECK_LEAVE_LOOP) return false;
     if (check == CHECK_END_FRAME_EARLY) return true;
-    // No screenshots while the configuration pages assign the screenshot button.
-    if (!is_config_menu_open()) take_screenshot();
+    take_screenshot();
     if (!end_frame()) {
         unload_scene_assets();
         return false;
