@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/ogg_encoder.h"
 #include "platform/platform_internal.h"
 #include "platform/snd_mixer.h"
 #include "platform/test_hooks.h"
@@ -90,52 +90,13 @@ std::vector<unsigned char> plain_wav(const std::vector<int16_t>& pcm) {
 
 // One second (at the given rate) of a 660 Hz sine at half amplitude, as Ogg Vorbis.
 std::vector<unsigned char> sine_ogg(int channels, int rate, int frames) {
-    std::vector<unsigned char> out;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, 0.3f) != 0) return out;
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    ogg_packet header, header_comment, header_code;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &header_comment);
-    ogg_stream_packetin(&stream, &header_code);
-    ogg_page page;
-    auto append_page = [&out](const ogg_page& p) {
-        out.insert(out.end(), p.header, p.header + p.header_len);
-        out.insert(out.end(), p.body, p.body + p.body_len);
-    };
-    while (ogg_stream_flush(&stream, &page)) append_page(page);
-    float** buffer = vorbis_analysis_buffer(&dsp, frames);
+    std::vector<float> samples(static_cast<size_t>(frames) * channels);
     for (int i = 0; i < frames; ++i) {
         const float value = 0.5f * std::sin(2.0f * 3.14159265f * 660.0f * static_cast<float>(i) / rate);
-        for (int c = 0; c < channels; ++c) buffer[c][i] = value;
+        for (int c = 0; c < channels; ++c) samples[static_cast<size_t>(i) * channels + c] = value;
     }
-    vorbis_analysis_wrote(&dsp, frames);
-    vorbis_analysis_wrote(&dsp, 0);
-    ogg_packet packet;
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page)) append_page(page);
-        }
-    }
-    while (ogg_stream_flush(&stream, &page)) append_page(page);
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    const std::vector<uint8_t> ogg = encode_ogg_vorbis(samples.data(), frames, channels, rate, 0.3f);
+    return std::vector<unsigned char>(ogg.begin(), ogg.end());
 }
 
 // Steps playback without a device; returns the frames mixed.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tools/ogg_encoder.h"
 #include "platform/snd_mixer.h"
 #include "platform/test_hooks.h"
 #include "shell/sound.h"
@@ -59,56 +59,9 @@ std::vector<uint8_t> make_wav(int seconds) {
 }
 
 std::vector<uint8_t> make_ogg(int seconds) {
-    std::vector<uint8_t> bytes;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, 1, SAMPLE_RATE, 0.0f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    ogg_page page;
-    ogg_packet packet;
-    auto put_page = [&] {
-        bytes.insert(bytes.end(), page.header, page.header + page.header_len);
-        bytes.insert(bytes.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet header, header_comment, header_code;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &header_comment);
-    ogg_stream_packetin(&stream, &header_code);
-    while (ogg_stream_flush(&stream, &page)) put_page();
-    const int total = SAMPLE_RATE * seconds;
-    constexpr int CHUNK = 1024;
-    for (int done = 0; done <= total; done += CHUNK) {
-        const int n = done < total ? std::min(CHUNK, total - done) : 0;
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, n);
-            for (int i = 0; i < n; ++i) buffer[0][i] = 0.3f * float(std::sin((done + i) * 0.2));
-        }
-        vorbis_analysis_wrote(&dsp, n);
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page)) put_page();
-            }
-        }
-        if (n == 0) break;
-    }
-    while (ogg_stream_flush(&stream, &page)) put_page();
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return bytes;
+    std::vector<float> samples(static_cast<size_t>(SAMPLE_RATE) * seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * float(std::sin(double(i) * 0.2));
+    return encode_ogg_vorbis(samples.data(), int(samples.size()), 1, SAMPLE_RATE, 0.0f);
 }
 
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -14,7 +14,7 @@
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
+#include "tools/ogg_encoder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -400,68 +400,26 @@ bool write_tone(const std::string& relative, int index) {
     return write_bytes(relative, out.data(), out.size());
 }
 
-bool write_pages(FILE* file, ogg_stream_state& stream, bool flush) {
-    ogg_page page;
-    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-        std::fwrite(page.header, 1, size_t(page.header_len), file);
-        std::fwrite(page.body, 1, size_t(page.body_len), file);
-    }
-    return true;
-}
+
 
 // Two seconds of a chord whose tones repeat exactly over the track.
 bool write_music(const std::string& relative, int index) {
-    FILE* file = create_file(relative);
-    if (!file) return false;
     constexpr int SECONDS = 2, SAMPLES = SAMPLE_RATE * SECONDS;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, SAMPLE_RATE, 0.1f) != 0) {
-        std::fclose(file);
-        return false;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1000 + index);
-    ogg_packet header, header_comment, header_code;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &header_comment);
-    ogg_stream_packetin(&stream, &header_code);
-    write_pages(file, stream, true);
     const int base = 220 + index * 20;  // whole cycles per track: base, base * 5/4, base * 3/2
-    float** buffer = vorbis_analysis_buffer(&dsp, SAMPLES);
+    const double cycles[3] = {double(base * SECONDS), double(base * SECONDS * 5 / 4), double(base * SECONDS * 3 / 2)};
+    std::vector<float> samples(SAMPLES);
     for (int i = 0; i < SAMPLES; ++i) {
         const double t = double(i) / SAMPLES;
-        const double cycles[3] = {double(base * SECONDS), double(base * SECONDS * 5 / 4), double(base * SECONDS * 3 / 2)};
         double value = 0;
         for (double c : cycles) value += std::sin(2 * M_PI * c * t);
-        buffer[0][i] = float(value * 0.15 * (0.6 + 0.4 * std::sin(2 * M_PI * 4 * t)));
+        samples[i] = float(value * 0.15 * (0.6 + 0.4 * std::sin(2 * M_PI * 4 * t)));
     }
-    vorbis_analysis_wrote(&dsp, SAMPLES);
-    vorbis_analysis_wrote(&dsp, 0);
-    ogg_packet packet;
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-            ogg_stream_packetin(&stream, &packet);
-            write_pages(file, stream, false);
-        }
-    }
-    write_pages(file, stream, true);
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    std::fclose(file);
-    return true;
+    const std::vector<uint8_t> ogg = encode_ogg_vorbis(samples.data(), SAMPLES, 1, SAMPLE_RATE, 0.1f, 1000 + index);
+    if (ogg.empty()) return false;
+    FILE* file = create_file(relative);
+    if (!file) return false;
+    const bool written = std::fwrite(ogg.data(), 1, ogg.size(), file) == ogg.size();
+    return std::fclose(file) == 0 && written;
 }
 
 bool write_sounds() {
