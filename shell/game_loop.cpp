@@ -241,6 +241,9 @@ void run_play_scene() {
     draw_play_frame();
     play_music_slot(music_request);
     if (!paused) advance_play_counters();
+    // Stage 7 leaves for the tally in mid-frame, before the count above: the
+    // tally must still begin on its first frame.
+    if (scene == SCENE_STAGE_CLEAR) scene_frame = 0;
 }
 
 // ---- the frame ---------------------------------------------------------------

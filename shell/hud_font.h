@@ -1,6 +1,13 @@
 // The status board and the bitmap font.
 #pragma once
 
+#include <cstdint>
+
 void draw_hud();
 void draw_font_text(int x, int y, const char* text, int advance);
 void draw_font_number(int x, int y, int value, int places, int advance);
+
+// The glyph a character byte is drawn with, -1 for a byte the font leaves blank.
+int font_glyph_code(char c);
+// The larger of the score and the stored high score of the difficulty played.
+int32_t shown_high_score();

@@ -58,6 +58,8 @@ constexpr int FIRST_STAGE = 1;
 constexpr int PAD_FIRST_BUTTON_BIT = 4, PAD_LAST_BUTTON_BIT = 11;
 constexpr int JOYPAD_ONE = 1;
 constexpr int DEFAULT_PAD_BUTTONS[PAD_CONFIG_BINDING_ROWS] = {4, 5, 6, 7, 8};
+// By key-page row: numeric pad 4, 6, 8, 2, then Z, X, C, V, P, R, Q.
+constexpr int DEFAULT_KEYS[KEY_CONFIG_BINDING_ROWS] = {75, 77, 72, 80, 44, 45, 46, 47, 25, 19, 16};
 constexpr int PATH_CAPACITY = 160;
 
 // The assignable keys in the order they are tested.
@@ -351,12 +353,7 @@ int run_key_config_page(const MenuInput& input) {
     }
     const bool any = input.pad_button > 0 || input.key > 0;
     if (row == KEY_ROW_DEFAULT && any) {
-        // Only the keys: the joypad buttons keep theirs.
-        const int32_t pads[PAD_CONFIG_BINDING_ROWS] = {pad_bindings[BIND_FIRE], pad_bindings[BIND_JUMP],
-                                                       pad_bindings[BIND_SHIELD], pad_bindings[BIND_SPECIAL],
-                                                       pad_bindings[BIND_SCREENSHOT]};
-        set_default_bindings();
-        for (int i = 0; i < PAD_CONFIG_BINDING_ROWS; ++i) pad_bindings[PAD_CONFIG_ROW_SLOTS[i]] = pads[i];
+        for (int i = 0; i < KEY_CONFIG_BINDING_ROWS; ++i) key_bindings[KEY_CONFIG_ROW_SLOTS[i]] = DEFAULT_KEYS[i];
     }
     if (row == KEY_ROW_RETURN && any) go_to_page(MENU_CONFIG);
     else last_config_key = static_cast<int16_t>(input.key);

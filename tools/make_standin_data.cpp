@@ -45,15 +45,15 @@ std::map<std::string, ImageSpec> images;
 std::vector<std::string> sounds;
 
 void note_image(const PlatformLoadRecord& record) {
-    ImageSpec& spec = images[record.path];
+    ImageSpec& shape = images[record.path];
     if (record.cell_w <= 0 || record.cell_h <= 0) return;  // a whole picture
-    spec.width = std::max(spec.width, record.per_row * record.cell_w);
-    spec.height = std::max(spec.height, record.rows * record.cell_h);
-    if (record.count >= spec.cells) {
-        spec.cells = record.count;
-        spec.per_row = record.per_row;
-        spec.cell_w = record.cell_w;
-        spec.cell_h = record.cell_h;
+    shape.width = std::max(shape.width, record.per_row * record.cell_w);
+    shape.height = std::max(shape.height, record.rows * record.cell_h);
+    if (record.count >= shape.cells) {
+        shape.cells = record.count;
+        shape.per_row = record.per_row;
+        shape.cell_w = record.cell_w;
+        shape.cell_h = record.cell_h;
     }
 }
 
@@ -106,9 +106,9 @@ void size_cutout_sources() {
             } else if (load.kind == LOAD_CUTOUT) {
                 auto found = slot_files.find(asset_slot(load.source_table, load.source_row, load.source_frame));
                 if (found == slot_files.end()) continue;
-                ImageSpec& spec = images[found->second];
-                spec.width = std::max(spec.width, load.x + load.w);
-                spec.height = std::max(spec.height, load.y + load.h);
+                ImageSpec& shape = images[found->second];
+                shape.width = std::max(shape.width, load.x + load.w);
+                shape.height = std::max(shape.height, load.y + load.h);
             }
         }
     }
@@ -214,13 +214,13 @@ uint32_t cell_colour(const std::string& path, int index) {
     return colour;
 }
 
-Canvas draw_sheet(const std::string& path, const ImageSpec& spec) {
-    const bool grid = spec.cell_w > 0;
-    Canvas canvas{std::max(spec.width, grid ? 1 : DEFAULT_PICTURE_SIZE),
-                  std::max(spec.height, grid ? 1 : DEFAULT_PICTURE_SIZE), {}};
+Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
+    const bool grid = shape.cell_w > 0;
+    Canvas canvas{std::max(shape.width, grid ? 1 : DEFAULT_PICTURE_SIZE),
+                  std::max(shape.height, grid ? 1 : DEFAULT_PICTURE_SIZE), {}};
     canvas.argb.assign(size_t(canvas.w) * canvas.h, MAGENTA);
-    const int cell_w = grid ? spec.cell_w : canvas.w, cell_h = grid ? spec.cell_h : canvas.h;
-    const int cells = grid ? spec.cells : 1, per_row = grid ? spec.per_row : 1;
+    const int cell_w = grid ? shape.cell_w : canvas.w, cell_h = grid ? shape.cell_h : canvas.h;
+    const int cells = grid ? shape.cells : 1, per_row = grid ? shape.per_row : 1;
     for (int i = 0; i < cells; ++i) {
         const int x = (i % per_row) * cell_w, y = (i / per_row) * cell_h;
         const int margin = std::min(cell_w, cell_h) >= 8 ? 2 : 0;  // the magenta margin shows the colour key
