@@ -214,8 +214,45 @@ uint32_t cell_colour(const std::string& path, int index) {
     return colour;
 }
 
+// Frames, strips and overlays that the game draws over other pictures or text:
+// the stand-in keeps only a coloured rim so that what lies under it shows.
+const char* const FRAME_PICTURES[] = {
+    "data/demo/demowaku.bmp",   "data/board/waku1.bmp",    "data/board/waku1_.png",
+    "data/board/waku1__.png",   "data/title/orvexwaku.bmp", "data/title/weaponback2.png",
+    "data/title/menu_bg.png",   "data/title/menu_bg_.png",  "data/title/title_baku.png",
+};
+// The letterbox strip: black at partial alpha, as its name says.
+const char LETTERBOX_STRIP[] = "data/demo/alphablack.png";
+constexpr uint32_t LETTERBOX_BLACK = 0xa0000000;
+constexpr int FRAME_RIM = 4;
+
+bool is_frame_picture(const std::string& path) {
+    for (const char* frame : FRAME_PICTURES) {
+        if (path == frame) return true;
+    }
+    return false;
+}
+
+Canvas draw_frame_picture(const std::string& path, int w, int h) {
+    Canvas canvas{w, h, {}};
+    canvas.argb.assign(size_t(w) * h, MAGENTA);
+    const uint32_t colour = cell_colour(path, 0);
+    canvas.fill(0, 0, w, FRAME_RIM, colour);
+    canvas.fill(0, h - FRAME_RIM, w, FRAME_RIM, colour);
+    canvas.fill(0, 0, FRAME_RIM, h, colour);
+    canvas.fill(w - FRAME_RIM, 0, FRAME_RIM, h, colour);
+    canvas.fill(FRAME_RIM, FRAME_RIM, 16, 10, colour);
+    draw_number(canvas, FRAME_RIM, FRAME_RIM, 16, 10, 0);
+    return canvas;
+}
+
 Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
     const bool grid = shape.cell_w > 0;
+    if (!grid && (is_frame_picture(path) || path == LETTERBOX_STRIP)) {
+        const int w = std::max(shape.width, DEFAULT_PICTURE_SIZE), h = std::max(shape.height, DEFAULT_PICTURE_SIZE);
+        if (path != LETTERBOX_STRIP) return draw_frame_picture(path, w, h);
+        return Canvas{w, h, std::vector<uint32_t>(size_t(w) * h, LETTERBOX_BLACK)};
+    }
     Canvas canvas{std::max(shape.width, grid ? 1 : DEFAULT_PICTURE_SIZE),
                   std::max(shape.height, grid ? 1 : DEFAULT_PICTURE_SIZE), {}};
     canvas.argb.assign(size_t(canvas.w) * canvas.h, MAGENTA);
@@ -321,7 +358,7 @@ void size_screen_pictures() {
     static const struct { const char* path; int w, h; } SIZES[] = {
         {"data/title/title.png", 640, 480},       {"data/title/weaponback.bmp", 640, 480},
         {"data/demo/demobg.bmp", 640, 480},       {"data/demo/demowaku.bmp", 640, 480},
-        {"data/demo/alphablack.png", 640, 480},   {"data/demo/logo.bmp", 320, 120},
+        {"data/demo/alphablack.png", 640, 80},   {"data/demo/logo.bmp", 320, 120},
         {"data/board/board.bmp", 640, 60},        {"data/board/waku1.bmp", 640, 60},
         {"data/map/stage3_2/map3b3.bmp", 640, 420}, {"data/map/stage6_1/map6b3.bmp", 640, 420},
         {"data/map/stage5_1/map5b2_.bmp", 320, 240}, {"data/map/stage5_1/map5b.bmp", 640, 240},
