@@ -58,8 +58,10 @@ bool write_sprite_file() {
     return std::fclose(out) == 0 && ok;
 }
 
-bool start_headless_library() {
-    platform_test_use_headless_drivers();
+// range 0: the software renderer of the dummy driver (as in CI);
+// range 1: OpenGL through the offscreen driver (the path a desktop takes).
+bool start_headless_library(bool opengl) {
+    platform_test_use_headless_drivers(opengl);
     if (sys_init() == -1) return false;
     sys_set_screen_mode(640, 480, 32, 60);
     gfx_set_transparent_color(255, 0, 255);
@@ -67,7 +69,7 @@ bool start_headless_library() {
 }
 
 void BM_HeadlessSpriteFrame(benchmark::State& state) {
-    if (!write_sprite_file() || !start_headless_library()) {
+    if (!write_sprite_file() || !start_headless_library(state.range(0) == 1)) {
         state.SkipWithError("the game library did not start");
         return;
     }
@@ -92,7 +94,7 @@ void BM_HeadlessSpriteFrame(benchmark::State& state) {
     sys_end();
     std::remove(SPRITE_PATH);
 }
-BENCHMARK(BM_HeadlessSpriteFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessSpriteFrame)->Arg(0)->Arg(1)->ArgName("opengl")->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyPlayFrameLogic(benchmark::State& state) {
     build_sin_cos_tables();

@@ -27,6 +27,7 @@ struct SystemState {
     bool resizable;
     bool log_output;
     bool headless_drivers;   // tests: dummy drivers and a per-process lock name
+    bool headless_gl;        // the offscreen driver with the OpenGL renderer instead
     long lock_owner_pid;     // the test process the lock name belongs to
     bool started;
     bool closed;
@@ -36,13 +37,13 @@ struct SystemState {
     SDL_Window* window;
     SDL_Renderer* renderer;
 };
-SystemState sys = {"", false, false, true, false, 0, false, false, false, 0, -1, nullptr, nullptr};
+SystemState sys = {"", false, false, true, false, false, 0, false, false, false, 0, -1, nullptr, nullptr};
 
 void apply_driver_hints() {
     if (!sys.headless_drivers) return;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, sys.headless_gl ? "offscreen" : "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, sys.headless_gl ? "opengl" : "software");
 }
 
 const char* lock_folder() {
@@ -299,9 +300,10 @@ bool platform_headless() {
 
 // A child forked by a test keeps its parent's lock name, so it counts as a
 // second copy of the same program.
-void platform_test_use_headless_drivers() {
+void platform_test_use_headless_drivers(bool opengl) {
     if (!sys.headless_drivers) sys.lock_owner_pid = static_cast<long>(getpid());
     sys.headless_drivers = true;
+    sys.headless_gl = opengl;
 }
 void platform_test_request_close() { sys.close_requested = true; }
 int platform_test_flip_count() { return sys.flip_count; }

@@ -6,8 +6,10 @@
 #include <cstdint>
 
 // Choose SDL's dummy video and audio drivers and the software renderer for the
-// next sys_init (tests call this before starting the library).
-void platform_test_use_headless_drivers();
+// next sys_init (tests call this before starting the library); with opengl,
+// the offscreen video driver and the OpenGL renderer (benchmarks of the path
+// a desktop takes).
+void platform_test_use_headless_drivers(bool opengl = false);
 
 // Virtual clock: sys_millis returns the virtual time, sys_sleep(ms) advances it
 // by ms (at least 1), and every sys_millis read advances it by `per_read_ms`.
