@@ -189,11 +189,6 @@ void read_stage_progress() {
     }
 }
 
-void write_stage_progress(int difficulty) {
-    if (get_game_mode() != MODE_START || !valid_difficulty(difficulty)) return;
-    write_number_file(PROGRESS_FILES[difficulty], stage_progress[difficulty]);
-}
-
 void write_stage_progress(int difficulty, int stage) {
     if (get_game_mode() != MODE_START || !valid_difficulty(difficulty)) return;
     if (stage < FIRST_STAGE || stage > LAST_STAGE) return;

@@ -12,8 +12,6 @@ void write_settings();
 void read_high_scores();
 void write_high_score(int difficulty);
 void read_stage_progress();
-// Writes the stored furthest stage of a difficulty into its file (normal games only).
-void write_stage_progress(int difficulty);
 // At a stage clear with the next stage's number: raises the stored furthest
 // stage of a normal game and writes it; never lowers it.
 void write_stage_progress(int difficulty, int stage);

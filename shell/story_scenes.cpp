@@ -64,10 +64,11 @@ constexpr int16_t INTRO_CIRCLE_MAX = 520;
 constexpr int16_t INTRO_CIRCLE_GROWTH_STEP = 2;
 constexpr int INTRO_EXPLOSION_FRAMES = 30;
 constexpr int INTRO_EXPLOSION_COUNT = 5;
-// The game keeps these steps in single precision.
+// The acceleration is the game's single-precision 0.15; the settling and
+// braking steps are plain doubles.
 constexpr double ACCELERATE_STEP = static_cast<double>(0.15f);
-constexpr double SETTLE_STEP = static_cast<double>(0.1f);
-constexpr double BRAKE_STEP = static_cast<double>(0.4f);
+constexpr double SETTLE_STEP = 0.1;
+constexpr double BRAKE_STEP = 0.4;
 
 constexpr int SOUND_INTRO_ENDS = 11;
 constexpr int SOUND_EXPLOSION = 15;

@@ -199,10 +199,12 @@ int run_difficulty_page(const MenuInput&) {
 void move_replay_cursor() {
     int16_t& cursor = cursor_of(MENU_REPLAY_LIST);
     const int count = replay_count;
+    // Up and down are read one after the other: both pressed together cancel out.
     if (pressed(BIND_UP)) {
         request_sound(SOUND_CURSOR);
         cursor = static_cast<int16_t>((cursor + count - 1) % count);
-    } else if (pressed(BIND_DOWN)) {
+    }
+    if (pressed(BIND_DOWN)) {
         request_sound(SOUND_CURSOR);
         cursor = static_cast<int16_t>((cursor + count + 1) % count);
     }

@@ -145,6 +145,9 @@ TEST_F(LoopTest, PlayEndsAfterItsCountdown) {
         boss_state = c.boss;
         int frames = 0;
         while (scene == SCENE_PLAY && frames < 400) {
+            // The world updates stay off (as on the frame after an area change),
+            // so the mech's own death slow motion cannot cut this count short.
+            play_frame = -1;
             ASSERT_TRUE(run_one_frame());
             ++frames;
         }
@@ -182,14 +185,87 @@ TEST_F(LoopTest, PlayCountsFramesAndTheTimerOnlyInFreePlay) {
     EXPECT_EQ(stage_timer, 10800 - 11);
 }
 
+struct PauseCase {
+    int16_t stage;
+    int16_t mode;
+    bool pauses;
+};
+
+TEST_F(LoopTest, ThePauseKeyFreezesPlayExceptInStageSevenAndReplays) {
+    boot();
+    constexpr int PAUSE_KEY = 0x10;  // Q
+    key_bindings[BIND_PAUSE] = PAUSE_KEY;
+    const PauseCase cases[] = {
+        {2, MODE_START, true},
+        {2, MODE_PRACTICE, true},
+        {7, MODE_START, false},
+        {2, MODE_REPLAY, false},
+    };
+    for (const PauseCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " mode " << c.mode);
+        enter_play(c.stage);
+        menu_cursors[0] = c.mode;
+        stage_phase = PHASE_PLAY;
+        player.hit_points = 0;  // the end countdown runs, so it can be seen to stand still
+        ASSERT_TRUE(run_one_frame());
+        const int32_t frame = play_frame, timer = stage_timer, countdown = end_countdown;
+        platform_test_set_key(PAUSE_KEY, true);
+        ASSERT_TRUE(run_one_frame());
+        platform_test_set_key(PAUSE_KEY, false);
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(run_one_frame());
+        EXPECT_EQ(paused, c.pauses ? 1 : 0);
+        if (c.pauses) {
+            EXPECT_EQ(play_frame, frame);
+            EXPECT_EQ(stage_timer, timer);
+            EXPECT_EQ(end_countdown, countdown);
+            platform_test_set_key(PAUSE_KEY, true);  // a second press goes on
+            ASSERT_TRUE(run_one_frame());
+            platform_test_set_key(PAUSE_KEY, false);
+            EXPECT_EQ(paused, 0);
+        } else {
+            EXPECT_EQ(play_frame, frame + 6);
+        }
+        paused = 0;
+        player.hit_points = 100;
+    }
+    menu_cursors[0] = MODE_START;
+}
+
+struct FinaleCase {
+    int16_t mode;
+    int frames_before_press;
+    int32_t next_scene;
+};
+
 TEST_F(LoopTest, FireEndsStageSevenAfterItsFirstFortyFrames) {
     boot();
-    enter_play(7);
-    for (int i = 0; i < 41; ++i) ASSERT_TRUE(run_one_frame());
-    ASSERT_EQ(scene_frame, 41);
-    platform_test_set_joypad(1 << FIRE_BIT);
-    ASSERT_TRUE(run_one_frame());
-    EXPECT_EQ(scene, SCENE_STAGE_CLEAR);
+    const FinaleCase cases[] = {
+        {MODE_START, 41, SCENE_STAGE_CLEAR},
+        {MODE_PRACTICE, 41, SCENE_STAGE_CLEAR},
+        {MODE_START, 40, SCENE_PLAY},   // the fortieth frame is still too early
+        {MODE_REPLAY, 41, SCENE_PLAY},  // a replay's recorded fire never skips
+    };
+    for (const FinaleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " after " << c.frames_before_press);
+        enter_play(7);
+        menu_cursors[0] = c.mode;
+        replay_frame = REPLAY_HEADER_BYTES;
+        std::memset(replay_inputs, 0, sizeof replay_inputs);
+        platform_test_set_joypad(0);
+        for (int i = 0; i < c.frames_before_press; ++i) ASSERT_TRUE(run_one_frame());
+        ASSERT_EQ(scene_frame, c.frames_before_press);
+        if (c.mode == MODE_REPLAY) {
+            replay_inputs[replay_frame] = INPUT_FIRE;
+        } else {
+            platform_test_set_joypad(1 << FIRE_BIT);
+        }
+        ASSERT_TRUE(run_one_frame());
+        platform_test_set_joypad(0);
+        EXPECT_EQ(scene, c.next_scene);
+        // The tally begins on its own first frame, where it sets itself up.
+        EXPECT_EQ(scene_frame, c.next_scene == SCENE_STAGE_CLEAR ? 0 : c.frames_before_press + 1);
+    }
+    menu_cursors[0] = MODE_START;
 }
 
 // ---- the quit and title check --------------------------------------------------

@@ -372,6 +372,8 @@ TEST_F(SoundMusicSets, SlotsSwitchWithoutRestartingAndKeepLeavesThemAlone) {
     EXPECT_EQ(music_playing, 1);
     EXPECT_FALSE(playing(music_handles[0]));
     EXPECT_TRUE(playing(music_handles[1]));
+    stop_all_sounds();  // the effects only: the music plays on
+    EXPECT_TRUE(playing(music_handles[1]));
     play_music_slot(MUSIC_CLEAR);
     EXPECT_TRUE(playing(music_handles[2]));
     EXPECT_FALSE(playing(music_handles[1]));
@@ -381,8 +383,11 @@ TEST_F(SoundMusicSets, SlotsSwitchWithoutRestartingAndKeepLeavesThemAlone) {
     EXPECT_FALSE(playing(music_handles[2]));
     play_music_slot(4);
     EXPECT_EQ(music_playing, 2);
+    play_music_slot(MUSIC_STAGE);
+    ASSERT_TRUE(playing(music_handles[0]));
     stop_music();
     EXPECT_EQ(music_playing, -1);
+    EXPECT_FALSE(playing(music_handles[0]));
 }
 
 TEST_F(SoundMusicSets, AnEmptySlotIsTakenButPlaysNothing) {

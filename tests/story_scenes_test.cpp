@@ -143,10 +143,14 @@ struct IntroCheck {
 TEST_F(StoryTest, TitleIntroRunsFiveHundredFramesThenTheMenu) {
     scene = SCENE_TITLE_INTRO;
     scene_frame = 0;
-    // The mech stands at 260 until frame 60, dashes in from 0 at 8 pixels a
-    // frame at 410, and the white circle opens from frame 480.
+    // The mech stands at 260 until frame 60, runs right and settles (its
+    // speed steps 0.15 as a single, 0.1 as a double), backs off to the left,
+    // dashes in from 0 at 8 pixels a frame at 410 and brakes to a stop, and
+    // the white circle opens from frame 480.
     const IntroCheck checks[] = {
-        {1, 260, 0, 0}, {59, 260, 0, 0}, {410, 8, 0 + 1, 0}, {411, 16, 1, 0}, {480, -1, 1, 8}, {481, -1, 1, 10},
+        {1, 260, 0, 0},   {59, 260, 0, 0},   {120, 457, 0, 0}, {150, 544, 0, 0}, {180, 553, 0, 0},
+        {200, 540, 0, 0}, {409, -620, 0, 0}, {410, 8, 1, 0},   {411, 16, 1, 0},  {450, 305, 1, 0},
+        {480, 321, 1, 8}, {481, 321, 1, 10},
     };
     int frames = 0;
     size_t next = 0;
@@ -161,9 +165,7 @@ TEST_F(StoryTest, TitleIntroRunsFiveHundredFramesThenTheMenu) {
         }
         if (next < std::size(checks) && checks[next].frame == frames) {
             const IntroCheck& c = checks[next++];
-            if (c.mech_x >= 0) {
             EXPECT_EQ(intro_mech_x, c.mech_x) << frames;
-        }
             EXPECT_EQ(intro_dashing, c.dashing) << frames;
             EXPECT_EQ(intro_circle_radius, c.circle_radius) << frames;
         }

@@ -560,6 +560,15 @@ TEST_F(TitleMenuStart, TheReplayCursorWrapsAndKeepsItselfInView) {
     for (int i = 0; i < 29; ++i) press(ARROW_DOWN);
     EXPECT_EQ(menu_cursors[MENU_REPLAY_LIST], 29);
     EXPECT_EQ(replay_list_top, 1);
+    // Up and down in the same frame: one step each way, the cursor stays.
+    platform_test_set_key(ARROW_UP, true);
+    platform_test_set_key(ARROW_DOWN, true);
+    frame();
+    platform_test_set_key(ARROW_UP, false);
+    platform_test_set_key(ARROW_DOWN, false);
+    EXPECT_EQ(menu_cursors[MENU_REPLAY_LIST], 29);
+    EXPECT_EQ(replay_list_top, 1);
+    EXPECT_EQ(menu_sound(), SOUND_CURSOR);
 }
 
 TEST_F(TitleMenuStart, TheDemonstrationStartsOnFrame1200OfTheMainPage) {
