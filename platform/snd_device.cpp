@@ -173,9 +173,13 @@ bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndV
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(stream, 1, &format, &data, &length)) return false;
     SDL_AudioCVT cvt;
+    // SDL converts in int lengths: a file whose working buffer would not fit
+    // one (a tiny sample rate blows a few bytes up a million times) is refused.
     if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
                           SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE) < 0 ||
-        length > static_cast<Uint32>(SOUND_FILE_LIMIT)) {
+        length > static_cast<Uint32>(SOUND_FILE_LIMIT) ||
+        static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult > 0 ? cvt.len_mult : 1) >
+            static_cast<uint64_t>(INT32_MAX)) {
         SDL_FreeWAV(data);
         return false;
     }

@@ -131,8 +131,9 @@ bool is_deactivation(const SDL_Event& event) {
 bool is_activation(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT) return false;
     const Uint8 kind = event.window.event;
+    // An exposure only redraws a window that may still be in the background.
     return kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED ||
-           kind == SDL_WINDOWEVENT_SHOWN || kind == SDL_WINDOWEVENT_EXPOSED;
+           kind == SDL_WINDOWEVENT_SHOWN;
 }
 
 bool is_render_reset(const SDL_Event& event) {
@@ -239,6 +240,7 @@ int sys_init() {
 
 int sys_end() {
     if (!sys.started) return -1;
+    snd_delete_all();  // like the images: nothing of the library outlives it
     platform_audio_close();
     platform_input_close();
     close_window();

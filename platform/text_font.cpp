@@ -199,7 +199,8 @@ int text_cp932_to_utf8(const char* sjis, char* out, int out_size) {
     size_t out_left = static_cast<size_t>(out_size) - 1;  // room for the terminator
     while (in_left > 0 && out_left > 0) {
         if (iconv(sjis_converter, &in, &in_left, &write, &out_left) != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) break;
+        // A full buffer ends the text, even when the next byte is a bad one.
+        if (errno == E2BIG || out_left == 0) break;
         // A byte that is no character (EILSEQ) or a lead byte cut off at the
         // end (EINVAL) shows as '?'.
         *write++ = '?';

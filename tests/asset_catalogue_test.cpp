@@ -2,7 +2,6 @@
 // the sheet-set cache and the text-script reader.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "shell/scene_assets.h"
 #include "shell/sound.h"
 #include "shell/stage_sprites.h"
+#include "tests/test_support.h"
 #include "world/fmf_map.h"
 #include "world/game_state.h"
 
@@ -284,14 +284,10 @@ TEST(AssetsStageSprites, StageOnePartRowThirtyHasNoFirstFrame) {
 
 class AssetsScript : public ::testing::Test {
 protected:
-    std::string folder;
-    void SetUp() override {
-        char pattern[] = "/tmp/assets_script_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
+    test_support::TempFolder folder;
+    void SetUp() override { ASSERT_TRUE(folder.make("assets_script_")); }
     std::string write(const std::string& bytes) {
-        const std::string path = folder + "/script.txt";
+        const std::string path = folder.path() + "/script.txt";
         FILE* file = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
@@ -318,7 +314,7 @@ TEST_F(AssetsScript, LinesEndAtTheFirstEmptyLineOrAfterSixtyFour) {
     read_text_script(write(many).c_str());
     EXPECT_EQ(text_line_count, 64);
     EXPECT_STREQ(text_lines[63], "L63");
-    read_text_script((folder + "/missing.txt").c_str());
+    read_text_script((folder.path() + "/missing.txt").c_str());
     EXPECT_EQ(text_line_count, 0);
 }
 
@@ -337,9 +333,8 @@ TEST_F(AssetsScript, LongLinesAreCutAfterSixtyThreeBytesBetweenCharacters) {
 }
 
 TEST_F(AssetsScript, BriefingsOneToSixCountCharactersAndSevenCountsLines) {
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(folder.c_str()), 0);
+    test_support::ScopedWorkingFolder inside;
+    ASSERT_TRUE(inside.enter(folder.path()));
     mkdir("data", 0755);
     const int16_t previous_stage = stage_number;
     for (int stage : {0, 2, 6, 7, 99}) {
@@ -357,7 +352,7 @@ TEST_F(AssetsScript, BriefingsOneToSixCountCharactersAndSevenCountsLines) {
         std::remove(path.c_str());
     }
     stage_number = previous_stage;
-    ASSERT_EQ(chdir(here), 0);
+    ASSERT_TRUE(inside.leave());
 }
 
 }  // namespace

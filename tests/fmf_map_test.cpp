@@ -2,15 +2,14 @@
 // tests into a temporary game folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/test_hooks.h"
+#include "tests/test_support.h"
 #include "world/fmf_map.h"
 #include "world/game_state.h"
 
@@ -68,20 +67,17 @@ int code16(int id) { return (id / 16) << 8 | (id % 16); }
 // A game folder of its own for each test; the loaders read relative paths.
 class FmfMap : public ::testing::Test {
 protected:
-    std::string previous;
+    // Declared first, so that it goes after the way back out of it.
+    test_support::TempFolder folder;
+    test_support::ScopedWorkingFolder inside;
     void SetUp() override {
-        char here[4096];
-        previous = getcwd(here, sizeof here) ? here : ".";
-        char pattern[] = "/tmp/fmf_map_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        ASSERT_EQ(chdir(pattern), 0);
+        ASSERT_TRUE(folder.make("fmf_map_"));
+        ASSERT_TRUE(inside.enter(folder.path()));
         player = PlayerState{};
         player.body_bottom_extent = 42;
         clear_map_layers();
     }
-    void TearDown() override {
-        if (chdir(previous.c_str()) != 0) std::perror("chdir");
-    }
+    void TearDown() override { EXPECT_TRUE(inside.leave()); }
     // A main map of ground (row 11 solid) and a background map for stage 1.
     static FmfFile ground_map(uint32_t w = 20, uint32_t h = 12) {
         FmfFile f(w, h, 4, 16, 0x00ff);

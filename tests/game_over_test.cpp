@@ -1,10 +1,7 @@
 // Game over, continue, practice end, game end and the stage-clear tally,
 // driven through the loop on the virtual clock.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +14,7 @@
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/title_menu.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 
 namespace {
@@ -28,19 +26,10 @@ constexpr int FRAME_LIMIT = 8000;
 class GameOverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-        char pattern[] = "/tmp/game_over_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        ASSERT_EQ(chdir(pattern), 0);
-        platform_test_use_headless_drivers();
-        platform_test_use_virtual_clock(5, 0);
-        platform_test_inject_input(true);
-        platform_test_clear_keys();
-        platform_test_set_joypad(0);
-        ASSERT_TRUE(run_start_up());
-        ASSERT_TRUE(run_one_frame());  // the boot frame makes the folders
-        ASSERT_EQ(scene, SCENE_OPENING_LOAD);
+        ASSERT_TRUE(folder_.make("game_over_"));
+        ASSERT_TRUE(inside_.enter(folder_.path()));
+        ASSERT_TRUE(test_support::start_headless_game_with_input(5));
+        ASSERT_NO_FATAL_FAILURE(test_support::run_boot_frame());  // the boot frame makes the folders
         pad_bindings[BIND_FIRE] = FIRE_BIT;
         std::memset(sound_cooldowns, 0, sizeof sound_cooldowns);
         for (int d = 0; d < 4; ++d) {
@@ -50,11 +39,8 @@ protected:
     }
 
     void TearDown() override {
-        run_shutdown();
-        platform_test_set_joypad(0);
-        platform_test_inject_input(false);
-        platform_test_use_real_clock();
-        if (chdir(previous_) != 0) std::perror("chdir");
+        test_support::stop_headless_game();
+        EXPECT_TRUE(inside_.leave());
     }
 
     // A run in the given mode standing in an end scene or the tally.
@@ -70,27 +56,14 @@ protected:
     }
 
     int frames_in(int32_t in, int joypad = 0, int limit = FRAME_LIMIT) {
-        platform_test_set_joypad(joypad);
-        int frames = 0;
-        while (scene == in && frames < limit) {
-            if (!run_one_frame()) break;
-            ++frames;
-        }
-        platform_test_set_joypad(0);
-        return frames;
+        return test_support::run_frames_while_in(in, joypad, limit);
     }
 
-    // One frame with nothing down, then one with the button down.
-    void tap(int bit) {
-        platform_test_set_joypad(0);
-        ASSERT_TRUE(run_one_frame());
-        platform_test_set_joypad(1 << bit);
-        ASSERT_TRUE(run_one_frame());
-        platform_test_set_joypad(0);
-    }
+    static void tap(int bit) { test_support::tap_joypad_bit(bit); }
 
-    std::string folder_;
-    char previous_[4096] = {};
+    // Declared first, so that it goes after the way back out of it.
+    test_support::TempFolder folder_;
+    test_support::ScopedWorkingFolder inside_;
 };
 
 // ---- the tally's arithmetic -------------------------------------------------------

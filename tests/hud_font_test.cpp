@@ -2,7 +2,6 @@
 // the dummy drivers: every glyph is a solid square of its own colour, so the
 // colour at a place tells which glyph was drawn there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "shell/game_loop.h"
 #include "shell/hud_font.h"
 #include "shell/settings_files.h"
+#include "tests/test_support.h"
 #include "world/effects.h"
 #include "world/game_state.h"
 
@@ -53,12 +53,8 @@ constexpr uint32_t BLACK = 0xff000000u;
 class HudTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hud_font_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        platform_test_use_headless_drivers();
-        platform_test_use_virtual_clock(5, 0);
-        ASSERT_TRUE(run_start_up());
+        ASSERT_TRUE(folder_.make("hud_font_"));
+        ASSERT_TRUE(test_support::start_headless_game(5));
         for (int code = 0; code < FONT_GLYPH_COUNT; ++code) font_glyphs[code] = solid(GLYPH, GLYPH, code, 200, 40);
         for (int& image : board_images) image = 0;
         for (int i = 0; i < GAUGE_BAR_IMAGE_COUNT; ++i) gauge_bar_images[i] = solid(100, 10, 250, 10 + 60 * i, 250);
@@ -70,10 +66,7 @@ protected:
         clear();
     }
 
-    void TearDown() override {
-        run_shutdown();
-        platform_test_use_real_clock();
-    }
+    void TearDown() override { test_support::stop_headless_game(); }
 
     void menu_state_reset() {
         stage_number = 1;
@@ -89,7 +82,7 @@ protected:
     }
 
     int solid(int w, int h, int r, int g, int b) {
-        const std::string path = folder_ + "/solid_" + std::to_string(count_++) + ".bmp";
+        const std::string path = folder_.path() + "/solid_" + std::to_string(count_++) + ".bmp";
         write_solid_bmp(path, w, h, r, g, b);
         return gfx_load_image(path.c_str());
     }
@@ -103,7 +96,7 @@ protected:
         return int((p >> 16) & 0xff);
     }
 
-    std::string folder_;
+    test_support::TempFolder folder_;
     int count_ = 0;
 };
 

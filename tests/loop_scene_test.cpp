@@ -11,6 +11,7 @@
 #include "shell/input_replay.h"
 #include "shell/scene_assets.h"
 #include "shell/title_menu.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 
 namespace {
@@ -26,27 +27,18 @@ protected:
 
     void TearDown() override {
         if (started_) run_shutdown();
-        platform_test_clear_keys();
-        platform_test_set_joypad(0);
-        platform_test_inject_input(false);
-        platform_test_use_real_clock();
+        test_support::release_test_input_and_clock();
     }
 
     void start(int clock_ms) {
-        platform_test_use_headless_drivers();
-        platform_test_use_virtual_clock(clock_ms, 0);
-        platform_test_inject_input(true);
-        platform_test_clear_keys();
-        platform_test_set_joypad(0);
-        ASSERT_TRUE(run_start_up());
+        ASSERT_TRUE(test_support::start_headless_game_with_input(clock_ms));
         started_ = true;
     }
 
     // The boot frame, then the bindings these tests press.
     void boot() {
         ASSERT_EQ(scene, SCENE_BOOT);
-        ASSERT_TRUE(run_one_frame());
-        ASSERT_EQ(scene, SCENE_OPENING_LOAD);
+        ASSERT_NO_FATAL_FAILURE(test_support::run_boot_frame());
         key_bindings[BIND_BACK_TO_TITLE] = BACK_TO_TITLE_KEY;
         pad_bindings[BIND_FIRE] = FIRE_BIT;
     }
@@ -205,6 +197,8 @@ TEST_F(LoopTest, ThePauseKeyFreezesPlayExceptInStageSevenAndReplays) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " mode " << c.mode);
         enter_play(c.stage);
         menu_cursors[0] = c.mode;
+        replay_frame = REPLAY_HEADER_BYTES;  // a replay plays nothing held
+        std::memset(replay_inputs, 0, sizeof replay_inputs);
         stage_phase = PHASE_PLAY;
         player.hit_points = 0;  // the end countdown runs, so it can be seen to stand still
         ASSERT_TRUE(run_one_frame());

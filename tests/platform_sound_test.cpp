@@ -374,6 +374,23 @@ TEST_F(PlatformSoundHandles, EightBitMonoWavConvertsToTheRightLength) {
     EXPECT_EQ(snd_is_playing(handle), 0);
 }
 
+TEST_F(PlatformSoundHandles, WavWhoseConversionOutgrowsAnIntIsRefused) {
+    // At 1 Hz every input byte becomes 44100 stereo frames at the output rate.
+    const struct {
+        int bytes;
+        bool loads;
+    } cases[] = {{8, true}, {4000, false}};
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> data(static_cast<size_t>(c.bytes), 200);
+        const int handle = snd_load(file("slow.wav", wav_file(1, 1, 8, data)).c_str());
+        EXPECT_EQ(handle > 0, c.loads) << c.bytes;
+        if (handle <= 0) continue;
+        snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+        EXPECT_EQ(frames_until_stopped(handle, 44100, 44100 * 16), 44100 * c.bytes) << c.bytes;
+        snd_delete(handle);
+    }
+}
+
 TEST_F(PlatformSoundHandles, OggDecodesToItsLengthAndLoops) {
     const struct {
         int channels, rate, frames;

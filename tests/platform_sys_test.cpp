@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <string>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform_internal.h"
@@ -182,6 +184,51 @@ TEST_F(PlatformSysRunning, InactiveWindowWaitsUntilActiveAgain) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_EQ(sys_process_messages(), -1);  // a close while waiting ends the wait
+}
+
+// Focus comes back from a timer only after the pump has started to wait.
+Uint32 SDLCALL give_focus_back(Uint32, void* param) {
+    SDL_AtomicSet(static_cast<SDL_atomic_t*>(param), 1);
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    event.window.windowID = SDL_GetWindowID(platform_window());
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+TEST_F(PlatformSysRunning, ExposureOfAnInactiveWindowKeepsWaiting) {
+    static SDL_atomic_t focus_given;
+    SDL_AtomicSet(&focus_given, 0);
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    push_window_event(SDL_WINDOWEVENT_EXPOSED);
+    const SDL_TimerID timer = SDL_AddTimer(30, give_focus_back, &focus_given);
+    ASSERT_NE(timer, 0);
+    EXPECT_EQ(sys_process_messages(), 0);
+    EXPECT_EQ(SDL_AtomicGet(&focus_given), 1);  // returned only once focus came back
+}
+
+TEST_F(PlatformSysRunning, EndReleasesEverySound) {
+    char folder[] = "/tmp/zorvath-sysend-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/one.wav";
+    // 44100 Hz stereo 16-bit, one silent frame.
+    const unsigned char wav[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                 16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xac, 0, 0, 0x10, 0xb1, 2, 0,
+                                 4, 0, 16, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(wav, 1, sizeof wav, file);
+    std::fclose(file);
+    const int sound = snd_load(path.c_str());
+    ASSERT_GT(sound, 0);
+    EXPECT_EQ(snd_is_playing(sound), 0);
+    sys_end();
+    EXPECT_EQ(snd_is_playing(sound), -1);
+    EXPECT_EQ(snd_play(sound, SOUND_PLAY_BACKGROUND, 1), -1);
+    ASSERT_EQ(sys_init(), 0);  // for TearDown
+    std::remove(path.c_str());
+    rmdir(folder);
 }
 
 TEST_F(PlatformSysRunning, FlipShowsAndKeepsTheBackScreen) {

@@ -47,6 +47,11 @@ TEST(PlatformTextConvert, OutputStaysInsideItsBuffer) {
     EXPECT_STREQ(out, "\xe3\x83\x95");
     EXPECT_EQ(out[5], 'x');
     EXPECT_EQ(text_cp932_to_utf8("abc", out, 0), -1);
+    // Bad bytes right after a full buffer add no '?' past its end.
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(text_cp932_to_utf8("AB\xff\xff\xff", out, 3), 2);
+    EXPECT_STREQ(out, "AB");
+    EXPECT_EQ(out[3], 'x');
 }
 
 class PlatformText : public ::testing::Test {

@@ -1,7 +1,6 @@
 // The replay file list: the owning linked list and the listing of a replay
 // folder (name-length filter, folders, the cap, a missing folder).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "shell/replay_list.h"
 #include "shell/title_menu.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 
 namespace fs = std::filesystem;
@@ -39,24 +39,21 @@ void expect_well_linked(const ReplayList& list, int count) {
 class ReplayListFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        original_ = fs::current_path();
-        char pattern[] = "/tmp/zorvath-replays-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
+        ASSERT_TRUE(folder_.make("zorvath-replays-"));
+        ASSERT_TRUE(inside_.enter(folder_.path()));
         fs::create_directories("replay/easy");
         clear_replay_list();
     }
     void TearDown() override {
         clear_replay_list();
-        fs::current_path(original_);
-        std::error_code error;
-        fs::remove_all(folder_, error);
+        EXPECT_TRUE(inside_.leave());
+        folder_.remove();
     }
     static void touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
 
-    fs::path original_;
-    fs::path folder_;
+    // Declared first, so that it goes after the way back out of it.
+    test_support::TempFolder folder_;
+    test_support::ScopedWorkingFolder inside_;
 };
 
 TEST_F(ReplayListFolder, ListsPlainReplayFilesOfFourTo28CharactersInNameOrder) {

@@ -2,8 +2,6 @@
 // range and overflow rules, the binding fallback, the write-then-read round
 // trip, the normal-game-only writers, the folders, and the screenshots.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/title_menu.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 
 namespace fs = std::filesystem;
@@ -62,11 +61,8 @@ void expect_bindings(const int pads[5], const int keys[11]) {
 class SettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        original_ = fs::current_path();
-        char pattern[] = "/tmp/zorvath-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
+        ASSERT_TRUE(folder_.make("zorvath-settings-"));
+        ASSERT_TRUE(inside_.enter(folder_.path()));
         fs::create_directory("Option");
         std::memset(pad_bindings, 0, sizeof pad_bindings);
         std::memset(key_bindings, 0, sizeof key_bindings);
@@ -80,13 +76,13 @@ protected:
         menu_state = MENU_MAIN;
     }
     void TearDown() override {
-        fs::current_path(original_);
-        std::error_code error;
-        fs::remove_all(folder_, error);
+        EXPECT_TRUE(inside_.leave());
+        folder_.remove();
     }
 
-    fs::path original_;
-    fs::path folder_;
+    // Declared first, so that it goes after the way back out of it.
+    test_support::TempFolder folder_;
+    test_support::ScopedWorkingFolder inside_;
 };
 
 // ---- reading ---------------------------------------------------------------------

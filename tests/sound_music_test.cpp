@@ -3,12 +3,11 @@
 // music sets and slots. The sounds are written at test time into a fresh
 // folder that the tests run in.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/snd_mixer.h"
 #include "platform/test_hooks.h"
 #include "shell/sound.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 
 namespace fs = std::filesystem;
@@ -88,8 +88,9 @@ const char* const MUSIC_FILES[] = {
     "data/music/boss3.ogg",  "data/music/clear.ogg",  "data/music/staff.ogg",  "data/music/gameover.ogg",
 };
 
-std::string original_folder;
-std::string sound_folder;
+// The sounds' folder, kept for the whole suite.
+test_support::TempFolder sound_folder;
+test_support::ScopedWorkingFolder inside_sound_folder;
 
 std::vector<std::string> logged_sound_loads() {
     std::vector<std::string> paths;
@@ -114,11 +115,8 @@ int output_peak() {
 class SoundFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        original_folder = fs::current_path().string();
-        char pattern[] = "/tmp/zorvath-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        sound_folder = pattern;
-        fs::current_path(sound_folder);
+        ASSERT_TRUE(sound_folder.make("zorvath-sound-"));
+        ASSERT_TRUE(inside_sound_folder.enter(sound_folder.path()));
         const std::vector<uint8_t> wav = make_wav(EFFECT_SECONDS);
         for (const char* path : EFFECT_FILES) write_file(path, wav);
         const std::vector<uint8_t> ogg = make_ogg(MUSIC_SECONDS);
@@ -132,9 +130,8 @@ protected:
     static void TearDownTestSuite() {
         release_all_sounds();
         sys_end();
-        fs::current_path(original_folder);
-        std::error_code error;
-        fs::remove_all(sound_folder, error);
+        EXPECT_TRUE(inside_sound_folder.leave());
+        sound_folder.remove();
     }
     void SetUp() override {
         release_all_sounds();

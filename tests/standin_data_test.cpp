@@ -2,7 +2,6 @@
 // the real platform layer (dummy drivers), has every file and every map.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,34 +13,32 @@
 #include "shell/scene_assets.h"
 #include "shell/sound.h"
 #include "shell/stage_sprites.h"
+#include "tests/test_support.h"
 #include "world/fmf_map.h"
 #include "world/game_state.h"
 
 namespace {
 
-std::string game_folder;
-std::string previous_folder;
+// The generated tree, kept for the whole suite.
+test_support::TempFolder game_folder;
+test_support::ScopedWorkingFolder inside_game_folder;
 
 class StandinData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/standin_data_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        game_folder = pattern;
-        const std::string command = std::string(ZORVATH_BUILD_DIR) + "/make_standin_data " + game_folder + " > /dev/null";
+        ASSERT_TRUE(game_folder.make("standin_data_"));
+        const std::string command =
+            std::string(ZORVATH_BUILD_DIR) + "/make_standin_data " + game_folder.path() + " > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        char here[4096];
-        previous_folder = getcwd(here, sizeof here) ? here : ".";
-        ASSERT_EQ(chdir(game_folder.c_str()), 0);
+        ASSERT_TRUE(inside_game_folder.enter(game_folder.path()));
         platform_test_use_headless_drivers();
         ASSERT_EQ(sys_init(), 0);
         gfx_set_transparent_color(255, 0, 255);
     }
     static void TearDownTestSuite() {
         sys_end();
-        if (chdir(previous_folder.c_str()) != 0) std::perror("chdir");
-        const std::string command = "rm -rf " + game_folder;
-        if (std::system(command.c_str()) != 0) std::perror("rm");
+        EXPECT_TRUE(inside_game_folder.leave());
+        game_folder.remove();
     }
     void SetUp() override {
         asset_half = 0;

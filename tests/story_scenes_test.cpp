@@ -2,7 +2,6 @@
 // frame through the loop on the virtual clock with small script files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "shell/sound.h"
 #include "shell/story_scenes.h"
 #include "shell/title_menu.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 
 namespace {
@@ -35,47 +35,27 @@ void write_script(const std::string& path, int lines) {
 class StoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-        char pattern[] = "/tmp/story_scenes_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        ASSERT_EQ(chdir(pattern), 0);
+        ASSERT_TRUE(folder_.make("story_scenes_"));
+        ASSERT_TRUE(inside_.enter(folder_.path()));
         mkdir("data", 0755);
         write_script("data/op.txt", SCRIPT_LINES);
         write_script("data/ed.txt", SCRIPT_LINES);
         write_script("data/demo1.txt", SCRIPT_LINES);
         write_script("data/demo7.txt", SCRIPT_LINES);
-        platform_test_use_headless_drivers();
-        platform_test_use_virtual_clock(5, 0);
-        platform_test_inject_input(true);
-        platform_test_clear_keys();
-        platform_test_set_joypad(0);
-        ASSERT_TRUE(run_start_up());
-        ASSERT_TRUE(run_one_frame());  // the boot frame
-        ASSERT_EQ(scene, SCENE_OPENING_LOAD);
+        ASSERT_TRUE(test_support::start_headless_game_with_input(5));
+        ASSERT_NO_FATAL_FAILURE(test_support::run_boot_frame());
         pad_bindings[BIND_FIRE] = FIRE_BIT;
         pad_bindings[BIND_JUMP] = JUMP_BIT;
         std::memset(sound_cooldowns, 0, sizeof sound_cooldowns);
     }
 
     void TearDown() override {
-        run_shutdown();
-        platform_test_set_joypad(0);
-        platform_test_inject_input(false);
-        platform_test_use_real_clock();
-        if (chdir(previous_) != 0) std::perror("chdir");
+        test_support::stop_headless_game();
+        EXPECT_TRUE(inside_.leave());
     }
 
     // Frames run while the scene stays `in`.
-    int frames_in(int32_t in, int joypad = 0) {
-        platform_test_set_joypad(joypad);
-        int frames = 0;
-        while (scene == in && frames < FRAME_LIMIT) {
-            if (!run_one_frame()) break;
-            ++frames;
-        }
-        platform_test_set_joypad(0);
-        return frames;
-    }
+    int frames_in(int32_t in, int joypad = 0) { return test_support::run_frames_while_in(in, joypad, FRAME_LIMIT); }
 
     void enter_briefing(int16_t stage) {
         menu_cursors[0] = MODE_START;
@@ -85,7 +65,9 @@ protected:
         ASSERT_EQ(scene, SCENE_BRIEFING);
     }
 
-    char previous_[4096] = {};
+    // Declared first, so that it goes after the way back out of it.
+    test_support::TempFolder folder_;
+    test_support::ScopedWorkingFolder inside_;
 };
 
 // The picture fades in for 80 frames and out for 52, then the text scrolls a

@@ -2,8 +2,6 @@
 // and joypad bits go through the input pass into the hold counters, and each
 // frame runs the title-menu scene (logic, drawing, frame count) as the loop does.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +17,7 @@
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/title_menu.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 
 namespace fs = std::filesystem;
@@ -54,11 +53,8 @@ protected:
     }
 
     void SetUp() override {
-        original_ = fs::current_path();
-        char pattern[] = "/tmp/zorvath-menu-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
+        ASSERT_TRUE(folder_.make("zorvath-menu-"));
+        ASSERT_TRUE(inside_.enter(folder_.path()));
         fs::create_directories("Option");
         fs::create_directories("data");
         for (const char* name : {"easy", "normal", "hard", "insane"}) fs::create_directories(fs::path("replay") / name);
@@ -98,9 +94,8 @@ protected:
         clear_replay_list();
         platform_test_clear_keys();
         platform_test_set_joypad(0);
-        fs::current_path(original_);
-        std::error_code error;
-        fs::remove_all(folder_, error);
+        EXPECT_TRUE(inside_.leave());
+        folder_.remove();
     }
 
     // One frame of the loop in the title menu: the input pass, the fresh sound
@@ -134,8 +129,9 @@ protected:
         return found;
     }
 
-    fs::path original_;
-    fs::path folder_;
+    // Declared first, so that it goes after the way back out of it.
+    test_support::TempFolder folder_;
+    test_support::ScopedWorkingFolder inside_;
 };
 
 // ---- the page table ----------------------------------------------------------------
