@@ -13,7 +13,10 @@ cmake --build "$top/build-release" -j"$(nproc)"
 
 mkdir -p "$game_dir"
 game_dir="$(cd "$game_dir" && pwd)"
-if [ ! -d "$game_dir/data" ] && [ -x "$top/build-release/make_standin_data" ]; then
+# A folder without data gets the stand-in tree; a stand-in tree is made anew
+# (so it follows the game); a player's own data/ is never touched.
+if [ ! -d "$game_dir/data" ] || [ -f "$game_dir/data/STANDIN.txt" ]; then
+  rm -rf "$game_dir/data"
   "$top/build-release/make_standin_data" "$game_dir"
 fi
 mkdir -p "$game_dir/Option" "$game_dir/ScreenShots" \

@@ -732,6 +732,9 @@ int main(int argc, char** argv) {
     ok = write_scripts() && ok;
     ok = write_sample_replays() && ok;
     ok = write_maps() && ok;
+    // Marks the tree as generated, so that the run script may write it anew.
+    static const char MARKER[] = "Stand-in data made by make_standin_data.\n";
+    ok = write_bytes("data/STANDIN.txt", MARKER, sizeof MARKER - 1) && ok;
     std::printf("%zu pictures, %zu sound loads, 15 maps written under %s/data\n", images.size(), sounds.size(),
                 root.c_str());
     return ok ? 0 : 1;
