@@ -4,12 +4,7 @@
 
 #include <cstdint>
 
-// Record states, shared by every pool; values above STATE_DYING are further
-// dying steps that each kind defines for itself.
-enum { STATE_FREE = 0, STATE_NEW = 1, STATE_ACTIVE = 2, STATE_DYING = 3 };
-
-// Pool kinds, as the driver and the spawners number them.
-enum { POOL_MAP_ENEMY = 0, POOL_SPAWNED_UNIT = 1, POOL_LAUNCHED_UNIT = 2, POOL_SCENERY = 3 };
+#include "world/ids.h"
 
 constexpr int MAP_ENEMY_COUNT = 84;
 constexpr int SPAWNED_UNIT_COUNT = 32;

@@ -358,7 +358,7 @@ const AssetList LOADOUT_LISTS[LOADOUT_LIST_COUNT] = {
 };
 
 enum { MAIN_RIFLE = 0, MAIN_RIOT_GUN = 1 };
-enum { SPECIAL_CLUSTER = 0, SPECIAL_MISSILES = 1, SPECIAL_BEAM = 2 };
+
 enum { SOUND_MAIN_WEAPON = 0, SOUND_SPECIAL_WEAPON = 1, SOUND_CLUSTER_BURST = 2 };
 constexpr int16_t MISSILE_POD_DRAIN = 60;
 constexpr int16_t BEAM_CANNON_DRAIN = 40;
@@ -385,11 +385,11 @@ void load_main_weapon_assets() {
 
 void load_special_weapon_assets() {
     switch (player.special_weapon) {
-    case SPECIAL_MISSILES:
+    case SPECIAL_MISSILE_POD:
         run_asset_loads(LOADOUT_LISTS[LOADOUT_MISSILE_POD]);
         load_sound_effect(SOUND_SPECIAL_WEAPON, "data/se/jikishot5.wav");
         break;
-    case SPECIAL_BEAM:
+    case SPECIAL_BEAM_CANNON:
         run_asset_loads(LOADOUT_LISTS[LOADOUT_BEAM_CANNON]);
         load_sound_effect(SOUND_SPECIAL_WEAPON, "data/se/jikishot4.wav");
         break;
@@ -486,8 +486,8 @@ void unload_common_assets() {
 }
 
 int16_t get_special_drain() {
-    if (player.special_weapon == SPECIAL_MISSILES) return MISSILE_POD_DRAIN;
-    if (player.special_weapon == SPECIAL_BEAM) return BEAM_CANNON_DRAIN;
+    if (player.special_weapon == SPECIAL_MISSILE_POD) return MISSILE_POD_DRAIN;
+    if (player.special_weapon == SPECIAL_BEAM_CANNON) return BEAM_CANNON_DRAIN;
     return CLUSTER_BOMB_DRAIN;
 }
 

@@ -34,7 +34,6 @@ enum { ANSWER_YES = 0, ANSWER_NO = 1 };
 constexpr int LAST_STAGE = 7;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int TIME_FACTOR_COLUMN = 3;
-constexpr int FULL_ARMOUR = 100;
 constexpr int CLEAR_REPAIR = 20;
 constexpr int CLEAR_SKIP_TO = 880;         // confirm skips the tally to here
 constexpr int CLEAR_FRAMES = 900;
@@ -145,7 +144,7 @@ void enter_stage_clear() {
 }
 
 void repair_after_clear() {
-    player.hit_points = static_cast<int16_t>(std::min(player.hit_points + CLEAR_REPAIR, FULL_ARMOUR));
+    player.hit_points = static_cast<int16_t>(std::min(player.hit_points + CLEAR_REPAIR, int{FULL_ARMOUR}));
 }
 
 // After the last stage the campaign goes on to the ending, in a replay too.
@@ -175,7 +174,7 @@ void raise_difficulty_rank() {
 void draw_clear_armour_bar() {
     int shown = player.hit_points;
     if (scene_frame > CLEAR_SKIP_TO) shown += std::min(2 * scene_frame - 2 * CLEAR_SKIP_TO, CLEAR_REPAIR);
-    shown = std::min(shown, FULL_ARMOUR);
+    shown = std::min(shown, int{FULL_ARMOUR});
     if (shown <= 0) return;
     const int width = std::max(1, shown * 170 / FULL_ARMOUR);
     gfx_draw_quad(79, 256, 79 + width, 256, 79 + width, 264, 79, 264, gauge_bar_images[0], 1);

@@ -21,7 +21,6 @@ int32_t screenshot_number;
 
 namespace {
 
-constexpr int DIFFICULTY_COUNT = 4;
 constexpr int FIRST_STAGE = 1, LAST_STAGE = 7;
 constexpr int VOLUME_MAX = 100;
 constexpr int PAD_BINDING_MIN = 4, PAD_BINDING_MAX = 15;

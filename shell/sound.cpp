@@ -40,8 +40,6 @@ constexpr int STAGE_WITH_SLOW_BEAMS = 5;
 
 constexpr int MUSIC_SET_ENDING = 8, MUSIC_SET_GAME_OVER = 9;
 constexpr int SOUND_MAIN_SHOT = 0, SOUND_SPECIAL_SHOT = 1, SOUND_CLUSTER = 2;
-constexpr int MAIN_WEAPON_RIFLE = 0, MAIN_WEAPON_RIOT_GUN = 1;
-constexpr int SPECIAL_MISSILE_POD = 1, SPECIAL_BEAM_CANNON = 2;
 
 constexpr int STAGE_SOUND_IDS[] = {21, 33, 47, 48, 49, 50};
 constexpr int STAGE_SOUND_COUNT = 6;
@@ -260,7 +258,7 @@ void load_common_sound_effects() {
 void load_loadout_sound_effects(int main_weapon, int special_weapon) {
     release_sound_effect(SOUND_MAIN_SHOT);
     release_sound_effect(SOUND_SPECIAL_SHOT);
-    const int main_kind = main_weapon == MAIN_WEAPON_RIFLE ? 0 : main_weapon == MAIN_WEAPON_RIOT_GUN ? 1 : 2;
+    const int main_kind = main_weapon == WEAPON_RIFLE ? 0 : main_weapon == WEAPON_RIOT_GUN ? 1 : 2;
     load_sound_effect(SOUND_MAIN_SHOT, MAIN_SHOT_FILES[main_kind]);
     const int special_kind = special_weapon == SPECIAL_MISSILE_POD   ? 1
                              : special_weapon == SPECIAL_BEAM_CANNON ? 2

@@ -53,7 +53,6 @@ constexpr int WEAPON_KINDS = 3;
 constexpr int PRACTICE_POWER_MIN = 1, PRACTICE_POWER_MAX = 5;
 constexpr int16_t POWER_PER_PRACTICE_STEP = 25;
 constexpr int VOLUME_STEP = 25, VOLUME_MAX = 100;
-constexpr int16_t FULL_ARMOUR = 100;
 constexpr int FIRST_STAGE = 1;
 constexpr int PAD_FIRST_BUTTON_BIT = 4, PAD_LAST_BUTTON_BIT = 11;
 constexpr int JOYPAD_ONE = 1;

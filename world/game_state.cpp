@@ -52,7 +52,6 @@ int16_t warning_step;
 
 namespace {
 
-constexpr int16_t FULL_ARMOUR = 100;
 constexpr int16_t SHIELD_CIRCLE_RADIUS = 12;
 constexpr double BODY_TOP_EXTENT = 20.0;
 constexpr double BODY_BOTTOM_EXTENT = 42.0;
@@ -67,10 +66,8 @@ constexpr unsigned STAGE_RANDOM_SEED = 1;
 
 constexpr int16_t READY_ACTION = 18;
 constexpr int16_t SHIELD_REST_ANGLE = 256;
-constexpr int16_t SHIELD_FULL_STRENGTH = 300;
 constexpr int16_t POD_REST_ANGLE = 768;
 constexpr int16_t BEAM_REST_ANGLE = 256;
-constexpr int16_t SPECIAL_BEAM_CANNON = 2;
 constexpr int16_t BEAM_CAP_NONE = 9999;
 constexpr int32_t TURN_SETTLED = 5;
 constexpr int16_t FACING_RIGHT = 3;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "world/ids.h"
+
 struct PlayerState {
     int16_t power;
     int16_t hit_points;
@@ -108,7 +110,6 @@ enum {
 
 enum { BOSS_STATE_NONE = 0, BOSS_STATE_EXIT = 1, BOSS_STATE_WON = 2 };
 enum { MODE_START = 0, MODE_REPLAY = 1, MODE_PRACTICE = 2, MODE_CONTROL_CHECK = 3 };
-enum { DIFFICULTY_EASY = 0, DIFFICULTY_NORMAL = 1, DIFFICULTY_HARD = 2, DIFFICULTY_INSANE = 3 };
 
 constexpr int CONTROL_CHECK_STAGE = 99;
 constexpr int STAGE_TIME_FRAMES = 10800;
