@@ -29,23 +29,9 @@
 #include "world/player_weapons.h"
 #include "world/stage_events.h"
 
-int32_t scene;
-int32_t scene_frame;
-int16_t frame_wait_ms = FRAME_PERIOD_MS;
 int32_t last_frame_end_ms;
 int32_t fps_window_start_ms;
 int32_t fps_frame_count;
-int16_t fps;
-uint8_t paused;
-uint8_t return_to_title;
-int16_t fast_forward;
-int16_t fast_forward_phase;
-int32_t end_countdown;
-int16_t continues_left;
-uint8_t demo_replay_playing;
-
-int32_t difficulty_table[4][4];
-int16_t special_stock_table[3][3];
 
 namespace {
 
@@ -69,7 +55,6 @@ constexpr int END_COUNTDOWN_FRAMES = 160;
 constexpr int SPARK_EVERY_FRAMES = 6;
 constexpr int SPARK_EFFECT_KIND = 3;
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
-constexpr int MENU_CURSOR_COUNT = 10;
 constexpr int16_t FULL_FLASH = 255;
 constexpr int16_t CLEAR_MUSIC_FADE = 1000;
 constexpr int16_t RUN_CONTINUES = 3;
@@ -309,17 +294,6 @@ void count_frames_per_second() {
     }
 }
 
-void fill_boot_tables() {
-    static const int16_t stock[3][3] = {{18, 9, 3}, {12, 6, 2}, {6, 3, 1}};
-    for (int d = 0; d < 4; ++d) {
-        difficulty_table[d][0] = 25000 * (d + 1);
-        difficulty_table[d][1] = 50000 * (d + 1);
-        difficulty_table[d][2] = 50000 * (d + 1);
-        difficulty_table[d][3] = 2000 * (d + 1);
-    }
-    std::memcpy(special_stock_table, stock, sizeof special_stock_table);
-}
-
 }  // namespace
 
 bool run_start_up() {
@@ -464,7 +438,7 @@ void init_game_at_boot() {
     read_high_scores();
     read_stage_progress();
     read_screenshot_number();
-    for (int i = 0; i < MENU_CURSOR_COUNT; ++i) menu_cursors[i] = 0;
+    for (int i = 0; i < MENU_PAGE_COUNT; ++i) menu_cursors[i] = 0;
     demo_replay_playing = 0;
     fast_forward = 0;
     fast_forward_phase = 0;
