@@ -19,7 +19,5 @@ void run_shutdown();
 bool begin_frame();
 bool end_frame();
 void run_frame_scene();         // the scene switch of one frame
-// The play scene's world updates of one unpaused frame (no drawing).
-void run_play_updates();
 void unload_scene_assets();
 void init_game_at_boot();
