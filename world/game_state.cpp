@@ -2,6 +2,7 @@
 // a new run, an emptied world, and the start of a stage.
 #include "world/game_state.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "enemies/actor_pools.h"
@@ -262,6 +263,8 @@ int16_t get_difficulty() {
     if (get_game_mode() == MODE_CONTROL_CHECK) return DIFFICULTY_NORMAL;
     return difficulty;
 }
+
+int difficulty_slot() { return std::clamp<int>(get_difficulty(), DIFFICULTY_EASY, DIFFICULTY_INSANE); }
 
 void reset_new_game() {
     player.score = 0;
