@@ -16,6 +16,10 @@ namespace {
 
 constexpr int SOUND_SLOTS = 1024;
 constexpr long SOUND_FILE_LIMIT = 256L * 1024 * 1024;   // refuse absurd files
+// The same bound on the sound once decoded to the output format (about 25
+// minutes): a few bytes claiming hours at a tiny rate are refused at load.
+constexpr uint64_t SOUND_DECODED_LIMIT = 256ull * 1024 * 1024;
+constexpr uint64_t OUTPUT_FRAME_BYTES = sizeof(int16_t) * SND_OUTPUT_CHANNELS;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
 constexpr int RESAMPLE_PUT_BYTES = 512;                   // small puts keep SDL's stream exact
 constexpr int OGG_HOLE_RETRIES = 8;
@@ -143,6 +147,14 @@ void ogg_rewind(void* source) {
     ogg.converter_flushed = false;
 }
 
+// The length the stream claims, in output frames, is checked before any play.
+bool ogg_length_fits(OggSource& ogg) {
+    const ogg_int64_t frames = ov_pcm_total(&ogg.file, -1);
+    if (frames < 0) return false;
+    const double output_frames = static_cast<double>(frames) * SND_OUTPUT_RATE / static_cast<double>(ogg.rate);
+    return output_frames * OUTPUT_FRAME_BYTES <= static_cast<double>(SOUND_DECODED_LIMIT);
+}
+
 bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
     OggSource& ogg = record.ogg;
     ogg = OggSource{{bytes, size, 0}, {}, false, 0, 0, nullptr, false};
@@ -153,6 +165,7 @@ bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
     if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return false;
     ogg.channels = info->channels;
     ogg.rate = info->rate;
+    if (!ogg_length_fits(ogg)) return false;
     if (ogg.channels != SND_OUTPUT_CHANNELS || ogg.rate != SND_OUTPUT_RATE) {
         ogg.converter = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(ogg.channels),
                                            static_cast<int>(ogg.rate), AUDIO_S16SYS,
@@ -173,13 +186,14 @@ bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndV
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(stream, 1, &format, &data, &length)) return false;
     SDL_AudioCVT cvt;
-    // SDL converts in int lengths: a file whose working buffer would not fit
-    // one (a tiny sample rate blows a few bytes up a million times) is refused.
+    // SDL converts in int lengths, and a tiny sample rate blows a few bytes up
+    // a million times: a file whose working buffer would outgrow the decoded
+    // bound (well below an int) is refused.
     if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
                           SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE) < 0 ||
         length > static_cast<Uint32>(SOUND_FILE_LIMIT) ||
         static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult > 0 ? cvt.len_mult : 1) >
-            static_cast<uint64_t>(INT32_MAX)) {
+            SOUND_DECODED_LIMIT) {
         SDL_FreeWAV(data);
         return false;
     }
