@@ -396,20 +396,47 @@ SDL_AudioDeviceID open_output_device() {
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
+constexpr int REASON_CAPACITY = 256;
+
+// The chosen driver's device, with the sound libraries' own complaints kept
+// off standard error; false with SDL's reason when none opens.
+bool open_real_device(char* reason) {
+    const int quiet = platform_quiet_stderr_begin();
+    bool ready = SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ready) {
+        device = open_output_device();
+        ready = device != 0;
+    }
+    platform_quiet_stderr_end(quiet);
+    if (!ready) std::snprintf(reason, REASON_CAPACITY, "%s", SDL_GetError());
+    return ready;
+}
+
+// SDL's dummy driver: sounds still play and end in real time, unheard.
+bool open_dummy_device() {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        SDL_AudioQuit();  // the subsystem stays counted, so SDL_Quit still ends it
+        if (SDL_AudioInit("dummy") != 0) return false;
+    } else {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!started) return false;
+    }
+    device = open_output_device();
+    return device != 0;
+}
+
 }  // namespace
 
-// Without a sound card SDL's dummy driver stands in, so that sounds still
-// play and end in real time.
+// Without a sound device the game says so in one line and plays silently.
 int platform_audio_open() {
     if (device) return 0;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
-    device = open_output_device();
-    if (!device) {
-        SDL_AudioQuit();
-        if (SDL_AudioInit("dummy") != 0) return -1;
-        device = open_output_device();
+    char reason[REASON_CAPACITY] = "";
+    if (!open_real_device(reason)) {
+        std::fprintf(stderr, "Sound is off: no sound device could be opened (%s)\n", reason);
+        if (!open_dummy_device()) return -1;
     }
-    if (!device) return -1;
     SDL_PauseAudioDevice(device, 0);
     return 0;
 }

@@ -499,11 +499,18 @@ TEST(PlatformSoundDevice, FallsBackToDummyWhenTheChosenDriverCannotOpen) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "", SDL_HINT_OVERRIDE);
         GTEST_SKIP() << "alsa is not available here";
     }
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(platform_audio_open(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     const char* driver = SDL_GetCurrentAudioDriver();
     ASSERT_NE(driver, nullptr);
-    if (SDL_GetNumAudioDevices(0) <= 0) {
+    if (std::strcmp(driver, "alsa") == 0) {
+        EXPECT_EQ(said, "");
+    } else {
+        // One line with the reason, none of the sound library's own.
         EXPECT_STREQ(driver, "dummy");
+        EXPECT_EQ(said.rfind("Sound is off: no sound device could be opened (ALSA", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     }
     platform_audio_close();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
