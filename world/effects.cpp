@@ -4,6 +4,8 @@
 // no slot is free.
 #include "world/effects.h"
 
+#include <cstring>
+
 #include "platform/runtime.h"
 #include "shell/sound.h"
 #include "world/effect_kinds.h"
@@ -328,3 +330,5 @@ void update_effects_and_shake() {
     update_effects();
     update_screen_shake();
 }
+
+void clear_effect_pool() { std::memset(effect_pool, 0, sizeof effect_pool); }

@@ -90,3 +90,5 @@ void update_effects();
 // The shake's offsets come from the library's generator, never from rand.
 void update_screen_shake();
 void update_effects_and_shake();
+// Empties every effect slot (stage starts and area changes).
+void clear_effect_pool();

@@ -56,3 +56,5 @@ int16_t spawn_enemy_bullet(int16_t kind, int16_t angle, double speed, double x, 
 
 // The bullets' per-frame pass.
 void update_enemy_bullets_frame();
+// Empties every bullet slot.
+void clear_enemy_bullet_pool();
