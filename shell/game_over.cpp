@@ -16,6 +16,7 @@
 #include "shell/stage_sprites.h"
 #include "world/game_state.h"
 #include "world/maths.h"
+#include "world/stage_table.h"
 
 int32_t clear_bonus;
 
@@ -28,7 +29,6 @@ constexpr int GIVE_UP_FRAMES = 6000;       // every end screen gives up here
 constexpr int RUN_CONTINUES = 3;
 enum { ANSWER_YES = 0, ANSWER_NO = 1 };
 
-constexpr int LAST_STAGE = 7;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int TIME_FACTOR_COLUMN = 3;
 constexpr int CLEAR_REPAIR = 20;

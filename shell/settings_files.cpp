@@ -14,6 +14,7 @@
 #include "shell/sound.h"
 #include "world/game_state.h"
 #include "world/run_state.h"
+#include "world/stage_table.h"
 
 int32_t high_scores[4];
 int16_t stage_progress[4];
@@ -21,7 +22,6 @@ int32_t screenshot_number;
 
 namespace {
 
-constexpr int FIRST_STAGE = 1, LAST_STAGE = 7;
 constexpr int VOLUME_MAX = 100;
 constexpr int PAD_BINDING_MIN = 4, PAD_BINDING_MAX = 15;
 constexpr int KEY_BINDING_MIN = 1, KEY_BINDING_MAX = 255;
