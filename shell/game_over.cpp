@@ -177,9 +177,9 @@ void draw_clear_armour_bar() {
 
 }  // namespace
 
-int32_t stage_clear_bonus(int32_t timer_frames, int armour, int difficulty) {
+int32_t stage_clear_bonus(int32_t timer_frames, int armour, int slot) {
     const int32_t seconds = timer_frames / FRAMES_PER_SECOND;
-    const int32_t per_armour = seconds * difficulty_table[difficulty][TIME_FACTOR_COLUMN];
+    const int32_t per_armour = seconds * difficulty_table[slot][TIME_FACTOR_COLUMN];
     return armour * per_armour / 100;
 }
 
