@@ -7,7 +7,6 @@
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/hud_font.h"
 #include "shell/input_replay.h"
 #include "shell/scene_assets.h"
@@ -16,6 +15,7 @@
 #include "shell/stage_sprites.h"
 #include "world/game_state.h"
 #include "world/maths.h"
+#include "world/run_state.h"
 #include "world/stage_table.h"
 
 int32_t clear_bonus;

@@ -6,12 +6,12 @@
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/input_replay.h"
 #include "shell/scene_assets.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
 #include "world/stage_table.h"
 
 int16_t practice_stage;
