@@ -2,3 +2,8 @@
 #include "world/player_shots.h"
 
 PlayerShot player_shot_pool[PLAYER_SHOT_COUNT];
+
+bool is_player_shot_free(int slot) { return player_shot_pool[slot].state == 0; }
+
+// Stand-in until the shots are built: the strike places no hitbox yet.
+void spawn_melee_hitbox() {}
