@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/runtime.h"
-#include "shell/game_loop.h"
 #include "shell/input_replay.h"
 #include "shell/sound.h"
 #include "world/collision.h"
@@ -18,6 +17,7 @@
 #include "world/maths.h"
 #include "world/player_arms.h"
 #include "world/player_camera.h"
+#include "world/run_state.h"
 
 namespace {
 
