@@ -2,6 +2,7 @@
 #include "world/effects.h"
 
 #include "enemies/actor_pools.h"
+#include "world/game_state.h"
 
 Effect effect_pool[EFFECT_COUNT];
 ScreenShake screen_shake;
@@ -33,3 +34,20 @@ void update_effects_and_shake() {}
 
 // Minimal death: no explosion yet.
 void explode_player_death(double, double) {}
+
+namespace {
+constexpr int16_t SPARK_KIND = 27;
+constexpr int16_t PILE_FLASH_KIND = 21;
+constexpr int16_t PILE_FLASH_ACTION = 12;
+}  // namespace
+
+int16_t spawn_spark(double x, double y, int16_t angle, double speed) {
+    return spawn_effect(SPARK_KIND, x, y, angle, angle, speed, 256);
+}
+
+void spawn_pile_flash() {
+    if (player.action == PILE_FLASH_ACTION) spawn_effect(PILE_FLASH_KIND, 0.0, 0.0, 0, 0, 0.0, 256);
+}
+
+// Stand-in until the explosion presets are built: no puffs and no draws.
+void explode_small_puffs_silent(double, double, uint8_t, uint8_t) {}
