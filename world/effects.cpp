@@ -1,8 +1,10 @@
 // Visual effects and the screen shake.
 #include "world/effects.h"
 
-#include "enemies/actor_pools.h"
+#include <cstring>
+
 #include "world/game_state.h"
+#include "world/ids.h"
 
 Effect effect_pool[EFFECT_COUNT];
 ScreenShake screen_shake;
@@ -35,18 +37,21 @@ void update_effects_and_shake() {}
 // Minimal death: no explosion yet.
 void explode_player_death(double, double) {}
 
+void clear_effect_pool() { std::memset(effect_pool, 0, sizeof effect_pool); }
+
 namespace {
 constexpr int16_t SPARK_KIND = 27;
 constexpr int16_t PILE_FLASH_KIND = 21;
 constexpr int16_t PILE_FLASH_ACTION = 12;
+constexpr int16_t UPPER_LAYER_START = 256;
 }  // namespace
 
 int16_t spawn_spark(double x, double y, int16_t angle, double speed) {
-    return spawn_effect(SPARK_KIND, x, y, angle, angle, speed, 256);
+    return spawn_effect(SPARK_KIND, x, y, angle, angle, speed, UPPER_LAYER_START);
 }
 
 void spawn_pile_flash() {
-    if (player.action == PILE_FLASH_ACTION) spawn_effect(PILE_FLASH_KIND, 0.0, 0.0, 0, 0, 0.0, 256);
+    if (player.action == PILE_FLASH_ACTION) spawn_effect(PILE_FLASH_KIND, 0.0, 0.0, 0, 0, 0.0, UPPER_LAYER_START);
 }
 
 // Stand-in until the explosion presets are built: no puffs and no draws.

@@ -42,6 +42,8 @@ int16_t spawn_effect(int16_t kind, double x, double y, int16_t rotation, int16_t
                      int16_t search_start);
 void update_effects_and_shake();
 void explode_player_death(double x, double y);
+// Empties every effect slot (stage starts and area changes).
+void clear_effect_pool();
 
 // A spark: spawn_effect(27, x, y, angle, angle, speed, 256).
 int16_t spawn_spark(double x, double y, int16_t angle, double speed);

@@ -36,7 +36,6 @@ constexpr int AIM_TURN_STEP = 8;
 constexpr int16_t FIRE_HOLD_FREEZES_AIM = 15;
 
 // The shield and the strike.
-constexpr int SOUND_SHIELD_UP = 9;
 constexpr int MELEE_SHOT_SLOT_A = 28;
 constexpr int MELEE_SHOT_SLOT_B = 33;
 constexpr int SHIELD_PLACE_STEP = 48;
@@ -140,7 +139,7 @@ void return_gun_arm(bool held_low) {
 void raise_shield_if_asked() {
     if (hold_count(BIND_SHIELD) > 0 && player.action == ACTION_READY && !player.shield_up && !player.special_firing &&
         facing_settled() && on_ground() && player.shield_intact == 1) {
-        request_sound(SOUND_SHIELD_UP);
+        request_sound(SOUND_SHIELD_ON);
         player.action = ACTION_SHIELD_RAISED;
         player.shield_up = 1;
         player.shield_hold = get_aim_angle_from_buttons(SHIELD_ARM, 1, player.shield_angle);
