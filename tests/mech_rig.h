@@ -67,6 +67,14 @@ public:
         for (int i = 0; i < count; ++i) frame(held);
     }
 
+    // Sets the buttons of `held` to a first-frame press and the others up,
+    // without running a frame (for the queries that read the buttons).
+    static void set_pressed(unsigned held) {
+        for (int slot : {BIND_LEFT, BIND_UP, BIND_RIGHT, BIND_DOWN, BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL}) {
+            button_hold_counters[pad_bindings[slot]] = (held & (1u << slot)) ? 1 : 0;
+        }
+    }
+
     bool sound_requested(int id) const { return sound_request_copy_[id] != 0; }
 
     static int live_effects(int kind) {
