@@ -17,7 +17,8 @@
 //       all three runs give the same hashes (exit status 1 when not)
 // Options: --stage N (default 1), --difficulty D (0..3, default 1),
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
-//          --frames N (stop after N play frames).
+//          --frames N (stop after N play frames),
+//          --trace (each printed frame also shows the mech's x, y and airborne count).
 // An input script holds lines "<frames> <buttons>", buttons a string of
 // L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
 // '#' starts a comment.
@@ -139,6 +140,8 @@ struct FrameHash {
     int32_t play_frame;
     uint64_t total;
     uint64_t kinds[KIND_COUNT];
+    double x, y;
+    int16_t airborne;
 };
 
 FrameHash hash_game_state() {
@@ -163,12 +166,16 @@ FrameHash hash_game_state() {
     Hasher total;
     total.bytes(f.kinds, sizeof f.kinds);
     f.total = total.value;
+    f.x = player.x;
+    f.y = player.y;
+    f.airborne = player.airborne_frames;
     return f;
 }
 
-void print_frame(const FrameHash& f) {
+void print_frame(const FrameHash& f, bool trace) {
     std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
     for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
+    if (trace) std::printf("  x %.17g y %.17g airborne %d", f.x, f.y, f.airborne);
     std::printf("\n");
 }
 
@@ -267,6 +274,7 @@ struct Options {
     int difficulty = DEFAULT_DIFFICULTY;
     int main_weapon = -1, special_weapon = -1;
     int frames = NO_LIMIT;
+    bool trace = false;
 };
 
 // A new game (recording) or a replay, started straight at the stage load.
@@ -382,7 +390,7 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
-                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N\n",
+                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace\n",
                  program, program, program);
     return 2;
 }
@@ -418,7 +426,9 @@ bool parse_options(int argc, char** argv, Options* o) {
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
-        if (arg == "--twice") {
+        if (arg == "--trace") {
+            o->trace = true;
+        } else if (arg == "--twice") {
             o->action = Options::TWICE;
         } else if (arg == "--against" && has_value) {
             o->action = Options::AGAINST;
@@ -439,8 +449,8 @@ bool parse_options(int argc, char** argv, Options* o) {
     return true;
 }
 
-void print_all(const std::vector<FrameHash>& frames) {
-    for (const FrameHash& f : frames) print_frame(f);
+void print_all(const std::vector<FrameHash>& frames, bool trace) {
+    for (const FrameHash& f : frames) print_frame(f, trace);
 }
 
 // Records the script into a replay file in a scratch folder, then plays it
@@ -483,7 +493,7 @@ int main(int argc, char** argv) {
     switch (o.action) {
     case Options::PLAY:
         if (!run_game(o, false, script, &first)) return 1;
-        print_all(first);
+        print_all(first, o.trace);
         return 0;
     case Options::TWICE:
         if (!run_game(o, false, script, &first) || !run_game(o, false, script, &second)) return 1;
@@ -497,7 +507,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", o.replay_path.c_str());
             return 1;
         }
-        print_all(first);
+        print_all(first, o.trace);
         return 0;
     case Options::SELF_CHECK:
         return run_self_check(o, script);
