@@ -7,3 +7,6 @@ InfoBanner info_banner_pool[INFO_BANNER_COUNT];
 
 // Minimal items: none are placed yet, so there is nothing to move.
 void update_items() {}
+
+// Still to come: a marker places nothing yet.
+void spawn_items_from_marker(int16_t, int16_t, int16_t) {}
