@@ -12,8 +12,10 @@
 #include "enemies/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "enemies/wave_generators.h"
+#include "tests/test_support.h"
 #include "world/fmf_map.h"
 #include "world/game_state.h"
+#include "world/stage_table.h"
 #include "world/maths.h"
 
 namespace actor_test {
@@ -57,21 +59,16 @@ protected:
         save_tables();
         calls().clear();
         recorded_pool = map_enemy_pool;
-        clear_object_pools();
+        test_support::reset_game_state();
         clear_map_layers();
         map_columns = 40;
         map_rows = 20;
         scroll_x = 0.0;
         scroll_y = 0.0;
-        boss_state = BOSS_STATE_NONE;
         boss_fight = 0;
         kill_launched_units = 0;
-        stage_number = 1;
-        asset_half = 1;
+        asset_half = FIRST_SHEET_SET;
         play_frame = 1;
-        difficulty = DIFFICULTY_NORMAL;
-        difficulty_rank = 0;
-        player = PlayerState{};
         player.x = 320.0;
         player.y = 200.0;
         for (int t = 0; t < SPAWNED_UNIT_TYPE_COUNT; ++t) {
