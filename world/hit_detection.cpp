@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr int TIME_OUT_DRAIN_EVERY = 10;
 constexpr int32_t INVULNERABLE_AFTER_HIT = 48;
 constexpr int16_t HIT_EFFECT_KIND = 1;
 // Below each armour level the rank falls by one more step of the difficulty.
@@ -27,8 +28,14 @@ void lower_rank_after_hit() {
 
 }  // namespace
 
-// Minimal pass: shots, bullets and actors do not meet anything yet.
-void update_hit_detection() {}
+// Minimal pass: shots, bullets and actors do not meet anything yet; only the
+// armour drains once the time is up (past 0: the frame loop ends the game).
+void update_hit_detection() {
+    if (stage_timer == 0 && boss_state == BOSS_STATE_NONE && stage_phase == PHASE_PLAY &&
+        play_frame % TIME_OUT_DRAIN_EVERY == 0) {
+        player.hit_points = static_cast<int16_t>(player.hit_points - 1);
+    }
+}
 
 bool damage_player(int16_t damage) {
     if (damage < 1 || player.hurt || player.invulnerable_frames != 0) return false;
