@@ -673,41 +673,126 @@ constexpr int MAP_CHIPS_PER_ROW = 16;
 constexpr int BACKGROUND_CHIP_CELL = 80;
 constexpr int BACKGROUND_CHIPS_PER_ROW = 12;
 
+// What is done with each list a load chooses: run it, or note its files.
+using ListAction = void (*)(int index);
+
 void run_list(int index) { run_asset_loads(STAGE_LISTS[index]); }
 
-void load_first_sheet_set() {
-    run_list(SET1_ENEMY);
-    run_list(difficulty >= HARD_SHEETS_DIFFICULTY ? SET1_UNIT5_HARD : SET1_UNIT5_EASY);
-    run_list(SET1_ENEMY_LATER);
-    run_list(SET1_BULLETS);
-    run_list(SET1_LASERS);
+void first_sheet_set_lists(ListAction act) {
+    act(SET1_ENEMY);
+    act(difficulty >= HARD_SHEETS_DIFFICULTY ? SET1_UNIT5_HARD : SET1_UNIT5_EASY);
+    act(SET1_ENEMY_LATER);
+    act(SET1_BULLETS);
+    act(SET1_LASERS);
 }
 
-void load_second_sheet_set() {
-    run_list(SET2_ENEMY);
-    run_list(SET2_BULLETS);
-    run_list(SET2_LASERS);
+void second_sheet_set_lists(ListAction act) {
+    act(SET2_ENEMY);
+    act(SET2_BULLETS);
+    act(SET2_LASERS);
+}
+
+void sheet_set_lists(int16_t set, ListAction act) {
+    if (set == FIRST_SHEET_SET) {
+        first_sheet_set_lists(act);
+    } else {
+        second_sheet_set_lists(act);
+    }
+}
+
+void stage_list(int stage, ListAction act) {
+    static const int STAGE_LIST_OF[] = {STAGE1, STAGE2, STAGE3, STAGE4, STAGE5, STAGE6, STAGE7};
+    if (stage >= 1 && stage <= 7) act(STAGE_LIST_OF[stage - 1]);
 }
 
 void load_stage_list(int stage) {
-    static const int STAGE_LIST_OF[] = {STAGE1, STAGE2, STAGE3, STAGE4, STAGE5, STAGE6, STAGE7};
     if (stage >= 4 && stage <= 6) unload_stage_variant_sheets();
-    if (stage >= 1 && stage <= 7) run_list(STAGE_LIST_OF[stage - 1]);
+    stage_list(stage, run_list);
 }
 
-void load_stage_extras(int stage) {
-    run_list(DASH);
-    if (stage == 3) run_list(STAGE3_EXTRA);
-    if (stage == 4 || stage == 5) run_list(STAGE45_EXTRA);
-    if (stage == 4) run_list(STAGE4_EXTRA);
-    if (stage == 5) run_list(STAGE5_EXTRA);
-    if (stage == 6) run_list(STAGE6_EXTRA);
+void stage_extra_lists(int stage, ListAction act) {
+    act(DASH);
+    if (stage == 3) act(STAGE3_EXTRA);
+    if (stage == 4 || stage == 5) act(STAGE45_EXTRA);
+    if (stage == 4) act(STAGE4_EXTRA);
+    if (stage == 5) act(STAGE5_EXTRA);
+    if (stage == 6) act(STAGE6_EXTRA);
 }
 
-void load_chip_sheet(const char* format, int stage, int area, int* slots, int count, int per_row, int cell) {
+// The sky list of stages 5 and 7, which draw no chips; -1 for the others.
+int sky_list(int stage) { return stage == 5 ? STAGE5_SKY : stage == 7 ? STAGE7_SKY : -1; }
+
+struct ChipSheet {
+    const char* format;  // stage, area, stage
+    int* slots;
+    int count, per_row, cell;
+};
+const ChipSheet CHIP_SHEETS[] = {
+    {"data/map/stage%d_%d/map%db.bmp", far_background_images, BACKGROUND_CHIP_IMAGE_COUNT,
+     BACKGROUND_CHIPS_PER_ROW, BACKGROUND_CHIP_CELL},
+    {"data/map/stage%d_%d/map%db2.bmp", middle_background_images, BACKGROUND_CHIP_IMAGE_COUNT,
+     BACKGROUND_CHIPS_PER_ROW, BACKGROUND_CHIP_CELL},
+    {"data/map/stage%d_%d/map%d_2.bmp", map_back_images, MAP_CHIP_IMAGE_COUNT, MAP_CHIPS_PER_ROW, MAP_CHIP_CELL},
+    {"data/map/stage%d_%d/map%d_1.bmp", map_front_images, MAP_CHIP_IMAGE_COUNT, MAP_CHIPS_PER_ROW, MAP_CHIP_CELL},
+};
+
+// The background picture an area puts in place of the stage's; nullptr for most.
+const char* area_background_picture(int stage, int area) {
+    if (stage == 3 && area == 2) return "data/map/stage3_2/map3b3.bmp";
+    if (stage == 6 && area == 1) return "data/map/stage6_1/map6b3.bmp";
+    return nullptr;
+}
+
+void load_chip_sheet(const ChipSheet& sheet, int stage, int area) {
     char path[PATH_SIZE];
-    std::snprintf(path, sizeof path, format, stage, area, stage);
-    gfx_load_image_cells(path, count, per_row, count / per_row, cell, cell, slots, 0);
+    std::snprintf(path, sizeof path, sheet.format, stage, area, stage);
+    gfx_load_image_cells(path, sheet.count, sheet.per_row, sheet.count / sheet.per_row, sheet.cell, sheet.cell,
+                         sheet.slots, 0);
+}
+
+// ---- the picture files a stage's first load reads, for decoding ahead ----------
+
+constexpr int PREDECODE_PATHS = 512;
+constexpr int PREDECODE_PATH_SIZE = 160;
+char predecode_path_text[PREDECODE_PATHS][PREDECODE_PATH_SIZE];
+const char* predecode_paths[PREDECODE_PATHS];
+int predecode_path_count;
+
+void note_path(const char* path) {
+    if (predecode_path_count >= PREDECODE_PATHS) return;
+    char* text = predecode_path_text[predecode_path_count];
+    std::snprintf(text, PREDECODE_PATH_SIZE, "%s", path);
+    predecode_paths[predecode_path_count++] = text;
+}
+
+// The files of a list that run_asset_loads would read, in its order.
+void note_list_files(int index) {
+    const AssetList& list = STAGE_LISTS[index];
+    char path[PREDECODE_PATH_SIZE];
+    for (int i = 0; i < list.count; ++i) {
+        const AssetLoad& load = list.loads[i];
+        if (load.kind != LOAD_PICTURE && load.kind != LOAD_SHEET) continue;
+        if (!asset_slot(load.table, load.row, load.frame)) continue;
+        if (load.kind == LOAD_SHEET &&
+            (load.count <= 0 || load.per_row <= 0 || load.frame + load.count > asset_table_frames(load.table))) {
+            continue;
+        }
+        asset_load_path(list, load, path, sizeof path);
+        note_path(path);
+    }
+}
+
+void note_area_files(int stage, int area) {
+    if (sky_list(stage) >= 0) {
+        note_list_files(sky_list(stage));
+        return;
+    }
+    char path[PREDECODE_PATH_SIZE];
+    for (const ChipSheet& sheet : CHIP_SHEETS) {
+        std::snprintf(path, sizeof path, sheet.format, stage, area, stage);
+        note_path(path);
+    }
+    if (const char* picture = area_background_picture(stage, area)) note_path(picture);
 }
 
 void replace_background_picture(const char* path) {
@@ -724,15 +809,24 @@ const AssetList* stage_asset_list(int index) {
     return (index >= 0 && index < STAGE_LIST_COUNT) ? &STAGE_LISTS[index] : nullptr;
 }
 
+namespace {
+int16_t sheet_set_of(int stage) { return stage <= LAST_FIRST_SET_STAGE ? FIRST_SHEET_SET : SECOND_SHEET_SET; }
+}  // namespace
+
+void predecode_first_area_pictures(int stage) {
+    predecode_path_count = 0;
+    if (asset_half != sheet_set_of(stage)) sheet_set_lists(sheet_set_of(stage), note_list_files);
+    note_area_files(stage, 1);
+    stage_list(stage, note_list_files);
+    stage_extra_lists(stage, note_list_files);
+    gfx_predecode_images(predecode_paths, predecode_path_count);
+}
+
 void load_enemy_half_assets(int stage) {
-    const int16_t wanted = stage <= LAST_FIRST_SET_STAGE ? FIRST_SHEET_SET : SECOND_SHEET_SET;
+    const int16_t wanted = sheet_set_of(stage);
     if (asset_half == wanted) return;
     if (asset_half != 0) unload_enemy_half_assets();
-    if (wanted == FIRST_SHEET_SET) {
-        load_first_sheet_set();
-    } else {
-        load_second_sheet_set();
-    }
+    sheet_set_lists(wanted, run_list);
     asset_half = wanted;
 }
 
@@ -765,7 +859,7 @@ void load_stage_assets(int stage) {
     delete_asset_rows(EB, STAGE_BULLET_ROW_FIRST, STAGE_BULLET_ROW_LAST);
     delete_asset_rows(EF, STAGE_EFFECT_ROW, STAGE_EFFECT_ROW);
     load_stage_list(stage);
-    load_stage_extras(stage);
+    stage_extra_lists(stage, run_list);
 }
 
 void unload_stage_assets() {
@@ -780,24 +874,12 @@ void unload_stage_assets() {
 }
 
 void load_area_assets(int stage, int area) {
-    if (stage == 5) {
-        run_list(STAGE5_SKY);
+    if (sky_list(stage) >= 0) {
+        run_list(sky_list(stage));
         return;
     }
-    if (stage == 7) {
-        run_list(STAGE7_SKY);
-        return;
-    }
-    load_chip_sheet("data/map/stage%d_%d/map%db.bmp", stage, area, far_background_images,
-                    BACKGROUND_CHIP_IMAGE_COUNT, BACKGROUND_CHIPS_PER_ROW, BACKGROUND_CHIP_CELL);
-    load_chip_sheet("data/map/stage%d_%d/map%db2.bmp", stage, area, middle_background_images,
-                    BACKGROUND_CHIP_IMAGE_COUNT, BACKGROUND_CHIPS_PER_ROW, BACKGROUND_CHIP_CELL);
-    load_chip_sheet("data/map/stage%d_%d/map%d_2.bmp", stage, area, map_back_images, MAP_CHIP_IMAGE_COUNT,
-                    MAP_CHIPS_PER_ROW, MAP_CHIP_CELL);
-    load_chip_sheet("data/map/stage%d_%d/map%d_1.bmp", stage, area, map_front_images, MAP_CHIP_IMAGE_COUNT,
-                    MAP_CHIPS_PER_ROW, MAP_CHIP_CELL);
-    if (stage == 3 && area == 2) replace_background_picture("data/map/stage3_2/map3b3.bmp");
-    if (stage == 6 && area == 1) replace_background_picture("data/map/stage6_1/map6b3.bmp");
+    for (const ChipSheet& sheet : CHIP_SHEETS) load_chip_sheet(sheet, stage, area);
+    if (const char* picture = area_background_picture(stage, area)) replace_background_picture(picture);
 }
 
 void unload_area_assets() {

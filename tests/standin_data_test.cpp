@@ -97,6 +97,27 @@ TEST_F(StandinData, EveryStageLoadsItsMapsAndAssetsWithoutAMissingFile) {
     unload_enemy_half_assets();
 }
 
+// A stage's first load decodes its pictures ahead: exactly the ones it loads.
+TEST_F(StandinData, EveryStageDecodesAheadExactlyThePicturesItLoads) {
+    for (int stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        platform_test_clear_load_log();
+        ASSERT_TRUE(load_stage_area(stage, 1));
+        int pictures = 0;
+        for (int i = 0; i < platform_test_load_log_size(); ++i) {
+            const PlatformLoadRecord* record = platform_test_load_log_entry(i);
+            if (record->sound) continue;
+            EXPECT_TRUE(platform_test_was_predecoded(record->path)) << record->path;
+            ++pictures;
+        }
+        EXPECT_GT(pictures, 0);
+        EXPECT_EQ(platform_test_predecoded_left(), 0);
+        unload_stage_assets();
+        if (stage == 2 || stage == 5) unload_enemy_half_assets();  // the next loads its set anew
+    }
+    unload_enemy_half_assets();
+}
+
 TEST_F(StandinData, TheCommonSceneAndLoadoutAssetsAllLoad) {
     load_common_assets();
     for (int main_weapon = 0; main_weapon < 3; ++main_weapon) {
