@@ -8,6 +8,7 @@
 #include "shell/asset_catalogue.h"
 #include "world/fmf_map.h"
 #include "world/game_state.h"
+#include "world/stage_table.h"
 
 int stage_assets_loaded;
 
@@ -654,7 +655,6 @@ const AssetList STAGE_LISTS[STAGE_LIST_COUNT] = {
     make_list("", STAGE7_SKY_LOADS),
 };
 
-constexpr int LAST_FIRST_SET_STAGE = 3;
 constexpr int HARD_SHEETS_DIFFICULTY = 2;
 constexpr int STAGE_ROWS_FIRST_MAP_ENEMY = 10;
 constexpr int STAGE_ROWS_FIRST_SPAWNED_UNIT = 10;
@@ -700,28 +700,59 @@ void sheet_set_lists(int16_t set, ListAction act) {
     }
 }
 
-void stage_list(int stage, ListAction act) {
-    static const int STAGE_LIST_OF[] = {STAGE1, STAGE2, STAGE3, STAGE4, STAGE5, STAGE6, STAGE7};
-    if (stage >= 1 && stage <= 7) act(STAGE_LIST_OF[stage - 1]);
+// What each stage's own sprites are, by asset stage 1 to 7: its list, whether
+// it first drops the second set's sheets it replaces, the lists it adds after
+// the dash smoke, and the sky it draws instead of map chips.
+constexpr int NO_LIST = -1;
+constexpr int MAX_EXTRA_LISTS = 2;
+struct StageSprites {
+    int list;
+    bool replaces_variant_sheets;
+    int extras[MAX_EXTRA_LISTS];
+    int sky;
+};
+const StageSprites STAGE_SPRITES[] = {
+    {STAGE1, false, {NO_LIST, NO_LIST}, NO_LIST},
+    {STAGE2, false, {NO_LIST, NO_LIST}, NO_LIST},
+    {STAGE3, false, {STAGE3_EXTRA, NO_LIST}, NO_LIST},
+    {STAGE4, true, {STAGE45_EXTRA, STAGE4_EXTRA}, NO_LIST},
+    {STAGE5, true, {STAGE45_EXTRA, STAGE5_EXTRA}, STAGE5_SKY},
+    {STAGE6, true, {STAGE6_EXTRA, NO_LIST}, NO_LIST},
+    {STAGE7, false, {NO_LIST, NO_LIST}, STAGE7_SKY},
+};
+constexpr int SPRITE_STAGES = sizeof STAGE_SPRITES / sizeof STAGE_SPRITES[0];
+
+// An area whose background picture is its own, not the stage's.
+struct BackgroundPicture {
+    int stage, area;
+    const char* path;
+};
+const BackgroundPicture AREA_BACKGROUND_PICTURES[] = {
+    {3, 2, "data/map/stage3_2/map3b3.bmp"},
+    {6, 1, "data/map/stage6_1/map6b3.bmp"},
+};
+
+const StageSprites* stage_sprites(int stage) {
+    return stage >= 1 && stage <= SPRITE_STAGES ? &STAGE_SPRITES[stage - 1] : nullptr;
 }
 
 void load_stage_list(int stage) {
-    if (stage >= 4 && stage <= 6) unload_stage_variant_sheets();
-    stage_list(stage, run_list);
+    const StageSprites* sprites = stage_sprites(stage);
+    if (!sprites) return;
+    if (sprites->replaces_variant_sheets) unload_stage_variant_sheets();
+    run_list(sprites->list);
 }
 
 void stage_extra_lists(int stage, ListAction act) {
     act(DASH);
-    if (stage == 3) act(STAGE3_EXTRA);
-    if (stage == 4 || stage == 5) act(STAGE45_EXTRA);
-    if (stage == 4) act(STAGE4_EXTRA);
-    if (stage == 5) act(STAGE5_EXTRA);
-    if (stage == 6) act(STAGE6_EXTRA);
+    const StageSprites* sprites = stage_sprites(stage);
+    if (!sprites) return;
+    for (int list : sprites->extras) {
+        if (list != NO_LIST) act(list);
+    }
 }
 
-// The sky list of stages 5 and 7, which draw no chips; -1 for the others.
-int sky_list(int stage) { return stage == 5 ? STAGE5_SKY : stage == 7 ? STAGE7_SKY : -1; }
-
+// The four chip sheets of an area, in load order.
 struct ChipSheet {
     const char* format;  // stage, area, stage
     int* slots;
@@ -736,16 +767,13 @@ const ChipSheet CHIP_SHEETS[] = {
     {"data/map/stage%d_%d/map%d_1.bmp", map_front_images, MAP_CHIP_IMAGE_COUNT, MAP_CHIPS_PER_ROW, MAP_CHIP_CELL},
 };
 
-// The background picture an area puts in place of the stage's; nullptr for most.
-const char* area_background_picture(int stage, int area) {
-    if (stage == 3 && area == 2) return "data/map/stage3_2/map3b3.bmp";
-    if (stage == 6 && area == 1) return "data/map/stage6_1/map6b3.bmp";
-    return nullptr;
+void chip_sheet_path(const ChipSheet& sheet, int stage, int area, char* path, int size) {
+    std::snprintf(path, static_cast<size_t>(size), sheet.format, stage, area, stage);
 }
 
 void load_chip_sheet(const ChipSheet& sheet, int stage, int area) {
     char path[PATH_SIZE];
-    std::snprintf(path, sizeof path, sheet.format, stage, area, stage);
+    chip_sheet_path(sheet, stage, area, path, sizeof path);
     gfx_load_image_cells(path, sheet.count, sheet.per_row, sheet.count / sheet.per_row, sheet.cell, sheet.cell,
                          sheet.slots, 0);
 }
@@ -782,19 +810,6 @@ void note_list_files(int index) {
     }
 }
 
-void note_area_files(int stage, int area) {
-    if (sky_list(stage) >= 0) {
-        note_list_files(sky_list(stage));
-        return;
-    }
-    char path[PREDECODE_PATH_SIZE];
-    for (const ChipSheet& sheet : CHIP_SHEETS) {
-        std::snprintf(path, sizeof path, sheet.format, stage, area, stage);
-        note_path(path);
-    }
-    if (const char* picture = area_background_picture(stage, area)) note_path(picture);
-}
-
 void replace_background_picture(const char* path) {
     gfx_delete_image(background_picture, 0);
     background_picture = 0;
@@ -810,20 +825,38 @@ const AssetList* stage_asset_list(int index) {
 }
 
 namespace {
-int16_t sheet_set_of(int stage) { return stage <= LAST_FIRST_SET_STAGE ? FIRST_SHEET_SET : SECOND_SHEET_SET; }
+
+void note_area_files(int stage, int area) {
+    if (!stage_row(stage).has_chip_layers) {
+        const StageSprites* sprites = stage_sprites(stage);
+        if (sprites && sprites->sky != NO_LIST) note_list_files(sprites->sky);
+        return;
+    }
+    char path[PATH_SIZE];
+    for (const ChipSheet& sheet : CHIP_SHEETS) {
+        chip_sheet_path(sheet, stage, area, path, sizeof path);
+        note_path(path);
+    }
+    for (const BackgroundPicture& picture : AREA_BACKGROUND_PICTURES) {
+        if (picture.stage == stage && picture.area == area) note_path(picture.path);
+    }
+}
+
 }  // namespace
 
 void predecode_first_area_pictures(int stage) {
     predecode_path_count = 0;
-    if (asset_half != sheet_set_of(stage)) sheet_set_lists(sheet_set_of(stage), note_list_files);
+    const int16_t set = stage_row(stage).sheet_set;
+    if (asset_half != set) sheet_set_lists(set, note_list_files);
     note_area_files(stage, 1);
-    stage_list(stage, note_list_files);
+    const StageSprites* sprites = stage_sprites(stage);
+    if (sprites) note_list_files(sprites->list);
     stage_extra_lists(stage, note_list_files);
     gfx_predecode_images(predecode_paths, predecode_path_count);
 }
 
 void load_enemy_half_assets(int stage) {
-    const int16_t wanted = sheet_set_of(stage);
+    const int16_t wanted = stage_row(stage).sheet_set;
     if (asset_half == wanted) return;
     if (asset_half != 0) unload_enemy_half_assets();
     sheet_set_lists(wanted, run_list);
@@ -874,12 +907,15 @@ void unload_stage_assets() {
 }
 
 void load_area_assets(int stage, int area) {
-    if (sky_list(stage) >= 0) {
-        run_list(sky_list(stage));
+    if (!stage_row(stage).has_chip_layers) {
+        const StageSprites* sprites = stage_sprites(stage);
+        if (sprites && sprites->sky != NO_LIST) run_list(sprites->sky);
         return;
     }
     for (const ChipSheet& sheet : CHIP_SHEETS) load_chip_sheet(sheet, stage, area);
-    if (const char* picture = area_background_picture(stage, area)) replace_background_picture(picture);
+    for (const BackgroundPicture& picture : AREA_BACKGROUND_PICTURES) {
+        if (picture.stage == stage && picture.area == area) replace_background_picture(picture.path);
+    }
 }
 
 void unload_area_assets() {
