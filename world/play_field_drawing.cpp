@@ -2,8 +2,8 @@
 #include "world/play_field_drawing.h"
 
 #include "platform/platform.h"
-#include "shell/game_loop.h"
 #include "shell/hud_font.h"
+#include "world/run_state.h"
 
 namespace {
 
