@@ -33,3 +33,10 @@ void update_effects_and_shake() {}
 
 // Minimal death: no explosion yet.
 void explode_player_death(double, double) {}
+
+// Minimal start: records the shake; nothing moves the view yet.
+void start_screen_shake(int16_t frames) {
+    screen_shake.active = 1;
+    screen_shake.counter = 0;
+    screen_shake.duration = frames;
+}

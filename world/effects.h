@@ -42,3 +42,7 @@ int16_t spawn_effect(int16_t kind, double x, double y, int16_t rotation, int16_t
                      int16_t search_start);
 void update_effects_and_shake();
 void explode_player_death(double x, double y);
+
+// Starts the screen shake for the given number of frames (a running shake
+// restarts with the new duration).
+void start_screen_shake(int16_t frames);
