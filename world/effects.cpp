@@ -1,7 +1,9 @@
 // Visual effects and the screen shake.
 #include "world/effects.h"
 
-#include "enemies/actor_pools.h"
+#include <cstring>
+
+#include "world/ids.h"
 
 Effect effect_pool[EFFECT_COUNT];
 ScreenShake screen_shake;
@@ -40,3 +42,5 @@ void start_screen_shake(int16_t frames) {
     screen_shake.counter = 0;
     screen_shake.duration = frames;
 }
+
+void clear_effect_pool() { std::memset(effect_pool, 0, sizeof effect_pool); }

@@ -46,3 +46,6 @@ void explode_player_death(double x, double y);
 // Starts the screen shake for the given number of frames (a running shake
 // restarts with the new duration).
 void start_screen_shake(int16_t frames);
+
+// Empties every effect slot (stage starts and area changes).
+void clear_effect_pool();

@@ -3,6 +3,8 @@
 // same with either enemy sheet set.
 #include "world/enemy_bullets.h"
 
+#include <cstring>
+
 #include "platform/runtime.h"
 #include "shell/sound.h"
 #include "world/bullet_kinds.h"
@@ -39,7 +41,6 @@ constexpr int16_t FLASH_OVER = 4;       // the muzzle flash has run out
 constexpr int OWNED_MARGIN = 200;
 constexpr int FAR_MARGIN = 800;
 
-constexpr int KIND_STRAIGHT = 0;
 constexpr int KIND_SMOKE_TRAIL = 22;
 
 // Kind 0, the standard bullet.
@@ -372,6 +373,8 @@ void update_enemy_bullets() {
 }
 
 void update_enemy_bullets_frame() { update_enemy_bullets(); }
+
+void clear_enemy_bullet_pool() { std::memset(static_cast<void*>(enemy_bullet_pool), 0, sizeof enemy_bullet_pool); }
 
 // ---- the handler table --------------------------------------------------------
 

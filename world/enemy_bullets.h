@@ -83,6 +83,8 @@ void attach_enemy_bullet(int16_t slot, int16_t actor_slot, int16_t part, double 
 void update_enemy_bullets();
 // The play scene's entry, once per unpaused play frame.
 void update_enemy_bullets_frame();
+// Empties every bullet slot.
+void clear_enemy_bullet_pool();
 
 // The kinds whose handler differs by sheet set.
 void dispatch_enemy_bullet_kind1(int16_t slot);
