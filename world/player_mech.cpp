@@ -31,3 +31,6 @@ void update_playback_controls() {
         fast_forward_phase = 0;
     }
 }
+
+// Minimal pivot: the shoulder without the gait and the landing dip.
+double get_arm_pivot_y(int16_t) { return (player.y - 2.0) + player.crouch; }
