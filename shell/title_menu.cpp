@@ -6,12 +6,13 @@
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/input_replay.h"
 #include "shell/scene_assets.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
+#include "world/stage_table.h"
 
 int16_t practice_stage;
 int16_t practice_power;
@@ -47,7 +48,6 @@ constexpr int WEAPON_KINDS = 3;
 constexpr int PRACTICE_POWER_MIN = 1, PRACTICE_POWER_MAX = 5;
 constexpr int16_t POWER_PER_PRACTICE_STEP = 25;
 constexpr int VOLUME_STEP = 25, VOLUME_MAX = 100;
-constexpr int FIRST_STAGE = 1;
 constexpr int PAD_FIRST_BUTTON_BIT = 4, PAD_LAST_BUTTON_BIT = 11;
 constexpr int JOYPAD_ONE = 1;
 constexpr int DEFAULT_PAD_BUTTONS[PAD_CONFIG_BINDING_ROWS] = {4, 5, 6, 7, 8};

@@ -3,13 +3,13 @@
 // names of the keyboard keys.
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/hud_font.h"
 #include "shell/input_replay.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/title_menu.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
 
 namespace {
 
