@@ -12,6 +12,7 @@
 #include "platform/runtime.h"
 #include "shell/sound.h"
 #include "tests/map_fixture.h"
+#include "tests/test_support.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
@@ -105,11 +106,8 @@ inline int live_effects() {
 class BulletWorld : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::reset_game_state();  // empties every pool and the shake
         build_sin_cos_tables();
-        std::memset(static_cast<void*>(enemy_bullet_pool), 0, sizeof enemy_bullet_pool);
-        std::memset(static_cast<void*>(effect_pool), 0, sizeof effect_pool);
-        std::memset(static_cast<void*>(map_enemy_pool), 0, sizeof map_enemy_pool);
-        std::memset(static_cast<void*>(&screen_shake), 0, sizeof screen_shake);
         clear_map_layers();
         scroll_x = scroll_y = 0.0;
         boss_state = 0;

@@ -230,7 +230,7 @@ TEST_P(GroundWave, RunnersSlideApartAndLeaveAGroundBurstEverySixthFrame) {
 INSTANTIATE_TEST_SUITE_P(
     BothSheetSets, GroundWave,
     ::testing::Values(WaveCase{"first set", 1, 14, 15, 33, 4.0}, WaveCase{"second set", 2, 4, 1, 121, 2.0}),
-    [](const ::testing::TestParamInfo<WaveCase>& info) { return info.param.half == 1 ? "FirstSet" : "SecondSet"; });
+    [](const ::testing::TestParamInfo<WaveCase>& wave) { return wave.param.half == 1 ? "FirstSet" : "SecondSet"; });
 
 TEST_F(SheetSetBullets, ARunnerStoppedByTheShieldLeavesOneLastBurstThere) {
     load_floor();
