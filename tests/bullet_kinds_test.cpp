@@ -225,6 +225,30 @@ TEST_F(BulletKinds, TheStraightBulletEndsInAScreenFlash) {
     EXPECT_EQ(enemy_bullet_pool[slot].frame, 8);  // the impact animation
 }
 
+TEST_F(BulletKinds, RocketsFallOnlyInStageOneAndShowLateFramesInStagesTwoAndThree) {
+    struct Case {
+        int16_t stage;
+        bool falls;
+        int16_t first_frame, last_frame;
+    } cases[] = {{1, true, 4, 5}, {2, false, 6, 7}, {3, false, 6, 7}, {4, false, 4, 5}, {6, false, 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        SetUp();
+        sheet_set(c.stage <= 3 ? 1 : 2, c.stage);
+        const int16_t slot = spawn_enemy_bullet(22, 0, 3.0, 100, 200, 1);
+        const EnemyBullet& b = enemy_bullet_pool[slot];
+        update_enemy_bullets();
+        EXPECT_EQ(b.top_edge_counts, c.falls ? 0 : 1);
+        for (int frame = 0; frame < 12; ++frame) {
+            update_enemy_bullets();
+            EXPECT_GE(b.frame, c.first_frame);
+            EXPECT_LE(b.frame, c.last_frame);
+        }
+        EXPECT_EQ(b.vy > 0.0, c.falls);
+        EXPECT_EQ(b.angle != 0, c.falls);  // a falling rocket turns along its path
+    }
+}
+
 class ArenaBullet : public BulletWorld {
 protected:
     void SetUp() override {

@@ -266,13 +266,35 @@ TEST_F(AttachedBullets, AChargeParticleClosesOnTheMuzzleFromItsRandomDirection) 
     EXPECT_EQ(b.frame, 11);  // ran up to its last frame
 }
 
+TEST_F(AttachedBullets, InStageFiveChargingMuzzlesFaceBackAlongThePart) {
+    for (int16_t stage : {4, 5}) {
+        SCOPED_TRACE(stage);
+        SetUp();
+        sheet_set(2, stage);
+        place_gun(100, 200, 100);
+        const int16_t flame = fire_from_gun(16, 20, 0, 0);
+        const int16_t glow = fire_from_gun(18, 20, 0, 0);
+        run_frames(2);
+        const int16_t facing = stage == 5 ? 612 : 100;
+        for (int16_t slot : {flame, glow}) {
+            EXPECT_EQ(enemy_bullet_pool[slot].angle, facing);
+            EXPECT_EQ(enemy_bullet_pool[slot].x, offset_x_by_angle(100, 20, 0, facing));
+        }
+    }
+}
+
 TEST_F(AttachedBullets, AChargeParticleOfNegativeSizeUsesTheSmallFrames) {
     place_gun(100, 200, 0);
     const int16_t slot = fire_from_gun(17, 0, 0, -40);
+    const int16_t oversized = fire_from_gun(17, 0, 0, 250);  // kept to 100: a step of one frame
     update_enemy_bullets();
     EXPECT_EQ(enemy_bullet_pool[slot].param, 40);
     EXPECT_EQ(enemy_bullet_pool[slot].frame, 0);
     EXPECT_EQ(enemy_bullet_pool[slot].beam_half_width, 5);
+    EXPECT_EQ(enemy_bullet_pool[oversized].param, 100);
+    EXPECT_EQ(enemy_bullet_pool[oversized].vx, 90.0);
+    update_enemy_bullets();
+    EXPECT_DOUBLE_EQ(enemy_bullet_pool[oversized].vy, 0.1 + 0.3);
 }
 
 TEST_F(AttachedBullets, TheChargeGlowSwellsThenRunsThroughItsFrames) {
