@@ -44,7 +44,9 @@ constexpr int KEY_ROW_DEFAULT = 11, KEY_ROW_RETURN = 12;
 constexpr int32_t SCENE_FRAME_WRAP = 1024;  // off the main page the frame count stays small
 constexpr int16_t REPLAY_SLIDE_START = 1260;
 constexpr int UNLOCK_STAGE = 3;             // furthest stage on the easier level that opens the next
-constexpr int WEAPON_KINDS = 3;
+// Main and special weapons share the menu's rows and the replay's weapon bits.
+static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
+constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 constexpr int PRACTICE_POWER_MIN = 1, PRACTICE_POWER_MAX = 5;
 constexpr int16_t POWER_PER_PRACTICE_STEP = 25;
 constexpr int VOLUME_STEP = 25, VOLUME_MAX = 100;

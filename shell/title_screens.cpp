@@ -178,7 +178,9 @@ void draw_sound_page() {
 
 // ---- the weapon pages ------------------------------------------------------------
 
-constexpr int WEAPON_KINDS = 3;
+// Main and special weapons share the menu's rows and the replay's weapon bits.
+static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
+constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 constexpr int ROW_FRAME_X = 11, ROW_FRAME_Y = 10, WEAPON_ROW_STEP = 174;
 constexpr int CHOICE_FRAME_X = 24, CHOICE_FRAME_Y = 44, CHOICE_STEP = 200;
 constexpr int CELL_LIT = 0, CELL_DIM = 1;

@@ -535,3 +535,32 @@ TEST_F(EffectsOnMap, APresetsEffectsAnimateAndAreAllFreedWithTheirLifetimes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Effects, RubbleTakesItsFramesFromTheStagesHalfOfTheRow) {
+    struct Case { int16_t stage; uint8_t second_set; int16_t base_frame, rotation; };
+    const Case cases[] = {{1, 0, 6, 0}, {1, 1, 6, 256}, {2, 1, 0, 256}, {5, 0, 0, 0}, {CONTROL_CHECK_STAGE, 1, 0, 256}};
+    for (const Case& k : cases) {
+        clear_effects();
+        stage_number = k.stage;
+        const int16_t slot = spawn_effect_variant(14, 100, 100, 0, 700, 1.0, k.second_set);
+        rt::srand(5);
+        update_effects();
+        rt::srand(5);
+        const int choice = rt::rand() % 5;
+        const Effect& e = effect_pool[slot];
+        EXPECT_EQ(e.frame, choice + k.base_frame) << k.stage;
+        EXPECT_EQ(e.base_frame, k.base_frame) << k.stage;
+        EXPECT_EQ(e.rotation, k.rotation) << k.stage;
+        EXPECT_EQ(e.blend, EFFECT_BLEND_ALPHA) << k.stage;
+        // The animation loops within the stage's half of the row.
+        for (int n = 0; n < 40 && e.state != STATE_FREE; ++n) {
+            update_effects();
+            EXPECT_GE(e.frame, k.base_frame) << k.stage;
+            EXPECT_LT(e.frame, k.base_frame + 6) << k.stage;
+        }
+    }
+}
+
+}  // namespace

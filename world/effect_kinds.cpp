@@ -13,6 +13,7 @@
 #include "world/game_state.h"
 #include "world/maths.h"
 #include "world/player_mech.h"
+#include "world/stage_table.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr int DEBRIS_FADE_AFTER = 16;
 constexpr int16_t DEBRIS_FADE_STEP = 3;
 constexpr double PIECE_PROBE_LIFT = 4.0;
 constexpr int RUBBLE_FRAME_CHOICES = 5;
-constexpr int16_t RUBBLE_FIRST_STAGE_FRAMES = 6;  // stage 1 uses the row's second half
+constexpr int16_t RUBBLE_SECOND_HALF_FRAMES = 6;
 constexpr int16_t RUBBLE_SECOND_SET_ROTATION = 256;
 
 // Casings: the spin, the drag before the bounce, the bounce and the view margins.
@@ -89,7 +90,6 @@ constexpr int EMBER_SLOW_FRAMES = 4;
 constexpr int16_t EMBER_SPIN = 4;
 constexpr int16_t EMBER_FADE_STEP = 8;
 
-constexpr int SECOND_SHEET_STAGE = 4;  // from stage 4 the exhaust and trails are additive
 
 Effect& effect(int16_t slot) { return effect_pool[slot]; }
 
@@ -126,8 +126,8 @@ void set_velocity_along(Effect& e, double speed, int angle) {
 
 bool spawned_moving(const Effect& e) { return e.speed > 0.0; }
 
-bool second_sheet_stage() { return stage_number >= SECOND_SHEET_STAGE; }
-int additive_trail_ticks() { return stage_number == SECOND_SHEET_STAGE ? 2 : 3; }
+bool additive_trails() { return stage_row(stage_number).additive_trails != 0; }
+int trail_ticks() { return stage_row(stage_number).trail_frame_ticks; }
 
 void set_additive(Effect& e) {
     e.blend = EFFECT_BLEND_ADD;
@@ -203,10 +203,10 @@ void rubble_effect_update(int16_t slot) {
         e.blend = EFFECT_BLEND_ALPHA;
         e.alpha = 255;
         const int choice = rt::rand() % RUBBLE_FRAME_CHOICES;
-        const bool first_stage = stage_number == 1;
-        e.frame = static_cast<int16_t>(choice + (first_stage ? RUBBLE_FIRST_STAGE_FRAMES : 0));
+        const int16_t first_frame = stage_row(stage_number).rubble_second_half ? RUBBLE_SECOND_HALF_FRAMES : 0;
+        e.frame = static_cast<int16_t>(choice + first_frame);
         e.rotation = e.base_frame != 0 ? RUBBLE_SECOND_SET_ROTATION : 0;
-        e.base_frame = first_stage ? RUBBLE_FIRST_STAGE_FRAMES : 0;
+        e.base_frame = first_frame;
         return;
     }
     step_effect_debris(slot, 4, 6);
@@ -228,15 +228,15 @@ void smoke_puff_effect_update(int16_t slot) {
 void exhaust_effect_update(int16_t slot) {
     Effect& e = effect(slot);
     if (starts(e)) {
-        if (second_sheet_stage()) {
+        if (additive_trails()) {
             set_additive(e);
             e.frame = 0;
             stand_still(e);
         }
         return;
     }
-    if (second_sheet_stage()) {
-        step_effect_unscrolled(slot, additive_trail_ticks(), 6);
+    if (additive_trails()) {
+        step_effect_unscrolled(slot, trail_ticks(), 6);
         e.vy = 0.0;
     } else {
         step_effect_scrolled(slot, 10, 6);
@@ -335,7 +335,7 @@ void thrust_trail_effect_update(int16_t slot) {
         stand_still(e);
         return;
     }
-    step_effect_unscrolled(slot, additive_trail_ticks(), spawned_moving(e) ? 12 : 6);
+    step_effect_unscrolled(slot, trail_ticks(), spawned_moving(e) ? 12 : 6);
     e.vy = 0.0;
 }
 

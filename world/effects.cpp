@@ -48,10 +48,6 @@ constexpr double SHRAPNEL_SPEED = 5.2;
 constexpr int SHRAPNEL_SPREAD = 33;
 
 constexpr int16_t DEATH_SHAKE_FRAMES = 24;
-constexpr int SOUND_PLAYER_DEATH = 7;
-constexpr int SOUND_EXPLOSION_MEDIUM = 12;
-constexpr int SOUND_EXPLOSION_SMALL = 13;
-constexpr int SOUND_EXPLOSION_PUFFS = 14;
 
 constexpr int SHAKE_MAX_RAMP = 8;
 constexpr int SHAKE_RAMP_STEP = 2;
@@ -227,7 +223,7 @@ void explode_player_death(double x, double y) {
     debris_spray(x, y, 6, 41, [] { return random_speed(18, 36, 12.0); },
                  [] { return KIND_FIRST_DEBRIS + 1 + rt::rand() % 2; }, 1);
     start_screen_shake(DEATH_SHAKE_FRAMES);
-    request_sound(SOUND_PLAYER_DEATH);
+    request_sound(SOUND_WRECK_EXPLOSION);
 }
 
 void explode_medium(double x, double y, uint8_t debris, uint8_t debris_second_set) {

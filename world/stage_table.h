@@ -46,6 +46,12 @@ struct StageRow {
     int16_t far_parallax_divisor;
     int16_t middle_parallax_divisor;
     uint8_t effects_no_gravity;
+    // How its effects look: rubble from the second half of its image row;
+    // exhaust and thrust trails additive and standing still; the trails'
+    // frames of age per image frame.
+    uint8_t rubble_second_half;
+    uint8_t additive_trails;
+    int16_t trail_frame_ticks;
     StageBulletFacts bullets;
 };
 
