@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/gfx_shared.h"
@@ -408,15 +409,21 @@ int gfx_predecode_images(const char* const* paths, int count) {
     if (!paths || count <= 0) return 0;
     keep_freed_memory();
     list_predecode_paths(paths, count);
+    if (predecoded_count == 0) return 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned helpers =
         std::min({cores, PREDECODE_MAX_WORKERS, static_cast<unsigned>(predecoded_count)}) - 1;
     const HeapWarmUp warm = start_heap_warm_up();
     std::atomic<int> next{0};
     std::thread workers[PREDECODE_MAX_WORKERS];
-    for (unsigned i = 0; i < helpers; ++i) workers[i] = std::thread(predecode_worker, &next, &warm);
+    unsigned started = 0;
+    // A thread the system refuses only leaves more of the work to the others.
+    try {
+        for (; started < helpers; ++started) workers[started] = std::thread(predecode_worker, &next, &warm);
+    } catch (const std::system_error&) {
+    }
     predecode_worker(&next, &warm);
-    for (unsigned i = 0; i < helpers; ++i) workers[i].join();
+    for (unsigned i = 0; i < started; ++i) workers[i].join();
     std::free(warm.block);
     return 0;
 }
