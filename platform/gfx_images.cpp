@@ -43,6 +43,7 @@ constexpr int HEAP_MMAP_THRESHOLD = 256 * 1024 * 1024;
 constexpr int HEAP_TRIM_THRESHOLD = 1024 * 1024 * 1024;
 constexpr size_t PAGE_BYTES = 4096;
 constexpr size_t WARM_CHUNK_BYTES = 2 * 1024 * 1024;
+constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 
 struct TextureRecord {
     SDL_Texture* texture;
@@ -336,6 +337,7 @@ void predecode_worker(std::atomic<int>* next, const HeapWarmUp* warm) {
 HeapWarmUp start_heap_warm_up() {
     size_t bytes = 0;
     for (int i = 0; i < predecoded_count; ++i) bytes += predecoded[i].texture_bytes * predecoded[i].loads_left;
+    bytes = std::min(bytes, HEAP_WARM_LIMIT);  // headers may claim what no stage holds
     unsigned char* block = bytes ? static_cast<unsigned char*>(std::malloc(bytes)) : nullptr;
     if (!block) return HeapWarmUp{nullptr, 0, 0};
     return HeapWarmUp{block, bytes, static_cast<int>((bytes + WARM_CHUNK_BYTES - 1) / WARM_CHUNK_BYTES)};
