@@ -51,3 +51,8 @@ void platform_test_log_loads(bool on);
 void platform_test_clear_load_log();
 int platform_test_load_log_size();
 const PlatformLoadRecord* platform_test_load_log_entry(int index);
+
+// Whether the last gfx_predecode_images listed this path, and how many of its
+// pictures no load has taken yet.
+bool platform_test_was_predecoded(const char* path);
+int platform_test_predecoded_left();
