@@ -14,6 +14,8 @@ enum { PHYSICAL_NONE = 0, PHYSICAL_FIRE = 1, PHYSICAL_JUMP = 2 };
 // Minimal mech: it stands where the stage put it.
 void update_player() {}
 
+int16_t get_landing_dip() { return static_cast<int16_t>(player.landing_timer / 2); }
+
 // During a replay, fire held fast-forwards and jump returns to the title; the
 // title's demonstration takes fire as jump.
 void update_playback_controls() {
