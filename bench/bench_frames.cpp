@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "shell/game_loop.h"
+#include "shell/play_scene.h"
 #include "world/game_state.h"
 #include "world/maths.h"
 #include "world/player_mech.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/game_loop.h"
 #include "shell/scene_assets.h"
 #include "shell/sound.h"
 #include "shell/stage_sprites.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
 
 int map_enemy_images[MAP_ENEMY_IMAGE_ROWS][ACTOR_IMAGE_FRAMES];
 int spawned_unit_images[SPAWNED_UNIT_IMAGE_ROWS][ACTOR_IMAGE_FRAMES];

@@ -4,48 +4,25 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "enemies/actor_driver.h"
 #include "platform/platform.h"
-#include "platform/runtime.h"
 #include "platform/win32.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_over.h"
 #include "shell/input_replay.h"
+#include "shell/play_scene.h"
 #include "shell/scene_assets.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/stage_sprites.h"
 #include "shell/story_scenes.h"
 #include "shell/title_menu.h"
-#include "world/effects.h"
-#include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
 #include "world/game_state.h"
-#include "world/hit_detection.h"
-#include "world/items.h"
 #include "world/maths.h"
-#include "world/play_field_drawing.h"
-#include "world/player_mech.h"
-#include "world/player_weapons.h"
-#include "world/stage_events.h"
 
-int32_t scene;
-int32_t scene_frame;
-int16_t frame_wait_ms = FRAME_PERIOD_MS;
 int32_t last_frame_end_ms;
 int32_t fps_window_start_ms;
 int32_t fps_frame_count;
-int16_t fps;
-uint8_t paused;
-uint8_t return_to_title;
-int16_t fast_forward;
-int16_t fast_forward_phase;
-int32_t end_countdown;
-int16_t continues_left;
-uint8_t demo_replay_playing;
-
-int32_t difficulty_table[4][4];
-int16_t special_stock_table[3][3];
 
 namespace {
 
@@ -62,14 +39,6 @@ const char FULL_SCREEN_CAPTION[] =
     "\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";
 
 constexpr int LAST_STORY_STAGE = 7;     // stages above this (the control check) use music set 1
-constexpr int FINALE_STAGE = 7;
-constexpr int FINALE_SKIP_AFTER_FRAMES = 40;
-constexpr int CLEAR_AT_ONCE_STAGE = 5;  // its boss leaves the field itself
-constexpr int END_COUNTDOWN_FRAMES = 160;
-constexpr int SPARK_EVERY_FRAMES = 6;
-constexpr int SPARK_EFFECT_KIND = 3;
-constexpr int16_t UPPER_EFFECT_LAYER = 256;
-constexpr int MENU_CURSOR_COUNT = 10;
 constexpr int16_t FULL_FLASH = 255;
 constexpr int16_t CLEAR_MUSIC_FADE = 1000;
 constexpr int16_t RUN_CONTINUES = 3;
@@ -177,78 +146,7 @@ void run_briefing_load_scene() {
     scene_frame = 0;
 }
 
-// ---- the play scene ----------------------------------------------------------
-
 bool pressed(int hold_count) { return hold_count == 1; }
-
-void read_pause_and_finale_skip() {
-    if (get_game_mode() == MODE_REPLAY) return;
-    if (stage_number != FINALE_STAGE && pressed(get_key_hold_count(key_bindings[BIND_PAUSE]))) {
-        paused = paused ? 0 : 1;
-    }
-    if (scene_frame > FINALE_SKIP_AFTER_FRAMES && stage_number == FINALE_STAGE &&
-        pressed(get_button_hold_count(pad_bindings[BIND_FIRE]))) {
-        scene_frame = 0;
-        scene = SCENE_STAGE_CLEAR;
-    }
-}
-
-}  // namespace
-
-void run_play_updates() {
-    const int16_t armour_before = player.hit_points;
-    update_player();
-    update_player_weapons();
-    update_actors();
-    update_items();
-    update_enemy_bullets_frame();
-    update_effects_and_shake();
-    update_hit_detection();
-    if (armour_before > 0 && player.hit_points <= 0) {
-        player.vx = 0.0;
-        player.vy = 0.0;
-        explode_player_death(player.x, player.y);
-    }
-    // Sparks while hurt: one rand draw, which replays depend on.
-    if (player.hurt > 0 && player.hit_points > 0 && play_frame % SPARK_EVERY_FRAMES == 0) {
-        spawn_effect(SPARK_EFFECT_KIND, player.x, player.y, static_cast<int16_t>(rt::rand() % ANGLE_STEPS), 0,
-                     0.0, UPPER_EFFECT_LAYER);
-    }
-    update_stage_events(stage_number);
-}
-
-namespace {
-
-void advance_play_counters() {
-    play_frame += 1;
-    scene_frame += 1;
-    if (stage_timer > 0 && boss_state == BOSS_STATE_NONE && stage_phase == PHASE_PLAY) stage_timer -= 1;
-    if (player.hit_points > 0 && boss_state != BOSS_STATE_WON) return;
-    end_countdown += 1;
-    if (stage_number == CLEAR_AT_ONCE_STAGE && boss_state == BOSS_STATE_WON) end_countdown = END_COUNTDOWN_FRAMES + 1;
-    if (end_countdown > END_COUNTDOWN_FRAMES) {
-        scene_frame = 0;
-        scene = player.hit_points > 0 ? SCENE_STAGE_CLEAR : SCENE_GAME_OVER;
-    }
-}
-
-void run_play_scene() {
-    read_pause_and_finale_skip();
-    if (!paused) {
-        update_playback_controls();
-        if (play_frame >= 0) run_play_updates();
-    }
-    draw_play_frame();
-    // The flash is game state (bullets and set pieces read it): it fades with
-    // the logic, where the drawing used to fade it, never while paused and on
-    // every fast-forwarded step alike.
-    if (!paused) fade_screen_flash();
-    play_music_slot(music_request);
-    if (!paused) advance_play_counters();
-    // Stage 7 leaves for the tally in mid-frame, before the count above: the
-    // tally must still begin on its first frame.
-    if (scene == SCENE_STAGE_CLEAR) scene_frame = 0;
-}
 
 // ---- the frame ---------------------------------------------------------------
 
@@ -311,17 +209,6 @@ void count_frames_per_second() {
         fps = static_cast<int16_t>(fps_frame_count);
         fps_frame_count = 0;
     }
-}
-
-void fill_boot_tables() {
-    static const int16_t stock[3][3] = {{18, 9, 3}, {12, 6, 2}, {6, 3, 1}};
-    for (int d = 0; d < 4; ++d) {
-        difficulty_table[d][0] = 25000 * (d + 1);
-        difficulty_table[d][1] = 50000 * (d + 1);
-        difficulty_table[d][2] = 50000 * (d + 1);
-        difficulty_table[d][3] = 2000 * (d + 1);
-    }
-    std::memcpy(special_stock_table, stock, sizeof special_stock_table);
 }
 
 }  // namespace
@@ -468,7 +355,7 @@ void init_game_at_boot() {
     read_high_scores();
     read_stage_progress();
     read_screenshot_number();
-    for (int i = 0; i < MENU_CURSOR_COUNT; ++i) menu_cursors[i] = 0;
+    for (int i = 0; i < MENU_PAGE_COUNT; ++i) menu_cursors[i] = 0;
     demo_replay_playing = 0;
     fast_forward = 0;
     fast_forward_phase = 0;

@@ -6,13 +6,12 @@
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/input_replay.h"
 #include "shell/settings_files.h"
-#include "shell/title_menu.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
 
 namespace {
 
@@ -161,6 +160,39 @@ void draw_return_hint() {
     draw_key_name(RETURN_KEY_X, RETURN_HINT_Y, key_bindings[BIND_BACK_TO_TITLE]);
 }
 
+// ---- key names --------------------------------------------------------------------
+
+constexpr int KEY_NAME_CODES = 212;
+
+struct KeyName {
+    uint8_t code;
+    const char* name;
+};
+
+const KeyName KEY_NAMES[] = {
+    {1, "ESCAPE"},     {2, "1"},          {3, "2"},          {4, "3"},          {5, "4"},
+    {6, "5"},          {7, "6"},          {8, "7"},          {9, "8"},          {10, "9"},
+    {11, "0"},         {12, "MINUS"},     {14, "BACK"},      {15, "TAB"},       {16, "Q"},
+    {17, "W"},         {18, "E"},         {19, "R"},         {20, "T"},         {21, "Y"},
+    {22, "U"},         {23, "I"},         {24, "O"},         {25, "P"},         {26, "LBRACKET"},
+    {27, "RBRACKET"},  {28, "RETURN"},    {29, "LCONTROL"},  {30, "A"},         {31, "S"},
+    {32, "D"},         {33, "F"},         {34, "G"},         {35, "H"},         {36, "J"},
+    {37, "K"},         {38, "L"},         {39, "SEMICOLON"}, {42, "LSHIFT"},    {43, "BACKSLASH"},
+    {44, "Z"},         {45, "X"},         {46, "C"},         {47, "V"},         {48, "B"},
+    {49, "N"},         {50, "M"},         {51, "COMMA"},     {52, "PERIOD"},    {53, "SLASH"},
+    {54, "RSHIFT"},    {55, "MULTIPLY"},  {56, "LALT"},      {57, "SPACE"},     {58, "CAPSLOCK"},
+    {59, "F1"},        {60, "F2"},        {61, "F3"},        {62, "F4"},        {63, "F5"},
+    {64, "F6"},        {65, "F7"},        {66, "F8"},        {67, "F9"},        {68, "F10"},
+    {70, "SCROLL"},    {71, "NUMPAD7"},   {72, "NUMPAD8"},   {73, "NUMPAD9"},   {74, "SUBTRACT"},
+    {75, "NUMPAD4"},   {76, "NUMPAD5"},   {77, "NUMPAD6"},   {78, "ADD"},       {79, "NUMPAD1"},
+    {80, "NUMPAD2"},   {81, "NUMPAD3"},   {82, "NUMPAD0"},   {83, "DECIMAL"},   {87, "F11"},
+    {88, "F12"},       {125, "YEN"},      {144, "PREVTRACK"}, {145, "AT"},      {146, "COLON"},
+    {156, "NUMPADENTER"}, {157, "RCONTROL"}, {181, "DIVIDE"}, {183, "SYSRQ"},   {184, "RALT"},
+    {197, "PAUSE"},    {199, "HOME"},     {200, "UP"},       {201, "PGUP"},     {203, "LEFT"},
+    {205, "RIGHT"},    {207, "END"},      {208, "DOWN"},     {209, "PGDN"},     {210, "INSERT"},
+    {211, "DELETE"},
+};
+
 }  // namespace
 
 int32_t shown_high_score() { return std::max(high_scores[difficulty_slot()], player.score); }
@@ -209,4 +241,17 @@ void draw_hud() {
     draw_warning();
     draw_return_hint();
     gfx_draw_image(0, BOARD_Y, gauge_image, 1);
+}
+
+const char* key_name(int scan_code) {
+    if (scan_code < 1 || scan_code >= KEY_NAME_CODES) return nullptr;
+    for (const KeyName& entry : KEY_NAMES) {
+        if (entry.code == scan_code) return entry.name;
+    }
+    return nullptr;
+}
+
+void draw_key_name(int x, int y, int scan_code) {
+    const char* name = key_name(scan_code);
+    if (name) draw_font_text(x, y, name, TEXT_ADVANCE);
 }

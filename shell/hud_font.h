@@ -11,3 +11,7 @@ void draw_font_number(int x, int y, int value, int places, int advance);
 int font_glyph_code(char c);
 // The larger of the score and the stored high score of the difficulty played.
 int32_t shown_high_score();
+// The name of a keyboard scan code in the bitmap font; nothing for a code without one.
+void draw_key_name(int x, int y, int scan_code);
+// The name drawn for a scan code; null when it has none.
+const char* key_name(int scan_code);

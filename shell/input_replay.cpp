@@ -7,9 +7,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/game_loop.h"
-#include "shell/title_menu.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
 
 int32_t key_hold_counters[256];
 int32_t button_hold_counters[16];

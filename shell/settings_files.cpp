@@ -12,8 +12,8 @@
 #include "platform/platform.h"
 #include "shell/input_replay.h"
 #include "shell/sound.h"
-#include "shell/title_menu.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
 
 int32_t high_scores[4];
 int16_t stage_progress[4];

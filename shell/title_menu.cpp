@@ -13,8 +13,6 @@
 #include "shell/sound.h"
 #include "world/game_state.h"
 
-int16_t menu_state;
-int16_t menu_cursors[10];
 int16_t practice_stage;
 int16_t practice_power;
 int16_t last_config_key;
@@ -447,5 +445,3 @@ void start_game_from_menu() {
 }
 
 void clear_replay_list() { replay_list.clear_replay_list(); }
-
-bool is_config_menu_open() { return menu_state == MENU_CONFIG || menu_state > MENU_WEAPON_CONFIRMED; }

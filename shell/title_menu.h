@@ -4,13 +4,7 @@
 #include <cstdint>
 
 #include "shell/replay_list.h"
-
-enum {
-    MENU_MAIN = 0, MENU_DIFFICULTY = 1, MENU_REPLAY_LIST = 2, MENU_PRACTICE = 3, MENU_CONFIG = 4,
-    MENU_WEAPON_SELECT = 5, MENU_WEAPON_CONFIRMED = 6, MENU_PAD_CONFIG = 7, MENU_KEY_CONFIG = 8,
-    MENU_SOUND = 9,
-};
-constexpr int MENU_PAGE_COUNT = 10;
+#include "world/run_state.h"
 
 // Rows of the pages.
 enum { MAIN_ROW_START = 0, MAIN_ROW_REPLAY = 1, MAIN_ROW_PRACTICE = 2, MAIN_ROW_CONFIG = 3, MAIN_ROW_QUIT = 4 };
@@ -31,8 +25,6 @@ constexpr int DEMO_START_FRAME = 1200;
 extern const int PAD_CONFIG_ROW_SLOTS[PAD_CONFIG_BINDING_ROWS];
 extern const int KEY_CONFIG_ROW_SLOTS[KEY_CONFIG_BINDING_ROWS];
 
-extern int16_t menu_state;
-extern int16_t menu_cursors[10];
 extern int16_t practice_stage;
 extern int16_t practice_power;
 extern int16_t last_config_key;
@@ -44,14 +36,9 @@ void update_title_menu();
 void start_game_from_menu();
 // Empties replay_list.
 void clear_replay_list();
-bool is_config_menu_open();
 // The first assignable key that is down, else 0.
 int get_pressed_key_code();
 // Whether "HARD" (2) or "INSANE" (3) is offered on the difficulty page.
 bool is_difficulty_row_open(int row);
 // The title menu's pages (drawn after update_title_menu every frame).
 void draw_title_menu();
-// The name of a keyboard scan code in the bitmap font; nothing for a code without one.
-void draw_key_name(int x, int y, int scan_code);
-// The name drawn for a scan code; null when it has none.
-const char* key_name(int scan_code);

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "shell/game_loop.h"
+#include "shell/hud_font.h"
 #include "shell/input_replay.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"

@@ -6,14 +6,13 @@
 
 #include "enemies/actor_pools.h"
 #include "platform/runtime.h"
-#include "shell/game_loop.h"
 #include "shell/input_replay.h"
 #include "shell/sound.h"
-#include "shell/title_menu.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"
 #include "world/player_shots.h"
+#include "world/run_state.h"
 
 PlayerState player;
 

@@ -4,11 +4,11 @@
 
 #include "enemies/actor_pools.h"
 #include "platform/platform.h"
-#include "shell/game_loop.h"
 #include "shell/hud_font.h"
 #include "world/game_state.h"
 #include "world/maths.h"
 #include "world/play_field_view.h"
+#include "world/run_state.h"
 
 using namespace play_field;
 

@@ -1,9 +1,9 @@
 // The player's mech and the replay playback controls.
 #include "world/player_mech.h"
 
-#include "shell/game_loop.h"
 #include "shell/input_replay.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
 
 namespace {
 
