@@ -65,14 +65,23 @@ void draw_background_chip(const BackgroundImages& images, int32_t chip, int64_t 
     gfx_draw_image(static_cast<int>(x), static_cast<int>(y), image_at(images, chip), 1);
 }
 
+// The background cell holding a coordinate, rounded down.
+int64_t cell_below(double position) {
+    const double cells = position / BACKGROUND_CELL_SIZE;
+    const int64_t cell = static_cast<int64_t>(cells);
+    return cell > cells ? cell - 1 : cell;
+}
+
 // 80-px tiles that scroll at 1 / divisor of the camera, repeating beyond the map.
 void draw_scrolled_tiles(const int32_t* layer, const BackgroundImages& images, int divisor) {
     if (background_is_empty() || divisor == 0) return;
     const double sx = -scroll_x / divisor, sy = -scroll_y / divisor;
-    const int64_t first_row = static_cast<int64_t>(sy / BACKGROUND_CELL_SIZE);
-    const int64_t end_row = static_cast<int64_t>((sy + VIEW_HEIGHT) / BACKGROUND_CELL_SIZE) + 1;
-    const int64_t first_column = static_cast<int64_t>(sx / BACKGROUND_CELL_SIZE);
-    const int64_t end_column = static_cast<int64_t>((sx + VIEW_WIDTH) / BACKGROUND_CELL_SIZE) + 1;
+    // Rounded down, not toward zero: a view left of or above the background's
+    // origin is covered by the repeat too (the same cells wherever it is not).
+    const int64_t first_row = cell_below(sy);
+    const int64_t end_row = cell_below(sy + VIEW_HEIGHT) + 1;
+    const int64_t first_column = cell_below(sx);
+    const int64_t end_column = cell_below(sx + VIEW_WIDTH) + 1;
     const int64_t ox = static_cast<int64_t>(shake_x() + scroll_x / divisor);
     const int64_t oy = static_cast<int64_t>(shake_y() + scroll_y / divisor);
     for (int64_t i = first_row; i < end_row; ++i) {

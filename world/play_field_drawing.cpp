@@ -39,9 +39,12 @@ bool fast_forward_skips_frame() {
     return fast_forward_phase != 0;
 }
 
+// A boss slot outside the pool (999 is "none") draws nothing: -1 would
+// otherwise mean every slot.
 void draw_boss_slots_behind_map() {
-    draw_actor_pool(map_enemy_pool, MAP_ENEMY_COUNT, DRAW_MAP_ENEMIES, boss_draw_slots[0]);
-    draw_actor_pool(map_enemy_pool, MAP_ENEMY_COUNT, DRAW_MAP_ENEMIES, boss_draw_slots[1]);
+    for (int16_t slot : boss_draw_slots) {
+        if (slot >= 0) draw_actor_pool(map_enemy_pool, MAP_ENEMY_COUNT, DRAW_MAP_ENEMIES, slot);
+    }
 }
 
 void draw_map_enemies() { draw_actor_pool(map_enemy_pool, MAP_ENEMY_COUNT, DRAW_MAP_ENEMIES, DRAW_EVERY_SLOT); }
