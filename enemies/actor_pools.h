@@ -119,3 +119,5 @@ extern Actor map_enemy_pool[MAP_ENEMY_COUNT];
 extern Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
 extern Actor launched_unit_pool[LAUNCHED_UNIT_COUNT];
 extern Actor scenery_pool[SCENERY_COUNT];
+// Empties the four pools: map enemies, spawned, launched units and scenery.
+void clear_actor_pools();

@@ -53,3 +53,5 @@ extern Item item_pool[ITEM_COUNT];
 extern InfoBanner info_banner_pool[INFO_BANNER_COUNT];
 
 void update_items();
+// Empties the item containers, the items and the info banners.
+void clear_item_pools();
