@@ -62,7 +62,7 @@ void restore_full_brightness(bool changed) {
 
 bool part_visible(const ActorPart& part) {
     if (part.state <= STATE_NEW || part.frame < 0) return false;
-    return part.draw_margin_x < 0 || !box_off_view(part.x, part.y, part.draw_margin_x, part.draw_margin_y);
+    return part.draw_margin_x < 0 || !is_box_off_screen(part.x, part.y, part.draw_margin_x, part.draw_margin_y);
 }
 
 void draw_part(const Actor& actor, const ActorPart& part) {
@@ -106,7 +106,7 @@ void draw_body(const Actor& actor, const PoolLook& look) {
 
 void draw_actor(const Actor& actor, const PoolLook& look) {
     if (actor.state <= STATE_NEW || !actor.activated) return;
-    if (box_off_view(actor.x, actor.y, actor.draw_margin_x, actor.draw_margin_y)) return;
+    if (is_box_off_screen(actor.x, actor.y, actor.draw_margin_x, actor.draw_margin_y)) return;
     draw_parts(actor, actor.back_parts, actor.back_part_count, BACK_PART_COUNT);
     draw_body(actor, look);
     draw_parts(actor, actor.front_parts, actor.front_part_count, FRONT_PART_COUNT);
@@ -261,11 +261,11 @@ void draw_effect_layer(int first) {
 
 void draw_items() {
     for (const ItemContainer& box : item_container_pool) {
-        if (box.state <= STATE_NEW || box_off_view(box.x, box.y, box.draw_margin_x, box.draw_margin_y)) continue;
+        if (box.state <= STATE_NEW || is_box_off_screen(box.x, box.y, box.draw_margin_x, box.draw_margin_y)) continue;
         draw_plain_sprite(box.x, box.y, image_at(item_container_images, box.frame));
     }
     for (const Item& item : item_pool) {
-        if (item.state <= STATE_NEW || box_off_view(item.x, item.y, item.draw_margin_x, item.draw_margin_y)) continue;
+        if (item.state <= STATE_NEW || is_box_off_screen(item.x, item.y, item.draw_margin_x, item.draw_margin_y)) continue;
         if (item.type < 0 || item.type >= DRAWN_ITEM_TYPES) continue;
         draw_plain_sprite(item.x, item.y,
                           image_at(item_images, static_cast<int64_t>(item.type) * ITEM_IMAGE_FRAMES + item.frame));
@@ -278,7 +278,7 @@ void draw_info_banners() {
         const int image = image_at(info_banner_images, banner.type);
         if (banner.screen_fixed) {
             gfx_draw_image(static_cast<int>(banner.x), static_cast<int>(banner.y), image, 1);
-        } else if (!box_off_view(banner.x, banner.y, banner.margin_x, banner.margin_y)) {
+        } else if (!is_box_off_screen(banner.x, banner.y, banner.margin_x, banner.margin_y)) {
             draw_plain_sprite(banner.x, banner.y, image);
         }
     }
@@ -293,7 +293,7 @@ void draw_player_shots() {
 void draw_enemy_bullets() {
     gfx_set_filter_mode(FILTER_BILINEAR);
     for (const EnemyBullet& bullet : enemy_bullet_pool) {
-        if (bullet.state <= STATE_NEW || point_off_view(bullet.x, bullet.y, BULLET_VIEW_MARGIN, true)) continue;
+        if (bullet.state <= STATE_NEW || is_off_screen(bullet.x, bullet.y, BULLET_VIEW_MARGIN, 1)) continue;
         draw_enemy_bullet(bullet);
     }
     gfx_set_filter_mode(FILTER_NEAREST);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "world/collision.h"
 #include "world/effects.h"
 #include "world/game_state.h"
 
@@ -16,20 +17,6 @@ constexpr int NO_IMAGE = -1;   // the game library draws nothing for it
 
 inline double shake_x() { return screen_shake.offset_x; }
 inline double shake_y() { return screen_shake.offset_y; }
-
-// The view test of the drawing: the box of half sizes (hw, hh) around a world
-// point lies wholly outside the 640 x 420 view (strict comparisons).
-inline bool box_off_view(double x, double y, double hw, double hh) {
-    const double sx = x + scroll_x, sy = y + scroll_y;
-    return sx < -hw || sx > VIEW_WIDTH + hw || sy < -hh || sy > VIEW_HEIGHT + hh;
-}
-
-// A point off the view by more than margin; above the view only when the top
-// edge counts.
-inline bool point_off_view(double x, double y, int margin, bool top_counts) {
-    const double sx = x + scroll_x, sy = y + scroll_y;
-    return sx < -margin || sx > VIEW_WIDTH + margin || sy > VIEW_HEIGHT + margin || (top_counts && sy < -margin);
-}
 
 // table[index] of a table laid out row after row; NO_IMAGE outside it.
 template <int Rows, int Frames>
