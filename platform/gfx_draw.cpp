@@ -241,12 +241,31 @@ void gfx_reset_draw_state() {
     state = DEFAULT_STATE;
 }
 
+// Only what differs is set: a texture's scale mode reaches the GPU driver at
+// once (a texture-parameter change per sprite), the rest only the next copy.
 void gfx_apply_state_to_texture(SDL_Texture* texture) {
-    SDL_SetTextureBlendMode(texture, image_blend());
-    SDL_SetTextureAlphaMod(texture, state_alpha());
-    SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.bright_r), static_cast<Uint8>(state.bright_g),
-                           static_cast<Uint8>(state.bright_b));
-    SDL_SetTextureScaleMode(texture, state.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const SDL_BlendMode blend = image_blend();
+    SDL_BlendMode current_blend;
+    if (SDL_GetTextureBlendMode(texture, &current_blend) != 0 || current_blend != blend) {
+        SDL_SetTextureBlendMode(texture, blend);
+    }
+    const Uint8 alpha = state_alpha();
+    Uint8 current_alpha;
+    if (SDL_GetTextureAlphaMod(texture, &current_alpha) != 0 || current_alpha != alpha) {
+        SDL_SetTextureAlphaMod(texture, alpha);
+    }
+    const Uint8 r = static_cast<Uint8>(state.bright_r), g = static_cast<Uint8>(state.bright_g),
+                b = static_cast<Uint8>(state.bright_b);
+    Uint8 current_r, current_g, current_b;
+    if (SDL_GetTextureColorMod(texture, &current_r, &current_g, &current_b) != 0 || current_r != r ||
+        current_g != g || current_b != b) {
+        SDL_SetTextureColorMod(texture, r, g, b);
+    }
+    const SDL_ScaleMode scale = state.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode current_scale;
+    if (SDL_GetTextureScaleMode(texture, &current_scale) != 0 || current_scale != scale) {
+        SDL_SetTextureScaleMode(texture, scale);
+    }
 }
 
 // ---- frame -----------------------------------------------------------------
