@@ -217,6 +217,7 @@ int load_texture(const char* path) {
     SDL_Surface* surface = load_picture(path);
     if (!surface) return NO_SLOT;
     apply_colour_key(surface);
+    gfx_prepare_image_surface(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);

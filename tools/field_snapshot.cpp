@@ -1,11 +1,13 @@
 // Plays a stage headless for a number of frames and saves the last picture:
-//   field_snapshot <game folder> <stage> <frames> <out.bmp> [phase]
+//   field_snapshot <game folder> <stage> <frames> <out.bmp> [phase [opengl]]
 // The stage runs as a practice run; a phase given puts the stage into it
-// after the load (1000 is free play). Used to look at the play field.
+// after the load (1000 is free play); "opengl" draws through OpenGL on the
+// offscreen driver. Used to look at the play field.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     }
     const int stage = std::atoi(argv[2]);
     const int frames = std::atoi(argv[3]);
-    platform_test_use_headless_drivers();
+    platform_test_use_headless_drivers(argc > 6 && std::strcmp(argv[6], "opengl") == 0);
     platform_test_use_virtual_clock(1, 0);
     if (!run_start_up()) return 1;
     run_one_frame();  // the boot frame
