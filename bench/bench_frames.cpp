@@ -71,8 +71,11 @@ bool write_sprite_file() {
 
 // range 0: the software renderer of the dummy driver (as in CI);
 // range 1: OpenGL through the offscreen driver (the path a desktop takes).
+// The game runs windowed, as the reference does: full screen would add the
+// scaling of the picture to the desktop's size on every present.
 bool start_headless_library(bool opengl) {
     platform_test_use_headless_drivers(opengl);
+    sys_set_window_mode(1);
     if (sys_init() == -1) return false;
     sys_set_screen_mode(640, 480, 32, 60);
     gfx_set_transparent_color(255, 0, 255);
