@@ -1,13 +1,15 @@
 // The enemy sheet sets, the map chips of each area and each stage's sprites.
 #pragma once
 
-struct AssetList;
+#include "world/stage_table.h"
 
-constexpr int FIRST_SHEET_SET = 1;   // stages 1 to 3 and the control check
-constexpr int SECOND_SHEET_SET = 2;  // stages 4 to 7
+struct AssetList;
 
 extern int stage_assets_loaded;
 
+// Decodes the pictures that the first area of the stage will load (on several
+// threads), so that the loads below only make their textures.
+void predecode_first_area_pictures(int stage);
 void load_enemy_half_assets(int stage);
 void unload_enemy_half_assets();
 void load_stage_assets(int stage);

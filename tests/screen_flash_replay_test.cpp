@@ -71,6 +71,7 @@ protected:
         demo_replay_playing = 0;
         menu_cursors[0] = MODE_START;
         stage_number = 2;
+        std::memset(&player, 0, sizeof player);
         player.hit_points = FULL_ARMOUR;
         start_stage(2);
         scene = SCENE_PLAY;

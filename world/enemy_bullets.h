@@ -50,6 +50,10 @@ struct EnemyBullet {
 
 extern EnemyBullet enemy_bullet_pool[ENEMY_BULLET_COUNT];
 
+// A new bullet's slot, or -1 when the pool is full or, with only_if_on_screen 1,
+// the point lies outside the view.
+int16_t spawn_enemy_bullet(int16_t kind, int16_t angle, double speed, double x, double y, uint8_t only_if_on_screen);
+
 // The bullets' per-frame pass.
 void update_enemy_bullets_frame();
 // Empties every bullet slot.
