@@ -260,7 +260,10 @@ void apply_colour_key(SDL_Surface* surface, uint32_t key) {
 // The file as keyed ARGB pixels; safe on any thread (no renderer involved).
 SDL_Surface* decode_picture(const char* path, uint32_t key) {
     SDL_Surface* surface = load_picture(path);
-    if (surface) apply_colour_key(surface, key);
+    if (surface) {
+        apply_colour_key(surface, key);
+        gfx_prepare_image_surface(surface);
+    }
     return surface;
 }
 
