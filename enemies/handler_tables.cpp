@@ -170,6 +170,8 @@ ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT] = {
     {stage1_warship_wreck_update, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// Types 12 and 13 run their common handler directly; their entries here only
+// keep the rows whole.
 PartHandler part_handlers_by_sheet_set[SHEET_SETS][PART_SHEET_TYPES] = {
     {  // first set
         common_walking_legs_update,  // 0

@@ -26,6 +26,9 @@ void platform_test_set_key(int code, bool down);
 void platform_test_clear_keys();
 void platform_test_set_joypad(int mask);
 
+// The runtime generator's state (the replay runner hashes it with the game's).
+uint32_t platform_test_rand_state();
+
 // Ask sys_process_messages to report a closed window (-1) on its next call.
 void platform_test_request_close();
 
@@ -48,3 +51,8 @@ void platform_test_log_loads(bool on);
 void platform_test_clear_load_log();
 int platform_test_load_log_size();
 const PlatformLoadRecord* platform_test_load_log_entry(int index);
+
+// Whether the last gfx_predecode_images listed this path, and how many of its
+// pictures no load has taken yet.
+bool platform_test_was_predecoded(const char* path);
+int platform_test_predecoded_left();
