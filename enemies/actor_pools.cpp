@@ -4,6 +4,7 @@
 #include "enemies/actor_pools.h"
 
 #include "world/fmf_map.h"
+#include <cstring>
 
 Actor map_enemy_pool[MAP_ENEMY_COUNT];
 Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
@@ -145,4 +146,11 @@ void init_part(ActorPart* parts, int16_t index, int16_t type, double offset_x, d
     p.work_a = 0;
     p.work_b = 0;
     for (double& w : p.work) w = 0.0;
+}
+
+void clear_actor_pools() {
+    std::memset(map_enemy_pool, 0, sizeof map_enemy_pool);
+    std::memset(spawned_unit_pool, 0, sizeof spawned_unit_pool);
+    std::memset(launched_unit_pool, 0, sizeof launched_unit_pool);
+    std::memset(scenery_pool, 0, sizeof scenery_pool);
 }

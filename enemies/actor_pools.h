@@ -142,3 +142,5 @@ void spawn_scenery_at_cell(int16_t type, int16_t column, int16_t row);
 // Resets one part of a list; the caller sets the list's part count.
 void init_part(ActorPart* parts, int16_t index, int16_t type, double offset_x, double offset_y, int16_t angle,
                int16_t frame);
+// Empties the four pools: map enemies, spawned, launched units and scenery.
+void clear_actor_pools();

@@ -20,7 +20,11 @@ constexpr int IMAGE_INDEX_MASK = IMAGE_INDEX_CAPACITY - 1;
 constexpr int NO_SLOT = -1;
 constexpr uint32_t RGB_MASK = 0x00ffffffu;
 constexpr uint32_t KEYED_PIXEL = 0x00000000u;  // black at alpha 0: no fringe under bilinear filtering
-constexpr png_uint_32 PNG_SIDE_LIMIT = 16384;
+// No picture of the game comes near this; a larger side is a broken or hostile
+// file, refused before anything is decoded or converted.
+constexpr int PICTURE_SIDE_LIMIT = 16384;
+constexpr long BMP_WIDTH_OFFSET = 18;
+constexpr long BMP_CORE_HEADER_SIZE = 12;  // the old header with 16-bit sides
 
 struct TextureRecord {
     SDL_Texture* texture;
@@ -122,13 +126,44 @@ bool file_starts_with(const char* path, const unsigned char* magic, size_t lengt
     return got == length && std::memcmp(head, magic, length) == 0;
 }
 
+bool side_fits(int64_t side) { return side > 0 && side <= PICTURE_SIDE_LIMIT; }
+
+int64_t little_endian(const unsigned char* bytes, int count) {
+    uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    return static_cast<int64_t>(value);
+}
+
+int64_t signed_32(const unsigned char* bytes) {
+    return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(little_endian(bytes, 4))));
+}
+
+// The sides a BMP header claims, read before SDL decodes a single row. A
+// negative height is a top-down picture.
+bool bmp_sides_fit(const char* path) {
+    unsigned char header[BMP_WIDTH_OFFSET + 8] = {0};
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (got < BMP_WIDTH_OFFSET + 4) return false;
+    const int64_t header_size = little_endian(header + 14, 4);
+    if (header_size == BMP_CORE_HEADER_SIZE) {
+        return side_fits(little_endian(header + 18, 2)) && side_fits(little_endian(header + 20, 2));
+    }
+    if (got < sizeof header) return false;
+    const int64_t height = signed_32(header + 22);
+    return side_fits(signed_32(header + 18)) && side_fits(height < 0 ? -height : height);
+}
+
+bool surface_fits(const SDL_Surface* surface) { return side_fits(surface->w) && side_fits(surface->h); }
+
 SDL_Surface* load_png(const char* path) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path)) return nullptr;
-    if (image.width == 0 || image.height == 0 || image.width > PNG_SIDE_LIMIT ||
-        image.height > PNG_SIDE_LIMIT) {
+    if (!side_fits(image.width) || !side_fits(image.height)) {
         png_image_free(&image);
         return nullptr;
     }
@@ -152,8 +187,12 @@ SDL_Surface* load_picture(const char* path) {
     static const unsigned char bmp_magic[2] = {'B', 'M'};
     SDL_Surface* loaded = nullptr;
     if (file_starts_with(path, png_magic, sizeof png_magic)) loaded = load_png(path);
-    else if (file_starts_with(path, bmp_magic, sizeof bmp_magic)) loaded = SDL_LoadBMP(path);
+    else if (file_starts_with(path, bmp_magic, sizeof bmp_magic) && bmp_sides_fit(path)) loaded = SDL_LoadBMP(path);
     if (!loaded) return nullptr;
+    if (!surface_fits(loaded)) {
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     return converted;
@@ -161,7 +200,8 @@ SDL_Surface* load_picture(const char* path) {
 
 void apply_colour_key(SDL_Surface* surface) {
     for (int y = 0; y < surface->h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + offset);
         for (int x = 0; x < surface->w; ++x) {
             if ((row[x] & RGB_MASK) == colour_key) row[x] = KEYED_PIXEL;
         }

@@ -8,6 +8,11 @@ SDL_Window* platform_window();
 SDL_Renderer* platform_renderer();
 bool platform_headless();              // dummy or offscreen video driver
 
+// Standard error sent to /dev/null between the two calls (libraries under SDL
+// print their own complaints); begin returns what end needs to put it back.
+int platform_quiet_stderr_begin();
+void platform_quiet_stderr_end(int saved);
+
 // Input (owned by the input file): fed every event that sys_process_messages sees.
 void platform_input_open();            // after SDL_Init
 void platform_input_close();

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int SOUND_SLOTS = 1024;
 constexpr long SOUND_FILE_LIMIT = 256L * 1024 * 1024;   // refuse absurd files
+// The same bound on the sound once decoded to the output format (about 25
+// minutes): a few bytes claiming hours at a tiny rate are refused at load.
+constexpr uint64_t SOUND_DECODED_LIMIT = 256ull * 1024 * 1024;
+constexpr uint64_t OUTPUT_FRAME_BYTES = sizeof(int16_t) * SND_OUTPUT_CHANNELS;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
 constexpr int RESAMPLE_PUT_BYTES = 512;                   // small puts keep SDL's stream exact
 constexpr int OGG_HOLE_RETRIES = 8;
@@ -143,6 +147,14 @@ void ogg_rewind(void* source) {
     ogg.converter_flushed = false;
 }
 
+// The length the stream claims, in output frames, is checked before any play.
+bool ogg_length_fits(OggSource& ogg) {
+    const ogg_int64_t frames = ov_pcm_total(&ogg.file, -1);
+    if (frames < 0) return false;
+    const double output_frames = static_cast<double>(frames) * SND_OUTPUT_RATE / static_cast<double>(ogg.rate);
+    return output_frames * OUTPUT_FRAME_BYTES <= static_cast<double>(SOUND_DECODED_LIMIT);
+}
+
 bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
     OggSource& ogg = record.ogg;
     ogg = OggSource{{bytes, size, 0}, {}, false, 0, 0, nullptr, false};
@@ -153,6 +165,7 @@ bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
     if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return false;
     ogg.channels = info->channels;
     ogg.rate = info->rate;
+    if (!ogg_length_fits(ogg)) return false;
     if (ogg.channels != SND_OUTPUT_CHANNELS || ogg.rate != SND_OUTPUT_RATE) {
         ogg.converter = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(ogg.channels),
                                            static_cast<int>(ogg.rate), AUDIO_S16SYS,
@@ -173,13 +186,14 @@ bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndV
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(stream, 1, &format, &data, &length)) return false;
     SDL_AudioCVT cvt;
-    // SDL converts in int lengths: a file whose working buffer would not fit
-    // one (a tiny sample rate blows a few bytes up a million times) is refused.
+    // SDL converts in int lengths, and a tiny sample rate blows a few bytes up
+    // a million times: a file whose working buffer would outgrow the decoded
+    // bound (well below an int) is refused.
     if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
                           SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE) < 0 ||
         length > static_cast<Uint32>(SOUND_FILE_LIMIT) ||
         static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult > 0 ? cvt.len_mult : 1) >
-            static_cast<uint64_t>(INT32_MAX)) {
+            SOUND_DECODED_LIMIT) {
         SDL_FreeWAV(data);
         return false;
     }
@@ -382,20 +396,47 @@ SDL_AudioDeviceID open_output_device() {
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
+constexpr int REASON_CAPACITY = 256;
+
+// The chosen driver's device, with the sound libraries' own complaints kept
+// off standard error; false with SDL's reason when none opens.
+bool open_real_device(char* reason) {
+    const int quiet = platform_quiet_stderr_begin();
+    bool ready = SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ready) {
+        device = open_output_device();
+        ready = device != 0;
+    }
+    platform_quiet_stderr_end(quiet);
+    if (!ready) std::snprintf(reason, REASON_CAPACITY, "%s", SDL_GetError());
+    return ready;
+}
+
+// SDL's dummy driver: sounds still play and end in real time, unheard.
+bool open_dummy_device() {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        SDL_AudioQuit();  // the subsystem stays counted, so SDL_Quit still ends it
+        if (SDL_AudioInit("dummy") != 0) return false;
+    } else {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!started) return false;
+    }
+    device = open_output_device();
+    return device != 0;
+}
+
 }  // namespace
 
-// Without a sound card SDL's dummy driver stands in, so that sounds still
-// play and end in real time.
+// Without a sound device the game says so in one line and plays silently.
 int platform_audio_open() {
     if (device) return 0;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
-    device = open_output_device();
-    if (!device) {
-        SDL_AudioQuit();
-        if (SDL_AudioInit("dummy") != 0) return -1;
-        device = open_output_device();
+    char reason[REASON_CAPACITY] = "";
+    if (!open_real_device(reason)) {
+        std::fprintf(stderr, "Sound is off: no sound device could be opened (%s)\n", reason);
+        if (!open_dummy_device()) return -1;
     }
-    if (!device) return -1;
     SDL_PauseAudioDevice(device, 0);
     return 0;
 }

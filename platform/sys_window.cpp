@@ -20,6 +20,7 @@ namespace {
 
 constexpr int CAPTION_CAPACITY = 256;
 constexpr int LOCK_PATH_CAPACITY = 1024;
+constexpr int DRIVER_LIST_CAPACITY = 256;
 
 struct SystemState {
     char caption[CAPTION_CAPACITY];
@@ -39,11 +40,49 @@ struct SystemState {
 };
 SystemState sys = {"", false, false, true, false, false, 0, false, false, false, 0, -1, nullptr, nullptr};
 
+bool is_headless_driver(const char* name) {
+    return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 ||
+           std::strcmp(name, "evdev") == 0;
+}
+
+// With no display SDL falls back to a driver without a screen, and the game
+// would run unseen. Unless a driver is named (the tests, or SDL_VIDEODRIVER),
+// only the drivers that show a window are tried.
+void choose_display_drivers() {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named && named[0]) return;
+    char list[DRIVER_LIST_CAPACITY] = "";
+    int length = 0;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || is_headless_driver(name)) continue;
+        const int wrote = std::snprintf(list + length, sizeof list - length, "%s%s", length ? "," : "", name);
+        if (wrote < 0 || length + wrote >= static_cast<int>(sizeof list)) break;
+        length += wrote;
+    }
+    if (length > 0) SDL_SetHint(SDL_HINT_VIDEODRIVER, list);
+}
+
 void apply_driver_hints() {
-    if (!sys.headless_drivers) return;
+    if (!sys.headless_drivers) {
+        choose_display_drivers();
+        return;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, sys.headless_gl ? "offscreen" : "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, sys.headless_gl ? "opengl" : "software");
+}
+
+// Display libraries write their own complaints while SDL tries each driver;
+// what went wrong is told once, from SDL's error.
+bool start_video() {
+    const int quiet = platform_quiet_stderr_begin();
+    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    platform_quiet_stderr_end(quiet);
+    if (!started) {
+        std::fprintf(stderr, "The game needs a graphical display (an X11 or Wayland session): %s\n", SDL_GetError());
+    }
+    return started;
 }
 
 const char* lock_folder() {
@@ -216,12 +255,19 @@ int sys_init() {
     if (sys.started) return -1;
     if (!sys_acquire_instance_lock(sys.caption)) return -1;
     apply_driver_hints();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
+    if (!start_video()) {
+        sys_release_instance_lock();
+        return -1;
+    }
+    // The audio device opens below, on its own: without one the game plays silently.
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
+        SDL_Quit();
         sys_release_instance_lock();
         return -1;
     }
     TTF_Init();  // without it text draws nothing; the game still runs
     if (!open_window()) {
+        std::fprintf(stderr, "The game could not open its window: %s\n", SDL_GetError());
         close_window();
         TTF_Quit();
         SDL_Quit();
@@ -292,6 +338,22 @@ int sys_flip() {
     return 0;
 }
 
+int platform_quiet_stderr_begin() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+    if (null_fd >= 0) close(null_fd);
+    return saved;
+}
+
+void platform_quiet_stderr_end(int saved) {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
 SDL_Window* platform_window() { return sys.window; }
 SDL_Renderer* platform_renderer() { return sys.renderer; }
 
@@ -316,7 +378,10 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
     apply_driver_hints();
     // Video must be up before the box: otherwise SDL may open a blocking X11
     // box even under the dummy driver.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return IDNO;
+    const int quiet = platform_quiet_stderr_begin();
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    platform_quiet_stderr_end(quiet);
+    if (!video) return IDNO;  // sys_init tells why
     int answer = IDNO;
     if (!platform_headless()) {
         char text_utf8[1024];

@@ -357,48 +357,39 @@ const AssetList LOADOUT_LISTS[LOADOUT_LIST_COUNT] = {
     make_list("", LOADOUT_BEAM_CANNON_LOADS), make_list("", LOADOUT_CLUSTER_BOMB_LOADS),
 };
 
-enum { MAIN_RIFLE = 0, MAIN_RIOT_GUN = 1 };
-
-enum { SOUND_MAIN_WEAPON = 0, SOUND_SPECIAL_WEAPON = 1, SOUND_CLUSTER_BURST = 2 };
 constexpr int16_t MISSILE_POD_DRAIN = 60;
 constexpr int16_t BEAM_CANNON_DRAIN = 40;
 constexpr int16_t CLUSTER_BOMB_DRAIN = 600;
 constexpr int SOUND_LOAD_MODE_MEMORY = 2;
-constexpr int WEAPON_KINDS = 3;
 
 void load_main_weapon_assets() {
     switch (player.main_weapon) {
-    case MAIN_RIFLE:
+    case WEAPON_RIFLE:
         run_asset_loads(LOADOUT_LISTS[LOADOUT_RIFLE]);
-        load_sound_effect(SOUND_MAIN_WEAPON, "data/se/jikishot1.wav");
         break;
-    case MAIN_RIOT_GUN:
+    case WEAPON_RIOT_GUN:
         run_asset_loads(LOADOUT_LISTS[LOADOUT_RIOT_GUN]);
-        load_sound_effect(SOUND_MAIN_WEAPON, "data/se/jikishot2.wav");
         break;
     default:
         run_asset_loads(LOADOUT_LISTS[LOADOUT_GRENADE_GUN]);
-        load_sound_effect(SOUND_MAIN_WEAPON, "data/se/jikishot3.wav");
         break;
     }
+    load_main_weapon_sound(player.main_weapon);
 }
 
 void load_special_weapon_assets() {
     switch (player.special_weapon) {
     case SPECIAL_MISSILE_POD:
         run_asset_loads(LOADOUT_LISTS[LOADOUT_MISSILE_POD]);
-        load_sound_effect(SOUND_SPECIAL_WEAPON, "data/se/jikishot5.wav");
         break;
     case SPECIAL_BEAM_CANNON:
         run_asset_loads(LOADOUT_LISTS[LOADOUT_BEAM_CANNON]);
-        load_sound_effect(SOUND_SPECIAL_WEAPON, "data/se/jikishot4.wav");
         break;
     default:
         run_asset_loads(LOADOUT_LISTS[LOADOUT_CLUSTER_BOMB]);
-        load_sound_effect(SOUND_SPECIAL_WEAPON, "data/se/jikishot6.wav");
-        load_sound_effect(SOUND_CLUSTER_BURST, "data/se/cruster.wav");
         break;
     }
+    load_special_weapon_sounds(player.special_weapon);
 }
 
 }  // namespace
@@ -496,16 +487,16 @@ void load_loadout_assets() {
     delete_asset_table(ASSET_PLAYER_GUN);
     delete_asset_rows(ASSET_PLAYER_ARM, LOADOUT_ARM, LOADOUT_ARM);
     delete_asset_table(ASSET_PLAYER_POD);
-    release_sound_effect(SOUND_MAIN_WEAPON);
-    release_sound_effect(SOUND_SPECIAL_WEAPON);
+    release_sound_effect(SOUND_MAIN_SHOT);
+    release_sound_effect(SOUND_SPECIAL_SHOT);
     run_asset_loads(LOADOUT_LISTS[LOADOUT_COMMON]);
     load_main_weapon_assets();
     run_asset_loads(LOADOUT_LISTS[LOADOUT_ARM_LIST]);
     load_special_weapon_assets();
     const int main_weapon = player.main_weapon, special_weapon = player.special_weapon;
     // Weapons outside the menu's three choices (only a damaged replay) get no stock.
-    const bool known = main_weapon >= 0 && main_weapon < WEAPON_KINDS && special_weapon >= 0 &&
-                       special_weapon < WEAPON_KINDS;
+    const bool known = main_weapon >= 0 && main_weapon < MAIN_WEAPON_COUNT && special_weapon >= 0 &&
+                       special_weapon < SPECIAL_WEAPON_COUNT;
     player.special_stock = known ? special_stock_table[main_weapon][special_weapon] : 0;
     player.special_drain = get_special_drain();
 }

@@ -42,12 +42,8 @@ constexpr int LAST_STORY_STAGE = 7;     // stages above this (the control check)
 constexpr int16_t FULL_FLASH = 255;
 constexpr int16_t CLEAR_MUSIC_FADE = 1000;
 constexpr int16_t RUN_CONTINUES = 3;
-constexpr int MUSIC_SET_NONE = 0;
-constexpr int MUSIC_SET_ENDING = 8;
 constexpr int FPS_WINDOW_MS = 1000;
 constexpr uint32_t CLOCK_MASK = 0x7fffffffu;  // sys_millis is 31 bits wide
-constexpr int16_t MAIN_WEAPON_RIOT_GUN = 1;
-constexpr int16_t SPECIAL_WEAPON_MISSILE_POD = 1;
 
 // Set once the first frame has been presented: that frame does not wait,
 // whatever value the clock starts at.
@@ -346,10 +342,10 @@ void init_game_at_boot() {
     music_playing = -1;
     difficulty = DIFFICULTY_NORMAL;
     std::memset(&player, 0, sizeof player);
-    player.main_weapon = MAIN_WEAPON_RIOT_GUN;
-    player.special_weapon = SPECIAL_WEAPON_MISSILE_POD;
-    player.saved_main_weapon = MAIN_WEAPON_RIOT_GUN;
-    player.saved_special_weapon = SPECIAL_WEAPON_MISSILE_POD;
+    player.main_weapon = WEAPON_RIOT_GUN;
+    player.special_weapon = SPECIAL_MISSILE_POD;
+    player.saved_main_weapon = WEAPON_RIOT_GUN;
+    player.saved_special_weapon = SPECIAL_MISSILE_POD;
     create_missing_folders();
     read_settings();
     read_high_scores();

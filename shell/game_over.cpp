@@ -26,9 +26,6 @@ constexpr int ANSWER_AFTER_FRAMES = 120;   // the prompts take no answer before 
 constexpr int WAIT_FRAMES = 900;           // a screen without a question gives up here
 constexpr int GIVE_UP_FRAMES = 6000;       // every end screen gives up here
 constexpr int RUN_CONTINUES = 3;
-constexpr int MUSIC_SET_GAME_OVER = 9;
-constexpr int SOUND_CURSOR = 25;
-constexpr int SOUND_CONFIRM = 26;
 enum { ANSWER_YES = 0, ANSWER_NO = 1 };
 
 constexpr int LAST_STAGE = 7;
@@ -39,8 +36,6 @@ constexpr int CLEAR_SKIP_TO = 880;         // confirm skips the tally to here
 constexpr int CLEAR_FRAMES = 900;
 
 const char* const DIFFICULTY_NAMES[4] = {"easy", "normal", "hard", "insane"};
-
-int difficulty_slot() { return std::clamp<int>(get_difficulty(), DIFFICULTY_EASY, DIFFICULTY_INSANE); }
 
 bool pressed(int binding) { return get_button_hold_count(pad_bindings[binding]) == 1; }
 bool confirm_pressed() { return pressed(BIND_FIRE); }

@@ -66,8 +66,6 @@ enum { BOARD_PLATE = 0, BOARD_FRAME_LIT = 1, BOARD_FRAME_DIM = 2, BOARD_FRAME = 
 
 const char* const SPECIAL_WEAPON_NAMES[3] = {"    CRUSTER BOMB", "MISSILE LAUNCHER", "     BEAM CANNON"};
 
-int difficulty_slot() { return std::clamp<int>(get_difficulty(), DIFFICULTY_EASY, DIFFICULTY_INSANE); }
-
 // A gauge bar: a quad of the bar image from (x, y1) to (x + width, y2).
 void draw_bar(int x, int y1, int y2, int width, int image) {
     gfx_draw_quad(x, y1, x + width, y1, x + width, y2, x, y2, image, 1);

@@ -38,12 +38,11 @@ constexpr int COOLDOWN_STAGE_EFFECT_50 = 8;
 constexpr int COOLDOWN_STAGE5_BEAMS = 20;
 constexpr int STAGE_WITH_SLOW_BEAMS = 5;
 
-constexpr int MUSIC_SET_ENDING = 8, MUSIC_SET_GAME_OVER = 9;
-constexpr int SOUND_MAIN_SHOT = 0, SOUND_SPECIAL_SHOT = 1, SOUND_CLUSTER = 2;
-
-constexpr int STAGE_SOUND_IDS[] = {21, 33, 47, 48, 49, 50};
 constexpr int STAGE_SOUND_COUNT = 6;
-constexpr int STAGE_RELEASE_ORDER[STAGE_SOUND_COUNT] = {47, 48, 49, 50, 21, 33};
+constexpr int STAGE_SOUND_IDS[STAGE_SOUND_COUNT] = {SOUND_STAGE_21, SOUND_STAGE_33, SOUND_STAGE_47,
+                                                    SOUND_STAGE_48, SOUND_STAGE_49, SOUND_STAGE_50};
+constexpr int STAGE_RELEASE_ORDER[STAGE_SOUND_COUNT] = {SOUND_STAGE_47, SOUND_STAGE_48, SOUND_STAGE_49,
+                                                        SOUND_STAGE_50, SOUND_STAGE_21, SOUND_STAGE_33};
 constexpr int ASSET_STAGE_COUNT = 7;
 
 // The start-up effects by id; null where the loadout or the stage loads it.
@@ -116,8 +115,10 @@ const char* const STAGE_SOUND_FILES[ASSET_STAGE_COUNT][STAGE_SOUND_COUNT] = {
     {nullptr, nullptr, "data/se/ending/ed_bokan.wav", nullptr, nullptr, nullptr},
 };
 
-const char* const MAIN_SHOT_FILES[3] = {"data/se/jikishot1.wav", "data/se/jikishot2.wav", "data/se/jikishot3.wav"};
-const char* const SPECIAL_SHOT_FILES[3] = {"data/se/jikishot6.wav", "data/se/jikishot5.wav",
+// By weapon id.
+const char* const MAIN_SHOT_FILES[MAIN_WEAPON_COUNT] = {"data/se/jikishot1.wav", "data/se/jikishot2.wav",
+                                                        "data/se/jikishot3.wav"};
+const char* const SPECIAL_SHOT_FILES[SPECIAL_WEAPON_COUNT] = {"data/se/jikishot6.wav", "data/se/jikishot5.wav",
                                            "data/se/jikishot4.wav"};
 const char* const CLUSTER_FILE = "data/se/cruster.wav";
 
@@ -184,12 +185,12 @@ bool valid_music_slot(int slot) { return slot >= 0 && slot < MUSIC_SLOT_COUNT; }
 int sound_cooldown_frames(int id) {
     const bool slow_beams = stage_number == STAGE_WITH_SLOW_BEAMS;
     switch (id) {
-        case 4: return COOLDOWN_ENEMY_SHOT8;
-        case 5: return COOLDOWN_VERNIER;
-        case 8: return COOLDOWN_HIT;
-        case 48:
-        case 49: return slow_beams ? COOLDOWN_STAGE5_BEAMS : COOLDOWN_DEFAULT;
-        case 50: return slow_beams ? COOLDOWN_STAGE5_BEAMS : COOLDOWN_STAGE_EFFECT_50;
+        case SOUND_ENEMY_SHOT_8: return COOLDOWN_ENEMY_SHOT8;
+        case SOUND_VERNIER: return COOLDOWN_VERNIER;
+        case SOUND_HIT: return COOLDOWN_HIT;
+        case SOUND_STAGE_48:
+        case SOUND_STAGE_49: return slow_beams ? COOLDOWN_STAGE5_BEAMS : COOLDOWN_DEFAULT;
+        case SOUND_STAGE_50: return slow_beams ? COOLDOWN_STAGE5_BEAMS : COOLDOWN_STAGE_EFFECT_50;
         default: return COOLDOWN_DEFAULT;
     }
 }
@@ -255,16 +256,18 @@ void load_common_sound_effects() {
     }
 }
 
-void load_loadout_sound_effects(int main_weapon, int special_weapon) {
-    release_sound_effect(SOUND_MAIN_SHOT);
-    release_sound_effect(SOUND_SPECIAL_SHOT);
-    const int main_kind = main_weapon == WEAPON_RIFLE ? 0 : main_weapon == WEAPON_RIOT_GUN ? 1 : 2;
-    load_sound_effect(SOUND_MAIN_SHOT, MAIN_SHOT_FILES[main_kind]);
-    const int special_kind = special_weapon == SPECIAL_MISSILE_POD   ? 1
-                             : special_weapon == SPECIAL_BEAM_CANNON ? 2
-                                                                     : 0;
-    load_sound_effect(SOUND_SPECIAL_SHOT, SPECIAL_SHOT_FILES[special_kind]);
-    if (special_kind == 0) load_sound_effect(SOUND_CLUSTER, CLUSTER_FILE);
+// A weapon outside the menu's three (only a damaged replay) sounds as the
+// grenade gun, a special as the cluster bomb.
+void load_main_weapon_sound(int main_weapon) {
+    const bool known = main_weapon >= 0 && main_weapon < MAIN_WEAPON_COUNT;
+    load_sound_effect(SOUND_MAIN_SHOT, MAIN_SHOT_FILES[known ? main_weapon : WEAPON_GRENADE_GUN]);
+}
+
+void load_special_weapon_sounds(int special_weapon) {
+    const bool known = special_weapon >= 0 && special_weapon < SPECIAL_WEAPON_COUNT;
+    const int kind = known ? special_weapon : SPECIAL_CLUSTER_BOMB;
+    load_sound_effect(SOUND_SPECIAL_SHOT, SPECIAL_SHOT_FILES[kind]);
+    if (kind == SPECIAL_CLUSTER_BOMB) load_sound_effect(SOUND_CLUSTER_BURST, CLUSTER_FILE);
 }
 
 void load_stage_sound_effects(int asset_stage) {

@@ -45,7 +45,6 @@ constexpr double LETTERBOX_SCALE = 2.0;
 constexpr int OPENING_PICTURE_FRAMES = 80;  // the picture fades in before this
 constexpr int FADE_STEP = 5;
 constexpr int FADE_DONE = 256;
-constexpr int OPENING_LOOP_SOUND = 40;
 
 // ---- the title intro ---------------------------------------------------------------
 
@@ -70,12 +69,6 @@ constexpr double ACCELERATE_STEP = static_cast<double>(0.15f);
 constexpr double SETTLE_STEP = 0.1;
 constexpr double BRAKE_STEP = 0.4;
 
-constexpr int SOUND_INTRO_ENDS = 11;
-constexpr int SOUND_EXPLOSION = 15;
-constexpr int SOUND_DASH_STOP = 20;
-constexpr int SOUND_DASH_LOOP = 29;
-constexpr int SOUND_CIRCLE = 41;
-constexpr int SOUND_LEFT_PLAYING = 46;
 
 enum {
     INTRO_BACKGROUND = 0, INTRO_MECH = 1, INTRO_ARM = 2, INTRO_MECH_DASH = 3, INTRO_FRAME = 4,
@@ -173,16 +166,16 @@ void start_title_intro() {
     }
     intro_circle_radius = 0;
     intro_speed = 0.0;
-    const int left_playing = sound_handles[SOUND_LEFT_PLAYING];
+    const int left_playing = sound_handles[SOUND_BLADE];
     if (snd_is_playing(left_playing) == 1) snd_stop(left_playing);
-    set_sound_loop(OPENING_LOOP_SOUND, 1);
+    set_sound_loop(SOUND_OPENING_DASH, 1);
 }
 
 void set_off_intro_explosions() {
     for (const IntroExplosion& e : INTRO_EXPLOSIONS) {
         if (scene_frame != e.frame) continue;
         intro_explosion_x[e.index] = static_cast<int16_t>(intro_mech_x + e.offset_x);
-        request_sound(SOUND_EXPLOSION);
+        request_sound(SOUND_BOMBARDMENT);
         intro_explosion_timer[e.index] = 1;
     }
 }
@@ -205,17 +198,17 @@ void move_intro_mech_dash() {
         intro_speed = INTRO_DASH_SPEED;
         intro_mech_x = 0;
         intro_dashing = 1;
-        set_sound_loop(SOUND_DASH_LOOP, 1);
+        set_sound_loop(SOUND_DASH, 1);
     }
     if (intro_mech_x > INTRO_DASH_BRAKE_X) {
         intro_speed = approach_value(intro_speed, BRAKE_STEP, 0.0);
-        set_sound_loop(SOUND_DASH_LOOP, 0);
+        set_sound_loop(SOUND_DASH, 0);
         if (intro_mech_x == INTRO_DASH_STOP_X) request_sound(SOUND_DASH_STOP);
     }
 }
 
 void grow_intro_circle() {
-    if (scene_frame == INTRO_CIRCLE_FRAME) request_sound(SOUND_CIRCLE);
+    if (scene_frame == INTRO_CIRCLE_FRAME) request_sound(SOUND_OPENING_SHOT);
     intro_circle_radius = std::max(intro_circle_radius, INTRO_CIRCLE_MIN);
     if (intro_circle_radius < INTRO_CIRCLE_MAX) intro_circle_radius = static_cast<int16_t>(intro_circle_radius + intro_bob_speed);
     intro_bob_speed = static_cast<int16_t>(intro_bob_speed + INTRO_CIRCLE_GROWTH_STEP);
@@ -316,7 +309,7 @@ bool text_scrolled_out() { return text_line_count * LINE_SPACING - text_scroll +
 void update_opening_scene() {
     if (scene_frame == 0) {
         text_scroll = -1;
-        set_sound_loop(OPENING_LOOP_SOUND, 1);
+        set_sound_loop(SOUND_OPENING_DASH, 1);
     }
     scene_frame += 1;
     advance_opening();
@@ -356,7 +349,7 @@ void update_title_intro_scene() {
     if (scene_frame > INTRO_FRAMES || pressed(BIND_JUMP) || pressed(BIND_FIRE)) {
         scene = SCENE_TITLE_MENU;
         scene_frame = 0;
-        request_sound(SOUND_INTRO_ENDS);
+        request_sound(SOUND_BOSS_DEATH);
         stop_all_sounds();  // ends the loops; the request plays in this frame's sound step
     }
 }

@@ -29,10 +29,6 @@ const int KEY_CONFIG_ROW_SLOTS[KEY_CONFIG_BINDING_ROWS] = {
 
 namespace {
 
-constexpr int SOUND_CURSOR = 25;
-constexpr int SOUND_CONFIRM = 26;
-constexpr int SOUND_CANCEL = 27;
-
 constexpr int MAIN_ROWS = 5;
 constexpr int DIFFICULTY_BASE_ROWS = 2;
 constexpr int PRACTICE_ROWS = 2;

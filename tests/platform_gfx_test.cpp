@@ -402,6 +402,65 @@ TEST_F(PlatformGfx, BadHandlesAndFilesAreHarmless) {
     EXPECT_EQ(gfx_derive_image(20, 20, 5, 5, images.quadrants), -1);  // wholly outside
 }
 
+// A bare 54-byte BMP header (24 bits, no pixel rows) claiming w x h.
+std::string write_bmp_header(const char* name, int32_t w, int32_t h) {
+    unsigned char header[54] = {'B', 'M'};
+    const auto put = [&header](int at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) header[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    put(2, 54, 4);   // file size
+    put(10, 54, 4);  // pixel offset
+    put(14, 40, 4);  // info header
+    put(18, static_cast<uint32_t>(w), 4);
+    put(22, static_cast<uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    const std::string path = temp_folder() + "/" + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(header, 1, sizeof header, file);
+    std::fclose(file);
+    return path;
+}
+
+uint32_t all_solid(int, int) { return SOLID; }
+
+TEST_F(PlatformGfx, OversizedPicturesAreRefusedLikeMissingFiles) {
+    const std::vector<uint32_t> wide_row(16385, 0xff3c64c8u);
+    const struct {
+        std::string path;
+        int w, h;  // 0 x 0: refused
+    } cases[] = {
+        {write_bmp_header("huge_header.bmp", 16777280, 44), 0, 0},
+        {write_bmp_header("huge_top_down.bmp", 44, -16777280), 0, 0},
+        {write_bmp_header("negative_width.bmp", -44, 44), 0, 0},
+        {write_bmp("limit_wide.bmp", 16384, 1, all_solid), 16384, 1},
+        {write_bmp("over_wide.bmp", 16385, 1, all_solid), 0, 0},
+        {write_bmp("over_tall.bmp", 1, 16385, all_solid), 0, 0},
+        {write_png("over_wide.png", 16385, 1, wide_row.data()), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int handle = gfx_load_image(c.path.c_str());
+        int cells[2] = {5, 5};
+        const int sheet = gfx_load_image_cells(c.path.c_str(), 2, 2, 1, 1, 1, cells);
+        if (c.w == 0) {
+            EXPECT_EQ(handle, -1);
+            EXPECT_EQ(sheet, -1);
+            EXPECT_EQ(cells[0], -1);
+            continue;
+        }
+        int w = 0, h = 0;
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(gfx_get_image_size(handle, &w, &h), 0);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        EXPECT_EQ(sheet, 0);
+        gfx_delete_image(handle);
+        gfx_delete_image(cells[0]);
+        gfx_delete_image(cells[1]);
+    }
+}
+
 TEST_F(PlatformGfx, EveryLoadIsLogged) {
     platform_test_clear_load_log();
     platform_test_log_loads(true);

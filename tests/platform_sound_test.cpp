@@ -391,6 +391,41 @@ TEST_F(PlatformSoundHandles, WavWhoseConversionOutgrowsAnIntIsRefused) {
     }
 }
 
+// The Ogg with its last page claiming `frames` frames (the checksum redone).
+std::vector<unsigned char> ogg_claiming(std::vector<unsigned char> ogg, uint64_t frames) {
+    size_t last = 0;
+    for (size_t i = 0; i + 27 <= ogg.size(); ++i) {
+        if (std::memcmp(&ogg[i], "OggS", 4) == 0) last = i;
+    }
+    unsigned char* page = &ogg[last];
+    for (int i = 0; i < 8; ++i) page[6 + i] = static_cast<unsigned char>(frames >> (8 * i));
+    const int segments = page[26];
+    long body = 0;
+    for (int i = 0; i < segments; ++i) body += page[27 + i];
+    ogg_page whole = {page, 27L + segments, page + 27 + segments, body};
+    ogg_page_checksum_set(&whole);
+    return ogg;
+}
+
+TEST_F(PlatformSoundHandles, SoundWhoseDecodedSizeDoesNotFitIsRefused) {
+    // 2000 bytes at 1 Hz decode to 2000 x 44100 stereo frames: 352 MB.
+    const std::vector<unsigned char> slow(2000, 200);
+    EXPECT_EQ(snd_load(file("slow.wav", wav_file(1, 1, 8, slow)).c_str()), -1);
+
+    // Long enough for several pages: the first sets where the count starts.
+    const std::vector<unsigned char> ogg = sine_ogg(2, 44100, 88200);
+    ASSERT_FALSE(ogg.empty());
+    const struct {
+        uint64_t frames;
+        bool loads;
+    } cases[] = {{88200, true}, {uint64_t(1) << 27, false}, {uint64_t(1) << 62, false}};
+    for (const auto& c : cases) {
+        const int handle = snd_load(file("claims.ogg", ogg_claiming(ogg, c.frames)).c_str());
+        EXPECT_EQ(handle > 0, c.loads) << c.frames;
+        snd_delete(handle);
+    }
+}
+
 TEST_F(PlatformSoundHandles, OggDecodesToItsLengthAndLoops) {
     const struct {
         int channels, rate, frames;
@@ -464,11 +499,18 @@ TEST(PlatformSoundDevice, FallsBackToDummyWhenTheChosenDriverCannotOpen) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "", SDL_HINT_OVERRIDE);
         GTEST_SKIP() << "alsa is not available here";
     }
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(platform_audio_open(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     const char* driver = SDL_GetCurrentAudioDriver();
     ASSERT_NE(driver, nullptr);
-    if (SDL_GetNumAudioDevices(0) <= 0) {
+    if (std::strcmp(driver, "alsa") == 0) {
+        EXPECT_EQ(said, "");
+    } else {
+        // One line with the reason, none of the sound library's own.
         EXPECT_STREQ(driver, "dummy");
+        EXPECT_EQ(said.rfind("Sound is off: no sound device could be opened (ALSA", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     }
     platform_audio_close();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/gfx_shared.h"
@@ -253,6 +254,37 @@ TEST_F(PlatformSysRunning, LostRenderTargetsAreMadeAgain) {
     EXPECT_EQ(platform_test_read_pixel(4, 4), 0xffffffffu);
     EXPECT_EQ(platform_test_read_pixel(9, 9), 0xff000000u);  // the clip is kept
     gfx_set_clip_rect(0, 0, 640, 480);
+}
+
+
+// ---- start-up without a display ------------------------------------------------
+
+std::string read_text_file(const std::string& path) {
+    std::string text;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return text;
+    char buffer[512];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+
+TEST(PlatformSysStartUp, WithoutADisplayTheGameSaysSoAndExits) {
+    char folder[] = "/tmp/zorvath-no-display-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string errors = std::string(folder) + "/stderr.txt";
+    // No display variables and no driver named: what a login over SSH sees.
+    const std::string command = std::string("cd '") + folder + "' && env -i PATH=/usr/bin:/bin timeout 60 '" +
+                                ZORVATH_BUILD_DIR + "/zorvath' >/dev/null 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    const std::string text = read_text_file(errors);
+    std::system((std::string("rm -rf '") + folder + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(WEXITSTATUS(status), 124) << "still running after a minute";
+    EXPECT_EQ(text.rfind("The game needs a graphical display", 0), 0u) << text;
+    EXPECT_NE(text.find("not available"), std::string::npos) << text;  // SDL's own words
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;              // one line, nothing else
 }
 
 }  // namespace

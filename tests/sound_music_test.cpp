@@ -254,7 +254,8 @@ TEST_F(SoundMusicEffects, LoadoutAndStageLoadersReplaceTheirHandles) {
     for (const Loadout& loadout : loadouts) {
         const int old_shot = sound_handles[0];
         platform_test_clear_load_log();
-        load_loadout_sound_effects(loadout.main_weapon, loadout.special_weapon);
+        load_main_weapon_sound(loadout.main_weapon);
+        load_special_weapon_sounds(loadout.special_weapon);
         EXPECT_EQ(logged_sound_loads(), loadout.loads);
         EXPECT_GT(sound_handles[0], 0);
         EXPECT_GT(sound_handles[1], 0);
@@ -294,7 +295,7 @@ TEST_F(SoundMusicEffects, EveryEffectPlaysAtTheSetVolumeHoweverItIsLoaded) {
         void (*load)();
         int id;
     } cases[] = {
-        {"a weapon's effect at a game start", 40, [] { load_loadout_sound_effects(1, 1); }, 0},
+        {"a weapon's effect at a game start", 40, [] { load_main_weapon_sound(WEAPON_RIOT_GUN); }, 0},
         {"a stage's effect", 60, [] { load_stage_sound_effects(6); }, 50},
         {"the sound page", 20, [] { apply_se_volume(); }, 25},
     };

@@ -86,8 +86,8 @@ void run_every_loader() {
         load_music_set(stage);
     }
     load_area_assets(3, 2);
-    load_music_set(8);
-    load_music_set(9);
+    load_music_set(MUSIC_SET_ENDING);
+    load_music_set(MUSIC_SET_GAME_OVER);
 }
 
 // A cut-out needs its source at least as large as its rectangle: walk every

@@ -1,7 +1,9 @@
 // Visual effects and the screen shake.
 #include "world/effects.h"
 
-#include "enemies/actor_pools.h"
+#include <cstring>
+
+#include "world/ids.h"
 
 Effect effect_pool[EFFECT_COUNT];
 ScreenShake screen_shake;
@@ -33,3 +35,5 @@ void update_effects_and_shake() {}
 
 // Minimal death: no explosion yet.
 void explode_player_death(double, double) {}
+
+void clear_effect_pool() { std::memset(effect_pool, 0, sizeof effect_pool); }

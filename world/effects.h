@@ -42,3 +42,5 @@ int16_t spawn_effect(int16_t kind, double x, double y, int16_t rotation, int16_t
                      int16_t search_start);
 void update_effects_and_shake();
 void explode_player_death(double x, double y);
+// Empties every effect slot (stage starts and area changes).
+void clear_effect_pool();

@@ -52,3 +52,5 @@ extern EnemyBullet enemy_bullet_pool[ENEMY_BULLET_COUNT];
 
 // The bullets' per-frame pass.
 void update_enemy_bullets_frame();
+// Empties every bullet slot.
+void clear_enemy_bullet_pool();

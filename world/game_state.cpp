@@ -2,6 +2,7 @@
 // a new run, an emptied world, and the start of a stage.
 #include "world/game_state.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "enemies/actor_pools.h"
@@ -263,6 +264,8 @@ int16_t get_difficulty() {
     return difficulty;
 }
 
+int difficulty_slot() { return std::clamp<int>(get_difficulty(), DIFFICULTY_EASY, DIFFICULTY_INSANE); }
+
 void reset_new_game() {
     player.score = 0;
     difficulty_rank = 0;
@@ -278,17 +281,13 @@ void reset_new_game() {
     player.body_bottom_extent = BODY_BOTTOM_EXTENT;
 }
 
+// Actors first, then what they and the player leave behind.
 void clear_object_pools() {
-    std::memset(map_enemy_pool, 0, sizeof map_enemy_pool);
-    std::memset(spawned_unit_pool, 0, sizeof spawned_unit_pool);
-    std::memset(launched_unit_pool, 0, sizeof launched_unit_pool);
-    std::memset(scenery_pool, 0, sizeof scenery_pool);
-    std::memset(item_container_pool, 0, sizeof item_container_pool);
-    std::memset(item_pool, 0, sizeof item_pool);
-    std::memset(info_banner_pool, 0, sizeof info_banner_pool);
-    std::memset(enemy_bullet_pool, 0, sizeof enemy_bullet_pool);
-    std::memset(player_shot_pool, 0, sizeof player_shot_pool);
-    std::memset(effect_pool, 0, sizeof effect_pool);
+    clear_actor_pools();
+    clear_item_pools();
+    clear_enemy_bullet_pool();
+    clear_player_shot_pool();
+    clear_effect_pool();
     screen_flash = 0;
     std::memset(&screen_shake, 0, sizeof screen_shake);
 }

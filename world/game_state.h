@@ -150,6 +150,8 @@ extern int16_t warning_step;
 
 int16_t get_game_mode();
 int16_t get_difficulty();
+// get_difficulty kept within DIFFICULTY_EASY..DIFFICULTY_INSANE, for indexing tables.
+int difficulty_slot();
 void reset_new_game();
 void clear_object_pools();
 void start_stage(int16_t stage);

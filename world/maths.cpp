@@ -23,6 +23,18 @@ constexpr int MIN_INTERVAL = 3;
 constexpr int INTERVAL_SCALE = 120;
 constexpr double SPEED_SCALE = 16.0;
 
+// The scalers by difficulty (easy, normal, hard, insane): the divisor of
+// n * 120 grows with the difficulty and with every RANK_STEP of rank.
+constexpr int RANK_STEP = 5;
+constexpr int INTERVAL_DIVISOR[DIFFICULTY_COUNT] = {45, 70, 95, 120};
+constexpr int LONG_INTERVAL_DIVISOR[DIFFICULTY_COUNT] = {48, 64, 80, 96};
+constexpr int LONGER_INTERVAL_DIVISOR[DIFFICULTY_COUNT] = {48, 61, 74, 87};
+constexpr int RANK_INTERVAL_RANK_STEP[DIFFICULTY_COUNT] = {1, 1, 3, 2};
+constexpr int RANK_INTERVAL_DIVISOR[DIFFICULTY_COUNT] = {70, 80, 100, 110};
+constexpr double SPEED_DIVISOR[DIFFICULTY_COUNT] = {21.0, 18.0, 15.0, 13.0};
+
+bool known_difficulty(int d) { return d >= 0 && d < DIFFICULTY_COUNT; }
+
 int abs_int(int value) { return value < 0 ? -value : value; }
 
 // n * 120 / divisor in 32 bits, kept as 16 bits, then at least 3.
@@ -172,61 +184,35 @@ int32_t approach_value_int(int32_t current, int32_t step, int32_t target) {
 }
 
 int16_t scale_interval_by_difficulty(int16_t n) {
-    const int rank = difficulty_rank;
-    if (get_difficulty() == DIFFICULTY_EASY) return scaled_interval(n, rank / 5 + 45);
-    if (get_difficulty() == DIFFICULTY_NORMAL) return scaled_interval(n, rank / 5 + 70);
-    if (get_difficulty() == DIFFICULTY_HARD) return scaled_interval(n, rank / 5 + 95);
-    if (get_difficulty() == DIFFICULTY_INSANE) return scaled_interval(n, rank / 5 + 120);
-    return at_least_min_interval(n);
+    const int d = get_difficulty();
+    if (!known_difficulty(d)) return at_least_min_interval(n);
+    return scaled_interval(n, difficulty_rank / RANK_STEP + INTERVAL_DIVISOR[d]);
 }
 
 int16_t scale_interval_by_difficulty_long(int16_t n) {
-    const int rank = difficulty_rank;
-    int16_t result;
-    if (get_difficulty() == DIFFICULTY_EASY) {
-        result = scaled_interval(n, rank / 5 + 48);
-    } else if (get_difficulty() == DIFFICULTY_NORMAL) {
-        result = scaled_interval(n, rank / 5 + 64);
-    } else if (get_difficulty() == DIFFICULTY_HARD) {
-        result = scaled_interval(n, rank / 5 + 80);
-    } else if (get_difficulty() == DIFFICULTY_INSANE) {
-        result = scaled_interval(n, rank / 5 + 96);
-    } else {
-        result = at_least_min_interval(n);
-    }
+    const int d = get_difficulty();
+    const int16_t result = known_difficulty(d)
+                               ? scaled_interval(n, difficulty_rank / RANK_STEP + LONG_INTERVAL_DIVISOR[d])
+                               : at_least_min_interval(n);
     return static_cast<int16_t>(result * 5 / 4);
 }
 
 int16_t scale_interval_by_difficulty_longer(int16_t n) {
-    const int rank = difficulty_rank;
-    int16_t result;
-    if (get_difficulty() == DIFFICULTY_EASY) {
-        result = scaled_interval(n, rank / 5 + 48);
-    } else if (get_difficulty() == DIFFICULTY_NORMAL) {
-        result = scaled_interval(n, rank / 5 + 61);
-    } else if (get_difficulty() == DIFFICULTY_HARD) {
-        result = scaled_interval(n, rank / 5 + 74);
-    } else if (get_difficulty() == DIFFICULTY_INSANE) {
-        result = scaled_interval(n, rank / 5 + 87);
-    } else {
-        result = at_least_min_interval(n);
-    }
+    const int d = get_difficulty();
+    const int16_t result = known_difficulty(d)
+                               ? scaled_interval(n, difficulty_rank / RANK_STEP + LONGER_INTERVAL_DIVISOR[d])
+                               : at_least_min_interval(n);
     return static_cast<int16_t>(result * 3 / 2);
 }
 
 int16_t scale_interval_by_rank(int16_t n) {
-    const int rank = difficulty_rank;
-    if (get_difficulty() == DIFFICULTY_EASY) return scaled_interval(n, rank + 70);
-    if (get_difficulty() == DIFFICULTY_NORMAL) return scaled_interval(n, rank + 80);
-    if (get_difficulty() == DIFFICULTY_HARD) return scaled_interval(n, rank / 3 + 100);
-    if (get_difficulty() == DIFFICULTY_INSANE) return scaled_interval(n, rank / 2 + 110);
-    return at_least_min_interval(n);
+    const int d = get_difficulty();
+    if (!known_difficulty(d)) return at_least_min_interval(n);
+    return scaled_interval(n, difficulty_rank / RANK_INTERVAL_RANK_STEP[d] + RANK_INTERVAL_DIVISOR[d]);
 }
 
 double scale_speed_by_difficulty(double speed) {
-    if (get_difficulty() == DIFFICULTY_EASY) return speed * SPEED_SCALE / 21.0;
-    if (get_difficulty() == DIFFICULTY_NORMAL) return speed * SPEED_SCALE / 18.0;
-    if (get_difficulty() == DIFFICULTY_HARD) return speed * SPEED_SCALE / 15.0;
-    if (get_difficulty() == DIFFICULTY_INSANE) return speed * SPEED_SCALE / 13.0;
-    return speed;
+    const int d = get_difficulty();
+    if (!known_difficulty(d)) return speed;
+    return speed * SPEED_SCALE / SPEED_DIVISOR[d];
 }

@@ -47,3 +47,5 @@ struct PlayerShot {
 };
 
 extern PlayerShot player_shot_pool[PLAYER_SHOT_COUNT];
+// Empties every shot slot.
+void clear_player_shot_pool();
