@@ -5,6 +5,9 @@
 
 #include "world/ids.h"
 
+#include "enemies/actor_pools.h"
+#include "world/game_state.h"
+
 Effect effect_pool[EFFECT_COUNT];
 ScreenShake screen_shake;
 
@@ -37,3 +40,20 @@ void update_effects_and_shake() {}
 void explode_player_death(double, double) {}
 
 void clear_effect_pool() { std::memset(effect_pool, 0, sizeof effect_pool); }
+
+namespace {
+constexpr int16_t SPARK_KIND = 27;
+constexpr int16_t PILE_FLASH_KIND = 21;
+constexpr int16_t PILE_FLASH_ACTION = 12;
+}  // namespace
+
+int16_t spawn_spark(double x, double y, int16_t angle, double speed) {
+    return spawn_effect(SPARK_KIND, x, y, angle, angle, speed, 256);
+}
+
+void spawn_pile_flash() {
+    if (player.action == PILE_FLASH_ACTION) spawn_effect(PILE_FLASH_KIND, 0.0, 0.0, 0, 0, 0.0, 256);
+}
+
+// Stand-in until the explosion presets are built: no puffs and no draws.
+void explode_small_puffs_silent(double, double, uint8_t, uint8_t) {}

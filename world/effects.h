@@ -44,3 +44,10 @@ void update_effects_and_shake();
 void explode_player_death(double x, double y);
 // Empties every effect slot (stage starts and area changes).
 void clear_effect_pool();
+
+
+// A spark: spawn_effect(27, x, y, angle, angle, speed, 256).
+int16_t spawn_spark(double x, double y, int16_t angle, double speed);
+// The pile flash on the strike's flash frame (action 12).
+void spawn_pile_flash();
+void explode_small_puffs_silent(double x, double y, uint8_t debris, uint8_t debris_second_set);
