@@ -57,3 +57,9 @@ void spawn_pile_flash() {
 
 // Stand-in until the explosion presets are built: no puffs and no draws.
 void explode_small_puffs_silent(double, double, uint8_t, uint8_t) {}
+// Minimal start: records the shake; nothing moves the view yet.
+void start_screen_shake(int16_t frames) {
+    screen_shake.active = 1;
+    screen_shake.counter = 0;
+    screen_shake.duration = frames;
+}

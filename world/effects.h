@@ -51,3 +51,7 @@ int16_t spawn_spark(double x, double y, int16_t angle, double speed);
 // The pile flash on the strike's flash frame (action 12).
 void spawn_pile_flash();
 void explode_small_puffs_silent(double x, double y, uint8_t debris, uint8_t debris_second_set);
+
+// Starts the screen shake for the given number of frames (a running shake
+// restarts with the new duration).
+void start_screen_shake(int16_t frames);

@@ -30,10 +30,7 @@ constexpr int16_t ANY_EFFECT_SLOT = -1;
 
 // Sounds.
 constexpr int SOUND_BOOSTER = 5;
-constexpr int SOUND_DASH_STOP = 20;
 constexpr int SOUND_DASH_LOOP = 29;
-constexpr int SOUND_JUMP = 31;
-constexpr int SOUND_LANDING = 32;
 
 // Effect kinds.
 constexpr int16_t EFFECT_FOOT_DUST = 8;
