@@ -57,6 +57,14 @@ void spawn_pile_flash() {
 
 // Stand-in until the explosion presets are built: no puffs and no draws.
 void explode_small_puffs_silent(double, double, uint8_t, uint8_t) {}
+void explode_small(double, double, uint8_t, uint8_t) {}
+void explode_small_puffs(double, double, uint8_t, uint8_t) {}
+
+// Stand-in until the effect services are built: the casing is recorded in the
+// lower layer as it is, without its start frame or draws.
+void spawn_lower_effect(double x, double y, int16_t kind, int16_t angle, double speed, int16_t) {
+    spawn_effect(kind, x, y, angle, angle, speed, 0);
+}
 // Minimal start: records the shake; nothing moves the view yet.
 void start_screen_shake(int16_t frames) {
     screen_shake.active = 1;

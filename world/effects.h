@@ -51,6 +51,10 @@ int16_t spawn_spark(double x, double y, int16_t angle, double speed);
 // The pile flash on the strike's flash frame (action 12).
 void spawn_pile_flash();
 void explode_small_puffs_silent(double x, double y, uint8_t debris, uint8_t debris_second_set);
+void explode_small(double x, double y, uint8_t debris, uint8_t debris_second_set);
+void explode_small_puffs(double x, double y, uint8_t debris, uint8_t debris_second_set);
+// In the lower layer, from start_frame when above 0 (shell casings).
+void spawn_lower_effect(double x, double y, int16_t kind, int16_t angle, double speed, int16_t start_frame);
 
 // Starts the screen shake for the given number of frames (a running shake
 // restarts with the new duration).
