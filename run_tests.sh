@@ -2,6 +2,7 @@
 # Installs what the tests need, builds, and runs every test: once in a normal
 # build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # The tests run headless on SDL's dummy video and audio drivers.
+# Warnings are errors here; a plain build keeps them as warnings.
 set -eu
 top="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
@@ -9,12 +10,12 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
 "$top/tools/install_deps.sh"
 
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVATH_WERROR=ON
 cmake --build "$top/build" -j"$jobs"
 (cd "$top/build" && ctest --output-on-failure -j"$jobs" --timeout 300)
 
 if [ "${ZORVATH_SKIP_SANITIZERS:-0}" != "1" ]; then
-  cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZORVATH_SANITIZE=ON -DZORVATH_BENCH=OFF
+  cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZORVATH_SANITIZE=ON -DZORVATH_BENCH=OFF -DZORVATH_WERROR=ON
   cmake --build "$top/build-sanitize" -j"$jobs"
   (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" --timeout 600)

@@ -19,6 +19,7 @@
 #include "world/fmf_map.h"
 #include "world/game_state.h"
 #include "world/maths.h"
+#include "world/stage_table.h"
 
 int32_t last_frame_end_ms;
 int32_t fps_window_start_ms;
@@ -38,7 +39,6 @@ const char FULL_SCREEN_CAPTION[] =
     "\x83\x74\x83\x8b\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x82\xc5\x8b\x4e\x93\xae"
     "\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";
 
-constexpr int LAST_STORY_STAGE = 7;     // stages above this (the control check) use music set 1
 constexpr int16_t FULL_FLASH = 255;
 constexpr int16_t CLEAR_MUSIC_FADE = 1000;
 constexpr int16_t RUN_CONTINUES = 3;
@@ -89,7 +89,7 @@ void run_title_menu_scene() {
 void run_stage_load_scene() {
     start_stage(stage_number);
     if (load_stage_area(stage_number, 1)) {
-        load_music_set(stage_number <= LAST_STORY_STAGE ? stage_number : 1);
+        load_music_set(stage_row(stage_number).music_set);
         scene = SCENE_PLAY;
     } else {
         scene = SCENE_QUIT;

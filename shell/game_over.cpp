@@ -7,7 +7,6 @@
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/hud_font.h"
 #include "shell/input_replay.h"
 #include "shell/scene_assets.h"
@@ -16,6 +15,8 @@
 #include "shell/stage_sprites.h"
 #include "world/game_state.h"
 #include "world/maths.h"
+#include "world/run_state.h"
+#include "world/stage_table.h"
 
 int32_t clear_bonus;
 
@@ -28,7 +29,6 @@ constexpr int GIVE_UP_FRAMES = 6000;       // every end screen gives up here
 constexpr int RUN_CONTINUES = 3;
 enum { ANSWER_YES = 0, ANSWER_NO = 1 };
 
-constexpr int LAST_STAGE = 7;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int TIME_FACTOR_COLUMN = 3;
 constexpr int CLEAR_REPAIR = 20;
@@ -177,9 +177,9 @@ void draw_clear_armour_bar() {
 
 }  // namespace
 
-int32_t stage_clear_bonus(int32_t timer_frames, int armour, int difficulty) {
+int32_t stage_clear_bonus(int32_t timer_frames, int armour, int slot) {
     const int32_t seconds = timer_frames / FRAMES_PER_SECOND;
-    const int32_t per_armour = seconds * difficulty_table[difficulty][TIME_FACTOR_COLUMN];
+    const int32_t per_armour = seconds * difficulty_table[slot][TIME_FACTOR_COLUMN];
     return armour * per_armour / 100;
 }
 

@@ -12,6 +12,7 @@
 #include "world/fmf_map.h"
 #include "world/game_state.h"
 #include "world/run_state.h"
+#include "world/stage_table.h"
 
 namespace {
 
@@ -44,7 +45,6 @@ constexpr int ENEMY_BAR_X = 465, ENEMY_BAR_Y1 = 407, ENEMY_BAR_Y2 = 415;
 constexpr int ENEMY_FRAME_X = 387, ENEMY_FRAME_Y = 396;
 constexpr int GAUGE_WIDTH = 170;
 
-constexpr int FINALE_STAGE = 7;
 constexpr int TIME_X = 297, TIME_Y = 441, TIME_PLACES = 3;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int SPECIAL_NAME_X = 400, SPECIAL_NAME_Y = 426;
@@ -136,7 +136,7 @@ void draw_mech_gauges() {
 // out, and all through the finale.
 void draw_warning() {
     const bool draining = stage_timer == 0 && boss_state == BOSS_STATE_NONE;
-    if (!draining && stage_number != FINALE_STAGE) {
+    if (!draining && stage_number != LAST_STAGE) {
         warning_alpha = 0;
         warning_step = WARNING_STEP;
         return;
@@ -233,7 +233,7 @@ void draw_hud() {
     draw_top_lines();
     draw_enemy_gauge();
     gfx_draw_image(0, BOARD_Y, board_images[BOARD_PLATE], 0);
-    if (stage_number != FINALE_STAGE) draw_mech_gauges();
+    if (stage_number != LAST_STAGE) draw_mech_gauges();
     gfx_draw_image(0, BOARD_Y, board_images[(scene_frame / BLINK_FRAMES) % 2 == 0 ? BOARD_FRAME_LIT : BOARD_FRAME_DIM], 1);
     gfx_draw_image(0, BOARD_Y, board_images[BOARD_FRAME], 1);
     draw_warning();

@@ -23,7 +23,9 @@ constexpr int KEY_COUNT = 256;
 constexpr int PAD_BIT_COUNT = 16;
 constexpr int JOYPAD_ONE = 1;
 constexpr int HELD_THROUGH_STAGE_START = 2;
-constexpr int WEAPON_KINDS = 3;
+// Main and special weapons share the menu's rows and the replay's weapon bits.
+static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
+constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 
 // The eight recorded actions in replay-bit order.
 struct RecordedAction {

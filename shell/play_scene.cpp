@@ -17,10 +17,10 @@
 #include "world/player_weapons.h"
 #include "world/run_state.h"
 #include "world/stage_events.h"
+#include "world/stage_table.h"
 
 namespace {
 
-constexpr int FINALE_STAGE = 7;
 constexpr int FINALE_SKIP_AFTER_FRAMES = 40;
 constexpr int SPARK_EVERY_FRAMES = 6;
 constexpr int SPARK_EFFECT_KIND = 3;
@@ -32,10 +32,10 @@ bool pressed(int hold_count) { return hold_count == 1; }
 
 void read_pause_and_finale_skip() {
     if (get_game_mode() == MODE_REPLAY) return;
-    if (stage_number != FINALE_STAGE && pressed(get_key_hold_count(key_bindings[BIND_PAUSE]))) {
+    if (stage_number != LAST_STAGE && pressed(get_key_hold_count(key_bindings[BIND_PAUSE]))) {
         paused = paused ? 0 : 1;
     }
-    if (scene_frame > FINALE_SKIP_AFTER_FRAMES && stage_number == FINALE_STAGE &&
+    if (scene_frame > FINALE_SKIP_AFTER_FRAMES && stage_number == LAST_STAGE &&
         pressed(get_button_hold_count(pad_bindings[BIND_FIRE]))) {
         scene_frame = 0;
         scene = SCENE_STAGE_CLEAR;

@@ -14,6 +14,7 @@
 #include "shell/sound.h"
 #include "world/game_state.h"
 #include "world/run_state.h"
+#include "world/stage_table.h"
 
 int32_t high_scores[4];
 int16_t stage_progress[4];
@@ -21,7 +22,6 @@ int32_t screenshot_number;
 
 namespace {
 
-constexpr int FIRST_STAGE = 1, LAST_STAGE = 7;
 constexpr int VOLUME_MAX = 100;
 constexpr int PAD_BINDING_MIN = 4, PAD_BINDING_MAX = 15;
 constexpr int KEY_BINDING_MIN = 1, KEY_BINDING_MAX = 255;
@@ -175,9 +175,9 @@ void read_high_scores() {
     for (int d = 0; d < DIFFICULTY_COUNT; ++d) read_int(SCORE_FILES[d], &high_scores[d]);
 }
 
-void write_high_score(int difficulty) {
-    if (get_game_mode() != MODE_START || !valid_difficulty(difficulty)) return;
-    write_number_file(SCORE_FILES[difficulty], high_scores[difficulty]);
+void write_high_score(int slot) {
+    if (get_game_mode() != MODE_START || !valid_difficulty(slot)) return;
+    write_number_file(SCORE_FILES[slot], high_scores[slot]);
 }
 
 void read_stage_progress() {
@@ -188,12 +188,12 @@ void read_stage_progress() {
     }
 }
 
-void write_stage_progress(int difficulty, int stage) {
-    if (get_game_mode() != MODE_START || !valid_difficulty(difficulty)) return;
+void write_stage_progress(int slot, int stage) {
+    if (get_game_mode() != MODE_START || !valid_difficulty(slot)) return;
     if (stage < FIRST_STAGE || stage > LAST_STAGE) return;
-    if (stage_progress[difficulty] >= stage) return;
-    stage_progress[difficulty] = int16_t(stage);
-    write_number_file(PROGRESS_FILES[difficulty], stage_progress[difficulty]);
+    if (stage_progress[slot] >= stage) return;
+    stage_progress[slot] = int16_t(stage);
+    write_number_file(PROGRESS_FILES[slot], stage_progress[slot]);
 }
 
 void read_screenshot_number() { read_int(SCREENSHOT_NUMBER_FILE, &screenshot_number); }

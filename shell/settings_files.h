@@ -10,11 +10,11 @@ extern int32_t screenshot_number;
 void read_settings();
 void write_settings();
 void read_high_scores();
-void write_high_score(int difficulty);
+void write_high_score(int slot);
 void read_stage_progress();
 // At a stage clear with the next stage's number: raises the stored furthest
 // stage of a normal game and writes it; never lowers it.
-void write_stage_progress(int difficulty, int stage);
+void write_stage_progress(int slot, int stage);
 void read_screenshot_number();
 void write_screenshot_number();
 void take_screenshot();

@@ -8,6 +8,7 @@
 #include "shell/asset_catalogue.h"
 #include "world/fmf_map.h"
 #include "world/game_state.h"
+#include "world/stage_table.h"
 
 int stage_assets_loaded;
 
@@ -654,7 +655,6 @@ const AssetList STAGE_LISTS[STAGE_LIST_COUNT] = {
     make_list("", STAGE7_SKY_LOADS),
 };
 
-constexpr int LAST_FIRST_SET_STAGE = 3;
 constexpr int HARD_SHEETS_DIFFICULTY = 2;
 constexpr int STAGE_ROWS_FIRST_MAP_ENEMY = 10;
 constexpr int STAGE_ROWS_FIRST_SPAWNED_UNIT = 10;
@@ -689,19 +689,56 @@ void load_second_sheet_set() {
     run_list(SET2_LASERS);
 }
 
+// What each stage's own sprites are, by asset stage 1 to 7: its list, whether
+// it first drops the second set's sheets it replaces, the lists it adds after
+// the dash smoke, and the sky it draws instead of map chips.
+constexpr int NO_LIST = -1;
+constexpr int MAX_EXTRA_LISTS = 2;
+struct StageSprites {
+    int list;
+    bool replaces_variant_sheets;
+    int extras[MAX_EXTRA_LISTS];
+    int sky;
+};
+const StageSprites STAGE_SPRITES[] = {
+    {STAGE1, false, {NO_LIST, NO_LIST}, NO_LIST},
+    {STAGE2, false, {NO_LIST, NO_LIST}, NO_LIST},
+    {STAGE3, false, {STAGE3_EXTRA, NO_LIST}, NO_LIST},
+    {STAGE4, true, {STAGE45_EXTRA, STAGE4_EXTRA}, NO_LIST},
+    {STAGE5, true, {STAGE45_EXTRA, STAGE5_EXTRA}, STAGE5_SKY},
+    {STAGE6, true, {STAGE6_EXTRA, NO_LIST}, NO_LIST},
+    {STAGE7, false, {NO_LIST, NO_LIST}, STAGE7_SKY},
+};
+constexpr int SPRITE_STAGES = sizeof STAGE_SPRITES / sizeof STAGE_SPRITES[0];
+
+// An area whose background picture is its own, not the stage's.
+struct BackgroundPicture {
+    int stage, area;
+    const char* path;
+};
+const BackgroundPicture AREA_BACKGROUND_PICTURES[] = {
+    {3, 2, "data/map/stage3_2/map3b3.bmp"},
+    {6, 1, "data/map/stage6_1/map6b3.bmp"},
+};
+
+const StageSprites* stage_sprites(int stage) {
+    return stage >= 1 && stage <= SPRITE_STAGES ? &STAGE_SPRITES[stage - 1] : nullptr;
+}
+
 void load_stage_list(int stage) {
-    static const int STAGE_LIST_OF[] = {STAGE1, STAGE2, STAGE3, STAGE4, STAGE5, STAGE6, STAGE7};
-    if (stage >= 4 && stage <= 6) unload_stage_variant_sheets();
-    if (stage >= 1 && stage <= 7) run_list(STAGE_LIST_OF[stage - 1]);
+    const StageSprites* sprites = stage_sprites(stage);
+    if (!sprites) return;
+    if (sprites->replaces_variant_sheets) unload_stage_variant_sheets();
+    run_list(sprites->list);
 }
 
 void load_stage_extras(int stage) {
     run_list(DASH);
-    if (stage == 3) run_list(STAGE3_EXTRA);
-    if (stage == 4 || stage == 5) run_list(STAGE45_EXTRA);
-    if (stage == 4) run_list(STAGE4_EXTRA);
-    if (stage == 5) run_list(STAGE5_EXTRA);
-    if (stage == 6) run_list(STAGE6_EXTRA);
+    const StageSprites* sprites = stage_sprites(stage);
+    if (!sprites) return;
+    for (int list : sprites->extras) {
+        if (list != NO_LIST) run_list(list);
+    }
 }
 
 void load_chip_sheet(const char* format, int stage, int area, int* slots, int count, int per_row, int cell) {
@@ -725,7 +762,7 @@ const AssetList* stage_asset_list(int index) {
 }
 
 void load_enemy_half_assets(int stage) {
-    const int16_t wanted = stage <= LAST_FIRST_SET_STAGE ? FIRST_SHEET_SET : SECOND_SHEET_SET;
+    const int16_t wanted = stage_row(stage).sheet_set;
     if (asset_half == wanted) return;
     if (asset_half != 0) unload_enemy_half_assets();
     if (wanted == FIRST_SHEET_SET) {
@@ -780,12 +817,9 @@ void unload_stage_assets() {
 }
 
 void load_area_assets(int stage, int area) {
-    if (stage == 5) {
-        run_list(STAGE5_SKY);
-        return;
-    }
-    if (stage == 7) {
-        run_list(STAGE7_SKY);
+    if (!stage_row(stage).has_chip_layers) {
+        const StageSprites* sprites = stage_sprites(stage);
+        if (sprites && sprites->sky != NO_LIST) run_list(sprites->sky);
         return;
     }
     load_chip_sheet("data/map/stage%d_%d/map%db.bmp", stage, area, far_background_images,
@@ -796,8 +830,9 @@ void load_area_assets(int stage, int area) {
                     MAP_CHIPS_PER_ROW, MAP_CHIP_CELL);
     load_chip_sheet("data/map/stage%d_%d/map%d_1.bmp", stage, area, map_front_images, MAP_CHIP_IMAGE_COUNT,
                     MAP_CHIPS_PER_ROW, MAP_CHIP_CELL);
-    if (stage == 3 && area == 2) replace_background_picture("data/map/stage3_2/map3b3.bmp");
-    if (stage == 6 && area == 1) replace_background_picture("data/map/stage6_1/map6b3.bmp");
+    for (const BackgroundPicture& picture : AREA_BACKGROUND_PICTURES) {
+        if (picture.stage == stage && picture.area == area) replace_background_picture(picture.path);
+    }
 }
 
 void unload_area_assets() {

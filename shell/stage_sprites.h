@@ -1,10 +1,9 @@
 // The enemy sheet sets, the map chips of each area and each stage's sprites.
 #pragma once
 
-struct AssetList;
+#include "world/stage_table.h"
 
-constexpr int FIRST_SHEET_SET = 1;   // stages 1 to 3 and the control check
-constexpr int SECOND_SHEET_SET = 2;  // stages 4 to 7
+struct AssetList;
 
 extern int stage_assets_loaded;
 

@@ -7,13 +7,13 @@
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/hud_font.h"
 #include "shell/input_replay.h"
 #include "shell/scene_assets.h"
 #include "shell/sound.h"
 #include "world/game_state.h"
 #include "world/maths.h"
+#include "world/run_state.h"
 
 int16_t text_scroll;
 int16_t intro_mech_x;

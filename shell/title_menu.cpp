@@ -6,12 +6,13 @@
 
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/input_replay.h"
 #include "shell/scene_assets.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
+#include "world/stage_table.h"
 
 int16_t practice_stage;
 int16_t practice_power;
@@ -43,11 +44,12 @@ constexpr int KEY_ROW_DEFAULT = 11, KEY_ROW_RETURN = 12;
 constexpr int32_t SCENE_FRAME_WRAP = 1024;  // off the main page the frame count stays small
 constexpr int16_t REPLAY_SLIDE_START = 1260;
 constexpr int UNLOCK_STAGE = 3;             // furthest stage on the easier level that opens the next
-constexpr int WEAPON_KINDS = 3;
+// Main and special weapons share the menu's rows and the replay's weapon bits.
+static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
+constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 constexpr int PRACTICE_POWER_MIN = 1, PRACTICE_POWER_MAX = 5;
 constexpr int16_t POWER_PER_PRACTICE_STEP = 25;
 constexpr int VOLUME_STEP = 25, VOLUME_MAX = 100;
-constexpr int FIRST_STAGE = 1;
 constexpr int PAD_FIRST_BUTTON_BIT = 4, PAD_LAST_BUTTON_BIT = 11;
 constexpr int JOYPAD_ONE = 1;
 constexpr int DEFAULT_PAD_BUTTONS[PAD_CONFIG_BINDING_ROWS] = {4, 5, 6, 7, 8};

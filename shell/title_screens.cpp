@@ -3,13 +3,13 @@
 // names of the keyboard keys.
 #include "platform/platform.h"
 #include "shell/asset_catalogue.h"
-#include "shell/game_loop.h"
 #include "shell/hud_font.h"
 #include "shell/input_replay.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/title_menu.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
 
 namespace {
 
@@ -178,7 +178,9 @@ void draw_sound_page() {
 
 // ---- the weapon pages ------------------------------------------------------------
 
-constexpr int WEAPON_KINDS = 3;
+// Main and special weapons share the menu's rows and the replay's weapon bits.
+static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
+constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 constexpr int ROW_FRAME_X = 11, ROW_FRAME_Y = 10, WEAPON_ROW_STEP = 174;
 constexpr int CHOICE_FRAME_X = 24, CHOICE_FRAME_Y = 44, CHOICE_STEP = 200;
 constexpr int CELL_LIT = 0, CELL_DIM = 1;

@@ -39,10 +39,10 @@ int find_path(const std::vector<PlatformLoadRecord>& log, const char* path) {
 }
 
 void reset_loaded_state() {
+    test_support::reset_game_state();
     asset_half = 0;
     stage_assets_loaded = 0;
-    difficulty = 0;
-    player = PlayerState{};
+    difficulty = DIFFICULTY_EASY;
 }
 
 struct Expected {

@@ -18,7 +18,8 @@ constexpr double BOTTOM = 20.0;  // its feet below
 constexpr int16_t UNTOUCHED = 777;
 
 // 13 x 8 cells. Floor row 5 (top y 200) with a block (2,4) and a 45-degree
-// ramp down to the right (3,4) on it, a ramp up to the right (6,4) before a
+// ramp down to the right (3,4) on it, a gentle slope 10 px up from the ramp's
+// foot (4,4), a 20 px step up (5,4), a ramp up to the right (6,4) before a
 // block (7,4); a one-cell drop at column 9, a two-cell drop at 10; a ceiling
 // (0..1, 1); a one-way ledge (4,3); an edge floor at y 200 beyond the left
 // end (the marker at (0,4)) and none beyond the right; column 12 is empty.
@@ -27,7 +28,7 @@ const std::vector<std::vector<int>> WORLD = {
     {1, 1, E, E, E, E, E, E, E, E, E, E, E},
     {E, E, E, E, E, E, E, E, E, E, E, E, E},
     {E, E, E, E, 33, E, E, E, E, E, E, E, E},
-    {70, E, 1, 3, E, E, 2, 1, E, E, E, E, E},
+    {70, E, 1, 3, 15, 10, 2, 1, E, E, E, E, E},
     {1, 1, 1, 1, 1, 1, 1, 1, 1, E, E, 1, E},
     {E, E, E, E, E, E, E, E, E, 1, E, 1, E},
     {E, E, E, E, E, E, E, E, E, 1, 1, 1, E},
@@ -58,6 +59,8 @@ TEST_F(Collision, BodiesMoveAgainstTheMap) {
         {"flat floor", 20, 180, 24, 180.5, 0, 24, 180, 30, UNTOUCHED, 1.0},
         {"down a ramp from a block", 118, 140, 122, 140, 0, 122, 142, 30, 128, 0.7},
         {"up a ramp", 238, 180, 242, 180, 0, 242, 178, 30, 896, 0.7},
+        {"10 px up onto a gentle slope", 158, 178, 162, 178, 0, 162, 170.5, 30, 40, 0.96},
+        {"20 px up is too high a step", 198, 179.5, 202, 180, 0, 202, 179.5, 30, UNTOUCHED, 1.0},
         {"off the ramp's top onto a block", 278, 142, 282, 142, 0, 282, 140, 30, UNTOUCHED, 1.0},
         {"into a block on the ground", 78, 180, 82, 180, 0, 78, 180, 32, UNTOUCHED, 1.0},
         {"into a ramp's low side on the ground", 118, 180, 122, 181, 0, 122, 180, 30, UNTOUCHED, 1.0},
@@ -133,7 +136,7 @@ TEST_F(Collision, SnappingAndLandingFindTheSurface) {
         {100, 10, 160 - BOTTOM},    // the block on the floor
         {130, 10, 170 - BOTTOM},    // the ramp's line at x
         {180, 10, 120 - BOTTOM},    // the one-way ledge is a floor from above
-        {180, 170, 200 - BOTTOM},   // below the ledge: the floor
+        {180, 170, 195 - BOTTOM},   // below the ledge: the slope's line at x
         {410, 10, 280 - BOTTOM},    // two cells down
         {490, 10, 10},              // nothing below
         {-50, 10, 10},              // outside the map

@@ -59,9 +59,7 @@ protected:
         for (int& image : board_images) image = 0;
         for (int i = 0; i < GAUGE_BAR_IMAGE_COUNT; ++i) gauge_bar_images[i] = solid(100, 10, 250, 10 + 60 * i, 250);
         gauge_image = 0;
-        player = PlayerState{};
-        screen_shake = ScreenShake{};
-        difficulty = DIFFICULTY_NORMAL;
+        test_support::reset_game_state();
         menu_state_reset();
         clear();
     }
@@ -69,13 +67,8 @@ protected:
     void TearDown() override { test_support::stop_headless_game(); }
 
     void menu_state_reset() {
-        stage_number = 1;
-        stage_timer = 10800;
-        boss_state = BOSS_STATE_NONE;
         enemy_gauge_max[0] = enemy_gauge_max[1] = 0;
         enemy_gauge_value[0] = enemy_gauge_value[1] = 0;
-        frame_wait_ms = 17;
-        scene_frame = 0;
         warning_alpha = 0;
         warning_step = 4;
         high_scores[DIFFICULTY_NORMAL] = 0;

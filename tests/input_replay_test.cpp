@@ -17,6 +17,7 @@
 #include "shell/input_replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 
 namespace {
@@ -68,12 +69,8 @@ protected:
         set_default_bindings();
         std::memset(key_hold_counters, 0, sizeof key_hold_counters);
         std::memset(button_hold_counters, 0, sizeof button_hold_counters);
+        test_support::reset_game_state();
         scene = SCENE_TITLE_MENU;
-        menu_state = MENU_MAIN;
-        menu_cursors[0] = MODE_START;
-        demo_replay_playing = 0;
-        paused = 0;
-        return_to_title = 0;
         replay_frame = REPLAY_HEADER_BYTES;
     }
 

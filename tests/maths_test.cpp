@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "shell/title_menu.h"
 #include "shell/game_loop.h"
+#include "tests/test_support.h"
 #include "world/game_state.h"
 #include "world/maths.h"
 
@@ -15,10 +16,7 @@ class MathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         build_sin_cos_tables();
-        demo_replay_playing = 0;
-        menu_cursors[0] = MODE_START;
-        difficulty = DIFFICULTY_NORMAL;
-        difficulty_rank = 0;
+        test_support::reset_game_state();
     }
 };
 

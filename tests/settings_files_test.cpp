@@ -71,9 +71,7 @@ protected:
         std::memset(high_scores, 0, sizeof high_scores);
         std::memset(stage_progress, 0, sizeof stage_progress);
         screenshot_number = 0;
-        demo_replay_playing = 0;
-        menu_cursors[0] = MODE_START;
-        menu_state = MENU_MAIN;
+        test_support::reset_game_state();
     }
     void TearDown() override {
         EXPECT_TRUE(inside_.leave());

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,6 +15,8 @@
 #include "platform/test_hooks.h"
 #include "shell/game_loop.h"
 #include "world/game_state.h"
+#include "world/run_state.h"
+#include "world/stage_table.h"
 
 namespace test_support {
 
@@ -78,6 +81,32 @@ public:
 private:
     std::filesystem::path previous_;
 };
+
+// The run, the mech and the stage as a fresh program has them, for tests that
+// drive one part of the game without its start-up: a normal game (MODE_START,
+// normal difficulty, rank 0) on the menu's main page, stage 1 with its full
+// timer and no boss, a zeroed mech, nothing paused or fast-forwarding, every
+// pool empty. A fixture then sets only what its own cases need.
+inline void reset_game_state() {
+    scene = SCENE_BOOT;
+    scene_frame = 0;
+    frame_wait_ms = FRAME_PERIOD_MS;
+    paused = 0;
+    return_to_title = 0;
+    fast_forward = 0;
+    fast_forward_phase = 0;
+    end_countdown = 0;
+    demo_replay_playing = 0;
+    menu_state = MENU_MAIN;
+    std::memset(menu_cursors, 0, sizeof menu_cursors);
+    player = PlayerState{};
+    difficulty = DIFFICULTY_NORMAL;
+    difficulty_rank = 0;
+    stage_number = FIRST_STAGE;
+    stage_timer = STAGE_TIME_FRAMES;
+    boss_state = BOSS_STATE_NONE;
+    clear_object_pools();
+}
 
 // Headless drivers and the virtual clock standing at `clock_ms`, then the
 // game's start-up (the next frame is the boot frame).

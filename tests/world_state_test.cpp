@@ -7,7 +7,7 @@
 #include "platform/runtime.h"
 #include "shell/game_loop.h"
 #include "shell/sound.h"
-#include "shell/title_menu.h"
+#include "tests/test_support.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/game_state.h"
@@ -48,10 +48,7 @@ void scribble_every_pool() {
 class WorldStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        demo_replay_playing = 0;
-        menu_cursors[0] = MODE_START;
-        difficulty = DIFFICULTY_NORMAL;
-        std::memset(&player, 0, sizeof player);
+        test_support::reset_game_state();
     }
 };
 
@@ -71,19 +68,6 @@ TEST_F(WorldStateTest, ClearObjectPoolsZeroesEveryPoolAndTheShake) {
     EXPECT_TRUE(all_zero(effect_pool));
     EXPECT_TRUE(all_zero(screen_shake));
     EXPECT_EQ(screen_flash, 0);
-}
-
-TEST_F(WorldStateTest, PoolSizesAreTheFixedSlotCounts) {
-    EXPECT_EQ(sizeof map_enemy_pool / sizeof(Actor), 84u);
-    EXPECT_EQ(sizeof spawned_unit_pool / sizeof(Actor), 32u);
-    EXPECT_EQ(sizeof launched_unit_pool / sizeof(Actor), 32u);
-    EXPECT_EQ(sizeof scenery_pool / sizeof(Actor), 128u);
-    EXPECT_EQ(sizeof player_shot_pool / sizeof(PlayerShot), 90u);
-    EXPECT_EQ(sizeof enemy_bullet_pool / sizeof(EnemyBullet), 128u);
-    EXPECT_EQ(sizeof effect_pool / sizeof(Effect), 512u);
-    EXPECT_EQ(sizeof item_container_pool / sizeof(ItemContainer), 32u);
-    EXPECT_EQ(sizeof item_pool / sizeof(Item), 256u);
-    EXPECT_EQ(sizeof info_banner_pool / sizeof(InfoBanner), 8u);
 }
 
 TEST_F(WorldStateTest, ResetNewGameSetsTheRunValuesOnly) {

@@ -59,8 +59,8 @@ void note_image(const PlatformLoadRecord& record) {
 
 void run_every_loader() {
     load_common_assets();
-    for (int main_weapon = 0; main_weapon < 3; ++main_weapon) {
-        for (int special = 0; special < 3; ++special) {
+    for (int main_weapon = 0; main_weapon < MAIN_WEAPON_COUNT; ++main_weapon) {
+        for (int special = 0; special < SPECIAL_WEAPON_COUNT; ++special) {
             player.main_weapon = int16_t(main_weapon);
             player.special_weapon = int16_t(special);
             load_loadout_assets();

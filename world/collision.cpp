@@ -106,7 +106,6 @@ bool is_surface_code(int32_t code) { return code > 0 && code < COLLISION_MARKER_
 Surfaces surfaces_of(int32_t code) {
     Surfaces s{false, 0, 0, 0, 0};
     get_cell_surfaces(s.top_left, s.top_right, s.bottom_left, s.bottom_right, static_cast<int16_t>(code));
-    s.present = is_surface_code(code);
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "shell/sound.h"
 #include "shell/stage_sprites.h"
 #include "world/game_state.h"
+#include "world/stage_table.h"
 
 int32_t map_back_layer[MAP_CELLS];
 int32_t map_front_layer[MAP_CELLS];
@@ -51,7 +52,6 @@ constexpr int32_t CAMERA_LEAD_X_START = 80;
 constexpr int32_t CAMERA_LEAD_Y_START = -60;
 constexpr int PLAYER_START_X_OFFSET = 20;
 constexpr int FIRST_AREA = 1;
-constexpr int CONTROL_CHECK_ASSET_STAGE = 1;
 constexpr int PATH_SIZE = 64;
 
 uint32_t read_u32_le(const uint8_t* bytes) {
@@ -187,8 +187,6 @@ bool read_background_map(FmfReader& reader, int s, int area) {
     for (int r = 0; r < background_rows; ++r) {
         for (int c = 0; c < background_columns; ++c) {
             const int index = r * BACKGROUND_MAX_COLUMNS + c;
-            far_background_layer[index] = EMPTY_TILE;
-            middle_background_layer[index] = EMPTY_TILE;
             far_background_layer[index] = decoded_or(reader, LAYER_FAR, c, r, BACKGROUND_CHIPS_PER_ROW, EMPTY_TILE);
             middle_background_layer[index] =
                 decoded_or(reader, LAYER_MIDDLE, c, r, BACKGROUND_CHIPS_PER_ROW, EMPTY_TILE);
@@ -198,27 +196,22 @@ bool read_background_map(FmfReader& reader, int s, int area) {
     return true;
 }
 
-void read_main_cell(const FmfReader& reader, int s, int c, int r) {
+void read_main_cell(const FmfReader& reader, bool chip_layers, int c, int r) {
     const int index = r * MAP_MAX_COLUMNS + c;
-    // Stages 5 and 7 draw no chips: their tile layers are left alone.
-    if (s != 5 && s != 7) {
-        map_back_layer[index] = EMPTY_TILE;
+    // A stage without chips (a sky instead) leaves its tile layers alone.
+    if (chip_layers) {
         map_back_layer[index] = decoded_or(reader, LAYER_BACK, c, r, MAP_CHIPS_PER_ROW, EMPTY_TILE);
-        map_front_layer[index] = EMPTY_TILE;
         map_front_layer[index] = decoded_or(reader, LAYER_FRONT, c, r, MAP_CHIPS_PER_ROW, EMPTY_TILE);
     }
-    map_collision_layer[index] = EMPTY_TILE;
     int m = 0;
-    if (decode_cell(reader.fmf_get_cell(LAYER_COLLISION, c, r), MAP_CHIPS_PER_ROW, &m)) {
-        map_collision_layer[index] = apply_collision_marker(m, c, r);
-    }
-    map_object_layer[index] = EMPTY_OBJECT;
+    const bool marked = decode_cell(reader.fmf_get_cell(LAYER_COLLISION, c, r), MAP_CHIPS_PER_ROW, &m);
+    map_collision_layer[index] = marked ? apply_collision_marker(m, c, r) : EMPTY_TILE;
     const int32_t object = decoded_or(reader, LAYER_OBJECT, c, r, MAP_CHIPS_PER_ROW, EMPTY_OBJECT);
     // A cell the file does not have places nothing (-1 would spawn a type -2).
     map_object_layer[index] = object < 0 ? EMPTY_OBJECT : object;
 }
 
-bool read_main_map(FmfReader& reader, int stage, int area, int s) {
+bool read_main_map(FmfReader& reader, int stage, int area, bool chip_layers) {
     char path[PATH_SIZE];
     std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%d.fmf", stage, area, stage);
     if (!reader.fmf_open(path) || !fits(reader, MAP_MAX_COLUMNS, MAP_MAX_ROWS)) return false;
@@ -226,7 +219,7 @@ bool read_main_map(FmfReader& reader, int stage, int area, int s) {
     map_rows = int16_t(reader.fmf_get_height());
     reset_markers();
     for (int r = 0; r < map_rows; ++r) {
-        for (int c = 0; c < map_columns; ++c) read_main_cell(reader, s, c, r);
+        for (int c = 0; c < map_columns; ++c) read_main_cell(reader, chip_layers, c, r);
     }
     reader.fmf_close();
     return true;
@@ -334,7 +327,8 @@ void clear_map_layers() {
 
 bool load_stage_area(int stage, int area) {
     // The control check plays its own main map with everything else of stage 1.
-    const int s = stage == CONTROL_CHECK_STAGE ? CONTROL_CHECK_ASSET_STAGE : stage;
+    const StageRow row = stage_row(stage);
+    const int s = row.asset_stage;
     if (area == FIRST_AREA) {
         load_first_area_assets(s);
     } else {
@@ -343,8 +337,8 @@ bool load_stage_area(int stage, int area) {
     FmfReader reader;
     reader.fmf_init();
     bool ok = true;
-    if (s != 5 && s != 7) ok = read_background_map(reader, s, area);
-    if (ok) ok = read_main_map(reader, stage, area, s);
+    if (row.has_background_map) ok = read_background_map(reader, s, area);
+    if (ok) ok = read_main_map(reader, stage, area, row.has_chip_layers);
     reader.fmf_destroy();
     return ok;
 }

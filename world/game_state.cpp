@@ -14,6 +14,7 @@
 #include "world/items.h"
 #include "world/player_shots.h"
 #include "world/run_state.h"
+#include "world/stage_table.h"
 
 PlayerState player;
 
@@ -58,8 +59,6 @@ constexpr double BODY_BOTTOM_EXTENT = 42.0;
 constexpr int16_t BODY_RADII[3] = {15, 10, 10};
 constexpr int16_t BODY_OFFSETS_Y[3] = {0, 16, 30};
 
-constexpr int16_t DEFAULT_FAR_DIVISOR = 8;
-constexpr int16_t DEFAULT_MIDDLE_DIVISOR = 4;
 constexpr int16_t NO_BOSS_DRAW_SLOT = 999;
 constexpr int16_t WARNING_PULSE_STEP = 4;
 constexpr unsigned STAGE_RANDOM_SEED = 1;
@@ -75,71 +74,26 @@ constexpr int16_t GAIT_A_START = 256;
 constexpr int16_t GAIT_B_START = 768;
 constexpr int16_t LEG_FRAME_STANDING = 6;
 
-// Stage 5 starts its timeline and drift part-way; stage 6 its timeline.
-constexpr int32_t STAGE5_TIMELINE_START = 480;
-constexpr double STAGE5_SCROLL_SPEED_Y = 6.4;
-constexpr int32_t STAGE6_TIMELINE_START = 360;
-
 void reset_stage_globals() {
     yes_no_cursor = 1;
     scene_frame = 0;
     play_frame = 0;
     end_countdown = 0;
     music_request = 0;
-    stage_phase = PHASE_PLAY;
     stage_area = 1;
-    scroll_speed_y = 0.0;
-    far_parallax_divisor = DEFAULT_FAR_DIVISOR;
-    middle_parallax_divisor = DEFAULT_MIDDLE_DIVISOR;
     paused = 0;
-    stage_timeline = 0;
     stage_event_value = 0;
-    effects_no_gravity = 0;
 }
 
-// A stage not listed keeps the previous stage_timer.
-void apply_stage_settings(int16_t stage) {
-    switch (stage) {
-    case 1:
-        rt::srand(STAGE_RANDOM_SEED);
-        stage_phase = PHASE_NO_CONTROL;
-        stage_timer = STAGE_TIME_FRAMES;
-        far_parallax_divisor = 16;
-        break;
-    case 2:
-        stage_timer = STAGE_TIME_FRAMES;
-        far_parallax_divisor = 20;
-        break;
-    case 3:
-        stage_timer = STAGE_TIME_FRAMES;
-        break;
-    case 4:
-        stage_phase = PHASE_NO_CONTROL;
-        stage_timer = STAGE_TIME_FRAMES;
-        far_parallax_divisor = 16;
-        break;
-    case 5:
-        stage_timer = STAGE_TIME_FRAMES;
-        stage_timeline = STAGE5_TIMELINE_START;
-        scroll_speed_y = STAGE5_SCROLL_SPEED_Y;
-        break;
-    case 6:
-        stage_timer = STAGE_TIME_FRAMES;
-        stage_timeline = STAGE6_TIMELINE_START;
-        break;
-    case 7:
-        rt::srand(STAGE_RANDOM_SEED);
-        stage_phase = PHASE_NO_CONTROL;
-        stage_timer = STAGE_TIME_FRAMES;
-        effects_no_gravity = 1;
-        break;
-    case CONTROL_CHECK_STAGE:
-        stage_timer = CONTROL_CHECK_TIME_FRAMES;
-        far_parallax_divisor = 16;
-        break;
-    default:
-        break;
-    }
+void apply_stage_row(const StageRow& row) {
+    if (row.reseeds_random) rt::srand(STAGE_RANDOM_SEED);
+    stage_phase = row.starting_phase;
+    if (row.timer_frames != STAGE_TIMER_KEPT) stage_timer = row.timer_frames;
+    stage_timeline = row.timeline_start;
+    scroll_speed_y = row.scroll_speed_y;
+    far_parallax_divisor = row.far_parallax_divisor;
+    middle_parallax_divisor = row.middle_parallax_divisor;
+    effects_no_gravity = row.effects_no_gravity;
 }
 
 void reset_player_hurt_and_pose() {
@@ -294,7 +248,7 @@ void clear_object_pools() {
 
 void start_stage(int16_t stage) {
     reset_stage_globals();
-    apply_stage_settings(stage);
+    apply_stage_row(stage_row(stage));
     warning_alpha = 0;
     warning_step = WARNING_PULSE_STEP;
     clear_object_pools();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/platform.h"
 #include "platform/runtime.h"
 #include "world/angle_tables.h"
 #include "world/game_state.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr double RADIANS_TO_ANGLE = 162.97466172610046;  // 512 / pi as stored
 constexpr double ANGLE_TO_RADIANS = 0.006135;            // the stored, shorter factor
+
+constexpr int RANDOM_SYMMETRIC_STEPS = 10000;
 
 constexpr int MIN_INTERVAL = 3;
 constexpr int INTERVAL_SCALE = 120;
@@ -133,6 +136,11 @@ double cos_component(double speed, int angle) {
 double sin_component(double speed, int angle) {
     if (speed > 0.0) return speed * sin_table[wrap_angle(angle)];
     return 0.0;
+}
+
+double random_symmetric(double x) {
+    const int r = sys_random(RANDOM_SYMMETRIC_STEPS);
+    return r * (2 * x) / RANDOM_SYMMETRIC_STEPS - x;
 }
 
 double world_to_screen_x(double x) { return x + scroll_x; }

@@ -26,6 +26,10 @@ double offset_y_by_angle(double y, double distance, double side, int angle);
 double cos_component(double speed, int angle);
 double sin_component(double speed, int angle);
 
+// A value from -x to x in steps of x / 5000 from the library's generator, which
+// replays do not reproduce: only what is not replayed (the shake) may use it.
+double random_symmetric(double x);
+
 double world_to_screen_x(double x);
 double world_to_screen_y(double y);
 void add_score(int points);

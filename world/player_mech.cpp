@@ -574,3 +574,4 @@ void update_playback_controls() {
         fast_forward_phase = 0;
     }
 }
+

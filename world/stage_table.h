@@ -1,0 +1,47 @@
+// The stage table: one row per stage (1 to 7 and the control check, 99) with
+// the facts its start, its loading and its drawing read. What a stage does in
+// play stays in its own code; what it is lives here.
+#pragma once
+
+#include <cstdint>
+
+#include "world/game_state.h"
+
+constexpr int FIRST_STAGE = 1;
+constexpr int LAST_STAGE = 7;  // the finale; its clear leads to the ending
+
+constexpr int FIRST_SHEET_SET = 1;   // stages 1 to 3 and the control check
+constexpr int SECOND_SHEET_SET = 2;  // stages 4 to 7
+
+// stage_timer_frames of a stage that keeps the previous stage's timer.
+constexpr int32_t STAGE_TIMER_KEPT = -1;
+
+struct StageRow {
+    int16_t stage;
+    // The stage whose files it loads (sheets, sounds, chips, background
+    // map); the control check borrows stage 1's and plays its own main map.
+    int16_t asset_stage;
+    int16_t music_set;           // for load_music_set
+    int16_t sheet_set;           // FIRST_SHEET_SET or SECOND_SHEET_SET
+    uint8_t has_chip_layers;     // the main map's back and front chips; without them a sky is drawn
+    uint8_t has_background_map;  // the far and middle background map and its chips
+    uint8_t reseeds_random;      // rt::srand(STAGE_RANDOM_SEED) at its start
+    int16_t starting_phase;      // PHASE_NO_CONTROL: it opens on a scripted entrance
+    int32_t timer_frames;        // stage_timer at its start, or STAGE_TIMER_KEPT
+    int32_t timeline_start;      // stage_timeline at its start
+    double scroll_speed_y;       // the vertical drift at its start
+    int16_t far_parallax_divisor;
+    int16_t middle_parallax_divisor;
+    uint8_t effects_no_gravity;
+    // How its effects look: rubble from the second half of its image row;
+    // exhaust and thrust trails additive and standing still; the trails'
+    // frames of age per image frame.
+    uint8_t rubble_second_half;
+    uint8_t additive_trails;
+    int16_t trail_frame_ticks;
+};
+
+// The row of a stage. A number without a row (never reached in play) gets a
+// plain row: its own files, phase play, the previous timer, the default
+// divisors.
+StageRow stage_row(int stage);
