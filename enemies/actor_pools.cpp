@@ -3,8 +3,9 @@
 // leaves the fields each kind sets up for itself as the last occupant left them.
 #include "enemies/actor_pools.h"
 
-#include "world/fmf_map.h"
 #include <cstring>
+
+#include "world/fmf_map.h"
 
 Actor map_enemy_pool[MAP_ENEMY_COUNT];
 Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];

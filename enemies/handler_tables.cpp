@@ -12,6 +12,7 @@
 #include "enemies/stage_handlers.h"
 #include "enemies/turrets_and_launchers.h"
 #include "world/game_state.h"
+#include "world/stage_table.h"
 
 void empty_handler(int) {}
 void empty_handler(Actor*, uint16_t, ActorPart*, uint16_t) {}
@@ -169,6 +170,8 @@ ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT] = {
     {stage1_warship_wreck_update, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// Types 12 and 13 run their common handler directly; their entries here only
+// keep the rows whole.
 PartHandler part_handlers_by_sheet_set[SHEET_SETS][PART_SHEET_TYPES] = {
     {  // first set
         common_walking_legs_update,  // 0
@@ -296,15 +299,14 @@ PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT] = {
 
 namespace {
 
-constexpr int16_t FIRST_SET_HALF = 1;
 constexpr int FIRST_STAGE_MAP_ENEMY_TYPE = MAP_ENEMY_SHEET_TYPES;
 constexpr int FIRST_STAGE_SPAWNED_UNIT_TYPE = SPAWNED_UNIT_SHEET_TYPES;
 constexpr int FIRST_STAGE_PART_TYPE = PART_SHEET_TYPES;
 
-int sheet_set_row() { return asset_half == FIRST_SET_HALF ? 0 : 1; }
+int sheet_set_row() { return asset_half == FIRST_SHEET_SET ? 0 : 1; }
 
-// Column of the current stage, or -1 outside stages 1 to 7.
-int stage_column() { return stage_number >= 1 && stage_number <= STAGE_COUNT ? stage_number - 1 : -1; }
+// Column of the current stage, or -1 outside the campaign (the control check).
+int stage_column() { return stage_number >= FIRST_STAGE && stage_number <= LAST_STAGE ? stage_number - FIRST_STAGE : -1; }
 
 void run(ActorHandler handler, int slot) {
     if (handler) handler(slot);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "enemies/actor_pools.h"
+#include "world/stage_table.h"
 
 using ActorHandler = void (*)(int slot);
 using PartHandler = void (*)(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
@@ -19,7 +20,7 @@ constexpr int SCENERY_TYPES = 16;
 constexpr int PART_TYPES = 45;
 
 constexpr int SHEET_SETS = 2;   // row 0 the first set, row 1 the second
-constexpr int STAGE_COUNT = 7;  // column s - 1 for stage s
+constexpr int STAGE_COUNT = LAST_STAGE - FIRST_STAGE + 1;  // column s - 1 for stage s
 
 // Types 0-9 of the map enemies and spawned units, and part types 0-19, choose by
 // sheet set; the types above them choose by stage.
