@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "world/enemy_bullets.h"
+#include "world/stage_table.h"
 
 // Constants the game keeps in single precision, used at exactly that value.
 constexpr double HEAVY_GRAVITY = static_cast<double>(0.15f);
@@ -48,7 +49,8 @@ void spawn_effect_at_bullet(int16_t kind, const EnemyBullet& bullet);
 // One fragment of kind at each angle, in order, from (x, y).
 void spawn_bullet_fan(int kind, double speed, const int16_t* angles, int count, double x, double y);
 
-bool in_stages(int first, int last);
+// How the current stage's bullets differ from other stages'.
+StageBulletFacts stage_bullets();
 
 // ---- kinds with one handler for both sheet sets ---------------------------
 void straight_bullet_update(int16_t slot);

@@ -26,18 +26,15 @@ struct LaserStart {
     int16_t half_width;
     int16_t damage;
 };
-constexpr int STAGE_OF_HARMLESS_LASERS = 5;
-constexpr int STAGE_OF_WIDE_CANNON_LASERS = 3;
-constexpr int STAGE_OF_HEAVY_LASERS = 4;
 constexpr int16_t BOSS_MUSIC = 1;
-constexpr LaserStart LASER_IN_STAGE5 = {16.0, 80, 40, 0};
+constexpr LaserStart FAINT_LASER = {16.0, 80, 40, 0};
 constexpr LaserStart LASER_IN_BOSS_FIGHT = {16.0, 100, 36, 18};
 constexpr LaserStart LASER_PLAIN = {16.0, 60, 24, 16};
-constexpr LaserStart CANNON_LASER_IN_STAGE5 = {16.0, 80, 40, 20};
-constexpr LaserStart CANNON_LASER_IN_STAGE3 = {16.0, 80, 24, 16};
+constexpr LaserStart FAINT_CANNON_LASER = {16.0, 80, 40, 20};
+constexpr LaserStart WIDE_CANNON_LASER = {16.0, 80, 24, 16};
 constexpr LaserStart CANNON_LASER_IN_BOSS_FIGHT = {16.0, 100, 36, 18};
 constexpr LaserStart CANNON_LASER_PLAIN = {16.0, 60, 12, 14};
-constexpr LaserStart HEAVY_LASER_IN_STAGE4 = {24.0, 100, 80, 32};
+constexpr LaserStart WIDE_HEAVY_LASER = {24.0, 100, 80, 32};
 constexpr LaserStart HEAVY_LASER_PLAIN = {20.0, 50, 40, 24};
 constexpr int16_t LASER_IMAGE_THIN = 0;
 constexpr int16_t LASER_IMAGE_WIDE = 1;
@@ -66,7 +63,6 @@ constexpr int PART_STATE_DEAD = 4;
 constexpr int16_t GLOW_RADIUS = 4;
 constexpr int16_t DEFAULT_SIZE = 100;
 constexpr int16_t MIN_SIZE = 1;
-constexpr int STAGE_OF_REVERSED_MUZZLES = 5;
 constexpr int FLAME_GROWTH = 2;
 constexpr int FLAME_MAX_SCALE_PER_SIZE = 160;
 constexpr int FLAME_SHRINK = 8;
@@ -115,7 +111,7 @@ void sit_on_muzzle(EnemyBullet& bullet) {
 
 // In stage 5 the charging muzzles face back along the part.
 void take_muzzle_angle(EnemyBullet& bullet, const ActorPart& part) {
-    const int turn = stage_number == STAGE_OF_REVERSED_MUZZLES ? ANGLE_HALF_TURN : 0;
+    const int turn = stage_bullets().reversed_muzzles ? ANGLE_HALF_TURN : 0;
     bullet.angle = static_cast<int16_t>(wrap_angle(part.angle + turn));
 }
 
@@ -134,19 +130,21 @@ int16_t size_from_param(int param) {
 
 int steps_per_size(int16_t size) { return DEFAULT_SIZE / size; }
 
+// The stage's style is tested first, then whether a boss fight's music plays.
 LaserStart laser_start(int kind) {
+    const int16_t style = stage_bullets().laser_style;
     if (kind == KIND_LASER) {
-        if (stage_number == STAGE_OF_HARMLESS_LASERS) return LASER_IN_STAGE5;
+        if (style == LASER_STYLE_FAINT) return FAINT_LASER;
         if (music_request == BOSS_MUSIC) return LASER_IN_BOSS_FIGHT;
         return LASER_PLAIN;
     }
     if (kind == KIND_CANNON_LASER) {
-        if (stage_number == STAGE_OF_HARMLESS_LASERS) return CANNON_LASER_IN_STAGE5;
-        if (stage_number == STAGE_OF_WIDE_CANNON_LASERS) return CANNON_LASER_IN_STAGE3;
+        if (style == LASER_STYLE_FAINT) return FAINT_CANNON_LASER;
+        if (style == LASER_STYLE_WIDE_CANNON) return WIDE_CANNON_LASER;
         if (music_request == BOSS_MUSIC) return CANNON_LASER_IN_BOSS_FIGHT;
         return CANNON_LASER_PLAIN;
     }
-    if (stage_number == STAGE_OF_HEAVY_LASERS) return HEAVY_LASER_IN_STAGE4;
+    if (style == LASER_STYLE_HEAVY) return WIDE_HEAVY_LASER;
     return HEAVY_LASER_PLAIN;
 }
 
@@ -161,7 +159,7 @@ void begin_laser_segment(EnemyBullet& bullet) {
     bullet.scale_percent = start.scale_percent;
     bullet.beam_half_width = start.half_width;
     bullet.damage = start.damage;
-    if (bullet.kind == KIND_LASER && stage_number == STAGE_OF_HARMLESS_LASERS) {
+    if (bullet.kind == KIND_LASER && stage_bullets().laser_style == LASER_STYLE_FAINT) {
         bullet.can_hit = 0;
         bullet.beam_image = LASER_IMAGE_THIN;
     }
@@ -169,7 +167,7 @@ void begin_laser_segment(EnemyBullet& bullet) {
 }
 
 bool laser_tests_map(const EnemyBullet& bullet) {
-    return bullet.kind != KIND_HEAVY_LASER || stage_number != STAGE_OF_HEAVY_LASERS;
+    return bullet.kind != KIND_HEAVY_LASER || stage_bullets().laser_style != LASER_STYLE_HEAVY;
 }
 
 void step_laser_frame(EnemyBullet& bullet) {

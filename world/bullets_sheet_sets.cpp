@@ -16,13 +16,14 @@
 
 namespace {
 
-constexpr int SOUND_GUN = 3;
-constexpr int SOUND_FIRE_BLOB = 12;
-constexpr int SOUND_BLAST = 13;
-constexpr int SOUND_LANDING = 15;
-constexpr int SOUND_HEAVY = 16;
-constexpr int SOUND_SHELL = 17;
-constexpr int SOUND_MISSILE = 19;
+// Launch and landing sounds.
+constexpr int SOUND_GUN = SOUND_ENEMY_SHOT_1;
+constexpr int SOUND_FIRE_BLOB = SOUND_EXPLOSION_MEDIUM;
+constexpr int SOUND_BLAST = SOUND_EXPLOSION_SMALL;
+constexpr int SOUND_BOMB_LANDS = SOUND_BOMBARDMENT;
+constexpr int SOUND_HEAVY = SOUND_ENEMY_SHOT_2;
+constexpr int SOUND_SHELL = SOUND_ENEMY_SHOT_3;
+constexpr int SOUND_MISSILE = SOUND_ENEMY_SHOT_5;
 
 constexpr int16_t EFFECT_PUFF = 1;
 constexpr int16_t EFFECT_MEDIUM_PUFF = 2;
@@ -69,9 +70,8 @@ constexpr int16_t BOUNCING_SHELL_DAMAGE = 12;
 // Erupting shell and its fire blobs.
 constexpr int16_t ERUPTING_SHELL_RADIUS = 16;
 constexpr int16_t ERUPTING_SHELL_DAMAGE = 14;
-constexpr int STAGE_OF_GROUND_ERUPTIONS = 6;
-constexpr int MARGIN_BEFORE_STAGE6 = 200;
-constexpr int MARGIN_FROM_STAGE6 = 400;
+constexpr int MORTAR_MARGIN = 200;
+constexpr int LANDED_SHELL_MARGIN = 400;
 constexpr double ERUPTION_GROUND_Y = 1600.0;
 constexpr int16_t ERUPTION_FADE_STEP = 4;
 constexpr int16_t ERUPTION_FRAMES = 120;
@@ -279,7 +279,7 @@ void land_bomb(EnemyBullet& bullet) {
         enemy_bullet_pool[twin].age = 0;
         enemy_bullet_pool[twin].work_b = enemy_bullet_pool[twin].y;
     }
-    request_sound(SOUND_LANDING);
+    request_sound(SOUND_BOMB_LANDS);
     spawn_effect_at_bullet(EFFECT_PUFF, bullet);
 }
 
@@ -346,12 +346,12 @@ void place_ground_burst_circles(EnemyBullet& bullet) {
 
 // ---- eruptions -------------------------------------------------------------------
 
-bool ground_eruption_stage() { return stage_number == STAGE_OF_GROUND_ERUPTIONS; }
-bool from_eruption_stage() { return stage_number >= STAGE_OF_GROUND_ERUPTIONS; }
+bool ground_eruptions() { return stage_bullets().ground_eruptions; }
+bool shells_start_landed() { return stage_bullets().shells_start_landed; }
 
 void erupt(EnemyBullet& bullet) {
     const double* speeds = ERUPTION_SPEEDS;
-    if (ground_eruption_stage()) {
+    if (ground_eruptions()) {
         start_screen_shake(ERUPTION_SHAKE_FRAMES);
         speeds = GROUND_ERUPTION_SPEEDS;
     }
@@ -373,10 +373,10 @@ void erupting_shell_flight(EnemyBullet& bullet) {
         }
     }
     if (bullet.param > 0) {
-        if (ground_eruption_stage()) bullet.alpha = static_cast<int16_t>(bullet.alpha + ERUPTION_FADE_STEP);
+        if (ground_eruptions()) bullet.alpha = static_cast<int16_t>(bullet.alpha + ERUPTION_FADE_STEP);
         if (bullet.alpha > 255) bullet.alpha = 255;
         ++bullet.param;
-        const int16_t erupts_at = from_eruption_stage() ? GROUND_ERUPTION_FRAMES : ERUPTION_FRAMES;
+        const int16_t erupts_at = shells_start_landed() ? GROUND_ERUPTION_FRAMES : ERUPTION_FRAMES;
         if (bullet.param >= erupts_at) bullet.state = STATE_DYING;
     }
     const bool flying = bullet.param < 1;
@@ -519,14 +519,14 @@ void half2_erupting_shell_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
         case STATE_NEW: {
-            begin_bullet(bullet, ERUPTING_SHELL_RADIUS, 1, from_eruption_stage() ? 1 : 0);
+            begin_bullet(bullet, ERUPTING_SHELL_RADIUS, 1, shells_start_landed() ? 1 : 0);
             set_velocity_along(bullet, bullet.speed, bullet.angle);
-            bullet.param = from_eruption_stage() ? 1 : 0;  // from stage 6 on it starts on the ground
+            bullet.param = shells_start_landed() ? 1 : 0;  // from stage 6 on it starts on the ground
             bullet.top_edge_counts = 0;
-            if (ground_eruption_stage()) bullet.alpha = 0;
+            if (ground_eruptions()) bullet.alpha = 0;
             bullet.damage = ERUPTING_SHELL_DAMAGE;
-            const int margin = from_eruption_stage() ? MARGIN_FROM_STAGE6 : MARGIN_BEFORE_STAGE6;
-            free_when_born_off_screen(bullet, margin, 1, from_eruption_stage() ? NO_LAUNCH_SOUND : SOUND_HEAVY);
+            const int margin = shells_start_landed() ? LANDED_SHELL_MARGIN : MORTAR_MARGIN;
+            free_when_born_off_screen(bullet, margin, 1, shells_start_landed() ? NO_LAUNCH_SOUND : SOUND_HEAVY);
             bullet.margin = static_cast<int16_t>(margin);
             break;
         }
@@ -537,7 +537,7 @@ void half2_erupting_shell_bullet_update(int16_t slot) {
             erupt(bullet);
             break;
         case BULLET_STATE_AFTER_BURST:
-            if (ground_eruption_stage()) {
+            if (ground_eruptions()) {
                 bullet.alpha = static_cast<int16_t>(bullet.alpha - ERUPTION_FADE_STEP);
                 if (bullet.alpha < 0) free_bullet(bullet);
             } else {
@@ -547,7 +547,7 @@ void half2_erupting_shell_bullet_update(int16_t slot) {
         default:
             break;
     }
-    if (ground_eruption_stage()) bullet.frame = 0;
+    if (ground_eruptions()) bullet.frame = 0;
 }
 
 void half2_fire_blob_bullet_update(int16_t slot) {
@@ -559,7 +559,7 @@ void half2_fire_blob_bullet_update(int16_t slot) {
             // Gravity in proportion to the launch speed keeps the blobs' heights in proportion.
             bullet.work_a = SHELL_GRAVITY * bullet.speed / FIRE_BLOB_GRAVITY_DIVISOR;
             bullet.top_edge_counts = 0;
-            const int margin = from_eruption_stage() ? MARGIN_FROM_STAGE6 : MARGIN_BEFORE_STAGE6;
+            const int margin = shells_start_landed() ? LANDED_SHELL_MARGIN : MORTAR_MARGIN;
             // Freed or not, the rest is set up, and the rotation below is drawn.
             free_when_born_off_screen(bullet, margin, 1, SOUND_FIRE_BLOB);
             bullet.margin = static_cast<int16_t>(margin);

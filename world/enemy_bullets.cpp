@@ -41,18 +41,17 @@ constexpr int16_t FLASH_OVER = 4;       // the muzzle flash has run out
 constexpr int OWNED_MARGIN = 200;
 constexpr int FAR_MARGIN = 800;
 
-constexpr int KIND_STRAIGHT = 0;
 constexpr int KIND_SMOKE_TRAIL = 22;
 
 // Kind 0, the standard bullet.
 constexpr int16_t STRAIGHT_RADIUS = 4;
-constexpr int SOUND_GUN = 3;
+constexpr int SOUND_GUN = SOUND_ENEMY_SHOT_1;
 
 // Kind 7, the stage-6 boss arena's bullet.
 constexpr int16_t ARENA_RADIUS = 4;
 constexpr double ARENA_ACCEL_DIVISOR = 40.0;
 constexpr int ARENA_MARGIN = 200;
-constexpr int SOUND_SHELL = 17;
+constexpr int SOUND_SHELL = SOUND_ENEMY_SHOT_3;
 constexpr int ARENA_SPIN_STEP = 32;
 constexpr int16_t ARENA_SPIN_LAST_FRAME = 5;
 constexpr int16_t ARENA_RISING_MARGIN = 1600;
@@ -70,7 +69,7 @@ constexpr double ARENA_RIGHT = 6240.0;
 // Kind 12, the large spinning ball.
 constexpr int16_t BALL_RADIUS = 42;
 constexpr int16_t BALL_DAMAGE = 32;
-constexpr int SOUND_HEAVY = 16;
+constexpr int SOUND_HEAVY = SOUND_ENEMY_SHOT_2;
 constexpr double BALL_ACCEL_DIVISOR = 64.0;
 constexpr int16_t BALL_LAST_FRAME = 3;
 constexpr int BALL_EMBER_COUNT = 2;
@@ -125,7 +124,6 @@ constexpr int16_t SPIRAL_LAST_FRAME = 3;
 constexpr int16_t LARGE_SPARK_RADIUS = 20;
 constexpr int16_t LARGE_SPARK_MARGIN = 200;
 constexpr int16_t LARGE_SPARK_DAMAGE = 16;
-constexpr int STAGE_WITH_ONE_EMBER = 5;
 constexpr int ONE_EMBER_SPREAD = 24;
 constexpr double ONE_EMBER_SIDE = 16.0;
 constexpr double ONE_EMBER_SPEED = 1.0;
@@ -248,11 +246,11 @@ void arena_rising_step(EnemyBullet& bullet) {
     }
 }
 
-int smoke_trail_puff_kind() { return in_stages(1, 3) ? EFFECT_SHELL_SMOKE : EFFECT_THRUST_SMOKE; }
+int smoke_trail_puff_kind() { return stage_bullets().shell_smoke_trails ? EFFECT_SHELL_SMOKE : EFFECT_THRUST_SMOKE; }
 
 void smoke_trail_frames(EnemyBullet& bullet) {
     if (on_frame_multiple(bullet, 2)) ++bullet.frame;
-    if (in_stages(2, 3)) {
+    if (stage_bullets().late_rocket_frames) {
         if (bullet.frame < ROCKET_CAVE_FIRST_FRAME || bullet.frame > ROCKET_CAVE_LAST_FRAME) {
             bullet.frame = ROCKET_CAVE_FIRST_FRAME;
         }
@@ -331,7 +329,7 @@ void spawn_bullet_fan(int kind, double speed, const int16_t* angles, int count, 
     for (int i = 0; i < count; ++i) spawn_enemy_bullet(kind, angles[i], speed, x, y, 0);
 }
 
-bool in_stages(int first, int last) { return stage_number >= first && stage_number <= last; }
+StageBulletFacts stage_bullets() { return stage_row(stage_number).bullets; }
 
 // ---- the pool ---------------------------------------------------------------
 
@@ -374,6 +372,8 @@ void update_enemy_bullets() {
 }
 
 void update_enemy_bullets_frame() { update_enemy_bullets(); }
+
+void clear_enemy_bullet_pool() { std::memset(static_cast<void*>(enemy_bullet_pool), 0, sizeof enemy_bullet_pool); }
 
 // ---- the handler table --------------------------------------------------------
 
@@ -561,7 +561,7 @@ void fragment_bullet_update(int16_t slot) {
             move_bullet(bullet);
             bullet.vy += SHELL_GRAVITY;
             turn_sprite_along_velocity(bullet);
-            if (in_stages(1, 3) && on_frame_multiple(bullet, 3)) {
+            if (stage_bullets().shell_smoke_trails && on_frame_multiple(bullet, 3)) {
                 spawn_smoke_puff(EFFECT_BULLET_SMOKE, bullet, FRAGMENT_SMOKE_SPEED);
             }
             if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
@@ -608,18 +608,18 @@ void smoke_trail_bullet_update(int16_t slot) {
         case STATE_NEW:
             begin_bullet(bullet, ROCKET_RADIUS, 1, 1);
             set_velocity_along(bullet, bullet.speed, bullet.angle);
-            if (stage_number == 1) bullet.top_edge_counts = 0;
+            if (stage_bullets().falling_rockets) bullet.top_edge_counts = 0;
             bullet.damage = ROCKET_DAMAGE;
             free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_SHELL);
             break;
         case STATE_ACTIVE:
             move_bullet(bullet);
-            if (stage_number == 1) {
+            if (stage_bullets().falling_rockets) {
                 bullet.vy += SHELL_GRAVITY;
                 turn_sprite_along_velocity(bullet);
             }
             if (on_frame_multiple(bullet, 3)) {
-                const int16_t rotation = stage_number >= 4 ? bullet.angle : random_rotation();
+                const int16_t rotation = stage_bullets().shell_smoke_trails ? random_rotation() : bullet.angle;
                 spawn_effect(static_cast<int16_t>(smoke_trail_puff_kind()), bullet.x, bullet.y, rotation, 0,
                              ROCKET_SMOKE_SPEED, UPPER_EFFECT_LAYER);
             }
@@ -627,7 +627,7 @@ void smoke_trail_bullet_update(int16_t slot) {
             smoke_trail_frames(bullet);
             break;
         case STATE_DYING:
-            if (stage_number == 1) {
+            if (stage_bullets().falling_rockets) {
                 spawn_effect(EFFECT_ROCKET_FIRE, bullet.x, bullet.y, 0, 0, ROCKET_FIRE_SPEED, UPPER_EFFECT_LAYER);
             }
             bullet.state = BULLET_STATE_AFTER_BURST;
@@ -718,7 +718,7 @@ void large_spark_bullet_update(int16_t slot) {
             if (on_frame_multiple(bullet, 3)) ++bullet.frame;
             if (on_frame_multiple(bullet, 2)) {
                 const int across = wrap_angle(bullet.angle + ANGLE_QUARTER_TURN);
-                if (stage_number == STAGE_WITH_ONE_EMBER) {
+                if (stage_bullets().single_ember_sparks) {
                     int along = rt::rand() % ONE_EMBER_SPREAD;
                     const int negate = rt::rand() % 2;
                     if (negate == 1) along = -along;
@@ -741,4 +741,3 @@ void large_spark_bullet_update(int16_t slot) {
     }
 }
 
-void clear_enemy_bullet_pool() { std::memset(enemy_bullet_pool, 0, sizeof enemy_bullet_pool); }
