@@ -36,7 +36,6 @@ constexpr int AIM_TURN_STEP = 8;
 constexpr int16_t FIRE_HOLD_FREEZES_AIM = 15;
 
 // The shield and the strike.
-constexpr int SOUND_SHIELD_UP = 9;
 constexpr int MELEE_SHOT_SLOT_A = 28;
 constexpr int MELEE_SHOT_SLOT_B = 33;
 constexpr int SHIELD_PLACE_STEP = 48;
@@ -71,8 +70,10 @@ constexpr int BEAM_TURN_STEP = 64;
 constexpr int BEAM_STOW_STEP = 32;
 constexpr int16_t BEAM_POD_STOWED = 768;
 constexpr int16_t BEAM_BARREL_STOWED = 256;
-constexpr int16_t STOWED_AHEAD[2] = {512, 0};
-constexpr int16_t STOWED_BEHIND[2] = {0, 512};
+// Stowed: the pod (and the missile pod's barrel) lies along the facing, the
+// cluster bomb's other half opposite it (facing left, facing right).
+constexpr int16_t STOWED_ALONG[2] = {512, 0};
+constexpr int16_t STOWED_OPPOSITE[2] = {0, 512};
 
 // The beam cannon cannot point into the downward arc.
 constexpr int16_t BEAM_ARC_FRONT_FROM = 65, BEAM_ARC_FRONT_TO = 255, BEAM_ARC_FRONT_LIMIT = 64;
@@ -140,7 +141,7 @@ void return_gun_arm(bool held_low) {
 void raise_shield_if_asked() {
     if (hold_count(BIND_SHIELD) > 0 && player.action == ACTION_READY && !player.shield_up && !player.special_firing &&
         facing_settled() && on_ground() && player.shield_intact == 1) {
-        request_sound(SOUND_SHIELD_UP);
+        request_sound(SOUND_SHIELD_ON);
         player.action = ACTION_SHIELD_RAISED;
         player.shield_up = 1;
         player.shield_hold = get_aim_angle_from_buttons(SHIELD_ARM, 1, player.shield_angle);
@@ -313,21 +314,21 @@ bool stow_launcher() {
         return player.pod_angle == BEAM_POD_STOWED && player.beam_angle == BEAM_BARREL_STOWED;
     }
     case SPECIAL_MISSILE_POD:
-        player.beam_angle = turned_by_step(STOWED_BEHIND[side()], player.beam_angle, right ? POD_STEP : -POD_STEP);
-        return player.beam_angle == STOWED_BEHIND[side()];
+        player.beam_angle = turned_by_step(STOWED_ALONG[side()], player.beam_angle, right ? POD_STEP : -POD_STEP);
+        return player.beam_angle == STOWED_ALONG[side()];
     case SPECIAL_CLUSTER_BOMB:
-        player.pod_angle = turned_by_step(STOWED_BEHIND[side()], player.pod_angle, right ? BOMB_STEP : -BOMB_STEP);
-        return player.pod_angle == STOWED_BEHIND[side()];
+        player.pod_angle = turned_by_step(STOWED_ALONG[side()], player.pod_angle, right ? BOMB_STEP : -BOMB_STEP);
+        return player.pod_angle == STOWED_ALONG[side()];
     default: return true;
     }
 }
 
 void hold_launcher_stowed() {
     if (player.special_weapon == SPECIAL_CLUSTER_BOMB) {
-        player.pod_angle = STOWED_BEHIND[side()];
-        player.beam_angle = STOWED_AHEAD[side()];
+        player.pod_angle = STOWED_ALONG[side()];
+        player.beam_angle = STOWED_OPPOSITE[side()];
     } else if (player.special_weapon == SPECIAL_MISSILE_POD) {
-        player.beam_angle = STOWED_BEHIND[side()];
+        player.beam_angle = STOWED_ALONG[side()];
     }
 }
 

@@ -28,10 +28,6 @@ constexpr int16_t FACING_RIGHT = 3;
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int16_t ANY_EFFECT_SLOT = -1;
 
-// Sounds.
-constexpr int SOUND_BOOSTER = 5;
-constexpr int SOUND_DASH_LOOP = 29;
-
 // Effect kinds.
 constexpr int16_t EFFECT_FOOT_DUST = 8;
 constexpr int16_t EFFECT_DASH_SMOKE = 12;
@@ -248,7 +244,7 @@ void jump_or_start_dash(const MechInput& input, bool armed, double base) {
     } else {
         return;
     }
-    set_sound_loop(SOUND_DASH_LOOP, 1);
+    set_sound_loop(SOUND_DASH, 1);
     spawn_foot_dust();
 }
 
@@ -258,7 +254,7 @@ void stop_dash(double base) {
 }
 
 void spawn_booster_blast() {
-    if (play_frame % BOOST_SOUND_EVERY == 0) request_sound(SOUND_BOOSTER);
+    if (play_frame % BOOST_SOUND_EVERY == 0) request_sound(SOUND_VERNIER);
     const int angle = rt::rand() % ANGLE_STEPS;
     if (player.facing == FACING_LEFT) {
         spawn_effect(EFFECT_BOOSTER_BLAST, player.x + BOOST_BLAST_BEHIND_X, player.y, static_cast<int16_t>(angle),
@@ -509,7 +505,7 @@ void update_player() {
     if (player.y > map_rows * MAP_CELL_SIZE + player.body_bottom_extent) player.hit_points = 0;
     update_melee_reach_and_torso();
     if (player.dash_timer == 0) {
-        set_sound_loop(SOUND_DASH_LOOP, 0);
+        set_sound_loop(SOUND_DASH, 0);
         if (memory.dash_at_walk != 0) request_sound(SOUND_DASH_STOP);
     }
 }
@@ -574,4 +570,3 @@ void update_playback_controls() {
         fast_forward_phase = 0;
     }
 }
-

@@ -47,9 +47,9 @@ struct PlayerShot {
 };
 
 extern PlayerShot player_shot_pool[PLAYER_SHOT_COUNT];
+
 // Empties every shot slot.
 void clear_player_shot_pool();
-
 
 // True when the slot holds no shot.
 bool is_player_shot_free(int slot);
