@@ -93,6 +93,8 @@ int truncate_to_int(double value) {
 
 }  // namespace rt
 
+uint32_t platform_test_rand_state() { return rt_rand_state; }
+
 void platform_test_use_virtual_clock(int start_ms, int per_read_ms) {
     virtual_clock.on = true;
     virtual_clock.now = static_cast<uint32_t>(start_ms);

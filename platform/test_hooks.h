@@ -26,6 +26,9 @@ void platform_test_set_key(int code, bool down);
 void platform_test_clear_keys();
 void platform_test_set_joypad(int mask);
 
+// The runtime generator's state (the replay runner hashes it with the game's).
+uint32_t platform_test_rand_state();
+
 // Ask sys_process_messages to report a closed window (-1) on its next call.
 void platform_test_request_close();
 

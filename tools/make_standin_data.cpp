@@ -599,7 +599,9 @@ void place_markers(MainMap& map, const StagePlan& plan) {
     map.at(2, 3, 5) = chip(16);                   // player start, above the ground
     map.at(2, 1, bottom) = chip(64);              // camera zone 0 over the whole map
     map.at(2, last - 1, bottom) = chip(65);
-    map.at(2, last - 16, bottom) = chip(80);      // scroll lock 0: the boss arena
+    // Scroll lock 0 holds until the mid-boss is done, so it spans the map
+    // from the start on; its line at the bottom keeps it in force everywhere.
+    map.at(2, 2, bottom) = chip(80);
     map.at(2, last - 1, bottom - 1) = chip(81);
     map.at(2, last - 15, bottom) = chip(82);      // boss trigger 0 at the arena's entry
     map.at(2, last - 17, bottom) = chip(83);

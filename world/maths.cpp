@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/runtime.h"
+#include "world/angle_tables.h"
 #include "world/game_state.h"
 
 double sin_table[ANGLE_STEPS];
@@ -14,9 +15,6 @@ double cos_table[ANGLE_STEPS];
 
 namespace {
 
-// The table step is a little larger than 2*pi/1024 and is accumulated, so the
-// entries are the sines of the accumulated values, not of i times the step.
-constexpr double TABLE_ANGLE_STEP = 0.0061359231515425786;
 constexpr double RADIANS_TO_ANGLE = 162.97466172610046;  // 512 / pi as stored
 constexpr double ANGLE_TO_RADIANS = 0.006135;            // the stored, shorter factor
 
@@ -52,12 +50,12 @@ int16_t at_least_min_interval(int16_t n) { return n < MIN_INTERVAL ? static_cast
 
 }  // namespace
 
+// The entries are fixed literals (see world/angle_tables.cpp), so that no C
+// library's sin or cos changes a velocity.
 void build_sin_cos_tables() {
-    double x = 0.0;
     for (int i = 0; i < ANGLE_STEPS; ++i) {
-        sin_table[i] = std::sin(x);
-        cos_table[i] = std::cos(x);
-        x = x + TABLE_ANGLE_STEP;
+        sin_table[i] = angle_table_sines[i];
+        cos_table[i] = angle_table_cosines[i];
     }
 }
 

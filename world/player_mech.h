@@ -1,11 +1,15 @@
-// The player's mech: its per-frame update and the replay playback controls.
+// The player's mech: its per-frame update, the replay playback controls and
+// the small queries on its armour and landing.
 #pragma once
 
 #include <cstdint>
 
+// The whole per-frame update of the mech (play scene, unpaused, play_frame >= 0).
 void update_player();
+// The turning step of update_player.
+void update_player_facing();
 void update_playback_controls();
-
-// The shoulder's height, about which the arm and shield turn and from which
-// shots leave; the gun arm uses phase 0.
-double get_arm_pivot_y(int16_t phase);
+// Armour += n, at most full.
+void add_player_hp(int16_t n);
+// How far the body dips after a landing: landing_timer / 2.
+int16_t get_landing_dip();

@@ -47,5 +47,12 @@ struct PlayerShot {
 };
 
 extern PlayerShot player_shot_pool[PLAYER_SHOT_COUNT];
+
 // Empties every shot slot.
 void clear_player_shot_pool();
+
+// True when the slot holds no shot.
+bool is_player_shot_free(int slot);
+// Places the melee strike's hitbox on the strike's frame (called every frame
+// of a strike).
+void spawn_melee_hitbox();

@@ -3,3 +3,6 @@
 
 // Minimal weapons: nothing fires yet.
 void update_player_weapons() {}
+
+// Stand-in until the special weapons are built: nothing leaves the launcher.
+void fire_special_weapon(bool) {}

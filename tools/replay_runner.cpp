@@ -1,0 +1,516 @@
+// Plays a replay headless, as fast as the machine allows, and prints one hash
+// of the whole game state per play frame: the player, every pool, the map's
+// collision layer, the stage globals and the rand state.
+//
+// Usage:
+//   replay_runner <game folder> <replay file> [options]
+//       prints "<play frame> <hash> <hash of each record kind...>" per frame
+//   replay_runner <game folder> <replay file> --twice [options]
+//       plays it twice and reports the first frame and record kind that differ
+//   replay_runner <game folder> <replay file> --against <printed hashes> [options]
+//       compares with the output of an earlier run (another build, say)
+//   replay_runner <game folder> --record <input script> <replay file out> [options]
+//       starts a new game, drives it with the script's buttons, writes the
+//       recorded replay and prints the hashes
+//   replay_runner <game folder> --self-check <input script> [options]
+//       records the script, plays the recording back twice and checks that
+//       all three runs give the same hashes (exit status 1 when not)
+// Options: --stage N (default 1), --difficulty D (0..3, default 1),
+//          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
+//          --frames N (stop after N play frames),
+//          --trace (each printed frame also shows the mech's x, y and airborne count).
+// An input script holds lines "<frames> <buttons>", buttons a string of
+// L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
+// '#' starts a comment.
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "enemies/actor_pools.h"
+#include "platform/runtime.h"
+#include "platform/test_hooks.h"
+#include "shell/asset_catalogue.h"
+#include "shell/game_loop.h"
+#include "shell/input_replay.h"
+#include "shell/sound.h"
+#include "world/effects.h"
+#include "world/enemy_bullets.h"
+#include "world/fmf_map.h"
+#include "world/game_state.h"
+#include "world/items.h"
+#include "world/player_camera.h"
+#include "world/player_shots.h"
+#include "world/run_state.h"
+
+namespace {
+
+constexpr int DEFAULT_DIFFICULTY = DIFFICULTY_NORMAL;
+constexpr int FIRST_STAGE = 1;
+constexpr unsigned STAGE_SEED = 1;
+constexpr int NO_LIMIT = -1;
+constexpr int SAFETY_FRAMES = REPLAY_SIZE + 1000;  // every replay ends by then
+
+// ---- hashing -------------------------------------------------------------------------
+
+constexpr uint64_t FNV_OFFSET = 1469598103934665603ull;
+constexpr uint64_t FNV_PRIME = 1099511628211ull;
+
+struct Hasher {
+    uint64_t value = FNV_OFFSET;
+    void bytes(const void* data, size_t size) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * FNV_PRIME;
+    }
+    template <typename T>
+    void field(const T& v) {
+        bytes(&v, sizeof v);
+    }
+};
+
+// The records are plain and zero-filled when freed or spawned, so their bytes
+// (padding included) are the same in every run of one build and layout.
+uint64_t hash_of(const void* data, size_t size) {
+    Hasher h;
+    h.bytes(data, size);
+    return h.value;
+}
+
+uint64_t hash_stage_globals() {
+    Hasher h;
+    h.field(scene);
+    h.field(stage_number);
+    h.field(stage_area);
+    h.field(stage_phase);
+    h.field(stage_timer);
+    h.field(boss_state);
+    h.field(boss_fight);
+    h.field(boss_triggers);
+    h.field(left_triggers);
+    h.field(midboss_done);
+    h.field(map_barrier_cleared);
+    h.field(difficulty);
+    h.field(difficulty_rank);
+    h.field(asset_half);
+    h.field(stage_timeline);
+    h.field(stage_event_value);
+    h.field(screen_flash);
+    h.field(background_fade);
+    h.field(scroll_speed_y);
+    h.field(effects_no_gravity);
+    h.field(kill_launched_units);
+    h.field(enemy_gauge_value);
+    h.field(enemy_gauge_max);
+    h.field(boss_draw_slots);
+    h.field(scroll_x);
+    h.field(scroll_y);
+    h.field(camera_lead_x);
+    h.field(camera_lead_y);
+    h.field(camera_floor_y);
+    h.field(camera_bottom_y);
+    h.field(camera_limit_left);
+    h.field(camera_limit_right);
+    h.field(play_frame);
+    h.field(music_request);
+    h.field(frame_wait_ms);
+    h.field(end_countdown);
+    return h.value;
+}
+
+enum Kind {
+    KIND_PLAYER, KIND_MAP_ENEMIES, KIND_SPAWNED_UNITS, KIND_LAUNCHED_UNITS, KIND_SCENERY, KIND_PLAYER_SHOTS,
+    KIND_ENEMY_BULLETS, KIND_EFFECTS, KIND_SHAKE, KIND_CONTAINERS, KIND_ITEMS, KIND_BANNERS, KIND_MAP,
+    KIND_GLOBALS, KIND_RAND, KIND_COUNT,
+};
+
+const char* const KIND_NAMES[KIND_COUNT] = {
+    "player", "map_enemy_pool", "spawned_unit_pool", "launched_unit_pool", "scenery_pool", "player_shot_pool",
+    "enemy_bullet_pool", "effect_pool", "screen_shake", "item_container_pool", "item_pool", "info_banner_pool",
+    "map_collision_layer", "stage globals", "rand state",
+};
+
+struct FrameHash {
+    int32_t play_frame;
+    uint64_t total;
+    uint64_t kinds[KIND_COUNT];
+    double x, y;
+    int16_t airborne;
+};
+
+FrameHash hash_game_state() {
+    FrameHash f{};
+    f.play_frame = play_frame;
+    f.kinds[KIND_PLAYER] = hash_of(&player, sizeof player);
+    f.kinds[KIND_MAP_ENEMIES] = hash_of(map_enemy_pool, sizeof map_enemy_pool);
+    f.kinds[KIND_SPAWNED_UNITS] = hash_of(spawned_unit_pool, sizeof spawned_unit_pool);
+    f.kinds[KIND_LAUNCHED_UNITS] = hash_of(launched_unit_pool, sizeof launched_unit_pool);
+    f.kinds[KIND_SCENERY] = hash_of(scenery_pool, sizeof scenery_pool);
+    f.kinds[KIND_PLAYER_SHOTS] = hash_of(player_shot_pool, sizeof player_shot_pool);
+    f.kinds[KIND_ENEMY_BULLETS] = hash_of(enemy_bullet_pool, sizeof enemy_bullet_pool);
+    f.kinds[KIND_EFFECTS] = hash_of(effect_pool, sizeof effect_pool);
+    f.kinds[KIND_SHAKE] = hash_of(&screen_shake, sizeof screen_shake);
+    f.kinds[KIND_CONTAINERS] = hash_of(item_container_pool, sizeof item_container_pool);
+    f.kinds[KIND_ITEMS] = hash_of(item_pool, sizeof item_pool);
+    f.kinds[KIND_BANNERS] = hash_of(info_banner_pool, sizeof info_banner_pool);
+    f.kinds[KIND_MAP] = hash_of(map_collision_layer, sizeof map_collision_layer);
+    f.kinds[KIND_GLOBALS] = hash_stage_globals();
+    const uint32_t rand_state = platform_test_rand_state();
+    f.kinds[KIND_RAND] = hash_of(&rand_state, sizeof rand_state);
+    Hasher total;
+    total.bytes(f.kinds, sizeof f.kinds);
+    f.total = total.value;
+    f.x = player.x;
+    f.y = player.y;
+    f.airborne = player.airborne_frames;
+    return f;
+}
+
+void print_frame(const FrameHash& f, bool trace) {
+    std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
+    for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
+    if (trace) std::printf("  x %.17g y %.17g airborne %d", f.x, f.y, f.airborne);
+    std::printf("\n");
+}
+
+bool parse_frame(const std::string& line, FrameHash* f) {
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> f->play_frame >> word)) return false;
+    f->total = std::strtoull(word.c_str(), nullptr, 16);
+    for (uint64_t& k : f->kinds) {
+        if (!(in >> word)) return false;
+        k = std::strtoull(word.c_str(), nullptr, 16);
+    }
+    return true;
+}
+
+// ---- input scripts -------------------------------------------------------------------
+
+struct ScriptStep {
+    int frames;
+    uint8_t byte;  // the replay byte's bits
+};
+
+bool button_bit(char c, uint8_t* bit) {
+    switch (c) {
+    case 'L': *bit = INPUT_LEFT; return true;
+    case 'U': *bit = INPUT_UP; return true;
+    case 'R': *bit = INPUT_RIGHT; return true;
+    case 'D': *bit = INPUT_DOWN; return true;
+    case 'F': *bit = INPUT_FIRE; return true;
+    case 'J': *bit = INPUT_JUMP; return true;
+    case 'S': *bit = INPUT_SHIELD; return true;
+    case 'X': *bit = INPUT_SPECIAL; return true;
+    case '-': *bit = 0; return true;
+    default: return false;
+    }
+}
+
+bool read_script(const char* path, std::vector<uint8_t>* bytes) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "cannot read the input script %s\n", path);
+        return false;
+    }
+    std::string line;
+    int line_number = 0;
+    while (std::getline(in, line)) {
+        ++line_number;
+        const size_t comment = line.find('#');
+        if (comment != std::string::npos) line.erase(comment);
+        std::istringstream words(line);
+        int frames = 0;
+        std::string buttons;
+        if (!(words >> frames)) continue;
+        if (!(words >> buttons) || frames < 0) {
+            std::fprintf(stderr, "%s:%d: want <frames> <buttons>\n", path, line_number);
+            return false;
+        }
+        uint8_t byte = 0;
+        for (char c : buttons) {
+            uint8_t bit = 0;
+            if (!button_bit(c, &bit)) {
+                std::fprintf(stderr, "%s:%d: unknown button '%c'\n", path, line_number, c);
+                return false;
+            }
+            byte |= bit;
+        }
+        for (int i = 0; i < frames; ++i) bytes->push_back(byte);
+    }
+    return true;
+}
+
+// The joypad mask that holds the actions of a replay byte, through the
+// bindings the game loaded.
+int joypad_mask_for(uint8_t byte) {
+    static const struct { uint8_t bit; int slot; } ACTIONS[] = {
+        {INPUT_LEFT, BIND_LEFT}, {INPUT_UP, BIND_UP}, {INPUT_RIGHT, BIND_RIGHT}, {INPUT_DOWN, BIND_DOWN},
+        {INPUT_FIRE, BIND_FIRE}, {INPUT_JUMP, BIND_JUMP}, {INPUT_SHIELD, BIND_SHIELD}, {INPUT_SPECIAL, BIND_SPECIAL},
+    };
+    int mask = 0;
+    for (const auto& action : ACTIONS) {
+        const int pad_bit = pad_bindings[action.slot];
+        if ((byte & action.bit) && pad_bit >= 0 && pad_bit < 16) mask |= 1 << pad_bit;
+    }
+    return mask;
+}
+
+// ---- one run -------------------------------------------------------------------------
+
+struct Options {
+    std::string folder;
+    std::string replay_path;
+    std::string script_path;
+    std::string against_path;
+    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK } action = PLAY;
+    int stage = FIRST_STAGE;
+    int difficulty = DEFAULT_DIFFICULTY;
+    int main_weapon = -1, special_weapon = -1;
+    int frames = NO_LIMIT;
+    bool trace = false;
+};
+
+// A new game (recording) or a replay, started straight at the stage load.
+// The generator starts from its first state at every stage, as stage 1's start
+// seeds it, so a script for a later stage plays the same in every run.
+void set_up_run(const Options& o, bool record) {
+    reset_new_game();
+    continues_left = 3;
+    demo_replay_playing = 0;
+    menu_cursors[MENU_MAIN] = record ? MODE_START : MODE_REPLAY;
+    difficulty = static_cast<int16_t>(o.difficulty);
+    if (record) {
+        player.main_weapon = static_cast<int16_t>(o.main_weapon >= 0 ? o.main_weapon : 0);
+        player.special_weapon = static_cast<int16_t>(o.special_weapon >= 0 ? o.special_weapon : 0);
+        std::memset(replay_inputs, 0, sizeof replay_inputs);
+        store_replay_weapons(player.main_weapon, player.special_weapon);
+    } else {
+        read_replay_file(o.replay_path.c_str());
+        load_replay_weapons(&player.main_weapon, &player.special_weapon);
+        if (o.main_weapon >= 0) player.main_weapon = static_cast<int16_t>(o.main_weapon);
+        if (o.special_weapon >= 0) player.special_weapon = static_cast<int16_t>(o.special_weapon);
+    }
+    replay_frame = REPLAY_HEADER_BYTES;
+    player.power = 0;
+    player.hit_points = FULL_ARMOUR;
+    stage_number = static_cast<int16_t>(o.stage);
+    rt::srand(STAGE_SEED);
+    load_loadout_assets();
+    scene = SCENE_STAGE_LOAD;
+}
+
+// Runs one game until the stage ends, the replay runs out, the script ends or
+// the frame limit is reached; the hashes of its play frames go to `out`.
+bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script, std::vector<FrameHash>* out) {
+    platform_test_use_headless_drivers();
+    platform_test_use_virtual_clock(0, 0);
+    platform_test_inject_input(true);
+    platform_test_clear_keys();
+    platform_test_set_joypad(0);
+    if (!run_start_up()) {
+        std::fprintf(stderr, "the game library did not start\n");
+        return false;
+    }
+    bool ok = run_one_frame();  // the boot frame: settings, tables, common assets
+    if (ok) set_up_run(o, record);
+    bool played = false;
+    for (int frame = 0; ok && frame < SAFETY_FRAMES; ++frame) {
+        const bool in_play = scene == SCENE_PLAY && !paused;
+        if (played && scene != SCENE_PLAY) break;  // the stage ended
+        if (in_play) {
+            const size_t index = out->size();
+            if (record && index >= script.size()) break;
+            if (o.frames != NO_LIMIT && index >= static_cast<size_t>(o.frames)) break;
+            platform_test_set_joypad(record ? joypad_mask_for(script[index]) : 0);
+        }
+        const int32_t frame_before = play_frame;
+        ok = run_one_frame();
+        if (!in_play) continue;
+        played = true;
+        FrameHash f = hash_game_state();
+        f.play_frame = frame_before;
+        out->push_back(f);
+    }
+    run_shutdown();
+    platform_test_set_joypad(0);
+    platform_test_inject_input(false);
+    platform_test_use_real_clock();
+    if (!played) std::fprintf(stderr, "the game never reached play\n");
+    return played;
+}
+
+// The first frame where two runs differ, with the record kinds that differ;
+// true when they agree over the frames both have (and have as many).
+bool compare_runs(const char* a_name, const std::vector<FrameHash>& a, const char* b_name,
+                  const std::vector<FrameHash>& b) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i].total == b[i].total && a[i].play_frame == b[i].play_frame &&
+            std::memcmp(a[i].kinds, b[i].kinds, sizeof a[i].kinds) == 0) {
+            continue;
+        }
+        std::printf("%s and %s differ first at play frame %" PRId32 ":", a_name, b_name, a[i].play_frame);
+        for (int k = 0; k < KIND_COUNT; ++k) {
+            if (a[i].kinds[k] != b[i].kinds[k]) std::printf(" %s", KIND_NAMES[k]);
+        }
+        std::printf("\n");
+        return false;
+    }
+    if (a.size() != b.size()) {
+        std::printf("%s has %zu play frames, %s %zu\n", a_name, a.size(), b_name, b.size());
+        return false;
+    }
+    std::printf("%s and %s agree over %zu play frames\n", a_name, b_name, n);
+    return true;
+}
+
+bool read_printed_hashes(const char* path, std::vector<FrameHash>* out) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        FrameHash f{};
+        if (parse_frame(line, &f)) out->push_back(f);
+    }
+    return true;
+}
+
+int usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
+                 "       %s <game folder> --record <input script> <replay out> [options]\n"
+                 "       %s <game folder> --self-check <input script> [options]\n"
+                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace\n",
+                 program, program, program);
+    return 2;
+}
+
+bool parse_int(const char* text, int low, int high, int* out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || v < low || v > high) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+bool parse_options(int argc, char** argv, Options* o) {
+    if (argc < 3) return false;
+    o->folder = argv[1];
+    int i = 2;
+    const std::string first = argv[2];
+    if (first == "--record") {
+        if (argc < 5) return false;
+        o->action = Options::RECORD;
+        o->script_path = argv[3];
+        o->replay_path = argv[4];
+        i = 5;
+    } else if (first == "--self-check") {
+        if (argc < 4) return false;
+        o->action = Options::SELF_CHECK;
+        o->script_path = argv[3];
+        i = 4;
+    } else {
+        o->replay_path = first;
+        i = 3;
+    }
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--trace") {
+            o->trace = true;
+        } else if (arg == "--twice") {
+            o->action = Options::TWICE;
+        } else if (arg == "--against" && has_value) {
+            o->action = Options::AGAINST;
+            o->against_path = argv[++i];
+        } else if (arg == "--stage" && has_value) {
+            if (!parse_int(argv[++i], 1, CONTROL_CHECK_STAGE, &o->stage)) return false;
+        } else if (arg == "--difficulty" && has_value) {
+            if (!parse_int(argv[++i], DIFFICULTY_EASY, DIFFICULTY_INSANE, &o->difficulty)) return false;
+        } else if (arg == "--weapons" && i + 2 < argc) {
+            if (!parse_int(argv[++i], 0, 2, &o->main_weapon)) return false;
+            if (!parse_int(argv[++i], 0, 2, &o->special_weapon)) return false;
+        } else if (arg == "--frames" && has_value) {
+            if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void print_all(const std::vector<FrameHash>& frames, bool trace) {
+    for (const FrameHash& f : frames) print_frame(f, trace);
+}
+
+// Records the script into a replay file in a scratch folder, then plays it
+// back twice.
+int run_self_check(Options o, const std::vector<uint8_t>& script) {
+    char scratch[] = "/tmp/replay_runner_XXXXXX";
+    if (!mkdtemp(scratch)) {
+        std::fprintf(stderr, "cannot make a scratch folder\n");
+        return 1;
+    }
+    const std::string replay = std::string(scratch) + "/check.rpy";
+    std::vector<FrameHash> recorded, first, second;
+    bool ok = run_game(o, true, script, &recorded) && write_replay_file(replay.c_str());
+    o.replay_path = replay;
+    o.frames = static_cast<int>(recorded.size());
+    ok = ok && run_game(o, false, script, &first) && run_game(o, false, script, &second);
+    std::remove(replay.c_str());
+    rmdir(scratch);
+    if (!ok) return 1;
+    const bool agree = compare_runs("the recording", recorded, "its playback", first) &&
+                       compare_runs("the first playback", first, "the second", second);
+    return agree ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse_options(argc, argv, &o)) return usage(argv[0]);
+    if (chdir(o.folder.c_str()) != 0) {
+        std::fprintf(stderr, "cannot enter the game folder %s\n", o.folder.c_str());
+        return 2;
+    }
+    std::vector<uint8_t> script;
+    if ((o.action == Options::RECORD || o.action == Options::SELF_CHECK) &&
+        !read_script(o.script_path.c_str(), &script)) {
+        return 2;
+    }
+    std::vector<FrameHash> first, second;
+    switch (o.action) {
+    case Options::PLAY:
+        if (!run_game(o, false, script, &first)) return 1;
+        print_all(first, o.trace);
+        return 0;
+    case Options::TWICE:
+        if (!run_game(o, false, script, &first) || !run_game(o, false, script, &second)) return 1;
+        return compare_runs("the first run", first, "the second", second) ? 0 : 1;
+    case Options::AGAINST:
+        if (!read_printed_hashes(o.against_path.c_str(), &second) || !run_game(o, false, script, &first)) return 1;
+        return compare_runs("this run", first, o.against_path.c_str(), second) ? 0 : 1;
+    case Options::RECORD:
+        if (!run_game(o, true, script, &first)) return 1;
+        if (!write_replay_file(o.replay_path.c_str())) {
+            std::fprintf(stderr, "cannot write %s\n", o.replay_path.c_str());
+            return 1;
+        }
+        print_all(first, o.trace);
+        return 0;
+    case Options::SELF_CHECK:
+        return run_self_check(o, script);
+    }
+    return 2;
+}
