@@ -1,13 +1,153 @@
 // The four actor pools: zero at program start, emptied at every stage start
-// and area change.
+// and area change. A freed slot is reused without clearing, so init_actor
+// leaves the fields each kind sets up for itself as the last occupant left them.
 #include "enemies/actor_pools.h"
 
 #include <cstring>
+
+#include "world/fmf_map.h"
 
 Actor map_enemy_pool[MAP_ENEMY_COUNT];
 Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
 Actor launched_unit_pool[LAUNCHED_UNIT_COUNT];
 Actor scenery_pool[SCENERY_COUNT];
+
+namespace {
+
+constexpr double DEFAULT_CONTACT_KNOCKBACK = 4.0;
+constexpr double DEFAULT_CONTACT_PUSH = 2.4;
+constexpr int16_t DEFAULT_HIT_MODE = 3;
+constexpr int16_t DEFAULT_CONTACT_DAMAGE = 10;
+constexpr double DEFAULT_FOOT_HEIGHT = 1.0;
+constexpr int16_t NORMAL_BLEND = 256;
+constexpr int16_t FULL_BRIGHTNESS = 256;
+constexpr int32_t NEVER_CULLED = -1;
+constexpr int16_t NO_BEAM_STOP = 9999;
+
+}  // namespace
+
+int16_t find_free_actor_slot(Actor* pool, int16_t slot_count, int16_t after_slot) {
+    int start = after_slot + 1;
+    if (start < 0) start = 0;
+    if (start >= slot_count) start = slot_count - 1;
+    for (int slot = start; slot < slot_count; ++slot) {
+        if (pool[slot].state == STATE_FREE) return static_cast<int16_t>(slot);
+    }
+    return NO_SLOT;
+}
+
+void init_actor(Actor* pool, int16_t slot, int16_t type) {
+    Actor& a = pool[slot];
+    a.state = STATE_NEW;
+    a.age = 1;
+    a.type = type;
+    a.facing = 0;
+    a.player_side_frames = 0;
+    a.score_value = 0;
+    a.angle = 0;
+    a.second_angle = 0;
+    a.knockback_speed = 0.0;
+    a.contact_knockback = DEFAULT_CONTACT_KNOCKBACK;
+    a.contact_push = DEFAULT_CONTACT_PUSH;
+    a.push_no_up = 0;
+    a.push_left_only = 0;
+    a.push_right_only = 0;
+    a.knockback_angle = 0;
+    a.airborne_frames = 0;
+    a.landing_timer = 0;
+    a.dash_state = 0;
+    a.turn_back_frames = 0;
+    a.pattern = 0;
+    a.hit_mode = DEFAULT_HIT_MODE;
+    a.facing_sign = 1;
+    a.active_margin_x = 0;
+    a.active_margin_y = 0;
+    a.draw_margin_x = 0;
+    a.draw_margin_y = 0;
+    a.activated = 0;
+    a.contact_hurts = 0;
+    a.contact_damage = DEFAULT_CONTACT_DAMAGE;
+    a.hit_flash = 0;
+    a.foot_height = DEFAULT_FOOT_HEIGHT;
+    a.back_part_count = 0;
+    a.front_part_count = 0;
+    a.draw_offset_y = 0;
+    a.bob_amplitude = 0;
+    a.bob_phase = 0;
+    a.crouch_offset = 0;
+    a.bob_offset = 0;
+    a.drift_vx = 0.0;
+    a.drift_vy = 0.0;
+    a.owner_slot = NO_SLOT;
+    a.blend = NORMAL_BLEND;
+    a.brightness = FULL_BRIGHTNESS;
+}
+
+void init_actor_at(Actor* pool, int16_t slot, int16_t type, double x, double y) {
+    init_actor(pool, slot, type);
+    pool[slot].x = x;
+    pool[slot].y = y;
+}
+
+void init_actor_at_cell(Actor* pool, int16_t slot, int16_t type, int16_t column, int16_t row) {
+    const int x = column * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+    const int y = row * MAP_CELL_SIZE;
+    init_actor_at(pool, slot, type, x, y);
+}
+
+void spawn_map_enemy_at_cell(int16_t type, int16_t column, int16_t row) {
+    const int16_t slot = find_free_actor_slot(map_enemy_pool, MAP_ENEMY_COUNT, NO_SLOT);
+    if (slot != NO_SLOT) init_actor_at_cell(map_enemy_pool, slot, type, column, row);
+}
+
+void spawn_scenery_at_cell(int16_t type, int16_t column, int16_t row) {
+    const int16_t slot = find_free_actor_slot(scenery_pool, SCENERY_COUNT, NO_SLOT);
+    if (slot != NO_SLOT) init_actor_at_cell(scenery_pool, slot, type, column, row);
+}
+
+void init_part(ActorPart* parts, int16_t index, int16_t type, double offset_x, double offset_y, int16_t angle,
+               int16_t frame) {
+    ActorPart& p = parts[index];
+    p.state = STATE_NEW;
+    p.age = 1;
+    p.type = type;
+    p.score_value = 0;
+    p.angle = angle;
+    p.base_angle = angle;
+    p.recoil = 0.0;
+    p.offset_x = offset_x;
+    p.offset_y = offset_y;
+    p.draw_margin_x = NEVER_CULLED;
+    p.draw_margin_y = NEVER_CULLED;
+    p.hit_points = 0;
+    p.max_hit_points = 0;
+    p.frame = frame;
+    p.anim_counter = 0;
+    p.pose = 0;
+    p.fire_timer = 0;
+    p.pivot_x = 0.0;
+    p.start_cos = 0.0;
+    p.pivot_y = 0.0;
+    p.start_sin = 0.0;
+    p.hit_mode = 0;
+    p.hit_mode_after = 0;
+    p.contact_damage = DEFAULT_CONTACT_DAMAGE;
+    p.hit_flash = 0;
+    p.draw_offset_y = 0;
+    p.beam_stop = NO_BEAM_STOP;
+    p.beam_steps = 0;
+    p.beam_steps_last = 0;
+    p.glow_drawn = 0;
+    p.firing = 0;
+    p.variant = 0;
+    p.parent_part = -1;
+    p.segment = 0;
+    p.blend = NORMAL_BLEND;
+    p.brightness = FULL_BRIGHTNESS;
+    p.work_a = 0;
+    p.work_b = 0;
+    for (double& w : p.work) w = 0.0;
+}
 
 void clear_actor_pools() {
     std::memset(map_enemy_pool, 0, sizeof map_enemy_pool);

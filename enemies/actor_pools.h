@@ -53,6 +53,10 @@ struct ActorPart {
     int16_t segment;
     int16_t blend;
     int16_t brightness;
+    // Handler work of each part kind; 0 after init_part.
+    int16_t work_a;
+    int16_t work_b;
+    double work[4];
 };
 
 struct Actor {
@@ -119,5 +123,24 @@ extern Actor map_enemy_pool[MAP_ENEMY_COUNT];
 extern Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
 extern Actor launched_unit_pool[LAUNCHED_UNIT_COUNT];
 extern Actor scenery_pool[SCENERY_COUNT];
+
+// The first free slot from after_slot + 1 up (a start below 0 becomes 0, one at
+// or past the end the last slot); -1 when none is free.
+int16_t find_free_actor_slot(Actor* pool, int16_t slot_count, int16_t after_slot);
+
+// Resets a record to the new-record defaults; position, hit points, frame,
+// speeds, heading, hit circles, sub-state, targets and parts are kept.
+void init_actor(Actor* pool, int16_t slot, int16_t type);
+void init_actor_at(Actor* pool, int16_t slot, int16_t type, double x, double y);
+// At the centre of the cell's top edge.
+void init_actor_at_cell(Actor* pool, int16_t slot, int16_t type, int16_t column, int16_t row);
+
+// Into the first free slot; nothing when the pool is full.
+void spawn_map_enemy_at_cell(int16_t type, int16_t column, int16_t row);
+void spawn_scenery_at_cell(int16_t type, int16_t column, int16_t row);
+
+// Resets one part of a list; the caller sets the list's part count.
+void init_part(ActorPart* parts, int16_t index, int16_t type, double offset_x, double offset_y, int16_t angle,
+               int16_t frame);
 // Empties the four pools: map enemies, spawned, launched units and scenery.
 void clear_actor_pools();

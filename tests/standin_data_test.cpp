@@ -15,6 +15,8 @@
 #include "shell/stage_sprites.h"
 #include "tests/test_support.h"
 #include "world/fmf_map.h"
+#include "enemies/actor_driver.h"
+#include "enemies/actor_pools.h"
 #include "world/game_state.h"
 
 namespace {
@@ -168,6 +170,70 @@ TEST_F(StandinData, SampleReplaysScriptsAndMusicHaveTheirShape) {
     std::fclose(file);
     const std::string text(bytes, got);
     EXPECT_NE(text.find("\r\n"), std::string::npos);
+}
+
+int live_records(const Actor* pool, int count) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) n += pool[i].state != STATE_FREE;
+    return n;
+}
+
+// Each stand-in map holds object codes that its sheet set can run: its placed
+// records exist from the first frame, only wave generators stay in the layer,
+// and walking the view across the map lets the generators release units.
+TEST_F(StandinData, EveryStageSpawnsItsPlacementsAndItsWaves) {
+    struct Area {
+        int stage, area;
+        bool waves;
+    };
+    const Area areas[] = {{1, 1, true}, {2, 1, true}, {3, 1, true}, {3, 2, true}, {4, 1, true},
+                          {5, 1, false}, {6, 1, true}, {7, 1, false}, {99, 1, true}};
+    for (const Area& a : areas) {
+        if (a.area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(a.stage, a.area)) << a.stage;
+        clear_object_pools();
+        stage_number = int16_t(a.stage);
+        boss_state = 0;
+        boss_fight = 0;
+        player.motion_code = 2;
+        play_frame = 0;
+        scroll_x = 0.0;
+        scroll_y = 0.0;
+        update_actors();
+        EXPECT_GE(live_records(map_enemy_pool, MAP_ENEMY_COUNT), 3) << a.stage;
+        const bool first_set = a.stage <= 3 || a.stage == 99;
+        for (const Actor& e : map_enemy_pool) {
+            if (e.state == STATE_FREE || e.type >= 10) continue;
+            // The first set runs nothing for types 5-7, the second for 7-9.
+            if (first_set) {
+                EXPECT_TRUE(e.type < 5 || e.type > 7) << a.stage << " type " << e.type;
+            } else {
+                EXPECT_LT(e.type, 7) << a.stage << " type " << e.type;
+            }
+        }
+        for (int row = 0; row < map_rows; ++row) {
+            for (int column = 0; column < map_columns; ++column) {
+                const int code = map_object_layer[row * MAP_MAX_COLUMNS + column];
+                if (code == 0) continue;
+                EXPECT_TRUE(code >= 65 && code <= 76) << a.stage << " code " << code;
+                // The second set has units only for generators 65-68 and 74-76.
+                if (!first_set) {
+                    EXPECT_TRUE(code <= 68 || code >= 74) << a.stage << " code " << code;
+                }
+            }
+        }
+        const double far_end = map_columns * 40.0 - 640.0;
+        for (double x = 0.0; x <= far_end; x += 4.0) {
+            scroll_x = -x;
+            player.x = x + 320.0;
+            ++play_frame;
+            update_actors();
+        }
+        EXPECT_EQ(live_records(spawned_unit_pool, SPAWNED_UNIT_COUNT) > 0, a.waves) << a.stage;
+        if (a.area == 1 && a.stage != 3) unload_stage_assets();
+    }
+    unload_stage_assets();
+    unload_enemy_half_assets();
 }
 
 }  // namespace

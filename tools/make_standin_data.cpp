@@ -679,22 +679,97 @@ const Segment CHECK_GROUND[] = {{FLAT, 8}, {SLOPE_UP, 1}, {FLAT, 4}, {SLOPE_DOWN
                                 {FLAT, 4}, {STEP_DOWN, 1}, {FLAT, 4}, {WALL, 1}, {FLAT, 4}, {LEDGE, 4},
                                 {FLAT, 30}};
 
-// Enemy placements go here, one list per stage: {column, row, spawn code}.
-const Placement NO_OBJECTS[] = {{-1, -1, 0}};
+// Object placements, one list per map: {column, row, object code}. Rows count
+// from the top; the ground top is row 9 unless the profile moves it, so "the
+// cell above the floor" is row 8 (7 or 6 on raised ground). Codes: 1-18 map
+// enemies of type code - 1 (11 the mid-boss, 12 the boss, 13-18 set pieces),
+// 65-76 wave generators (blocks of adjacent columns, so that the edge ring
+// meets them on a beat), 193-197 item containers, 225-240 scenery of type
+// code - 225. Stages 1-3 and the control check use the first sheet set's
+// codes; stages 4-7 the second set's (map codes 1-7, generators 65-68, 74-76).
+const Placement STAGE1_OBJECTS[] = {
+    {2, 4, 13},                                          // the intro transport
+    {6, 8, 1},   {10, 8, 2},  {25, 6, 4},  {30, 7, 3},  // cannon, pillbox, bunker, big walker
+    {34, 6, 9},  {40, 7, 5},  {53, 8, 1},  {60, 9, 10}, // pop-up gun in the wall, missile walker, pop-up gun in the floor
+    {12, 8, 193}, {44, 7, 195}, {65, 8, 196},           // repair, power, large repair
+    {19, 6, 65}, {20, 6, 65}, {21, 6, 65}, {22, 6, 65}, // troopers
+    {47, 8, 66}, {48, 8, 66}, {49, 8, 66}, {50, 8, 66}, // light and heavy tanks
+    {60, 4, 69}, {61, 4, 69}, {62, 4, 69},              // flyers
+    {64, 3, 70}, {65, 3, 70},                            // diving flyers
+    {5, 3, 225}, {15, 2, 226}, {25, 2, 228}, {35, 3, 229}, {45, 4, 232},  // the background battle, one tower shield
+    {78, 8, 11}, {86, 8, 12},                            // mid-boss in the locked arena, boss beyond
+};
+const Placement STAGE2_OBJECTS[] = {
+    {8, 8, 1},   {16, 7, 2},  {29, 8, 4},  {36, 7, 3},  {45, 8, 5},  {50, 9, 10},
+    {18, 7, 194}, {38, 7, 193}, {55, 8, 197},
+    {24, 8, 67}, {25, 8, 67}, {26, 8, 67}, {27, 8, 67},
+    {46, 8, 68}, {47, 8, 68}, {48, 8, 68}, {49, 8, 68},
+    {52, 8, 71}, {53, 8, 71}, {54, 8, 71},
+    {10, 3, 225}, {30, 3, 226}, {50, 3, 227},            // the troop rows
+    {63, 8, 17}, {66, 3, 11}, {73, 8, 12},               // carrier and gunship, boss
+};
+const Placement STAGE3_OBJECTS[] = {
+    {6, 8, 1},   {15, 7, 2},  {17, 7, 3},  {28, 8, 4},  {31, 7, 9},  {40, 8, 1},  {48, 8, 3},
+    {14, 7, 193}, {35, 8, 195},
+    {22, 8, 72}, {23, 8, 72}, {24, 8, 72}, {25, 8, 72},
+    {36, 8, 73}, {37, 8, 73}, {38, 8, 73}, {39, 8, 73},
+    {64, 8, 11}, {70, 8, 13},                            // mid-boss, the elevator down
+};
+const Placement AREA2_OBJECTS[] = {
+    {8, 8, 1},   {12, 8, 2},  {16, 4, 14},               // the spider in its shaft
+    {30, 8, 196},
+    {26, 8, 65}, {27, 8, 65}, {28, 8, 65}, {29, 8, 65},
+    {5, 2, 225},                                         // the burning wreck
+    {66, 8, 12},
+};
+const Placement STAGE4_OBJECTS[] = {
+    {4, 2, 13},  {8, 8, 14},                             // the intro drop and its container
+    {16, 7, 1},  {24, 6, 5},  {30, 5, 4},  {38, 8, 1},  {50, 5, 4},  {56, 6, 6},  {60, 3, 7},
+    {18, 7, 193}, {40, 8, 195},
+    {10, 8, 65}, {11, 8, 65}, {12, 8, 65},
+    {33, 8, 74}, {34, 8, 74}, {35, 8, 74}, {36, 8, 74},
+    {46, 8, 75}, {47, 8, 75}, {48, 8, 75}, {49, 8, 75},
+    {10, 2, 225}, {30, 2, 226}, {50, 2, 227},            // balloons near, mid, far
+    {70, 8, 11}, {77, 8, 12},
+};
+const Placement STAGE5_OBJECTS[] = {
+    {10, 3, 13}, {46, 6, 14}, {20, 4, 16}, {30, 4, 17}, {40, 4, 18},  // mothership, missile ship, drops, wave scripts
+    {25, 5, 4},  {35, 6, 6},  {55, 5, 4},  {70, 3, 7},
+    {5, 2, 225}, {15, 2, 230}, {50, 2, 231},
+    {60, 4, 11}, {84, 4, 12},
+};
+const Placement STAGE6_OBJECTS[] = {
+    {5, 8, 1},   {24, 5, 3},  {35, 5, 4},  {40, 8, 1},  {45, 8, 5},  {55, 6, 6},
+    {17, 6, 193}, {50, 8, 196},
+    {36, 8, 66}, {37, 8, 66}, {38, 8, 66}, {39, 8, 66},
+    {58, 8, 76}, {59, 8, 76}, {60, 8, 76}, {61, 8, 76},
+    {20, 1, 225}, {30, 8, 226},                          // discharge emitters, ceiling and floor
+    {74, 8, 11}, {81, 8, 12},
+};
+const Placement STAGE7_OBJECTS[] = {
+    {5, 8, 11}, {8, 6, 12}, {14, 8, 13},                 // missile ship, station, wrecked mech
+};
+const Placement CHECK_OBJECTS[] = {
+    {12, 7, 1},  {24, 7, 2},  {31, 7, 9},  {34, 8, 4},  {45, 8, 3},
+    {6, 8, 193}, {28, 8, 195}, {40, 8, 197},
+    {50, 8, 65}, {51, 8, 65}, {52, 8, 65},
+};
 
 template <int N>
 constexpr int count_of(const Segment (&)[N]) { return N; }
+template <int N>
+constexpr int count_of(const Placement (&)[N]) { return N; }
 
 const StagePlan STAGE_PLANS[] = {
-    {"data/map/stage1_1/map1.fmf", "data/map/stage1_1/map1b.fmf", STAGE1_GROUND, count_of(STAGE1_GROUND), false, NO_OBJECTS, 0},
-    {"data/map/stage2_1/map2.fmf", "data/map/stage2_1/map2b.fmf", STAGE2_GROUND, count_of(STAGE2_GROUND), false, NO_OBJECTS, 0},
-    {"data/map/stage3_1/map3.fmf", "data/map/stage3_1/map3b.fmf", STAGE3_GROUND, count_of(STAGE3_GROUND), false, NO_OBJECTS, 0},
-    {"data/map/stage3_2/map3.fmf", "data/map/stage3_2/map3b.fmf", AREA2_GROUND, count_of(AREA2_GROUND), false, NO_OBJECTS, 0},
-    {"data/map/stage4_1/map4.fmf", "data/map/stage4_1/map4b.fmf", STAGE4_GROUND, count_of(STAGE4_GROUND), false, NO_OBJECTS, 0},
-    {"data/map/stage5_1/map5.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true, NO_OBJECTS, 0},
-    {"data/map/stage6_1/map6.fmf", "data/map/stage6_1/map6b.fmf", STAGE6_GROUND, count_of(STAGE6_GROUND), false, NO_OBJECTS, 0},
-    {"data/map/stage7_1/map7.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true, NO_OBJECTS, 0},
-    {"data/map/stage99_1/map99.fmf", nullptr, CHECK_GROUND, count_of(CHECK_GROUND), false, NO_OBJECTS, 0},
+    {"data/map/stage1_1/map1.fmf", "data/map/stage1_1/map1b.fmf", STAGE1_GROUND, count_of(STAGE1_GROUND), false, STAGE1_OBJECTS, count_of(STAGE1_OBJECTS)},
+    {"data/map/stage2_1/map2.fmf", "data/map/stage2_1/map2b.fmf", STAGE2_GROUND, count_of(STAGE2_GROUND), false, STAGE2_OBJECTS, count_of(STAGE2_OBJECTS)},
+    {"data/map/stage3_1/map3.fmf", "data/map/stage3_1/map3b.fmf", STAGE3_GROUND, count_of(STAGE3_GROUND), false, STAGE3_OBJECTS, count_of(STAGE3_OBJECTS)},
+    {"data/map/stage3_2/map3.fmf", "data/map/stage3_2/map3b.fmf", AREA2_GROUND, count_of(AREA2_GROUND), false, AREA2_OBJECTS, count_of(AREA2_OBJECTS)},
+    {"data/map/stage4_1/map4.fmf", "data/map/stage4_1/map4b.fmf", STAGE4_GROUND, count_of(STAGE4_GROUND), false, STAGE4_OBJECTS, count_of(STAGE4_OBJECTS)},
+    {"data/map/stage5_1/map5.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true, STAGE5_OBJECTS, count_of(STAGE5_OBJECTS)},
+    {"data/map/stage6_1/map6.fmf", "data/map/stage6_1/map6b.fmf", STAGE6_GROUND, count_of(STAGE6_GROUND), false, STAGE6_OBJECTS, count_of(STAGE6_OBJECTS)},
+    {"data/map/stage7_1/map7.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true, STAGE7_OBJECTS, count_of(STAGE7_OBJECTS)},
+    {"data/map/stage99_1/map99.fmf", nullptr, CHECK_GROUND, count_of(CHECK_GROUND), false, CHECK_OBJECTS, count_of(CHECK_OBJECTS)},
 };
 
 bool write_maps() {

@@ -10,6 +10,9 @@ InfoBanner info_banner_pool[INFO_BANNER_COUNT];
 // Minimal items: none are placed yet, so there is nothing to move.
 void update_items() {}
 
+// Still to come: a marker places nothing yet.
+void spawn_items_from_marker(int16_t, int16_t, int16_t) {}
+
 void clear_item_pools() {
     std::memset(item_container_pool, 0, sizeof item_container_pool);
     std::memset(item_pool, 0, sizeof item_pool);

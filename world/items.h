@@ -53,5 +53,7 @@ extern Item item_pool[ITEM_COUNT];
 extern InfoBanner info_banner_pool[INFO_BANNER_COUNT];
 
 void update_items();
+// What an item marker of the object layer places at its cell (containers and hazards).
+void spawn_items_from_marker(int16_t code, int16_t column, int16_t row);
 // Empties the item containers, the items and the info banners.
 void clear_item_pools();
