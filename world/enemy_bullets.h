@@ -1,4 +1,6 @@
-// Everything enemies fire at the mech, in one pool of bullets.
+// Everything enemies fire at the mech, in one pool of bullets: plain shots,
+// shells and bombs with their fragments and runners, missiles, laser segments
+// and the harmless glows and particles at a weapon's muzzle.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,11 @@ struct ActorPart;
 
 constexpr int ENEMY_BULLET_COUNT = 128;
 constexpr int ENEMY_BULLET_CIRCLES = 4;
+constexpr int ENEMY_BULLET_KINDS = 26;
+
+// Bullet states beyond the shared record states: a further harmless step of
+// the kinds that burst or leave an effect before their impact animation.
+constexpr int BULLET_STATE_AFTER_BURST = 4;
 
 struct EnemyBullet {
     int32_t state;
@@ -50,11 +57,44 @@ struct EnemyBullet {
 
 extern EnemyBullet enemy_bullet_pool[ENEMY_BULLET_COUNT];
 
-// A new bullet's slot, or -1 when the pool is full or, with only_if_on_screen 1,
-// the point lies outside the view.
-int16_t spawn_enemy_bullet(int16_t kind, int16_t angle, double speed, double x, double y, uint8_t only_if_on_screen);
+using EnemyBulletHandler = void (*)(int16_t slot);
+// One update function per kind; the entries whose behaviour differs by enemy
+// sheet set are dispatchers on asset_half.
+extern const EnemyBulletHandler enemy_bullet_handlers[ENEMY_BULLET_KINDS];
 
-// The bullets' per-frame pass.
+// The lowest free slot, or -1 when every slot is in use.
+int16_t find_free_enemy_bullet();
+
+// A new bullet of kind (0..25) at (x, y) flying along angle at speed, or -1
+// when the pool is full or, with only_if_on_screen 1, when the point lies
+// outside the view (its edges count as inside). vx, vy, base_angle, additive,
+// rotate_sprite and the owner pointers keep what the slot last held; each kind
+// sets on its first update what it uses.
+int16_t spawn_enemy_bullet(int kind, int16_t angle, double speed, double x, double y, uint8_t only_if_on_screen);
+
+// Ties a bullet just spawned to the part that fired it: the part's index in
+// parts (the back_parts or front_parts of the actor in pool at actor_slot),
+// where the muzzle lies on the part, and the kind's size parameter.
+void attach_enemy_bullet(int16_t slot, int16_t actor_slot, int16_t part, double along, double across, Actor* pool,
+                         ActorPart* parts, int16_t param);
+
+// Every live bullet, slot by slot: age, muzzle flash, the kind's handler, the
+// off-view removal and the impact once a boss is beaten.
+void update_enemy_bullets();
+// The play scene's entry, once per unpaused play frame.
 void update_enemy_bullets_frame();
 // Empties every bullet slot.
 void clear_enemy_bullet_pool();
+
+// The kinds whose handler differs by sheet set.
+void dispatch_enemy_bullet_kind1(int16_t slot);
+void dispatch_enemy_bullet_kind2(int16_t slot);
+void dispatch_enemy_bullet_kind3(int16_t slot);
+void dispatch_enemy_bullet_kind4(int16_t slot);
+void dispatch_enemy_bullet_kind5(int16_t slot);
+void dispatch_enemy_bullet_kind6(int16_t slot);
+void dispatch_enemy_bullet_kind14(int16_t slot);
+void dispatch_enemy_bullet_kind15(int16_t slot);
+void dispatch_enemy_bullet_kind19(int16_t slot);
+void dispatch_enemy_bullet_kind21(int16_t slot);
+void dispatch_enemy_bullet_kind25(int16_t slot);

@@ -16,6 +16,19 @@ constexpr int SECOND_SHEET_SET = 2;  // stages 4 to 7
 // stage_timer_frames of a stage that keeps the previous stage's timer.
 constexpr int32_t STAGE_TIMER_KEPT = -1;
 
+// How a stage's enemy bullets look and behave where stages differ.
+enum { LASER_STYLE_PLAIN = 0, LASER_STYLE_WIDE_CANNON = 1, LASER_STYLE_HEAVY = 2, LASER_STYLE_FAINT = 3 };
+struct StageBulletFacts {
+    uint8_t shell_smoke_trails;  // fragments smoke; rockets trail shell smoke, not thrust smoke
+    uint8_t falling_rockets;     // rockets fall, may leave the top of the view and burn where they land
+    uint8_t late_rocket_frames;  // rockets show flight frames 6..7 instead of 4..5
+    uint8_t single_ember_sparks; // large sparks trail one ember, not two
+    int16_t laser_style;         // the laser segments' width and harm
+    uint8_t reversed_muzzles;    // charge flames, particles and glows face back along the part
+    uint8_t shells_start_landed; // erupting shells start on the ground, wider margin, no launch sound
+    uint8_t ground_eruptions;    // eruptions fade in and out, shake the view and fire higher
+};
+
 struct StageRow {
     int16_t stage;
     // The stage whose files it loads (sheets, sounds, chips, background
@@ -39,6 +52,7 @@ struct StageRow {
     uint8_t rubble_second_half;
     uint8_t additive_trails;
     int16_t trail_frame_ticks;
+    StageBulletFacts bullets;
 };
 
 // The row of a stage. A number without a row (never reached in play) gets a
