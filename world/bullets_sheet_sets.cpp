@@ -18,8 +18,8 @@ namespace {
 
 // Launch and landing sounds.
 constexpr int SOUND_GUN = SOUND_ENEMY_SHOT_1;
-constexpr int SOUND_FIRE_BLOB = SOUND_ENEMY_DEATH_0;
-constexpr int SOUND_BLAST = SOUND_ENEMY_DEATH_1;
+constexpr int SOUND_FIRE_BLOB = SOUND_EXPLOSION_MEDIUM;
+constexpr int SOUND_BLAST = SOUND_EXPLOSION_SMALL;
 constexpr int SOUND_BOMB_LANDS = SOUND_BOMBARDMENT;
 constexpr int SOUND_HEAVY = SOUND_ENEMY_SHOT_2;
 constexpr int SOUND_SHELL = SOUND_ENEMY_SHOT_3;
