@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: once in a normal
 # build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
-# The tests run headless on SDL's dummy video and audio drivers.
+# The tests run headless on SDL's dummy video and audio drivers. Under CI
+# (CI set) the fuzz targets then run too, 30 s each.
 # Warnings are errors here; a plain build keeps them as warnings.
 set -eu
 top="$(cd "$(dirname "$0")" && pwd)"
@@ -19,4 +20,8 @@ if [ "${ZORVATH_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --build "$top/build-sanitize" -j"$jobs"
   (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" --timeout 600)
+fi
+
+if [ -n "${CI:-}" ]; then
+  "$top/fuzz/run_fuzzers.sh"
 fi
