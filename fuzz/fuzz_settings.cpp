@@ -17,12 +17,19 @@ const char* const OPTION_FILES[] = {
 };
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Every settings file is a link to one input file, written once per input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::work_folder();
     mkdir("Option", 0700);
     for (const char* path : OPTION_FILES) {
-        if (!fuzz_support::write_file(path, data, size)) return 0;
+        unlink(path);
+        if (symlink("../input.dat", path) != 0) return 1;
     }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!fuzz_support::write_file("input.dat", data, size)) return 0;
     read_settings();
     read_high_scores();
     read_stage_progress();

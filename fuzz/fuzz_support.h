@@ -8,16 +8,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace fuzz_support {
 
-// A private working folder, entered once; the readers' relative paths land in it.
+// A private working folder (under TMPDIR, else /tmp), entered once; the
+// readers' relative paths land in it.
 inline const std::string& work_folder() {
     static std::string folder;
     if (folder.empty()) {
-        char pattern[] = "/tmp/zorvath-fuzz-XXXXXX";
-        if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+        const char* temp = std::getenv("TMPDIR");
+        std::string pattern = std::string(temp && temp[0] ? temp : "/tmp") + "/zorvath-fuzz-XXXXXX";
+        if (!mkdtemp(&pattern[0]) || chdir(pattern.c_str()) != 0) std::abort();
         folder = pattern;
     }
     return folder;

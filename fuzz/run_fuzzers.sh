@@ -20,8 +20,9 @@ cmake --build "$build" -j"$jobs" > /dev/null
 
 # Seeds: small files of the stand-in data tree, and the committed corpus.
 seeds="$build/fuzz-seeds"
-rm -rf "$seeds" "$build/fuzz-work" "$build/findings"
-mkdir -p "$seeds" "$build/findings"
+rm -rf "$seeds" "$build/fuzz-work" "$build/fuzz-tmp" "$build/findings"
+mkdir -p "$seeds" "$build/findings" "$build/fuzz-tmp"
+export TMPDIR="$build/fuzz-tmp"  # the targets' working folders
 "$build/make_standin_data" "$seeds/tree" > /dev/null
 pick_smallest() {  # target, count, file patterns...
   local target="$1" count="$2"

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/gfx_shared.h"
@@ -42,6 +43,7 @@ constexpr int HEAP_MMAP_THRESHOLD = 256 * 1024 * 1024;
 constexpr int HEAP_TRIM_THRESHOLD = 1024 * 1024 * 1024;
 constexpr size_t PAGE_BYTES = 4096;
 constexpr size_t WARM_CHUNK_BYTES = 2 * 1024 * 1024;
+constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 
 struct TextureRecord {
     SDL_Texture* texture;
@@ -258,7 +260,10 @@ void apply_colour_key(SDL_Surface* surface, uint32_t key) {
 // The file as keyed ARGB pixels; safe on any thread (no renderer involved).
 SDL_Surface* decode_picture(const char* path, uint32_t key) {
     SDL_Surface* surface = load_picture(path);
-    if (surface) apply_colour_key(surface, key);
+    if (surface) {
+        apply_colour_key(surface, key);
+        gfx_prepare_image_surface(surface);
+    }
     return surface;
 }
 
@@ -335,6 +340,7 @@ void predecode_worker(std::atomic<int>* next, const HeapWarmUp* warm) {
 HeapWarmUp start_heap_warm_up() {
     size_t bytes = 0;
     for (int i = 0; i < predecoded_count; ++i) bytes += predecoded[i].texture_bytes * predecoded[i].loads_left;
+    bytes = std::min(bytes, HEAP_WARM_LIMIT);  // headers may claim what no stage holds
     unsigned char* block = bytes ? static_cast<unsigned char*>(std::malloc(bytes)) : nullptr;
     if (!block) return HeapWarmUp{nullptr, 0, 0};
     return HeapWarmUp{block, bytes, static_cast<int>((bytes + WARM_CHUNK_BYTES - 1) / WARM_CHUNK_BYTES)};
@@ -408,15 +414,21 @@ int gfx_predecode_images(const char* const* paths, int count) {
     if (!paths || count <= 0) return 0;
     keep_freed_memory();
     list_predecode_paths(paths, count);
+    if (predecoded_count == 0) return 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned helpers =
         std::min({cores, PREDECODE_MAX_WORKERS, static_cast<unsigned>(predecoded_count)}) - 1;
     const HeapWarmUp warm = start_heap_warm_up();
     std::atomic<int> next{0};
     std::thread workers[PREDECODE_MAX_WORKERS];
-    for (unsigned i = 0; i < helpers; ++i) workers[i] = std::thread(predecode_worker, &next, &warm);
+    unsigned started = 0;
+    // A thread the system refuses only leaves more of the work to the others.
+    try {
+        for (; started < helpers; ++started) workers[started] = std::thread(predecode_worker, &next, &warm);
+    } catch (const std::system_error&) {
+    }
     predecode_worker(&next, &warm);
-    for (unsigned i = 0; i < helpers; ++i) workers[i].join();
+    for (unsigned i = 0; i < started; ++i) workers[i].join();
     std::free(warm.block);
     return 0;
 }

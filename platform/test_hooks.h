@@ -36,6 +36,9 @@ void platform_test_request_close();
 uint32_t platform_test_read_pixel(int x, int y);
 // The whole 640x480 back screen, row by row, into out (640*480 values).
 int platform_test_read_screen(uint32_t* out);
+// Whether image textures hold premultiplied colour (renderers with custom
+// blending; not the software renderer).
+bool platform_test_images_premultiplied();
 // What the last sys_flip showed (the back screen as it was presented).
 int platform_test_flip_count();
 

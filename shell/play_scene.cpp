@@ -86,6 +86,10 @@ void run_play_scene() {
         if (play_frame >= 0) run_play_updates();
     }
     draw_play_frame();
+    // The flash is game state (bullets and set pieces read it): it fades with
+    // the logic, where the drawing used to fade it, never while paused and on
+    // every fast-forwarded step alike.
+    if (!paused) fade_screen_flash();
     play_music_slot(music_request);
     if (!paused) advance_play_counters();
     // Stage 7 leaves for the tally in mid-frame, before the count above: the

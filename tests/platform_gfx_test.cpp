@@ -500,6 +500,9 @@ TEST_F(PlatformGfx, PredecodedPicturesLoadAsIfReadThen) {
     EXPECT_EQ(h, 16);
     for (int handle : {quadrant, cells[0], cells[1], whole_sheet, green}) EXPECT_EQ(gfx_delete_image(handle), 0);
     EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+    const char* nothing_usable[] = {nullptr, nullptr};
+    EXPECT_EQ(gfx_predecode_images(nothing_usable, 2), 0);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);
 }
 
 TEST_F(PlatformGfx, EveryLoadIsLogged) {
