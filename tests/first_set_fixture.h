@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "enemies/actor_spawners.h"
 #include "tests/actor_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
