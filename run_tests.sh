@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: once in a normal
-# build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build and once with AddressSanitizer and UndefinedBehaviorSanitizer; between
+# the two, a clang build checks that replays play the same in both compilers.
 # The tests run headless on SDL's dummy video and audio drivers. Under CI
 # (CI set) the fuzz targets then run too, 30 s each.
 # Warnings are errors here; a plain build keeps them as warnings.
@@ -14,6 +15,12 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVATH_WERROR=ON
 cmake --build "$top/build" -j"$jobs"
 (cd "$top/build" && ctest --output-on-failure -j"$jobs" --timeout 300)
+
+# A second build with clang at -O2: a recorded replay must give the same state
+# hashes, frame by frame, in both builds and in two runs of each.
+if [ "${ZORVATH_SKIP_CLANG:-0}" != "1" ]; then
+  ZORVATH_JOBS="$jobs" "$top/tools/check_replays_across_compilers.sh" "$top/build" "$top/build-clang"
+fi
 
 if [ "${ZORVATH_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZORVATH_SANITIZE=ON -DZORVATH_BENCH=OFF -DZORVATH_WERROR=ON

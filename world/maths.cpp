@@ -222,3 +222,7 @@ double scale_speed_by_difficulty(double speed) {
     if (!known_difficulty(d)) return speed;
     return speed * SPEED_SCALE / SPEED_DIVISOR[d];
 }
+
+double radian_cos(double radians) { return std::cos(radians); }
+double radian_sin(double radians) { return std::sin(radians); }
+double square_root(double value) { return std::sqrt(value); }

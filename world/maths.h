@@ -43,3 +43,9 @@ int16_t scale_interval_by_difficulty_long(int16_t n);
 int16_t scale_interval_by_difficulty_longer(int16_t n);
 int16_t scale_interval_by_rank(int16_t n);
 double scale_speed_by_difficulty(double speed);
+
+// The runtime's double-precision functions, called from this one place so one
+// maths library decides every result replays depend on.
+double radian_cos(double radians);
+double radian_sin(double radians);
+double square_root(double value);

@@ -1,6 +1,10 @@
-// The main and special weapons and the player's shots.
+// The main weapon: the fire trigger, the cool-down, the magazine and reload.
 #pragma once
 
+#include "world/special_weapons.h"
+
+// Once per unpaused play frame, right after the mech's update: the shots, the
+// cool-downs, then the trigger and the main weapon.
 void update_player_weapons();
-// Fires the chosen special weapon once; first on the attack's first firing frame.
-void fire_special_weapon(bool first);
+void update_fire_trigger();
+void fire_main_weapon();
