@@ -185,7 +185,9 @@ TEST_F(PlayStage, TheFirstContainerOpensUnderFireAndItsRepairScoresAtFullArmour)
     const int32_t score = player.score;
     hold(1 << pad_bindings[BIND_RIGHT], 40);
     EXPECT_EQ(item_pool[0].state, STATE_FREE);
-    EXPECT_EQ(player.score - score, 50000);
+    // (Enemies shot on the way may add their own few points.)
+    EXPECT_GE(player.score - score, 50000);
+    EXPECT_LT(player.score - score, 50000 + 1000);
     EXPECT_EQ(info_banner_pool[0].state, STATE_ACTIVE);
     EXPECT_EQ(info_banner_pool[0].type, 3);  // the small repair's bonus on normal
 }
