@@ -97,7 +97,7 @@ TEST_F(MapEnemiesSecondSet, HoverPodDrawsItsBobPhaseFromRand) {
 
 // ---- Big walker.
 
-class BigWalker : public MapEnemiesSecondSet {
+class SecondSetBigWalker : public MapEnemiesSecondSet {
 protected:
     // A deep map: the floor at y 1400, the view down at it.
     void go_deep() {
@@ -115,7 +115,7 @@ struct WaitCase {
     bool waits;
 };
 
-TEST_F(BigWalker, InStageFourItWaitsUnagedForTheTriggerAndTheMechDownTheShaft) {
+TEST_F(SecondSetBigWalker, InStageFourItWaitsUnagedForTheTriggerAndTheMechDownTheShaft) {
     const WaitCase cases[] = {
         {4, 0, 1300.0, true}, {4, 1, 1100.0, true}, {4, 1, 1200.0, false}, {6, 0, 1100.0, false},
     };
@@ -142,7 +142,7 @@ TEST_F(BigWalker, InStageFourItWaitsUnagedForTheTriggerAndTheMechDownTheShaft) {
     }
 }
 
-TEST_F(BigWalker, ItsRocketsStartFromAgeZeroOnceReleased) {
+TEST_F(SecondSetBigWalker, ItsRocketsStartFromAgeZeroOnceReleased) {
     go_deep();
     stage_number = 4;
     player.x = 100.0;
@@ -159,7 +159,7 @@ TEST_F(BigWalker, ItsRocketsStartFromAgeZeroOnceReleased) {
     EXPECT_GT(enemy(slot).front_parts[5].fire_timer, 0);
 }
 
-TEST_F(BigWalker, FacesRightBetween9600And10400WhateverThePlayersSide) {
+TEST_F(SecondSetBigWalker, FacesRightBetween9600And10400WhateverThePlayersSide) {
     map_columns = 280;
     clear_map_layers();
     lay_floor(second_set_test::FLOOR_ROW);
@@ -180,7 +180,7 @@ TEST_F(BigWalker, FacesRightBetween9600And10400WhateverThePlayersSide) {
     }
 }
 
-TEST_F(BigWalker, RocketTubesHalveItsWalkAndAHipPauseStopsIt) {
+TEST_F(SecondSetBigWalker, RocketTubesHalveItsWalkAndAHipPauseStopsIt) {
     const int16_t slot = place(2, 560.0, 200.0);
     player.x = 100.0;  // ahead of it, far off
     half2_big_walker_update(slot);
@@ -201,7 +201,7 @@ TEST_F(BigWalker, RocketTubesHalveItsWalkAndAHipPauseStopsIt) {
     }
 }
 
-TEST_F(BigWalker, TheRaisedArmThrowsThreeSwayingBombsSixFramesApart) {
+TEST_F(SecondSetBigWalker, TheRaisedArmThrowsThreeSwayingBombsSixFramesApart) {
     struct Case {
         double player_x;  // dx 320: it stands
         double s;
@@ -237,7 +237,7 @@ TEST_F(BigWalker, TheRaisedArmThrowsThreeSwayingBombsSixFramesApart) {
     }
 }
 
-TEST_F(BigWalker, BlowsUpWithoutScoreOnceThePlayerIsMoreThan120PxBehind) {
+TEST_F(SecondSetBigWalker, BlowsUpWithoutScoreOnceThePlayerIsMoreThan120PxBehind) {
     player.x = 100.0;
     const int16_t slot = place(2, 400.0, 200.0);
     run_map_enemies();
