@@ -748,7 +748,7 @@ const Placement STAGE1_OBJECTS[] = {
     {19, 6, 65}, {20, 6, 65}, {21, 6, 65}, {22, 6, 65}, // troopers
     {47, 8, 66}, {48, 8, 66}, {49, 8, 66}, {50, 8, 66}, // light and heavy tanks
     {60, 4, 69}, {61, 4, 69}, {62, 4, 69},              // flyers
-    {64, 3, 70}, {65, 3, 70},                            // diving flyers
+    {64, 3, 70}, {65, 3, 70}, {66, 3, 70}, {67, 3, 70}, // diving flyers
     {36, 6, 75}, {37, 6, 75}, {38, 6, 75}, {39, 6, 75}, // troopers and a heavy tank
     {68, 8, 76}, {69, 8, 76}, {70, 8, 76}, {71, 8, 76}, // the same, at a slower beat
     {5, 3, 225}, {15, 2, 226}, {25, 2, 228}, {35, 3, 229}, {45, 4, 232},  // the background battle, one tower shield
