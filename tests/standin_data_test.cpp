@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -230,6 +231,39 @@ int live_records(const Actor* pool, int count) {
     int n = 0;
     for (int i = 0; i < count; ++i) n += pool[i].state != STATE_FREE;
     return n;
+}
+
+// Together the first sheet set's maps (stages 1 to 3 and the control check)
+// place every first-set map-enemy type and use every wave generator; the
+// generators that release heavy tanks stay in stage 1, where the tank's stage
+// part is a gun.
+TEST_F(StandinData, TheFirstSetMapsHoldEveryCommonEnemyAndGenerator) {
+    struct Area {
+        int stage, area;
+    };
+    const Area areas[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {99, 1}};
+    std::set<int> map_types, generators;
+    for (const Area& a : areas) {
+        if (a.area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(a.stage, a.area)) << a.stage;
+        for (int row = 0; row < map_rows; ++row) {
+            for (int column = 0; column < map_columns; ++column) {
+                const int code = map_object_layer[row * MAP_MAX_COLUMNS + column];
+                if (code >= 1 && code <= 10) map_types.insert(code - 1);
+                if (code < 65 || code > 76) continue;
+                generators.insert(code);
+                if (code == 66 || code == 75 || code == 76) {
+                    EXPECT_EQ(a.stage, 1) << "generator " << code;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(map_types, (std::set<int>{0, 1, 2, 3, 4, 8, 9}));
+    std::set<int> every_generator;
+    for (int code = 65; code <= 76; ++code) every_generator.insert(code);
+    EXPECT_EQ(generators, every_generator);
+    unload_stage_assets();
+    unload_enemy_half_assets();
 }
 
 // Each stand-in map holds object codes that its sheet set can run: its placed

@@ -749,6 +749,8 @@ const Placement STAGE1_OBJECTS[] = {
     {47, 8, 66}, {48, 8, 66}, {49, 8, 66}, {50, 8, 66}, // light and heavy tanks
     {60, 4, 69}, {61, 4, 69}, {62, 4, 69},              // flyers
     {64, 3, 70}, {65, 3, 70},                            // diving flyers
+    {36, 6, 75}, {37, 6, 75}, {38, 6, 75}, {39, 6, 75}, // troopers and a heavy tank
+    {68, 8, 76}, {69, 8, 76}, {70, 8, 76}, {71, 8, 76}, // the same, at a slower beat
     {5, 3, 225}, {15, 2, 226}, {25, 2, 228}, {35, 3, 229}, {45, 4, 232},  // the background battle, one tower shield
     {78, 8, 11}, {86, 8, 12},                            // mid-boss in the locked arena, boss beyond
 };
@@ -766,6 +768,7 @@ const Placement STAGE3_OBJECTS[] = {
     {14, 7, 193}, {35, 8, 195},
     {22, 8, 72}, {23, 8, 72}, {24, 8, 72}, {25, 8, 72},
     {36, 8, 73}, {37, 8, 73}, {38, 8, 73}, {39, 8, 73},
+    {52, 8, 74}, {53, 8, 74}, {54, 8, 74}, {55, 8, 74}, // troopers of both kinds
     {64, 8, 11}, {70, 8, 13},                            // mid-boss, the elevator down
 };
 const Placement AREA2_OBJECTS[] = {

@@ -190,7 +190,12 @@ FrameHash hash_game_state() {
     f.kinds[KIND_PLAYER_SHOTS] = hash_of(player_shot_pool, sizeof player_shot_pool);
     f.kinds[KIND_ENEMY_BULLETS] = hash_enemy_bullets();
     f.kinds[KIND_EFFECTS] = hash_of(effect_pool, sizeof effect_pool);
-    f.kinds[KIND_SHAKE] = hash_of(&screen_shake, sizeof screen_shake);
+    // The shake's offsets come from the library's generator, which replays do
+    // not reproduce (they only move the picture): the rest of it is hashed.
+    ScreenShake shake = screen_shake;
+    shake.offset_x = 0;
+    shake.offset_y = 0;
+    f.kinds[KIND_SHAKE] = hash_of(&shake, sizeof shake);
     f.kinds[KIND_CONTAINERS] = hash_of(item_container_pool, sizeof item_container_pool);
     f.kinds[KIND_ITEMS] = hash_of(item_pool, sizeof item_pool);
     f.kinds[KIND_BANNERS] = hash_of(info_banner_pool, sizeof info_banner_pool);
