@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: once in a normal
-# build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
-# The tests run headless on SDL's dummy video and audio drivers.
+# build and once with AddressSanitizer and UndefinedBehaviorSanitizer; between
+# the two, a clang build checks that replays play the same in both compilers.
+# The tests run headless on SDL's dummy video and audio drivers. Under CI
+# (CI set) the fuzz targets then run too, 30 s each.
 # Warnings are errors here; a plain build keeps them as warnings.
 set -eu
 top="$(cd "$(dirname "$0")" && pwd)"
@@ -14,9 +16,19 @@ cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVATH_WERR
 cmake --build "$top/build" -j"$jobs"
 (cd "$top/build" && ctest --output-on-failure -j"$jobs" --timeout 300)
 
+# A second build with clang at -O2: a recorded replay must give the same state
+# hashes, frame by frame, in both builds and in two runs of each.
+if [ "${ZORVATH_SKIP_CLANG:-0}" != "1" ]; then
+  ZORVATH_JOBS="$jobs" "$top/tools/check_replays_across_compilers.sh" "$top/build" "$top/build-clang"
+fi
+
 if [ "${ZORVATH_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZORVATH_SANITIZE=ON -DZORVATH_BENCH=OFF -DZORVATH_WERROR=ON
   cmake --build "$top/build-sanitize" -j"$jobs"
   (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs" --timeout 600)
+fi
+
+if [ -n "${CI:-}" ]; then
+  "$top/fuzz/run_fuzzers.sh"
 fi

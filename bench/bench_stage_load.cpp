@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -14,6 +16,16 @@
 #include "world/game_state.h"
 
 namespace {
+
+// The stand-in tree's folder, removed when the program ends.
+struct StandinFolder {
+    std::string path;
+    ~StandinFolder() {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove_all(path, error);
+    }
+};
+StandinFolder standin_folder;
 
 // The stand-in tree, made once by the generator that sits next to this program.
 bool enter_standin_folder() {
@@ -26,6 +38,7 @@ bool enter_standin_folder() {
     build_dir.erase(build_dir.rfind('/'));
     char folder[] = "/tmp/zorvath-bench-stage-XXXXXX";
     if (!mkdtemp(folder)) return false;
+    standin_folder.path = folder;
     const std::string command = build_dir + "/make_standin_data " + folder + " > /dev/null";
     if (std::system(command.c_str()) != 0 || chdir(folder) != 0) return false;
     ready = true;

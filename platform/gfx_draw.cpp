@@ -34,6 +34,7 @@ constexpr DrawState DEFAULT_STATE = {BLEND_NONE, CHANNEL_MAX, CHANNEL_MAX, CHANN
 DrawState state = DEFAULT_STATE;
 
 SDL_Texture* back_screen = nullptr;
+bool premultiplied_images = false;   // set when the back screen is made
 uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
 SDL_Rect circle_spans[SCREEN_HEIGHT];
 SDL_Point circle_points[POINT_BATCH];
@@ -62,6 +63,48 @@ SDL_BlendMode primitive_blend() {
     }
 }
 
+// Premultiplied colour blends as out = src + dst x (1 - src alpha): alpha
+// drawing scales colour and alpha by the blend's value, additive drawing
+// scales the colour and sends alpha 0, so dst is kept whole.
+SDL_BlendMode premultiplied_blend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD);
+}
+
+Uint8 scaled_channel(int channel, int alpha) { return static_cast<Uint8>((channel * alpha + 127) / CHANNEL_MAX); }
+
+// The colour and alpha an image is modulated with under the draw state.
+SDL_Color image_modulation() {
+    const Uint8 alpha = state_alpha();
+    if (!premultiplied_images) return state_brightness();
+    return SDL_Color{scaled_channel(state.bright_r, alpha), scaled_channel(state.bright_g, alpha),
+                     scaled_channel(state.bright_b, alpha), static_cast<Uint8>(state.blend_mode == BLEND_ADD ? 0 : alpha)};
+}
+
+SDL_BlendMode image_texture_blend() { return premultiplied_images ? premultiplied_blend() : image_blend(); }
+
+// Only what differs is set: a texture's scale mode reaches the GPU driver at
+// once (a texture-parameter change per sprite), the rest only the next copy.
+void set_texture_blend(SDL_Texture* texture, SDL_BlendMode blend) {
+    SDL_BlendMode current;
+    if (SDL_GetTextureBlendMode(texture, &current) != 0 || current != blend) SDL_SetTextureBlendMode(texture, blend);
+}
+
+void set_texture_modulation(SDL_Texture* texture, const SDL_Color& colour) {
+    Uint8 alpha, r, g, b;
+    if (SDL_GetTextureAlphaMod(texture, &alpha) != 0 || alpha != colour.a) SDL_SetTextureAlphaMod(texture, colour.a);
+    if (SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 || r != colour.r || g != colour.g || b != colour.b) {
+        SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    }
+}
+
+void set_texture_filter(SDL_Texture* texture) {
+    const SDL_ScaleMode scale = state.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode current;
+    if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != scale) SDL_SetTextureScaleMode(texture, scale);
+}
+
 void apply_clip(SDL_Renderer* renderer) {
     SDL_RenderSetClipRect(renderer, state.clip_on ? &state.clip : nullptr);
 }
@@ -82,7 +125,9 @@ SDL_Renderer* prepare_primitive(uint32_t colour) {
 SDL_Renderer* prepare_image(int handle, GfxImageView* view) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen || !gfx_find_image(handle, view)) return nullptr;
-    gfx_apply_state_to_texture(view->texture);
+    set_texture_blend(view->texture, image_texture_blend());
+    set_texture_modulation(view->texture, image_modulation());
+    set_texture_filter(view->texture);
     return renderer;
 }
 
@@ -216,6 +261,8 @@ bool gfx_create_back_screen() {
     back_screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                     SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!back_screen) return false;
+    // The software renderer has only the standard blend modes.
+    premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
     SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
     gfx_bind_back_screen();
     gfx_clear_screen();
@@ -241,12 +288,27 @@ void gfx_reset_draw_state() {
     state = DEFAULT_STATE;
 }
 
+// Text keeps straight colour, so it blends by the standard modes.
 void gfx_apply_state_to_texture(SDL_Texture* texture) {
-    SDL_SetTextureBlendMode(texture, image_blend());
-    SDL_SetTextureAlphaMod(texture, state_alpha());
-    SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.bright_r), static_cast<Uint8>(state.bright_g),
-                           static_cast<Uint8>(state.bright_b));
-    SDL_SetTextureScaleMode(texture, state.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    set_texture_blend(texture, image_blend());
+    set_texture_modulation(texture, state_brightness());
+    set_texture_filter(texture);
+}
+
+void gfx_prepare_image_surface(SDL_Surface* surface) {
+    if (!premultiplied_images || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    for (int y = 0; y < surface->h; ++y) {
+        const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + offset);
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t p = row[x];
+            const int a = static_cast<int>(p >> 24);
+            if (a == CHANNEL_MAX) continue;
+            const uint32_t r = scaled_channel((p >> 16) & 0xff, a), g = scaled_channel((p >> 8) & 0xff, a),
+                           b = scaled_channel(p & 0xff, a);
+            row[x] = (static_cast<uint32_t>(a) << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
 }
 
 // ---- frame -----------------------------------------------------------------
@@ -318,7 +380,7 @@ int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double 
     const float v0 = static_cast<float>(view.source.y) / view.texture_h;
     const float u1 = static_cast<float>(view.source.x + view.source.w) / view.texture_w;
     const float v1 = static_cast<float>(view.source.y + view.source.h) / view.texture_h;
-    const SDL_Color colour = state_brightness();
+    const SDL_Color colour = image_modulation();
     const SDL_Vertex corners[4] = {
         {{static_cast<float>(x1), static_cast<float>(y1)}, colour, {u0, v0}},
         {{static_cast<float>(x2), static_cast<float>(y2)}, colour, {u1, v0}},
@@ -392,6 +454,8 @@ int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format
 }
 
 // ---- test read-back --------------------------------------------------------
+
+bool platform_test_images_premultiplied() { return premultiplied_images; }
 
 uint32_t platform_test_read_pixel(int x, int y) {
     if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;

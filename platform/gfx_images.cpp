@@ -1,15 +1,22 @@
 // Image handles: BMP and PNG files turned into textures, cut into cells or
 // cut-outs that share one texture. A texture lives as long as any handle on it.
 #include <SDL.h>
+#include <malloc.h>
 #include <png.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -25,6 +32,18 @@ constexpr uint32_t KEYED_PIXEL = 0x00000000u;  // black at alpha 0: no fringe un
 constexpr int PICTURE_SIDE_LIMIT = 16384;
 constexpr long BMP_WIDTH_OFFSET = 18;
 constexpr long BMP_CORE_HEADER_SIZE = 12;  // the old header with 16-bit sides
+constexpr size_t PNG_SIDES_END = 24;         // IHDR's width and height
+const unsigned char PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+const unsigned char BMP_MAGIC[2] = {'B', 'M'};
+
+constexpr int PREDECODE_CAPACITY = 512;
+constexpr int PREDECODE_PATH_CAPACITY = 160;
+constexpr unsigned PREDECODE_MAX_WORKERS = 6;
+constexpr int HEAP_MMAP_THRESHOLD = 256 * 1024 * 1024;
+constexpr int HEAP_TRIM_THRESHOLD = 1024 * 1024 * 1024;
+constexpr size_t PAGE_BYTES = 4096;
+constexpr size_t WARM_CHUNK_BYTES = 2 * 1024 * 1024;
+constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 
 struct TextureRecord {
     SDL_Texture* texture;
@@ -44,6 +63,21 @@ int image_index[IMAGE_INDEX_CAPACITY];  // handle -> images slot, NO_SLOT when e
 bool image_index_ready = false;
 int next_handle = 1;
 uint32_t colour_key = 0x00ff00ffu;  // magenta until the game says otherwise
+
+// Pictures decoded ahead on worker threads, each waiting for one load of its
+// path (with the colour key it was keyed with).
+// A path listed twice is decoded once and serves both loads.
+struct PredecodedPicture {
+    char path[PREDECODE_PATH_CAPACITY];
+    uint32_t key;
+    int loads_left;
+    long file_size;
+    size_t texture_bytes;
+    SDL_Surface* surface;  // nullptr: taken, or it did not decode
+};
+PredecodedPicture predecoded[PREDECODE_CAPACITY];
+int predecode_order[PREDECODE_CAPACITY];  // biggest file first: the longest decodes start at once
+int predecoded_count = 0;
 
 void prepare_index() {
     if (image_index_ready) return;
@@ -138,22 +172,39 @@ int64_t signed_32(const unsigned char* bytes) {
     return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(little_endian(bytes, 4))));
 }
 
-// The sides a BMP header claims, read before SDL decodes a single row. A
-// negative height is a top-down picture.
-bool bmp_sides_fit(const char* path) {
+int64_t big_endian_32(const unsigned char* bytes) {
+    return (int64_t(bytes[0]) << 24) | (int64_t(bytes[1]) << 16) | (int64_t(bytes[2]) << 8) | int64_t(bytes[3]);
+}
+
+// The sides a BMP or PNG header claims, read before anything is decoded. A
+// negative BMP height is a top-down picture.
+bool header_sides(const char* path, int64_t* w, int64_t* h) {
     unsigned char header[BMP_WIDTH_OFFSET + 8] = {0};
     FILE* file = std::fopen(path, "rb");
     if (!file) return false;
     const size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
-    if (got < BMP_WIDTH_OFFSET + 4) return false;
-    const int64_t header_size = little_endian(header + 14, 4);
-    if (header_size == BMP_CORE_HEADER_SIZE) {
-        return side_fits(little_endian(header + 18, 2)) && side_fits(little_endian(header + 20, 2));
+    if (got >= PNG_SIDES_END && std::memcmp(header, PNG_MAGIC, sizeof PNG_MAGIC) == 0) {
+        *w = big_endian_32(header + 16);
+        *h = big_endian_32(header + 20);
+        return true;
+    }
+    if (got < BMP_WIDTH_OFFSET + 4 || std::memcmp(header, BMP_MAGIC, sizeof BMP_MAGIC) != 0) return false;
+    if (little_endian(header + 14, 4) == BMP_CORE_HEADER_SIZE) {
+        *w = little_endian(header + 18, 2);
+        *h = little_endian(header + 20, 2);
+        return true;
     }
     if (got < sizeof header) return false;
     const int64_t height = signed_32(header + 22);
-    return side_fits(signed_32(header + 18)) && side_fits(height < 0 ? -height : height);
+    *w = signed_32(header + 18);
+    *h = height < 0 ? -height : height;
+    return true;
+}
+
+bool bmp_sides_fit(const char* path) {
+    int64_t w = 0, h = 0;
+    return header_sides(path, &w, &h) && side_fits(w) && side_fits(h);
 }
 
 bool surface_fits(const SDL_Surface* surface) { return side_fits(surface->w) && side_fits(surface->h); }
@@ -183,11 +234,9 @@ SDL_Surface* load_png(const char* path) {
 }
 
 SDL_Surface* load_picture(const char* path) {
-    static const unsigned char png_magic[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    static const unsigned char bmp_magic[2] = {'B', 'M'};
     SDL_Surface* loaded = nullptr;
-    if (file_starts_with(path, png_magic, sizeof png_magic)) loaded = load_png(path);
-    else if (file_starts_with(path, bmp_magic, sizeof bmp_magic) && bmp_sides_fit(path)) loaded = SDL_LoadBMP(path);
+    if (file_starts_with(path, PNG_MAGIC, sizeof PNG_MAGIC)) loaded = load_png(path);
+    else if (file_starts_with(path, BMP_MAGIC, sizeof BMP_MAGIC) && bmp_sides_fit(path)) loaded = SDL_LoadBMP(path);
     if (!loaded) return nullptr;
     if (!surface_fits(loaded)) {
         SDL_FreeSurface(loaded);
@@ -198,14 +247,138 @@ SDL_Surface* load_picture(const char* path) {
     return converted;
 }
 
-void apply_colour_key(SDL_Surface* surface) {
+void apply_colour_key(SDL_Surface* surface, uint32_t key) {
     for (int y = 0; y < surface->h; ++y) {
         const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + offset);
         for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & RGB_MASK) == colour_key) row[x] = KEYED_PIXEL;
+            if ((row[x] & RGB_MASK) == key) row[x] = KEYED_PIXEL;
         }
     }
+}
+
+// The file as keyed ARGB pixels; safe on any thread (no renderer involved).
+SDL_Surface* decode_picture(const char* path, uint32_t key) {
+    SDL_Surface* surface = load_picture(path);
+    if (surface) {
+        apply_colour_key(surface, key);
+        gfx_prepare_image_surface(surface);
+    }
+    return surface;
+}
+
+void drop_predecoded() {
+    for (int i = 0; i < predecoded_count; ++i) {
+        if (predecoded[i].surface) SDL_FreeSurface(predecoded[i].surface);
+        predecoded[i].surface = nullptr;
+    }
+    predecoded_count = 0;
+}
+
+int find_predecoded(const char* path) {
+    for (int i = 0; i < predecoded_count; ++i) {
+        if (std::strcmp(predecoded[i].path, path) == 0) return i;
+    }
+    return NO_SLOT;
+}
+
+// The waiting picture of this path; *owned tells whether it is now the
+// caller's to free (its last load). nullptr when none waits, or when it was
+// keyed with another colour (then it is dropped).
+SDL_Surface* take_predecoded(const char* path, bool* owned) {
+    const int i = find_predecoded(path);
+    if (i == NO_SLOT || !predecoded[i].surface) return nullptr;
+    PredecodedPicture& picture = predecoded[i];
+    SDL_Surface* surface = picture.surface;
+    if (picture.key != colour_key) {
+        SDL_FreeSurface(surface);
+        picture.surface = nullptr;
+        return nullptr;
+    }
+    *owned = --picture.loads_left <= 0;
+    if (*owned) picture.surface = nullptr;
+    return surface;
+}
+
+// Big blocks come from the heap and stay there once freed, so that the
+// memory of one stage's textures serves the next instead of being handed back
+// to the system and faulted in anew, page by page, on the main thread.
+void keep_freed_memory() {
+    static bool kept = false;
+    if (kept) return;
+    mallopt(M_MMAP_THRESHOLD, HEAP_MMAP_THRESHOLD);
+    mallopt(M_TRIM_THRESHOLD, HEAP_TRIM_THRESHOLD);
+    kept = true;
+}
+
+// The heap is grown to hold the textures about to be made, and its pages are
+// touched by the workers among the decodes; freed, it serves those textures.
+struct HeapWarmUp {
+    unsigned char* block;
+    size_t bytes;
+    int chunks;
+};
+
+void touch_chunk(const HeapWarmUp& warm, int chunk) {
+    const size_t from = static_cast<size_t>(chunk) * WARM_CHUNK_BYTES;
+    const size_t to = std::min(warm.bytes, from + WARM_CHUNK_BYTES);
+    for (size_t at = from; at < to; at += PAGE_BYTES) warm.block[at] = 0;
+}
+
+// Work item n: the decodes, biggest first, then the heap's chunks.
+void predecode_worker(std::atomic<int>* next, const HeapWarmUp* warm) {
+    for (int n = (*next)++; n < predecoded_count + warm->chunks; n = (*next)++) {
+        if (n >= predecoded_count) {
+            touch_chunk(*warm, n - predecoded_count);
+            continue;
+        }
+        PredecodedPicture& picture = predecoded[predecode_order[n]];
+        picture.surface = decode_picture(picture.path, picture.key);
+    }
+}
+
+HeapWarmUp start_heap_warm_up() {
+    size_t bytes = 0;
+    for (int i = 0; i < predecoded_count; ++i) bytes += predecoded[i].texture_bytes * predecoded[i].loads_left;
+    bytes = std::min(bytes, HEAP_WARM_LIMIT);  // headers may claim what no stage holds
+    unsigned char* block = bytes ? static_cast<unsigned char*>(std::malloc(bytes)) : nullptr;
+    if (!block) return HeapWarmUp{nullptr, 0, 0};
+    return HeapWarmUp{block, bytes, static_cast<int>((bytes + WARM_CHUNK_BYTES - 1) / WARM_CHUNK_BYTES)};
+}
+
+// The texture memory a picture will take, from its header; 0 when unknown.
+size_t claimed_texture_bytes(const char* path) {
+    int64_t w = 0, h = 0;
+    if (!header_sides(path, &w, &h) || !side_fits(w) || !side_fits(h)) return 0;
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t);
+}
+
+long file_size_of(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 ? static_cast<long>(info.st_size) : 0;
+}
+
+// Each path once (counting its loads), and the order the workers take them in.
+void list_predecode_paths(const char* const* paths, int count) {
+    for (int i = 0; i < count && predecoded_count < PREDECODE_CAPACITY; ++i) {
+        if (!paths[i] || std::strlen(paths[i]) >= PREDECODE_PATH_CAPACITY) continue;
+        const int known = find_predecoded(paths[i]);
+        if (known != NO_SLOT) {
+            ++predecoded[known].loads_left;
+            continue;
+        }
+        PredecodedPicture& picture = predecoded[predecoded_count];
+        std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
+        picture.key = colour_key;
+        picture.loads_left = 1;
+        picture.file_size = file_size_of(paths[i]);
+        picture.texture_bytes = claimed_texture_bytes(paths[i]);
+        picture.surface = nullptr;
+        predecode_order[predecoded_count] = predecoded_count;
+        ++predecoded_count;
+    }
+    std::stable_sort(predecode_order, predecode_order + predecoded_count,
+                     [](int a, int b) { return predecoded[a].file_size > predecoded[b].file_size; });
 }
 
 // Loads the file into a texture slot with no references yet; NO_SLOT on failure.
@@ -214,12 +387,13 @@ int load_texture(const char* path) {
     if (!renderer || !path) return NO_SLOT;
     const int texture_slot = find_free_texture();
     if (texture_slot == NO_SLOT) return NO_SLOT;
-    SDL_Surface* surface = load_picture(path);
+    bool owned = true;
+    SDL_Surface* surface = take_predecoded(path, &owned);
+    if (!surface) surface = decode_picture(path, colour_key);
     if (!surface) return NO_SLOT;
-    apply_colour_key(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     const int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
+    if (owned) SDL_FreeSurface(surface);
     if (!texture) return NO_SLOT;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     textures[texture_slot] = TextureRecord{texture, 0, w, h};
@@ -233,6 +407,31 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 }  // namespace
+
+// Textures are made on the calling thread only: the renderer is not shared.
+int gfx_predecode_images(const char* const* paths, int count) {
+    drop_predecoded();
+    if (!paths || count <= 0) return 0;
+    keep_freed_memory();
+    list_predecode_paths(paths, count);
+    if (predecoded_count == 0) return 0;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned helpers =
+        std::min({cores, PREDECODE_MAX_WORKERS, static_cast<unsigned>(predecoded_count)}) - 1;
+    const HeapWarmUp warm = start_heap_warm_up();
+    std::atomic<int> next{0};
+    std::thread workers[PREDECODE_MAX_WORKERS];
+    unsigned started = 0;
+    // A thread the system refuses only leaves more of the work to the others.
+    try {
+        for (; started < helpers; ++started) workers[started] = std::thread(predecode_worker, &next, &warm);
+    } catch (const std::system_error&) {
+    }
+    predecode_worker(&next, &warm);
+    for (unsigned i = 0; i < started; ++i) workers[i].join();
+    std::free(warm.block);
+    return 0;
+}
 
 int gfx_load_image(const char* path, int flags) {
     (void)flags;
@@ -328,7 +527,16 @@ bool gfx_find_image(int handle, GfxImageView* view) {
     return true;
 }
 
+bool platform_test_was_predecoded(const char* path) { return path && find_predecoded(path) != NO_SLOT; }
+
+int platform_test_predecoded_left() {
+    int left = 0;
+    for (int i = 0; i < predecoded_count; ++i) left += predecoded[i].surface ? 1 : 0;
+    return left;
+}
+
 void gfx_release_all_images() {
+    drop_predecoded();
     for (TextureRecord& record : textures) {
         if (record.texture) SDL_DestroyTexture(record.texture);
         record = TextureRecord{nullptr, 0, 0, 0};

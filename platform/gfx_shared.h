@@ -24,6 +24,11 @@ void gfx_bind_back_screen();          // target + the kept clip, after any targe
 void gfx_reset_draw_state();          // at sys_init
 // Blend, alpha, brightness and filter of the draw state onto a texture for a copy.
 void gfx_apply_state_to_texture(SDL_Texture* texture);
+// On renderers that blend with a custom function, image textures hold
+// premultiplied colour: then alpha and additive drawing share one blend
+// function and sprites of either kind follow each other without a change of
+// GPU blend state. The software renderer keeps straight colour.
+void gfx_prepare_image_surface(SDL_Surface* surface);   // ARGB8888, before its texture is made
 
 // Text: release the font and the rendered-string cache (at sys_end).
 void text_release_all();

@@ -39,6 +39,10 @@ int gfx_load_image_cells(const char* path, int count, int per_row, int rows,
                          int cell_w, int cell_h, int* out, int flags = 0);
 int gfx_derive_image(int x, int y, int w, int h, int source);
 int gfx_delete_image(int handle, int flags = 0);
+// Decodes these picture files on several threads at once; each path's next
+// gfx_load_image or gfx_load_image_cells then only makes its texture. What
+// is not taken is freed at the next call (count 0 just frees) or at sys_end.
+int gfx_predecode_images(const char* const* paths, int count);
 int gfx_get_image_size(int handle, int* w, int* h);
 
 // ---- drawing --------------------------------------------------------------

@@ -23,7 +23,6 @@ constexpr uint64_t OUTPUT_FRAME_BYTES = sizeof(int16_t) * SND_OUTPUT_CHANNELS;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
 constexpr int RESAMPLE_PUT_BYTES = 512;                   // small puts keep SDL's stream exact
 constexpr int OGG_HOLE_RETRIES = 8;
-constexpr int SND_MODE_ONCE = 1;
 constexpr int SND_MODE_LOOP = 3;
 
 enum SoundKind { SOUND_NONE = 0, SOUND_WAV = 1, SOUND_OGG = 2 };
@@ -203,7 +202,7 @@ bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndV
         SDL_FreeWAV(data);
         return false;
     }
-    std::memcpy(cvt.buf, data, length);
+    if (length > 0) std::memcpy(cvt.buf, data, length);  // an empty data chunk may come without a buffer
     SDL_FreeWAV(data);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         std::free(cvt.buf);

@@ -36,6 +36,9 @@ void platform_test_request_close();
 uint32_t platform_test_read_pixel(int x, int y);
 // The whole 640x480 back screen, row by row, into out (640*480 values).
 int platform_test_read_screen(uint32_t* out);
+// Whether image textures hold premultiplied colour (renderers with custom
+// blending; not the software renderer).
+bool platform_test_images_premultiplied();
 // What the last sys_flip showed (the back screen as it was presented).
 int platform_test_flip_count();
 
@@ -51,3 +54,8 @@ void platform_test_log_loads(bool on);
 void platform_test_clear_load_log();
 int platform_test_load_log_size();
 const PlatformLoadRecord* platform_test_load_log_entry(int index);
+
+// Whether the last gfx_predecode_images listed this path, and how many of its
+// pictures no load has taken yet.
+bool platform_test_was_predecoded(const char* path);
+int platform_test_predecoded_left();

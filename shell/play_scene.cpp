@@ -73,8 +73,9 @@ void run_play_updates() {
     }
     // Sparks while hurt: one rand draw, which replays depend on.
     if (player.hurt > 0 && player.hit_points > 0 && play_frame % SPARK_EVERY_FRAMES == 0) {
-        spawn_effect(SPARK_EFFECT_KIND, player.x, player.y, static_cast<int16_t>(rt::rand() % ANGLE_STEPS), 0,
-                     0.0, UPPER_EFFECT_LAYER);
+        const int spark_angle = rt::rand() % ANGLE_STEPS;
+        spawn_effect(SPARK_EFFECT_KIND, player.x, player.y, static_cast<int16_t>(spark_angle), 0, 0.0,
+                     UPPER_EFFECT_LAYER);
     }
     update_stage_events(stage_number);
 }
@@ -86,6 +87,10 @@ void run_play_scene() {
         if (play_frame >= 0) run_play_updates();
     }
     draw_play_frame();
+    // The flash is game state (bullets and set pieces read it): it fades with
+    // the logic, where the drawing used to fade it, never while paused and on
+    // every fast-forwarded step alike.
+    if (!paused) fade_screen_flash();
     play_music_slot(music_request);
     if (!paused) advance_play_counters();
     // Stage 7 leaves for the tally in mid-frame, before the count above: the

@@ -673,20 +673,31 @@ constexpr int MAP_CHIPS_PER_ROW = 16;
 constexpr int BACKGROUND_CHIP_CELL = 80;
 constexpr int BACKGROUND_CHIPS_PER_ROW = 12;
 
+// What is done with each list a load chooses: run it, or note its files.
+using ListAction = void (*)(int index);
+
 void run_list(int index) { run_asset_loads(STAGE_LISTS[index]); }
 
-void load_first_sheet_set() {
-    run_list(SET1_ENEMY);
-    run_list(difficulty >= HARD_SHEETS_DIFFICULTY ? SET1_UNIT5_HARD : SET1_UNIT5_EASY);
-    run_list(SET1_ENEMY_LATER);
-    run_list(SET1_BULLETS);
-    run_list(SET1_LASERS);
+void first_sheet_set_lists(ListAction act) {
+    act(SET1_ENEMY);
+    act(difficulty >= HARD_SHEETS_DIFFICULTY ? SET1_UNIT5_HARD : SET1_UNIT5_EASY);
+    act(SET1_ENEMY_LATER);
+    act(SET1_BULLETS);
+    act(SET1_LASERS);
 }
 
-void load_second_sheet_set() {
-    run_list(SET2_ENEMY);
-    run_list(SET2_BULLETS);
-    run_list(SET2_LASERS);
+void second_sheet_set_lists(ListAction act) {
+    act(SET2_ENEMY);
+    act(SET2_BULLETS);
+    act(SET2_LASERS);
+}
+
+void sheet_set_lists(int16_t set, ListAction act) {
+    if (set == FIRST_SHEET_SET) {
+        first_sheet_set_lists(act);
+    } else {
+        second_sheet_set_lists(act);
+    }
 }
 
 // What each stage's own sprites are, by asset stage 1 to 7: its list, whether
@@ -732,19 +743,71 @@ void load_stage_list(int stage) {
     run_list(sprites->list);
 }
 
-void load_stage_extras(int stage) {
-    run_list(DASH);
+void stage_extra_lists(int stage, ListAction act) {
+    act(DASH);
     const StageSprites* sprites = stage_sprites(stage);
     if (!sprites) return;
     for (int list : sprites->extras) {
-        if (list != NO_LIST) run_list(list);
+        if (list != NO_LIST) act(list);
     }
 }
 
-void load_chip_sheet(const char* format, int stage, int area, int* slots, int count, int per_row, int cell) {
+// The four chip sheets of an area, in load order.
+struct ChipSheet {
+    const char* format;  // stage, area, stage
+    int* slots;
+    int count, per_row, cell;
+};
+const ChipSheet CHIP_SHEETS[] = {
+    {"data/map/stage%d_%d/map%db.bmp", far_background_images, BACKGROUND_CHIP_IMAGE_COUNT,
+     BACKGROUND_CHIPS_PER_ROW, BACKGROUND_CHIP_CELL},
+    {"data/map/stage%d_%d/map%db2.bmp", middle_background_images, BACKGROUND_CHIP_IMAGE_COUNT,
+     BACKGROUND_CHIPS_PER_ROW, BACKGROUND_CHIP_CELL},
+    {"data/map/stage%d_%d/map%d_2.bmp", map_back_images, MAP_CHIP_IMAGE_COUNT, MAP_CHIPS_PER_ROW, MAP_CHIP_CELL},
+    {"data/map/stage%d_%d/map%d_1.bmp", map_front_images, MAP_CHIP_IMAGE_COUNT, MAP_CHIPS_PER_ROW, MAP_CHIP_CELL},
+};
+
+void chip_sheet_path(const ChipSheet& sheet, int stage, int area, char* path, int size) {
+    std::snprintf(path, static_cast<size_t>(size), sheet.format, stage, area, stage);
+}
+
+void load_chip_sheet(const ChipSheet& sheet, int stage, int area) {
     char path[PATH_SIZE];
-    std::snprintf(path, sizeof path, format, stage, area, stage);
-    gfx_load_image_cells(path, count, per_row, count / per_row, cell, cell, slots, 0);
+    chip_sheet_path(sheet, stage, area, path, sizeof path);
+    gfx_load_image_cells(path, sheet.count, sheet.per_row, sheet.count / sheet.per_row, sheet.cell, sheet.cell,
+                         sheet.slots, 0);
+}
+
+// ---- the picture files a stage's first load reads, for decoding ahead ----------
+
+constexpr int PREDECODE_PATHS = 512;
+constexpr int PREDECODE_PATH_SIZE = 160;
+char predecode_path_text[PREDECODE_PATHS][PREDECODE_PATH_SIZE];
+const char* predecode_paths[PREDECODE_PATHS];
+int predecode_path_count;
+
+void note_path(const char* path) {
+    if (predecode_path_count >= PREDECODE_PATHS) return;
+    char* text = predecode_path_text[predecode_path_count];
+    std::snprintf(text, PREDECODE_PATH_SIZE, "%s", path);
+    predecode_paths[predecode_path_count++] = text;
+}
+
+// The files of a list that run_asset_loads would read, in its order.
+void note_list_files(int index) {
+    const AssetList& list = STAGE_LISTS[index];
+    char path[PREDECODE_PATH_SIZE];
+    for (int i = 0; i < list.count; ++i) {
+        const AssetLoad& load = list.loads[i];
+        if (load.kind != LOAD_PICTURE && load.kind != LOAD_SHEET) continue;
+        if (!asset_slot(load.table, load.row, load.frame)) continue;
+        if (load.kind == LOAD_SHEET &&
+            (load.count <= 0 || load.per_row <= 0 || load.frame + load.count > asset_table_frames(load.table))) {
+            continue;
+        }
+        asset_load_path(list, load, path, sizeof path);
+        note_path(path);
+    }
 }
 
 void replace_background_picture(const char* path) {
@@ -761,15 +824,42 @@ const AssetList* stage_asset_list(int index) {
     return (index >= 0 && index < STAGE_LIST_COUNT) ? &STAGE_LISTS[index] : nullptr;
 }
 
+namespace {
+
+void note_area_files(int stage, int area) {
+    if (!stage_row(stage).has_chip_layers) {
+        const StageSprites* sprites = stage_sprites(stage);
+        if (sprites && sprites->sky != NO_LIST) note_list_files(sprites->sky);
+        return;
+    }
+    char path[PATH_SIZE];
+    for (const ChipSheet& sheet : CHIP_SHEETS) {
+        chip_sheet_path(sheet, stage, area, path, sizeof path);
+        note_path(path);
+    }
+    for (const BackgroundPicture& picture : AREA_BACKGROUND_PICTURES) {
+        if (picture.stage == stage && picture.area == area) note_path(picture.path);
+    }
+}
+
+}  // namespace
+
+void predecode_first_area_pictures(int stage) {
+    predecode_path_count = 0;
+    const int16_t set = stage_row(stage).sheet_set;
+    if (asset_half != set) sheet_set_lists(set, note_list_files);
+    note_area_files(stage, 1);
+    const StageSprites* sprites = stage_sprites(stage);
+    if (sprites) note_list_files(sprites->list);
+    stage_extra_lists(stage, note_list_files);
+    gfx_predecode_images(predecode_paths, predecode_path_count);
+}
+
 void load_enemy_half_assets(int stage) {
     const int16_t wanted = stage_row(stage).sheet_set;
     if (asset_half == wanted) return;
     if (asset_half != 0) unload_enemy_half_assets();
-    if (wanted == FIRST_SHEET_SET) {
-        load_first_sheet_set();
-    } else {
-        load_second_sheet_set();
-    }
+    sheet_set_lists(wanted, run_list);
     asset_half = wanted;
 }
 
@@ -802,7 +892,7 @@ void load_stage_assets(int stage) {
     delete_asset_rows(EB, STAGE_BULLET_ROW_FIRST, STAGE_BULLET_ROW_LAST);
     delete_asset_rows(EF, STAGE_EFFECT_ROW, STAGE_EFFECT_ROW);
     load_stage_list(stage);
-    load_stage_extras(stage);
+    stage_extra_lists(stage, run_list);
 }
 
 void unload_stage_assets() {
@@ -822,14 +912,7 @@ void load_area_assets(int stage, int area) {
         if (sprites && sprites->sky != NO_LIST) run_list(sprites->sky);
         return;
     }
-    load_chip_sheet("data/map/stage%d_%d/map%db.bmp", stage, area, far_background_images,
-                    BACKGROUND_CHIP_IMAGE_COUNT, BACKGROUND_CHIPS_PER_ROW, BACKGROUND_CHIP_CELL);
-    load_chip_sheet("data/map/stage%d_%d/map%db2.bmp", stage, area, middle_background_images,
-                    BACKGROUND_CHIP_IMAGE_COUNT, BACKGROUND_CHIPS_PER_ROW, BACKGROUND_CHIP_CELL);
-    load_chip_sheet("data/map/stage%d_%d/map%d_2.bmp", stage, area, map_back_images, MAP_CHIP_IMAGE_COUNT,
-                    MAP_CHIPS_PER_ROW, MAP_CHIP_CELL);
-    load_chip_sheet("data/map/stage%d_%d/map%d_1.bmp", stage, area, map_front_images, MAP_CHIP_IMAGE_COUNT,
-                    MAP_CHIPS_PER_ROW, MAP_CHIP_CELL);
+    for (const ChipSheet& sheet : CHIP_SHEETS) load_chip_sheet(sheet, stage, area);
     for (const BackgroundPicture& picture : AREA_BACKGROUND_PICTURES) {
         if (picture.stage == stage && picture.area == area) replace_background_picture(picture.path);
     }

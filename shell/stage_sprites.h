@@ -7,6 +7,9 @@ struct AssetList;
 
 extern int stage_assets_loaded;
 
+// Decodes the pictures that the first area of the stage will load (on several
+// threads), so that the loads below only make their textures.
+void predecode_first_area_pictures(int stage);
 void load_enemy_half_assets(int stage);
 void unload_enemy_half_assets();
 void load_stage_assets(int stage);

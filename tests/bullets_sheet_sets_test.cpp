@@ -471,4 +471,34 @@ TEST_F(SheetSetBullets, TheHomingMissileBrakesTurnsWithAGrowingRateThenChases) {
     EXPECT_EQ(b.angle, angle_to_point(b.x, b.y, player.x, player.y));  // locked on
 }
 
+TEST_F(SheetSetBullets, SlidersAndMissilesEndOnlyByLeavingTheView) {
+    struct Case {
+        const char* what;
+        int kind;
+        int16_t half;
+        int16_t angle;
+    } cases[] = {{"splitting slider", 4, 1, 64}, {"homing missile", 21, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        load_floor();
+        sheet_set(c.half, c.half == 1 ? 1 : 4);
+        player.x = 3000.0;  // far to the right, past the view
+        player.y = 300.0;
+        const int16_t slot = spawn_enemy_bullet(c.kind, c.angle, 4.0, 320, FLOOR_TOP - 30, 1);
+        const EnemyBullet& b = enemy_bullet_pool[slot];
+        double last_x = b.x;
+        int frames = 0;
+        while (b.state != STATE_FREE && frames < 2000) {
+            last_x = b.x;
+            update_enemy_bullets();
+            ++frames;
+            ASSERT_NE(b.state, STATE_DYING) << "frame " << frames;
+        }
+        EXPECT_EQ(b.state, STATE_FREE);
+        EXPECT_LE(last_x, 640 + 60);
+        EXPECT_GT(b.x, 640 + 60);
+    }
+}
+
 }  // namespace

@@ -461,6 +461,50 @@ TEST_F(PlatformGfx, OversizedPicturesAreRefusedLikeMissingFiles) {
     }
 }
 
+uint32_t keyed_green_left(int x, int) { return x < 8 ? GREEN : SOLID; }
+
+TEST_F(PlatformGfx, PredecodedPicturesLoadAsIfReadThen) {
+    const std::string quadrant_file = write_bmp("pre_quadrants.bmp", 16, 16, quadrants);
+    const std::string sheet_file = write_bmp("pre_cells.bmp", 32, 16, two_cells);
+    const std::string green_file = write_bmp("pre_green.bmp", 16, 16, keyed_green_left);
+    const std::string missing = temp_folder() + "/pre_missing.bmp";
+    // The sheet is listed twice: one decode serves both of its loads.
+    const char* paths[] = {quadrant_file.c_str(), sheet_file.c_str(), missing.c_str(), sheet_file.c_str(),
+                           green_file.c_str()};
+    ASSERT_EQ(gfx_predecode_images(paths, 5), 0);
+    EXPECT_EQ(platform_test_predecoded_left(), 3);
+
+    const int quadrant = gfx_load_image(quadrant_file.c_str());
+    int cells[2] = {0, 0};
+    EXPECT_EQ(gfx_load_image_cells(sheet_file.c_str(), 2, 2, 1, 16, 16, cells), 0);
+    EXPECT_EQ(platform_test_predecoded_left(), 2);  // the sheet waits for its second load
+    const int whole_sheet = gfx_load_image(sheet_file.c_str());
+    EXPECT_EQ(gfx_load_image(missing.c_str()), -1);
+    // A key set after the decode still holds: green is keyed, not drawn.
+    gfx_set_transparent_color(0, 255, 0);
+    const int green = gfx_load_image(green_file.c_str());
+    gfx_set_transparent_color(255, 0, 255);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);
+
+    fill_background(BG);
+    gfx_draw_image(0, 0, quadrant, 1);
+    gfx_draw_image(20, 0, cells[1], 1);
+    gfx_draw_image(40, 0, whole_sheet, 1);
+    gfx_draw_image(80, 0, green, 1);
+    const PixelCheck checks[] = {{2, 2, RED}, {12, 12, WHITE}, {25, 5, GREEN}, {45, 5, RED},
+                                 {60, 5, GREEN}, {82, 5, BG}, {92, 5, SOLID}};
+    for (const PixelCheck& c : checks) EXPECT_TRUE(near_colour(c.x, c.y, c.rgb, 0));
+    int w = 0, h = 0;
+    gfx_get_image_size(whole_sheet, &w, &h);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 16);
+    for (int handle : {quadrant, cells[0], cells[1], whole_sheet, green}) EXPECT_EQ(gfx_delete_image(handle), 0);
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+    const char* nothing_usable[] = {nullptr, nullptr};
+    EXPECT_EQ(gfx_predecode_images(nothing_usable, 2), 0);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);
+}
+
 TEST_F(PlatformGfx, EveryLoadIsLogged) {
     platform_test_clear_load_log();
     platform_test_log_loads(true);

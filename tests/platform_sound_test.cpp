@@ -407,6 +407,15 @@ std::vector<unsigned char> ogg_claiming(std::vector<unsigned char> ogg, uint64_t
     return ogg;
 }
 
+TEST_F(PlatformSoundHandles, WavWithAnEmptyDataChunkPlaysNothingAndEnds) {
+    const int handle = snd_load(file("empty_data.wav", wav_file(22050, 1, 8, {})).c_str());
+    ASSERT_GT(handle, 0);
+    snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+    EXPECT_EQ(pump(16), std::vector<int16_t>(32, 0));
+    EXPECT_EQ(snd_is_playing(handle), 0);
+    snd_delete(handle);
+}
+
 TEST_F(PlatformSoundHandles, SoundWhoseDecodedSizeDoesNotFitIsRefused) {
     // 2000 bytes at 1 Hz decode to 2000 x 44100 stereo frames: 352 MB.
     const std::vector<unsigned char> slow(2000, 200);

@@ -274,8 +274,9 @@ TEST(PlatformSysStartUp, WithoutADisplayTheGameSaysSoAndExits) {
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string errors = std::string(folder) + "/stderr.txt";
     // No display variables and no driver named: what a login over SSH sees.
-    const std::string command = std::string("cd '") + folder + "' && env -i PATH=/usr/bin:/bin timeout 60 '" +
-                                ZORVATH_BUILD_DIR + "/zorvath' >/dev/null 2>'" + errors + "'";
+    // The lock goes in the folder too, clear of a copy being played.
+    const std::string command = std::string("cd '") + folder + "' && env -i PATH=/usr/bin:/bin TMPDIR='" + folder +
+                                "' timeout 60 '" + ZORVATH_BUILD_DIR + "/zorvath' >/dev/null 2>'" + errors + "'";
     const int status = std::system(command.c_str());
     const std::string text = read_text_file(errors);
     std::system((std::string("rm -rf '") + folder + "'").c_str());

@@ -414,6 +414,58 @@ TEST(PlayerMech, ScriptedPhasesDriveTheMech) {
     }
 }
 
+// Knock-back pushes the mech along its angle at a speed that falls by 0.4 per
+// frame; meanwhile the direction buttons are not read.
+TEST(PlayerMech, KnockbackPushesAndDecaysWithTheButtonsIgnored) {
+    MechRig rig;
+    ASSERT_TRUE(rig.start(flat_map()));
+    rig.frames(3, HOLD_NONE);
+    player.knockback_speed = 3.0;
+    player.knockback_angle = 512;
+    double x = player.x;
+    double speed = 3.0;
+    for (int i = 0; i < 7; ++i) {
+        rig.frame(HOLD_RIGHT);
+        speed -= 0.4;
+        x += speed * cos_table[512];
+        EXPECT_EQ(player.x, x) << i;
+        EXPECT_EQ(player.y, FEET_ON_ROW_8) << i;
+        EXPECT_EQ(player.walk_speed, BASE) << i;
+    }
+    // The last 0.2 still holds the buttons off while it runs out; then the
+    // walk resumes.
+    rig.frame(HOLD_RIGHT);
+    EXPECT_EQ(player.knockback_speed, 0.0);
+    EXPECT_EQ(player.x, x);
+    rig.frame(HOLD_RIGHT);
+    EXPECT_EQ(player.x, x + BASE);
+}
+
+// A ceiling (row 4, bottom edge 200) stops a jump with the head at its bottom
+// edge: vy becomes 0 there and the mech falls back, still airborne.
+TEST(PlayerMech, CeilingStopsAJump) {
+    std::vector<std::vector<int>> rows = flat_map();
+    for (int c = 0; c < 10; ++c) rows[4][c] = 1;
+    MechRig rig;
+    ASSERT_TRUE(rig.start(rows));
+    rig.frame(HOLD_NONE);
+    ASSERT_EQ(player.y, FEET_ON_ROW_8);
+    rig.frame(HOLD_JUMP);
+    int16_t airborne = player.airborne_frames;
+    while (player.y - player.body_top_extent > 200.0 + 6.0) {
+        rig.frame(HOLD_NONE);
+        ASSERT_EQ(player.airborne_frames, ++airborne);
+    }
+    rig.frame(HOLD_NONE);
+    EXPECT_EQ(player.y, 200.0 + player.body_top_extent);
+    EXPECT_EQ(player.vy, 0.0);
+    EXPECT_EQ(player.airborne_frames, ++airborne);
+    rig.frame(HOLD_NONE);
+    EXPECT_GT(player.y, 220.0);
+    while (player.airborne_frames > 0) rig.frame(HOLD_NONE);
+    EXPECT_EQ(player.y, FEET_ON_ROW_8);
+}
+
 TEST(PlayerMech, ArmourAndLandingDip) {
     player.hit_points = 90;
     add_player_hp(20);

@@ -99,6 +99,27 @@ TEST_F(StandinData, EveryStageLoadsItsMapsAndAssetsWithoutAMissingFile) {
     unload_enemy_half_assets();
 }
 
+// A stage's first load decodes its pictures ahead: exactly the ones it loads.
+TEST_F(StandinData, EveryStageDecodesAheadExactlyThePicturesItLoads) {
+    for (int stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        platform_test_clear_load_log();
+        ASSERT_TRUE(load_stage_area(stage, 1));
+        int pictures = 0;
+        for (int i = 0; i < platform_test_load_log_size(); ++i) {
+            const PlatformLoadRecord* record = platform_test_load_log_entry(i);
+            if (record->sound) continue;
+            EXPECT_TRUE(platform_test_was_predecoded(record->path)) << record->path;
+            ++pictures;
+        }
+        EXPECT_GT(pictures, 0);
+        EXPECT_EQ(platform_test_predecoded_left(), 0);
+        unload_stage_assets();
+        if (stage == 2 || stage == 5) unload_enemy_half_assets();  // the next loads its set anew
+    }
+    unload_enemy_half_assets();
+}
+
 TEST_F(StandinData, TheCommonSceneAndLoadoutAssetsAllLoad) {
     load_common_assets();
     for (int main_weapon = 0; main_weapon < 3; ++main_weapon) {
@@ -127,6 +148,39 @@ TEST_F(StandinData, TheCommonSceneAndLoadoutAssetsAllLoad) {
     EXPECT_EQ(image_width(font_glyphs[95]), 20);
     for (int id = 3; id < 21; ++id) EXPECT_GT(sound_handles[id], 0) << id;
     unload_common_assets();
+}
+
+// The pictures drawn over menu text and cursors keep only a rim: inside, what
+// lies under them shows.
+TEST_F(StandinData, FramesDrawnOverTextAreTransparentInside) {
+    load_title_assets();
+    struct Frame {
+        const char* name;
+        int handle;
+        int w, h;  // 0: any size
+    } frames[] = {
+        {"row backing", scenery_images[3][2], 240, 24},      {"lit row backing", scenery_images[3][1], 240, 24},
+        {"page overlay", scenery_images[3][0], 640, 480},    {"title frame", scenery_images[2][2], 640, 480},
+        {"main weapon row", scenery_images[4][0], 616, 166}, {"special weapon row", scenery_images[0][1], 616, 166},
+        {"weapon choice", scenery_images[1][0], 192, 127},
+    };
+    const uint32_t under = gfx_make_color(10, 200, 30);
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        int w = 0, h = 0;
+        ASSERT_EQ(gfx_get_image_size(frame.handle, &w, &h), 0);
+        EXPECT_EQ(w, frame.w);
+        EXPECT_EQ(h, frame.h);
+        gfx_set_blend_mode(BLEND_NONE, 0);
+        gfx_draw_box(0, 0, 640, 480, under, 1);
+        gfx_draw_image(0, 0, frame.handle, 1);
+        // A cursor near the left edge and text across the middle.
+        for (const int x : {5, w / 2, w - 6}) {
+            for (const int y : {4, h / 2, h - 5}) EXPECT_EQ(platform_test_read_pixel(x, y) & 0xffffff, 0x0ac81eu) << x << "," << y;
+        }
+        EXPECT_NE(platform_test_read_pixel(0, 0) & 0xffffff, 0x0ac81eu);  // the rim itself shows
+    }
+    unload_title_assets();
 }
 
 TEST_F(StandinData, CutOutsGetTheirWholeRectangle) {

@@ -188,9 +188,14 @@ const uint8_t DIGITS[10][5] = {
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
 
+// Big pictures lie under the game's text: their index stays small, so that it
+// hides no letter.
+constexpr int MAX_DIGIT_SCALE = 3;
+
 void draw_number(Canvas& canvas, int x, int y, int cell_w, int cell_h, int number) {
     const std::string text = std::to_string(number);
-    const int scale = std::max(1, std::min(cell_w / (4 * int(text.size()) + 2), cell_h / 8));
+    const int fit = std::min(cell_w / (4 * int(text.size()) + 2), cell_h / 8);
+    const int scale = std::max(1, std::min(fit, MAX_DIGIT_SCALE));
     for (size_t d = 0; d < text.size(); ++d) {
         const uint8_t* glyph = DIGITS[text[d] - '0'];
         for (int row = 0; row < 5; ++row)
@@ -214,42 +219,72 @@ uint32_t cell_colour(const std::string& path, int index) {
     return colour;
 }
 
-// Frames, strips and overlays that the game draws over other pictures or text:
-// the stand-in keeps only a coloured rim so that what lies under it shows.
+// Frames, row backings and overlays that the game draws over text, a cursor or
+// other pictures: the stand-in keeps only a thin coloured rim around magenta
+// (transparent), so that every letter under it shows.
 const char* const FRAME_PICTURES[] = {
-    "data/demo/demowaku.bmp",   "data/board/waku1.bmp",    "data/board/waku1_.png",
+    "data/demo/demowaku.bmp",   "data/board/waku1.bmp",     "data/board/waku1_.png",
     "data/board/waku1__.png",   "data/title/orvexwaku.bmp", "data/title/weaponback2.png",
     "data/title/menu_bg.png",   "data/title/menu_bg_.png",  "data/title/title_baku.png",
+    "data/demo/demo_waku.png",
+};
+// Sheets of frames: the weapon page's row and selection frames, drawn over
+// the weapon names. Each cell is a rim of its own colour.
+const char* const FRAME_SHEETS[] = {
+    "data/title/weaponwaku.png", "data/title/weaponwaku_.png", "data/title/weaponwaku2.png",
 };
 // The letterbox strip: black at partial alpha, as its name says.
 const char LETTERBOX_STRIP[] = "data/demo/alphablack.png";
 constexpr uint32_t LETTERBOX_BLACK = 0xa0000000;
-constexpr int FRAME_RIM = 4;
+constexpr int FRAME_RIM = 2;
 
-bool is_frame_picture(const std::string& path) {
-    for (const char* frame : FRAME_PICTURES) {
-        if (path == frame) return true;
+bool is_in(const std::string& path, const char* const* list, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (path == list[i]) return true;
     }
     return false;
+}
+
+bool is_frame_picture(const std::string& path) {
+    return is_in(path, FRAME_PICTURES, sizeof FRAME_PICTURES / sizeof FRAME_PICTURES[0]);
+}
+
+bool is_frame_sheet(const std::string& path) {
+    return is_in(path, FRAME_SHEETS, sizeof FRAME_SHEETS / sizeof FRAME_SHEETS[0]);
+}
+
+void draw_rim(Canvas& canvas, int x, int y, int w, int h, uint32_t colour) {
+    canvas.fill(x, y, w, FRAME_RIM, colour);
+    canvas.fill(x, y + h - FRAME_RIM, w, FRAME_RIM, colour);
+    canvas.fill(x, y, FRAME_RIM, h, colour);
+    canvas.fill(x + w - FRAME_RIM, y, FRAME_RIM, h, colour);
 }
 
 Canvas draw_frame_picture(const std::string& path, int w, int h) {
     Canvas canvas{w, h, {}};
     canvas.argb.assign(size_t(w) * h, MAGENTA);
-    const uint32_t colour = cell_colour(path, 0);
-    canvas.fill(0, 0, w, FRAME_RIM, colour);
-    canvas.fill(0, h - FRAME_RIM, w, FRAME_RIM, colour);
-    canvas.fill(0, 0, FRAME_RIM, h, colour);
-    canvas.fill(w - FRAME_RIM, 0, FRAME_RIM, h, colour);
-    canvas.fill(FRAME_RIM, FRAME_RIM, 16, 10, colour);
-    draw_number(canvas, FRAME_RIM, FRAME_RIM, 16, 10, 0);
+    draw_rim(canvas, 0, 0, w, h, cell_colour(path, 0));
+    return canvas;
+}
+
+Canvas draw_frame_sheet(const std::string& path, const ImageSpec& shape) {
+    Canvas canvas{shape.width, shape.height, {}};
+    canvas.argb.assign(size_t(canvas.w) * canvas.h, MAGENTA);
+    for (int i = 0; i < shape.cells; ++i) {
+        const int x = (i % shape.per_row) * shape.cell_w, y = (i / shape.per_row) * shape.cell_h;
+        draw_rim(canvas, x, y, shape.cell_w, shape.cell_h, cell_colour(path, i));
+    }
     return canvas;
 }
 
 Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
     const bool grid = shape.cell_w > 0;
+    if (grid && is_frame_sheet(path)) return draw_frame_sheet(path, shape);
     if (!grid && (is_frame_picture(path) || path == LETTERBOX_STRIP)) {
-        const int w = std::max(shape.width, DEFAULT_PICTURE_SIZE), h = std::max(shape.height, DEFAULT_PICTURE_SIZE);
+        // A frame has exactly the size it is drawn at: a larger one would lay
+        // its rim across the rows below.
+        const int w = shape.width > 0 ? shape.width : DEFAULT_PICTURE_SIZE;
+        const int h = shape.height > 0 ? shape.height : DEFAULT_PICTURE_SIZE;
         if (path != LETTERBOX_STRIP) return draw_frame_picture(path, w, h);
         return Canvas{w, h, std::vector<uint32_t>(size_t(w) * h, LETTERBOX_BLACK)};
     }
@@ -363,7 +398,10 @@ void size_screen_pictures() {
         {"data/map/stage3_2/map3b3.bmp", 640, 420}, {"data/map/stage6_1/map6b3.bmp", 640, 420},
         {"data/map/stage5_1/map5b2_.bmp", 320, 240}, {"data/map/stage5_1/map5b.bmp", 640, 240},
         {"data/map/stage5_1/map5b_.bmp", 640, 240},  {"data/map/stage5_1/map5b2.png", 640, 240},
-        {"data/title/weapon.bmp", 640, 480},
+        {"data/title/weapon.bmp", 640, 480},      {"data/title/orvexwaku.bmp", 640, 480},
+        {"data/title/weaponback2.png", 640, 480}, {"data/title/menu_bg.png", 240, 24},
+        {"data/title/menu_bg_.png", 240, 24},     {"data/title/title_baku.png", 320, 168},
+        {"data/demo/demo_waku.png", 640, 480},
     };
     for (const auto& size : SIZES) {
         auto found = images.find(size.path);

@@ -53,7 +53,6 @@ constexpr int LASER_FLASH_AGE = 3;
 constexpr int16_t FLASH_HIDDEN = 100;
 
 // Pulses.
-constexpr int16_t PULSE_RADIUS = 4;
 constexpr int16_t PULSE_ALPHA = 32;
 constexpr int16_t PULSE_FRAME_BASE = 4;
 constexpr int PULSE_FLICKER_FRAMES = 3;

@@ -740,3 +740,4 @@ void large_spark_bullet_update(int16_t slot) {
             break;
     }
 }
+

@@ -226,6 +226,7 @@ bool read_main_map(FmfReader& reader, int stage, int area, bool chip_layers) {
 }
 
 void load_first_area_assets(int s) {
+    predecode_first_area_pictures(s);
     load_enemy_half_assets(s);
     load_stage_assets(s);
     stage_assets_loaded = 1;

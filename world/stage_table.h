@@ -53,6 +53,10 @@ struct StageRow {
     uint8_t additive_trails;
     int16_t trail_frame_ticks;
     StageBulletFacts bullets;
+    // Played in the sky: item containers fall from where they are put and
+    // break on the ground or in a white flash, and pick-ups may fall out of
+    // the map.
+    uint8_t sky_items;
 };
 
 // The row of a stage. A number without a row (never reached in play) gets a

@@ -1,0 +1,31 @@
+// The picture loader (BMP and PNG) on the headless library: a whole picture,
+// then the same file cut into cells.
+#include "fuzz/fuzz_support.h"
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+
+namespace {
+constexpr int CELLS = 4;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_support::work_folder();
+    platform_test_use_headless_drivers();
+    if (sys_init() == -1) return 1;
+    gfx_set_transparent_color(255, 0, 255);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!fuzz_support::write_file("picture.img", data, size)) return 0;
+    const int picture = gfx_load_image("picture.img");
+    int w = 0, h = 0;
+    gfx_get_image_size(picture, &w, &h);
+    gfx_draw_image(0, 0, picture, 1);
+    gfx_delete_image(picture);
+    int cells[CELLS] = {0, 0, 0, 0};
+    if (gfx_load_image_cells("picture.img", CELLS, 2, 2, 16, 16, cells) == 0) {
+        for (int cell : cells) gfx_delete_image(cell);
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+// Shared by the fuzz targets: each input is written to a file in a private
+// folder and handed to the game's own reader by path, as the game does.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fuzz_support {
+
+// A private working folder (under TMPDIR, else /tmp), entered once; the
+// readers' relative paths land in it.
+inline const std::string& work_folder() {
+    static std::string folder;
+    if (folder.empty()) {
+        const char* temp = std::getenv("TMPDIR");
+        std::string pattern = std::string(temp && temp[0] ? temp : "/tmp") + "/zorvath-fuzz-XXXXXX";
+        if (!mkdtemp(&pattern[0]) || chdir(pattern.c_str()) != 0) std::abort();
+        folder = pattern;
+    }
+    return folder;
+}
+
+inline bool write_file(const char* path, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace fuzz_support
