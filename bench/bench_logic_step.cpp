@@ -36,8 +36,9 @@ void fill_part(ActorPart& part, double x, double y, int n) {
 }
 
 // Shots and bullets sit apart from the actors and the mech, so that nothing
-// ends a test early: every shot is tested against every circle.
-void fill_worst_case_pools(int parts_per_list) {
+// ends a test early: every shot is tested against every circle. Everything
+// is placed in the view at (left, top).
+void fill_worst_case_pools(int parts_per_list, double left, double top) {
     clear_object_pools();
     Actor* pools[4] = {map_enemy_pool, spawned_unit_pool, launched_unit_pool, scenery_pool};
     const int counts[4] = {MAP_ENEMY_COUNT, SPAWNED_UNIT_COUNT, LAUNCHED_UNIT_COUNT, SCENERY_COUNT};
@@ -47,8 +48,8 @@ void fill_worst_case_pools(int parts_per_list) {
             Actor& a = pools[p][slot];
             a.state = STATE_ACTIVE;
             a.activated = 1;
-            a.x = 40 + (n * 37) % 280;
-            a.y = 40 + (n * 53) % 180;
+            a.x = left + 40 + (n * 37) % 280;
+            a.y = top + 40 + (n * 53) % 180;
             a.hit_mode = 3;
             a.facing_sign = 1;
             a.hit_points = 1000000;
@@ -71,8 +72,8 @@ void fill_worst_case_pools(int parts_per_list) {
         Effect& e = effect_pool[i];
         e.state = STATE_ACTIVE;
         e.kind = static_cast<int16_t>(i % 4);
-        e.x = (i * 29) % VIEW_W;
-        e.y = (i * 31) % VIEW_H;
+        e.x = left + (i * 29) % VIEW_W;
+        e.y = top + (i * 31) % VIEW_H;
         e.scale = 1.0;
         e.alpha = 200;
     }
@@ -81,8 +82,8 @@ void fill_worst_case_pools(int parts_per_list) {
         b.state = STATE_ACTIVE;
         b.age = 5;
         b.can_hit = 1;
-        b.x = 360 + (i * 41) % 260;
-        b.y = 20 + (i * 43) % 120;
+        b.x = left + 360 + (i * 41) % 260;
+        b.y = top + 20 + (i * 43) % 120;
         b.speed = 9;
         b.angle = static_cast<int16_t>(i * 17 % ANGLE_STEPS);
         b.owner_part = -1;
@@ -97,8 +98,8 @@ void fill_worst_case_pools(int parts_per_list) {
         s.state = STATE_ACTIVE;
         s.kind = SHOT_RIFLE;
         s.age = 2;
-        s.x = 360 + (i * 47) % 260;
-        s.y = 300 + (i * 19) % 100;
+        s.x = left + 360 + (i * 47) % 200;
+        s.y = top + 240 + (i * 19) % 100;
         s.speed = 19;  // longer than the reach: the swept test walks its probe row
         s.angle = 0;
         s.vx = 19;
@@ -111,6 +112,10 @@ void fill_worst_case_pools(int parts_per_list) {
             s.hit_y[k] = static_cast<int16_t>(s.y);
         }
     }
+}
+
+// The mech and its circles clear of everything, for the hit pass alone.
+void place_mech_aside() {
     player.hit_points = FULL_ARMOUR;
     player.x = 500;
     player.y = 200;
@@ -127,14 +132,16 @@ void start_play() {
     stage_number = 1;
     start_stage(1);
     stage_phase = PHASE_PLAY;
-    scroll_x = scroll_y = 0.0;
+    player.hit_points = FULL_ARMOUR;
 }
 
 void BM_WorstCaseHitPass(benchmark::State& state) {
     start_play();
+    scroll_x = scroll_y = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        fill_worst_case_pools(static_cast<int>(state.range(0)));
+        fill_worst_case_pools(static_cast<int>(state.range(0)), 0.0, 0.0);
+        place_mech_aside();
         state.ResumeTiming();
         update_hit_detection();
         benchmark::ClobberMemory();
@@ -145,9 +152,11 @@ BENCHMARK(BM_WorstCaseHitPass)->Arg(2)->Arg(38)->ArgName("parts_per_list")->Unit
 
 void BM_WorstCaseLogicStep(benchmark::State& state) {
     start_play();
+    // A few frames first, so that the camera has settled where the mech stands.
+    for (int i = 0; i < 30; ++i) run_play_updates();
     for (auto _ : state) {
         state.PauseTiming();
-        fill_worst_case_pools(static_cast<int>(state.range(0)));
+        fill_worst_case_pools(static_cast<int>(state.range(0)), scroll_x, scroll_y);
         state.ResumeTiming();
         run_play_updates();
         play_frame += 1;
