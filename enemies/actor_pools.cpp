@@ -144,9 +144,6 @@ void init_part(ActorPart* parts, int16_t index, int16_t type, double offset_x, d
     p.segment = 0;
     p.blend = NORMAL_BLEND;
     p.brightness = FULL_BRIGHTNESS;
-    p.work_a = 0;
-    p.work_b = 0;
-    for (double& w : p.work) w = 0.0;
 }
 
 void clear_actor_pools() {

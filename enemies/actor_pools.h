@@ -53,11 +53,17 @@ struct ActorPart {
     int16_t segment;
     int16_t blend;
     int16_t brightness;
-    // Handler work of each part kind; 0 after init_part.
-    int16_t work_a;
-    int16_t work_b;
-    double work[4];
 };
+
+// The stage set pieces name the part's handler work fields work_a, work_b and
+// work[0..3]; they are these accessors over anim_counter, pose and pivot_x,
+// start_cos, pivot_y, start_sin of the same record (0 after init_part).
+inline int16_t& work_a(ActorPart& p) { return p.anim_counter; }
+inline int16_t& work_b(ActorPart& p) { return p.pose; }
+inline double& part_work(ActorPart& p, int i) {
+    double* const words[4] = {&p.pivot_x, &p.start_cos, &p.pivot_y, &p.start_sin};
+    return *words[i & 3];
+}
 
 struct Actor {
     int32_t state;

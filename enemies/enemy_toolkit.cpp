@@ -158,9 +158,12 @@ bool attach_part_to_actor(Actor* pool, int16_t slot, ActorPart* parts, int16_t i
 }
 
 // Unlike the actor case, a right-facing part mirrors its side offset.
+// A part with no parent in its list (a negative parent index) goes as one whose
+// parent is gone, without reading before the list.
 bool attach_part_to_part(ActorPart* parent_parts, int16_t parent_index, ActorPart* parts, int16_t index) {
-    const ActorPart& parent = parent_parts[parent_index];
     ActorPart& p = parts[index];
+    if (parent_index < 0) return copy_owner_state(p, STATE_FREE);
+    const ActorPart& parent = parent_parts[parent_index];
     p.facing = parent.facing;
     if (p.facing == FACING_TURNING) {
         p.x = offset_x_by_angle(parent.x, p.offset_x, 0.0, parent.angle);

@@ -143,8 +143,9 @@ TEST_F(ActorRecords, PartResetSetsItsDefaultsAndKeepsPositionAndCircles) {
     p.beam_stop = 4;
     p.parent_part = 2;
     p.firing = 1;
-    p.work_a = 5;
-    p.work[3] = 1.5;
+    work_a(p) = 5;
+    work_b(p) = -3;
+    part_work(p, 3) = 1.5;
     p.recoil = 2.0;
     init_part(parts, 3, 27, 12.5, -4.0, 300, 2);
     EXPECT_EQ(p.state, STATE_NEW);
@@ -160,8 +161,10 @@ TEST_F(ActorRecords, PartResetSetsItsDefaultsAndKeepsPositionAndCircles) {
     EXPECT_EQ(p.parent_part, -1);
     EXPECT_EQ(p.firing, 0);
     EXPECT_EQ(p.recoil, 0.0);
-    EXPECT_EQ(p.work_a, 0);
-    EXPECT_EQ(p.work[3], 0.0);
+    EXPECT_EQ(work_a(p), 0);
+    EXPECT_EQ(work_b(p), 0);
+    EXPECT_EQ(part_work(p, 3), 0.0);
+    EXPECT_EQ(p.start_sin, 0.0);  // the same field under its other name
     EXPECT_EQ(p.contact_damage, 10);
     EXPECT_EQ(p.blend, 256);
     EXPECT_EQ(p.x, 9.0);

@@ -81,6 +81,7 @@ TEST_F(HandlerTables, TheControlCheckRunsTheFirstSetAndNoStageHandlers) {
 TEST_F(HandlerTables, CommonMapEnemiesVanishWhileABossFightRuns) {
     asset_half = 2;  // types 8 and 9 run nothing in the second set: the rule applies all the same
     for (int slot : {0, 1, 2}) map_enemy_pool[slot].state = STATE_ACTIVE;
+    map_enemy_pool[2].substate = 2;  // the stage-1 battleship, dormant until its trigger
     boss_fight = 1;
     map_enemy_handlers[8](0);
     map_enemy_handlers[0](1);

@@ -152,6 +152,40 @@ TEST_F(PlayStage, ANewGameFlysInGetsControlAtTheLandingAndTimesOutToTheContinue)
     EXPECT_EQ(stage_timer, STAGE_TIME_FRAMES);
 }
 
+// Held buttons for a number of frames.
+void hold(int joypad, int frames) {
+    platform_test_set_joypad(joypad);
+    for (int i = 0; i < frames; ++i) ASSERT_TRUE(run_one_frame());
+    platform_test_set_joypad(0);
+}
+
+TEST_F(PlayStage, TheFirstContainerOpensUnderFireAndItsRepairScoresAtFullArmour) {
+    start_from_menu(MODE_START);
+    ASSERT_NO_FATAL_FAILURE(run_until_play());
+    for (int i = 0; i < 400 && stage_phase != PHASE_PLAY; ++i) ASSERT_TRUE(run_one_frame());
+    ASSERT_EQ(stage_phase, PHASE_PLAY);
+    // The mech lands on the first container (a small repair at x 500): let it
+    // settle, step back, turn, and fire until it breaks.
+    const int containers = live_containers();
+    hold(0, 15);  // the landing's slide ends
+    hold(1 << pad_bindings[BIND_LEFT], 30);
+    hold(1 << pad_bindings[BIND_RIGHT], 1);
+    hold(1 << fire_bit_, 80);
+    EXPECT_EQ(live_containers(), containers - 1);
+    ASSERT_EQ(item_pool[0].state, STATE_ACTIVE);
+    EXPECT_EQ(item_pool[0].type, ITEM_SMALL_REPAIR);
+    for (int i = 0; i < 120 && item_pool[0].landed == 0; ++i) ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(item_pool[0].landed, 1);
+    EXPECT_DOUBLE_EQ(item_pool[0].y + item_pool[0].half_height, 360.0);
+    // Walking over it at full armour scores the normal bonus and raises its banner.
+    const int32_t score = player.score;
+    hold(1 << pad_bindings[BIND_RIGHT], 40);
+    EXPECT_EQ(item_pool[0].state, STATE_FREE);
+    EXPECT_EQ(player.score - score, 50000);
+    EXPECT_EQ(info_banner_pool[0].state, STATE_ACTIVE);
+    EXPECT_EQ(info_banner_pool[0].type, 3);  // the small repair's bonus on normal
+}
+
 TEST_F(PlayStage, AWonStageReachesTheTallyOneHundredSixtyOneFramesLater) {
     start_from_menu(MODE_START);
     ASSERT_NO_FATAL_FAILURE(run_until_play());

@@ -276,14 +276,17 @@ TEST_F(StandinData, EveryStageSpawnsItsPlacementsAndItsWaves) {
                 }
             }
         }
+        // Units come and go with the view, so any unit seen on the way counts.
         const double far_end = map_columns * 40.0 - 640.0;
+        bool any_unit = false;
         for (double x = 0.0; x <= far_end; x += 4.0) {
             scroll_x = -x;
             player.x = x + 320.0;
             ++play_frame;
             update_actors();
+            any_unit = any_unit || live_records(spawned_unit_pool, SPAWNED_UNIT_COUNT) > 0;
         }
-        EXPECT_EQ(live_records(spawned_unit_pool, SPAWNED_UNIT_COUNT) > 0, a.waves) << a.stage;
+        EXPECT_EQ(any_unit, a.waves) << a.stage;
         if (a.area == 1 && a.stage != 3) unload_stage_assets();
     }
     unload_stage_assets();

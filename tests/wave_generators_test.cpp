@@ -83,6 +83,8 @@ TEST_F(WaveGenerators, ASpawnSetsTheCooldownAndTheMaximumLocksTheType) {
 
 // Generator 65 at the map's left end: the left ring column is column 0 every frame.
 TEST_F(WaveGenerators, AGeneratorKeepsItsTypesAtTheirMaximumAndWaitsOutTheLockout) {
+    // The units stand where they were put: only the generator's counts are at stake.
+    for (auto& h : spawned_unit_handlers) h = actor_test::record_actor<1>;
     set_object(0, 5, 65);
     player.motion_code = MOTION_NONE;
     play_frame = 0;

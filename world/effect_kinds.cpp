@@ -13,6 +13,7 @@
 #include "world/game_state.h"
 #include "world/maths.h"
 #include "world/player_arms.h"
+#include "world/player_mech.h"
 #include "world/stage_table.h"
 
 namespace {

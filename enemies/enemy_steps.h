@@ -1,0 +1,92 @@
+// Small steps the common enemies of both sheet sets share: distances to the
+// player, speed easing, the fire beats that scale with difficulty, the
+// activity-box test and the first-call reset of a record's common fields.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "enemies/actor_pools.h"
+#include "enemies/part_motion.h"
+#include "world/collision.h"
+#include "world/game_state.h"
+#include "world/maths.h"
+
+namespace enemy_steps {
+
+enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
+
+// The dying step after STATE_DYING that wrecks, sinking bodies and the
+// troopers' puff countdown use.
+constexpr int32_t STATE_AFTER_DEATH = 4;
+
+struct HitCircle {
+    int16_t radius, dx, dy;
+};
+
+inline double dx_to_player(const Actor& a) { return std::fabs(player.x - a.x); }
+inline double dy_to_player(const Actor& a) { return std::fabs(player.y - a.y); }
+inline bool player_on_left(const Actor& a) { return player.x <= a.x; }
+inline bool hard_or_insane() { return difficulty >= DIFFICULTY_HARD; }
+
+inline void ease_speed(Actor& a, double step, double target) { a.speed = approach_value(a.speed, step, target); }
+
+// The frames whose age, modulo the scaled period, equals the scaled phase.
+inline bool on_beat(const Actor& a, int16_t period, int16_t phase) {
+    const int16_t scaled_period = scale_interval_by_difficulty(period);
+    if (scaled_period <= 0) return false;
+    return a.age % scaled_period == scale_interval_by_difficulty(phase);
+}
+
+inline bool activity_box_off_view(const Actor& a) {
+    return is_box_off_screen(a.x, a.y, a.active_margin_x, a.active_margin_y);
+}
+
+// The integer part of |amplitude x cos(angle)|, the gait bob of a walker body.
+inline int16_t gait_bob(double amplitude, int angle) {
+    return static_cast<int16_t>(std::fabs(amplitude * cos_table[wrap_angle(angle)]));
+}
+
+inline void set_hit_points(Actor& a, int32_t hit_points) {
+    a.hit_points = hit_points;
+    a.max_hit_points = hit_points;
+    a.score_value = hit_points;
+}
+
+inline void set_hit_circles(Actor* pool, int16_t slot, const HitCircle* circles, int count) {
+    clear_actor_hit_circles(pool, static_cast<uint16_t>(slot));
+    for (int i = 0; i < count; ++i) {
+        set_actor_hit_circle(pool, static_cast<uint16_t>(slot), static_cast<int16_t>(i), circles[i].radius,
+                             circles[i].dx, circles[i].dy);
+    }
+}
+
+inline void set_boxes(Actor& a, int32_t active_x, int32_t active_y, int32_t draw_x, int32_t draw_y) {
+    a.active_margin_x = active_x;
+    a.active_margin_y = active_y;
+    a.draw_margin_x = draw_x;
+    a.draw_margin_y = draw_y;
+}
+
+// A chain of parts, each after the first hung on the one before.
+struct PartSpec {
+    int16_t type;
+    double offset_x, offset_y;
+    int16_t angle;
+    int16_t parent_part;
+    int16_t segment;
+    uint8_t variant;
+};
+
+inline void add_parts(ActorPart* parts, int16_t& count, const PartSpec* specs, int spec_count) {
+    for (int i = 0; i < spec_count; ++i) {
+        const PartSpec& s = specs[i];
+        init_part(parts, static_cast<int16_t>(count + i), s.type, s.offset_x, s.offset_y, s.angle, 0);
+        parts[count + i].parent_part = s.parent_part;
+        parts[count + i].segment = s.segment;
+        parts[count + i].variant = s.variant;
+    }
+    count = static_cast<int16_t>(count + spec_count);
+}
+
+}  // namespace enemy_steps
