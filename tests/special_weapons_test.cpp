@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shell/asset_catalogue.h"
 #include "tests/mech_rig.h"
 #include "tests/shot_world.h"
 #include "world/player_arms.h"
@@ -260,6 +261,24 @@ TEST(MissileAttack, TheGaugeDrainsSixtyAFrameForTwentySevenMissiles) {
     EXPECT_TRUE(draining);
     EXPECT_EQ(player.special_left, 0);
     EXPECT_EQ(missiles_seen, 27);  // firing frames 1, 4, ..., 79 of 81
+    // The gauge refills, but with no use left a press starts nothing.
+    for (int f = 0; f < 600 && player.special_gauge < SPECIAL_GAUGE_FULL; ++f) rig.frame(test_support::HOLD_NONE);
+    EXPECT_EQ(player.special_gauge, SPECIAL_GAUGE_FULL);
+    rig.frame(test_support::HOLD_SPECIAL);
+    EXPECT_EQ(player.special_firing, 0);
+}
+
+TEST(SpecialStocks, UsesByMainWeaponAndDrainsByWeapon) {
+    fill_boot_tables();
+    const int16_t stock[MAIN_WEAPON_COUNT][SPECIAL_WEAPON_COUNT] = {{18, 9, 3}, {12, 6, 2}, {6, 3, 1}};
+    for (int m = 0; m < MAIN_WEAPON_COUNT; ++m) {
+        for (int w = 0; w < SPECIAL_WEAPON_COUNT; ++w) EXPECT_EQ(special_stock_table[m][w], stock[m][w]) << m << " " << w;
+    }
+    const int16_t drain[SPECIAL_WEAPON_COUNT] = {600, 60, 40};
+    for (int16_t w = 0; w < SPECIAL_WEAPON_COUNT; ++w) {
+        player.special_weapon = w;
+        EXPECT_EQ(get_special_drain(), drain[w]) << w;
+    }
 }
 
 // --- the beam cannon ---
