@@ -116,7 +116,9 @@ TEST_F(PlayStage, ANewGameFlysInGetsControlAtTheLandingAndTimesOutToTheContinue)
         EXPECT_TRUE(foot == 320.0 || foot == 360.0) << i << ": " << foot;
     }
 
-    // Free play: the mech walks and the timer runs one frame a frame.
+    // Free play: the mech walks and the timer runs one frame a frame. Enemy
+    // hits are kept off, so that only the time-out below costs armour.
+    player.invulnerable_frames = 2000;
     const double x_before = player.x;
     const int32_t timer_before = stage_timer;
     platform_test_set_joypad(1 << RIGHT_BIT);
@@ -167,6 +169,8 @@ TEST_F(PlayStage, TheFirstContainerOpensUnderFireAndItsRepairScoresAtFullArmour)
     // The mech lands on the first container (a small repair at x 500): let it
     // settle, step back, turn, and fire until it breaks.
     const int containers = live_containers();
+    // Out of the enemies' reach: their hits would turn the bonus into a repair.
+    player.invulnerable_frames = 1000;
     hold(0, 15);  // the landing's slide ends
     hold(1 << pad_bindings[BIND_LEFT], 30);
     hold(1 << pad_bindings[BIND_RIGHT], 1);
@@ -177,7 +181,9 @@ TEST_F(PlayStage, TheFirstContainerOpensUnderFireAndItsRepairScoresAtFullArmour)
     for (int i = 0; i < 120 && item_pool[0].landed == 0; ++i) ASSERT_TRUE(run_one_frame());
     EXPECT_EQ(item_pool[0].landed, 1);
     EXPECT_DOUBLE_EQ(item_pool[0].y + item_pool[0].half_height, 360.0);
-    // Walking over it at full armour scores the normal bonus and raises its banner.
+    // Walking over it at full armour scores the normal bonus and raises its
+    // banner; the enemies are cleared away so that no kill adds to the score.
+    clear_actor_pools();
     const int32_t score = player.score;
     hold(1 << pad_bindings[BIND_RIGHT], 40);
     EXPECT_EQ(item_pool[0].state, STATE_FREE);
