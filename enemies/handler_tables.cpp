@@ -3,6 +3,7 @@
 
 #include "enemies/arms_and_guns.h"
 #include "enemies/launched_units.h"
+#include "enemies/launched_units_second_set.h"
 #include "enemies/legs_and_followers.h"
 #include "enemies/map_enemies_first_set.h"
 #include "enemies/map_enemies_second_set.h"

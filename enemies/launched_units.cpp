@@ -322,13 +322,3 @@ void half1_drop_missile_update(int slot) {
     }
     if (a.state == STATE_DYING) explode_launched_unit(slot);
 }
-
-// The second sheet set's launched units are still to come: each leaves its record as it is.
-void half2_aimed_missile_update(int) {}
-void half2_fast_squad_flyer_update(int) {}
-void half2_homing_missile_update(int) {}
-void half2_roaming_drone_update(int) {}
-void half2_rocket_update(int) {}
-void half2_squad_flyer_update(int) {}
-void half2_strike_drone_update(int) {}
-void half2_swaying_bomb_update(int) {}

@@ -649,7 +649,8 @@ void half2_rocket_launcher_update(Actor* pool, uint16_t slot, ActorPart* parts, 
         attach_to_parent(parts, index);
     }
     p.draw_offset_y = a.draw_offset_y;
-    if (p.state == STATE_DYING) {
+    // Dying, from the actor or from a mount that is already wrecked this frame.
+    if (p.state >= STATE_DYING) {
         p.state = LAUNCHER_WRECK_STATE;
         p.age = 0;
         if (p.segment == 1 && p.variant == 1) {

@@ -73,8 +73,9 @@ void run_play_updates() {
     }
     // Sparks while hurt: one rand draw, which replays depend on.
     if (player.hurt > 0 && player.hit_points > 0 && play_frame % SPARK_EVERY_FRAMES == 0) {
-        spawn_effect(SPARK_EFFECT_KIND, player.x, player.y, static_cast<int16_t>(rt::rand() % ANGLE_STEPS), 0,
-                     0.0, UPPER_EFFECT_LAYER);
+        const int spark_angle = rt::rand() % ANGLE_STEPS;
+        spawn_effect(SPARK_EFFECT_KIND, player.x, player.y, static_cast<int16_t>(spark_angle), 0, 0.0,
+                     UPPER_EFFECT_LAYER);
     }
     update_stage_events(stage_number);
 }

@@ -58,7 +58,11 @@ ReplayNode* add_replay_entry(ReplayList& list, const char* name, int32_t index) 
     ReplayNode* node = new (std::nothrow) ReplayNode;
     if (!node) return nullptr;
     ReplayList::init_replay_node(node);
-    std::snprintf(node->name, sizeof node->name, "%s", name ? name : "");
+    // A name longer than the node holds is cut, never overrun.
+    const char* source = name ? name : "";
+    const size_t length = strnlen(source, sizeof node->name - 1);
+    std::memcpy(node->name, source, length);
+    node->name[length] = '\0';
     node->index = index;
     return list.append_replay_node(node);
 }

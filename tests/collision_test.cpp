@@ -114,6 +114,7 @@ TEST_F(Collision, PointStepsReportWallsAndTheSurfacesCrossed) {
         {"inside a block, short of its centre", 90, 180, 82, 180, 0, -1, -1},
         {"wide, beside an empty cell", 95, 180, 105, 180, 20, -1, -1},
         {"wide, between blocks", 185, 220, 175, 220, 20, 9999, 9999},
+        {"wide, reaching past the map's left end", 21, 210, 15, 210, 62, 9999, 9999},  // outside is not empty
         {"down onto a floor, right", 34, 202, 30, 198, 0, 0, 0},
         {"down onto a floor, left", 30, 202, 34, 198, 0, 512, 0},
         {"down onto the steep ramp, right", 140, 181, 138, 177, 0, 128, 0},

@@ -388,6 +388,32 @@ TEST_F(Effects, DeceleratingPuffStopsWaitsAndDriftsBack) {
     effects_no_gravity = 1;
     update_effects();
     EXPECT_EQ(e.fall_speed, fall);
+    // The negative speed turns the velocity round: the puff drifts back left.
+    EXPECT_EQ(e.vx, -0.05 * cos_table[0]);
+    const double x_before = e.x;
+    update_effects();
+    EXPECT_EQ(e.x, x_before - 0.05 * cos_table[0]);
+    EXPECT_EQ(e.vx, -0.1 * cos_table[0]);
+}
+
+TEST_F(Effects, RisingSmokeTakesTheDriftOncePerFrame) {
+    struct Case { double drift; double speed; };
+    const Case cases[] = {{0.0, 0.5}, {6.4, 0.5}, {-2.0, 0.5}, {6.4, 0.0}};
+    for (const Case& k : cases) {
+        clear_effects();
+        scroll_speed_y = k.drift;
+        const int16_t slot = spawn_effect(23, 300, 200, 0, 300, k.speed, EFFECT_UPPER_LAYER);
+        Effect& e = effect_pool[slot];
+        update_effects();  // set-up
+        const double vx = e.vx, vy = e.vy;
+        update_effects();
+        double want_y = 200;
+        if (k.drift > 0) want_y += k.drift + vy;  // only a downward drift carries it
+        want_y += vy - 1.6;
+        EXPECT_EQ(e.x, 300 + vx) << k.drift << " " << k.speed;
+        EXPECT_EQ(e.y, want_y) << k.drift << " " << k.speed;
+        EXPECT_EQ(e.vy, vy) << k.drift << " " << k.speed;  // no gravity on rising smoke
+    }
 }
 
 class EffectsOnMap : public Effects {
@@ -513,6 +539,66 @@ TEST_F(EffectsOnMap, BoosterBlastBecomesADustWaveThatAWallStops) {
     EXPECT_EQ(effect_pool[left].vx, 6.4 * cos_table[512]);
     const int16_t high = spawn_effect(19, 200, 20, 0, 200, 1.0, EFFECT_UPPER_LAYER);
     EXPECT_EQ(updates_until_freed(high), 10);
+}
+
+// A hand-placed dust wave running right along a floor at y 200, 10 px before
+// a ramp (shape 2) that climbs to a block at y 160.
+TEST_F(Effects, DustWaveClimbsARampAlongItsSlope) {
+    test_support::CollisionMapFixture map;
+    std::vector<std::vector<int>> rows(6, std::vector<int>(12, E));
+    rows[5].assign(12, 1);
+    rows[4][6] = 2;
+    rows[4][7] = 1;
+    ASSERT_TRUE(map.load(rows));
+    Effect& e = effect_pool[256];
+    e = Effect{};
+    e.state = STATE_ACTIVE;
+    e.kind = 19;
+    e.base_frame = 1;
+    e.direction = 200;
+    e.x = 230;
+    e.y = 200;
+    e.speed = 6.4;
+    e.vx = 6.4;
+    e.fall_speed = 8;
+    update_effects();  // still on the flat: it moves by its own velocity
+    EXPECT_EQ(e.x, 230 + 6.4);
+    EXPECT_EQ(e.vx, 6.4 * cos_table[0]);
+    EXPECT_EQ(e.vy, 6.4 * sin_table[0]);
+    const double x_before = e.x, vx_before = e.vx;
+    update_effects();  // onto the ramp: the position found on it, the velocity along it
+    EXPECT_EQ(e.x, x_before + vx_before);
+    EXPECT_NEAR(e.y, 200 - (e.x - 240), 1e-9);
+    EXPECT_EQ(e.vx, 6.4 * cos_table[896]);
+    EXPECT_EQ(e.vy, 6.4 * sin_table[896]);
+    EXPECT_EQ(e.fall_speed, 8.0);  // no hop while it keeps to the ground
+    for (int n = 0; n < 3; ++n) {
+        update_effects();
+        EXPECT_NEAR(e.y, 200 - (e.x - 240), 1e-9) << n;
+    }
+}
+
+// A casing rising into the bottom of a block just stops rising: no bounce.
+TEST_F(Effects, CasingStopsRisingUnderACeiling) {
+    test_support::CollisionMapFixture map;
+    ASSERT_TRUE(map.load({{1, 1, 1}, {E, E, E}, {E, E, E}}));
+    Effect& e = effect_pool[0];
+    e = Effect{};
+    e.state = STATE_ACTIVE;
+    e.kind = 30;
+    e.alpha = 255;
+    e.scale = 1.0;
+    e.x = 50;
+    e.y = 48;
+    e.vy = -3.0;
+    update_effects();
+    EXPECT_EQ(e.state, STATE_ACTIVE);
+    EXPECT_EQ(e.y, 48 + (-3.0 + 0.15000000596046448));
+    EXPECT_EQ(e.vy, 0.0);
+    EXPECT_EQ(e.base_frame, 0);
+    update_effects();  // falling again, away from the block
+    EXPECT_EQ(e.vy, 0.15000000596046448);
+    EXPECT_EQ(e.base_frame, 0);
 }
 
 TEST_F(EffectsOnMap, APresetsEffectsAnimateAndAreAllFreedWithTheirLifetimes) {

@@ -337,6 +337,43 @@ TEST_F(PartMotion, AJointedFootIsRaisedByItsLiftAndStompsWithALightStepWithoutSh
     EXPECT_EQ(screen_shake.active, 0);
 }
 
+TEST_F(PartMotion, AClimbingLegStepsWithTheClimbAndPicksItsJointsByFrame) {
+    ActorPart& hip = add_part(0, 0, 0.0, 0.0, 0, 0);
+    ActorPart& knee = add_part(1, 0, 30.0, 0.0, 0, 2);
+    ActorPart& foot = add_part(2, 0, 30.0, 0.0, 0, 4);
+    knee.parent_part = 0;
+    foot.parent_part = 1;
+    for (int i = 0; i < 3; ++i) {
+        part(i).segment = static_cast<int16_t>(2 * i);
+        part(i).state = STATE_ACTIVE;
+    }
+    auto frame = [&] {
+        for (int i = 0; i < 3; ++i) {
+            update_climbing_leg_part(map_enemy_pool, 0, owner().front_parts, i, 8, 448, 320, 12, 8, 300, 5, 8);
+        }
+    };
+    owner().vy = -2.0;  // climbing: rate 8 takes the phase back by 16
+    owner().ground_speed = 0.0;
+    hip.base_angle = 300;
+    frame();
+    EXPECT_EQ(hip.base_angle, 284);
+    EXPECT_EQ(knee.base_angle, 284);
+    EXPECT_EQ(knee.anim_counter, 4);
+    EXPECT_FALSE(heard(SOUND_STAGE_21));  // a climbing knee lifts silently
+    EXPECT_EQ(foot.anim_counter, 0);      // feet lift only with the ground speed
+    EXPECT_EQ(knee.pose, wrap_angle((hip.angle > 512 ? 1536 : 512) - hip.angle));
+    frame();
+    EXPECT_EQ(knee.angle, wrap_angle(knee.pose - 4));  // frame 2 bends by minus its lift
+    EXPECT_EQ(foot.angle, 300);
+
+    owner().vy = 0.0;
+    frame();
+    frame();
+    EXPECT_EQ(knee.anim_counter, 0);
+    EXPECT_TRUE(heard(SOUND_QUAKE));
+    EXPECT_EQ(screen_shake.duration, 5);
+}
+
 // The angle turned so far after each tenth frame of a fall with period 10.
 TEST_F(PartMotion, ToppleSpeedsUpEveryPeriodFromOneStepInFourFrames) {
     ActorPart& p = add_part(0, 0);

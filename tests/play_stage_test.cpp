@@ -116,7 +116,9 @@ TEST_F(PlayStage, ANewGameFlysInGetsControlAtTheLandingAndTimesOutToTheContinue)
         EXPECT_TRUE(foot == 320.0 || foot == 360.0) << i << ": " << foot;
     }
 
-    // Free play: the mech walks and the timer runs one frame a frame.
+    // Free play: the mech walks and the timer runs one frame a frame. Enemy
+    // hits are kept off, so that only the time-out below costs armour.
+    player.invulnerable_frames = 2000;
     const double x_before = player.x;
     const int32_t timer_before = stage_timer;
     platform_test_set_joypad(1 << RIGHT_BIT);
@@ -150,6 +152,44 @@ TEST_F(PlayStage, ANewGameFlysInGetsControlAtTheLandingAndTimesOutToTheContinue)
     EXPECT_EQ(scene, SCENE_PLAY);
     EXPECT_EQ(player.hit_points, 100);
     EXPECT_EQ(stage_timer, STAGE_TIME_FRAMES);
+}
+
+// Held buttons for a number of frames.
+void hold(int joypad, int frames) {
+    platform_test_set_joypad(joypad);
+    for (int i = 0; i < frames; ++i) ASSERT_TRUE(run_one_frame());
+    platform_test_set_joypad(0);
+}
+
+TEST_F(PlayStage, TheFirstContainerOpensUnderFireAndItsRepairScoresAtFullArmour) {
+    start_from_menu(MODE_START);
+    ASSERT_NO_FATAL_FAILURE(run_until_play());
+    for (int i = 0; i < 400 && stage_phase != PHASE_PLAY; ++i) ASSERT_TRUE(run_one_frame());
+    ASSERT_EQ(stage_phase, PHASE_PLAY);
+    // The mech lands on the first container (a small repair at x 500): let it
+    // settle, step back, turn, and fire until it breaks.
+    const int containers = live_containers();
+    // Out of the enemies' reach: their hits would turn the bonus into a repair.
+    player.invulnerable_frames = 1000;
+    hold(0, 15);  // the landing's slide ends
+    hold(1 << pad_bindings[BIND_LEFT], 30);
+    hold(1 << pad_bindings[BIND_RIGHT], 1);
+    hold(1 << fire_bit_, 80);
+    EXPECT_EQ(live_containers(), containers - 1);
+    ASSERT_EQ(item_pool[0].state, STATE_ACTIVE);
+    EXPECT_EQ(item_pool[0].type, ITEM_SMALL_REPAIR);
+    for (int i = 0; i < 120 && item_pool[0].landed == 0; ++i) ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(item_pool[0].landed, 1);
+    EXPECT_DOUBLE_EQ(item_pool[0].y + item_pool[0].half_height, 360.0);
+    // Walking over it at full armour scores the normal bonus and raises its
+    // banner; the enemies are cleared away so that no kill adds to the score.
+    clear_actor_pools();
+    const int32_t score = player.score;
+    hold(1 << pad_bindings[BIND_RIGHT], 40);
+    EXPECT_EQ(item_pool[0].state, STATE_FREE);
+    EXPECT_EQ(player.score - score, 50000);
+    EXPECT_EQ(info_banner_pool[0].state, STATE_ACTIVE);
+    EXPECT_EQ(info_banner_pool[0].type, 3);  // the small repair's bonus on normal
 }
 
 TEST_F(PlayStage, AWonStageReachesTheTallyOneHundredSixtyOneFramesLater) {

@@ -171,6 +171,87 @@ TEST_F(PlayerArms, MeleeNeedsReachAndFreeSlots) {
     EXPECT_EQ(player.melee_active, 1);
 }
 
+// A hit's glow rises by 32 a frame to 255 while fading by 6, then fades out;
+// meanwhile the flash frame runs and the hit centre sits between circles 1
+// and 2. Lowering the shield puts the glow out; a broken shield drops.
+TEST_F(PlayerArms, ShieldGlowRisesFadesAndFollowsTheShield) {
+    rig.frames(8, HOLD_SHIELD);
+    ASSERT_EQ(player.shield_hold, -1);
+    player.shield_glow_rising = 1;
+    player.shield_flash_frame = 14;
+    const int16_t glow[] = {26, 52, 78, 104, 130, 156, 182, 208, 234, 249, 243, 237};
+    for (int k = 0; k < 12; ++k) {
+        rig.frame(HOLD_SHIELD);
+        SCOPED_TRACE(k);
+        EXPECT_EQ(player.shield_glow, glow[k]);
+        EXPECT_EQ(player.shield_glow_rising, k < 9 ? 1 : 0);
+        EXPECT_EQ(player.shield_flash_frame, (15 + k) % 16);
+        EXPECT_EQ(player.shield_hit_x, (player.shield_x[1] + player.shield_x[2]) / 2);
+        EXPECT_EQ(player.shield_hit_y, (player.shield_y[1] + player.shield_y[2]) / 2);
+        EXPECT_EQ(player.shield_hit_angle, player.shield_angle);
+    }
+    rig.frame(HOLD_NONE);
+    EXPECT_EQ(player.shield_up, 0);
+    EXPECT_EQ(player.shield_glow, 0);
+
+    rig.frames(12, HOLD_SHIELD);
+    ASSERT_EQ(player.shield_up, 1);
+    player.shield_intact = 0;
+    rig.frame(HOLD_SHIELD);
+    EXPECT_EQ(player.shield_up, 0);
+    rig.frames(20, HOLD_SHIELD);
+    EXPECT_EQ(player.shield_up, 0);  // a broken shield is not raised again
+}
+
+struct PivotCase {
+    int16_t facing;
+    uint8_t shield_up;
+    int16_t gait_b, phase;
+    double dx, dy;  // from (x, y)
+};
+
+// The shoulder sways on a circle of 2 driven by the gait (a quarter turn
+// back while the shield is up) and dips with the crouch, the landing and the
+// bob; here crouch 4, landing dip 5 and bob 3.
+TEST_F(PlayerArms, ArmPivotFollowsTheGaitAndTheBody) {
+    const PivotCase cases[] = {
+        {3, 0, 768, 0, -5 + 2, -2 + 12},      // sway angle 0
+        {0, 0, 768, 0, 5 + 2, -2 + 12},
+        {3, 0, 768, 512, -5 - 2, -2 + 12},    // angle 512
+        {3, 0, 0, 0, -5, -2 + 12 - 4},        // angle 256: the sway lifts by 2 x 2
+        {3, 1, 0, 0, -5 + 2, -2 + 12},        // shield up: the phase is -256, angle 0
+        {0, 1, 512, 700, 5 - 2, -2 + 12},     // shield up ignores the phase: angle 512
+    };
+    for (const PivotCase& c : cases) {
+        player.x = 100.0;
+        player.y = 200.0;
+        player.crouch = 4;
+        player.landing_timer = 10;
+        player.gait_bob = 3.0;
+        player.facing = c.facing;
+        player.shield_up = c.shield_up;
+        player.gait_b = c.gait_b;
+        SCOPED_TRACE(testing::Message() << c.facing << " " << int(c.shield_up) << " " << c.gait_b << " " << c.phase);
+        EXPECT_NEAR(get_arm_pivot_x(c.phase), 100.0 + c.dx, 1e-9);
+        EXPECT_NEAR(get_arm_pivot_y(c.phase), 200.0 + c.dy, 1e-9);
+    }
+}
+
+// Firing the special weapon ends a strike under way.
+TEST_F(PlayerArms, SpecialWeaponEndsAStrike) {
+    player.blocked = 1;
+    rig.frame(HOLD_FIRE);
+    ASSERT_EQ(player.melee_active, 1);
+    player.special_weapon = SPECIAL_CLUSTER_BOMB;
+    player.special_gauge = SPECIAL_GAUGE_FULL;
+    player.special_left = 1;
+    player.special_drain = 600;
+    rig.frame(HOLD_SPECIAL);
+    EXPECT_EQ(player.special_firing, 1);
+    EXPECT_EQ(player.melee_active, 0);
+    EXPECT_EQ(player.special_left, 0);
+}
+
 struct TriggerCase {
     const char* what;
     int16_t gauge, left, busy_slot, facing;

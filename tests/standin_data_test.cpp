@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -232,6 +233,39 @@ int live_records(const Actor* pool, int count) {
     return n;
 }
 
+// Together the first sheet set's maps (stages 1 to 3 and the control check)
+// place every first-set map-enemy type and use every wave generator; the
+// generators that release heavy tanks stay in stage 1, where the tank's stage
+// part is a gun.
+TEST_F(StandinData, TheFirstSetMapsHoldEveryCommonEnemyAndGenerator) {
+    struct Area {
+        int stage, area;
+    };
+    const Area areas[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {99, 1}};
+    std::set<int> map_types, generators;
+    for (const Area& a : areas) {
+        if (a.area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(a.stage, a.area)) << a.stage;
+        for (int row = 0; row < map_rows; ++row) {
+            for (int column = 0; column < map_columns; ++column) {
+                const int code = map_object_layer[row * MAP_MAX_COLUMNS + column];
+                if (code >= 1 && code <= 10) map_types.insert(code - 1);
+                if (code < 65 || code > 76) continue;
+                generators.insert(code);
+                if (code == 66 || code == 75 || code == 76) {
+                    EXPECT_EQ(a.stage, 1) << "generator " << code;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(map_types, (std::set<int>{0, 1, 2, 3, 4, 8, 9}));
+    std::set<int> every_generator;
+    for (int code = 65; code <= 76; ++code) every_generator.insert(code);
+    EXPECT_EQ(generators, every_generator);
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
 // Each stand-in map holds object codes that its sheet set can run: its placed
 // records exist from the first frame, only wave generators stay in the layer,
 // and walking the view across the map lets the generators release units.
@@ -278,6 +312,7 @@ TEST_F(StandinData, EveryStageSpawnsItsPlacementsAndItsWaves) {
         }
         // Units come and go with the view, so any unit seen on the way counts.
         const double far_end = map_columns * 40.0 - 640.0;
+        scroll_y = -(map_rows * 40.0 - 420.0);  // the view down at the floor, where the generators sit
         bool any_unit = false;
         for (double x = 0.0; x <= far_end; x += 4.0) {
             scroll_x = -x;
@@ -290,6 +325,46 @@ TEST_F(StandinData, EveryStageSpawnsItsPlacementsAndItsWaves) {
         if (a.area == 1 && a.stage != 3) unload_stage_assets();
     }
     unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+// The second set's placements sit where their types need them: ceiling
+// turrets under a ceiling, walkers only where their sheets load, hover
+// platforms inside a scroll lock, no carried bomb on its own, and in stage 4
+// a deep map whose big walker lies beyond boss trigger 1.
+TEST_F(StandinData, SecondSetPlacementsSitWhereTheirTypesNeed) {
+    for (int stage = 4; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(load_stage_area(stage, 1));
+        int walkers = 0;
+        for (int row = 0; row < map_rows; ++row) {
+            for (int column = 0; column < map_columns; ++column) {
+                const int code = map_object_layer[row * MAP_MAX_COLUMNS + column];
+                EXPECT_NE(code, 8) << column << "," << row;
+                if (code == 2) {
+                    ASSERT_GT(row, 0);
+                    EXPECT_EQ(map_collision_layer[(row - 1) * MAP_MAX_COLUMNS + column], 1) << column << "," << row;
+                }
+                if (code == 3 || code == 5) {
+                    EXPECT_TRUE(stage == 4 || stage == 6) << column << "," << row;
+                }
+                if (code == 6) {
+                    EXPECT_GT(scroll_limit_right[0], column * 40) << column << "," << row;
+                }
+                if (code == 3 && stage == 4) {
+                    ++walkers;
+                    EXPECT_GT(column * 40, boss_trigger_x[1]);
+                }
+            }
+        }
+        if (stage == 4) {
+            EXPECT_GT(map_rows, 30);
+            EXPECT_GE(boss_trigger_x[1], 0);
+            EXPECT_GT(boss_trigger_y[1], 1200);
+            EXPECT_EQ(walkers, 1);
+        }
+        unload_stage_assets();
+    }
     unload_enemy_half_assets();
 }
 

@@ -8,8 +8,9 @@
 #
 # Usage: tools/check_replays_across_compilers.sh [gcc build dir] [clang build dir]
 # (defaults build/ and build-clang/; the gcc build must hold replay_runner and
-# make_standin_data already).
-set -eu
+# make_standin_data already). The gcc build is the one whose warnings are
+# errors; clang's own warnings do not fail this check.
+set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 gcc_build="${1:-$top/build}"
 clang_build="${2:-$top/build-clang}"
@@ -19,8 +20,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
 cmake -S "$top" -B "$clang_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS=-O2 -DCMAKE_CXX_FLAGS=-O2 \
-  -DZORVATH_TESTS=OFF -DZORVATH_BENCH=OFF -DZORVATH_WERROR=ON >/dev/null
-cmake --build "$clang_build" -j"$jobs" --target replay_runner >/dev/null
+  -DZORVATH_TESTS=OFF -DZORVATH_BENCH=OFF -DZORVATH_WERROR=OFF >/dev/null
+cmake --build "$clang_build" -j"$jobs" --target replay_runner 2>&1 | { grep -E "warning:" || true; }
 
 work="$(mktemp -d /tmp/zorvath_replays_XXXXXX)"
 trap 'rm -rf "$work"' EXIT

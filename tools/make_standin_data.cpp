@@ -555,7 +555,7 @@ constexpr int ROWS = 12;
 constexpr uint16_t EMPTY_CHIP = 0x00ff;  // low byte 255: no chip, no code
 constexpr int SOLID = 1;
 
-enum Piece { FLAT, SLOPE_UP, SLOPE_DOWN, STEEP_UP, STEP_UP, STEP_DOWN, WALL, LEDGE };
+enum Piece { FLAT, SLOPE_UP, SLOPE_DOWN, STEEP_UP, STEP_UP, STEP_DOWN, WALL, LEDGE, ROOF };
 struct Segment { Piece piece; int length; };
 struct Placement { int column, row, code; };  // row counted from the top
 
@@ -567,10 +567,14 @@ struct StagePlan {
     bool edge_floors;
     const Placement* objects;      // object-layer spawn codes
     int object_count;
+    int rows = ROWS;               // deeper maps keep their ground three rows above the bottom
+    const Placement* markers = nullptr;  // extra collision-layer markers
+    int marker_count = 0;
 };
 
 struct MainMap {
     int width;
+    int rows;
     std::vector<uint16_t> layers[4];
     uint16_t& at(int layer, int c, int r) { return layers[layer][size_t(r) * width + c]; }
 };
@@ -587,16 +591,16 @@ int profile_width(const StagePlan& plan) {
 }
 
 void set_ground(MainMap& map, int c, int top_row, int surface_code) {
-    for (int r = top_row; r < ROWS; ++r) {
+    for (int r = top_row; r < map.rows; ++r) {
         const int code = r == top_row ? surface_code : SOLID;
         map.at(2, c, r) = chip(code);
         map.at(1, c, r) = chip(code);
     }
 }
 
-// The ground top starts at row 9 (rows 9 to 11 solid).
+// The ground top starts three rows above the bottom (rows 9 to 11 solid on a 12-row map).
 void build_profile(MainMap& map, const StagePlan& plan) {
-    int ground = 9, c = 1;
+    int ground = map.rows - 3, c = 1;
     for (int i = 0; i < plan.segment_count; ++i) {
         const Segment& s = plan.segments[i];
         for (int n = 0; n < s.length && c < map.width - 1; ++n) {
@@ -607,6 +611,11 @@ void build_profile(MainMap& map, const StagePlan& plan) {
                 set_ground(map, c, ground, SOLID);
                 map.at(2, c, ground - 3) = chip(33);
                 map.at(1, c++, ground - 3) = chip(33);
+                break;
+            case ROOF:  // a low ceiling four rows up, for the ceiling turrets
+                set_ground(map, c, ground, SOLID);
+                map.at(2, c, ground - 4) = chip(SOLID);
+                map.at(1, c++, ground - 4) = chip(SOLID);
                 break;
             case STEP_UP: set_ground(map, c++, --ground, SOLID); break;
             case STEP_DOWN: set_ground(map, c++, ++ground, SOLID); break;
@@ -623,10 +632,10 @@ void build_profile(MainMap& map, const StagePlan& plan) {
                 break;
             }
             if (ground < 4) ground = 4;
-            if (ground > ROWS - 2) ground = ROWS - 2;
+            if (ground > map.rows - 2) ground = map.rows - 2;
         }
     }
-    for (int r = 0; r < ROWS; ++r) {
+    for (int r = 0; r < map.rows; ++r) {
         map.at(2, 0, r) = map.at(1, 0, r) = chip(SOLID);
         map.at(2, map.width - 1, r) = map.at(1, map.width - 1, r) = chip(SOLID);
     }
@@ -646,7 +655,7 @@ const StageMarkers* own_markers(const StagePlan& plan);
 void place_own_markers(MainMap& map, const StageMarkers& own) {
     for (int i = 0; i < own.count; ++i) {
         const Placement& p = own.markers[i];
-        if (p.column < 0 || p.column >= map.width || p.row < 0 || p.row >= ROWS) continue;
+        if (p.column < 0 || p.column >= map.width || p.row < 0 || p.row >= map.rows) continue;
         if (p.code == WALL_CELL) {
             map.at(2, p.column, p.row) = map.at(1, p.column, p.row) = chip(SOLID);
         } else {
@@ -658,13 +667,14 @@ void place_own_markers(MainMap& map, const StageMarkers& own) {
 void place_objects(MainMap& map, const StagePlan& plan) {
     for (int i = 0; i < plan.object_count; ++i) {
         const Placement& p = plan.objects[i];
-        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < ROWS) map.at(3, p.column, p.row) = chip(p.code);
+        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows) map.at(3, p.column, p.row) = chip(p.code);
     }
 }
 
 void place_markers(MainMap& map, const StagePlan& plan) {
-    const int last = map.width - 1, bottom = ROWS - 1;
-    map.at(2, 3, 5) = chip(16);                   // player start, above the ground
+    const int last = map.width - 1, bottom = map.rows - 1;
+    const int start_row = map.rows == ROWS ? 5 : map.rows - 4;  // deep maps start on the floor
+    map.at(2, 3, start_row) = chip(16);           // player start, above the ground
     map.at(2, 1, bottom) = chip(64);              // camera zone 0 over the whole map
     map.at(2, last - 1, bottom) = chip(65);
     if (const StageMarkers* own = own_markers(plan)) {
@@ -683,11 +693,15 @@ void place_markers(MainMap& map, const StagePlan& plan) {
         map.at(2, last - 1, 2) = chip(71);
     }
     place_objects(map, plan);
+    for (int i = 0; i < plan.marker_count; ++i) {
+        const Placement& p = plan.markers[i];
+        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows) map.at(2, p.column, p.row) = chip(p.code);
+    }
 }
 
 // Back chips behind the air, a pattern so that scrolling shows.
 void decorate(MainMap& map) {
-    for (int r = 0; r < ROWS; ++r)
+    for (int r = 0; r < map.rows; ++r)
         for (int c = 0; c < map.width; ++c)
             if (map.at(1, c, r) == EMPTY_CHIP && (c + r) % 3 == 0) map.at(0, c, r) = chip(128 + (c % 16));
 }
@@ -710,12 +724,13 @@ bool write_fmf(const std::string& relative, int width, int height, int chip_size
 bool write_main_map(const StagePlan& plan) {
     MainMap map;
     map.width = profile_width(plan);
-    for (int l = 0; l < 3; ++l) map.layers[l].assign(size_t(map.width) * ROWS, EMPTY_CHIP);
-    map.layers[3].assign(size_t(map.width) * ROWS, 0);
+    map.rows = plan.rows;
+    for (int l = 0; l < 3; ++l) map.layers[l].assign(size_t(map.width) * map.rows, EMPTY_CHIP);
+    map.layers[3].assign(size_t(map.width) * map.rows, 0);
     build_profile(map, plan);
     place_markers(map, plan);
     decorate(map);
-    return write_fmf(plan.main_path, map.width, ROWS, 40, map.layers, 4);
+    return write_fmf(plan.main_path, map.width, map.rows, 40, map.layers, 4);
 }
 
 bool write_background_map(const char* path) {
@@ -743,10 +758,10 @@ const Segment STAGE3_GROUND[] = {{FLAT, 10}, {SLOPE_UP, 1}, {FLAT, 6}, {SLOPE_DO
                                  {WALL, 1}, {FLAT, 40}};
 const Segment AREA2_GROUND[] = {{FLAT, 16}, {LEDGE, 6}, {FLAT, 10}, {SLOPE_UP, 1}, {FLAT, 40}};
 const Segment STAGE4_GROUND[] = {{FLAT, 12}, {STEP_UP, 1}, {FLAT, 6}, {STEP_UP, 1}, {FLAT, 8}, {SLOPE_DOWN, 2},
-                                 {FLAT, 10}, {WALL, 1}, {FLAT, 36}};
+                                 {ROOF, 4}, {FLAT, 6}, {WALL, 1}, {FLAT, 36}};
 const Segment FLAT_GROUND[] = {{FLAT, 90}};
 const Segment STAGE6_GROUND[] = {{FLAT, 10}, {SLOPE_UP, 2}, {FLAT, 6}, {STEEP_UP, 1}, {FLAT, 6},
-                                 {SLOPE_DOWN, 3}, {FLAT, 50}};
+                                 {SLOPE_DOWN, 3}, {ROOF, 4}, {FLAT, 46}};
 const Segment CHECK_GROUND[] = {{FLAT, 8}, {SLOPE_UP, 1}, {FLAT, 4}, {SLOPE_DOWN, 1}, {FLAT, 4}, {STEEP_UP, 1},
                                 {FLAT, 4}, {STEP_DOWN, 1}, {FLAT, 4}, {WALL, 1}, {FLAT, 4}, {LEDGE, 4},
                                 {FLAT, 30}};
@@ -768,8 +783,9 @@ const Placement STAGE1_OBJECTS[] = {
     {47, 8, 66}, {48, 8, 66}, {49, 8, 66}, {50, 8, 66}, // light and heavy tanks
     {60, 4, 69}, {61, 4, 69}, {62, 4, 69},              // flyers
     {64, 3, 70}, {65, 3, 70},                            // diving flyers
-    {80, 8, 75}, {81, 8, 75}, {82, 8, 75}, {83, 8, 75}, // heavy tanks before the battleship
-    {170, 8, 76}, {171, 8, 76}, {172, 8, 76}, {173, 8, 76},  // and after it
+    {36, 6, 75}, {37, 6, 75}, {38, 6, 75}, {39, 6, 75}, // troopers and a heavy tank
+    {68, 8, 76}, {69, 8, 76}, {70, 8, 76}, {71, 8, 76}, // the same, at a slower beat
+    {170, 8, 76}, {171, 8, 76}, {172, 8, 76}, {173, 8, 76},  // and after the battleship
     // The background battle: the ally squad, bombardment emitters, sky flashes,
     // the enemy squad and exactly one tower shield, which comes into view
     // (screen x 700 on the far layer) once the camera's left edge passes 6272.
@@ -808,6 +824,7 @@ const Placement STAGE3_OBJECTS[] = {
     {14, 7, 193}, {35, 8, 195},
     {22, 8, 72}, {23, 8, 72}, {24, 8, 72}, {25, 8, 72},
     {36, 8, 73}, {37, 8, 73}, {38, 8, 73}, {39, 8, 73},
+    {52, 8, 74}, {53, 8, 74}, {54, 8, 74}, {55, 8, 74}, // troopers of both kinds
     {64, 8, 11}, {70, 8, 13},                            // mid-boss, the elevator down
 };
 const Placement AREA2_OBJECTS[] = {
@@ -817,15 +834,23 @@ const Placement AREA2_OBJECTS[] = {
     {5, 2, 225},                                         // the burning wreck
     {66, 8, 12},
 };
+// Stage 4 is deep: its floor lies at row 40 (y 1600), so that the big walker,
+// which waits for the mech down there and for boss trigger 1, can start.
+constexpr int STAGE4_ROWS = 43;
 const Placement STAGE4_OBJECTS[] = {
-    {4, 2, 13},  {8, 8, 14},                             // the intro drop and its container
-    {16, 7, 1},  {24, 6, 5},  {30, 5, 4},  {38, 8, 1},  {50, 5, 4},  {56, 6, 6},  {60, 3, 7},
-    {18, 7, 193}, {40, 8, 195},
-    {10, 8, 65}, {11, 8, 65}, {12, 8, 65},
-    {33, 8, 74}, {34, 8, 74}, {35, 8, 74}, {36, 8, 74},
-    {46, 8, 75}, {47, 8, 75}, {48, 8, 75}, {49, 8, 75},
-    {10, 2, 225}, {30, 2, 226}, {50, 2, 227},            // balloons near, mid, far
-    {70, 8, 11}, {77, 8, 12},
+    {4, 33, 13},  {8, 39, 14},                           // the intro drop and its container
+    {16, 38, 1},  {24, 37, 5},  {30, 36, 4},  {34, 37, 2},  {38, 39, 1},  // cannon, missile walker, pod, ceiling turret
+    {50, 36, 4},  {54, 39, 3},  {56, 37, 6},  {60, 34, 7},  // pod, big walker, hover platform, gunship
+    {18, 38, 193}, {40, 39, 195},
+    {10, 39, 65}, {11, 39, 65}, {12, 39, 65},
+    {33, 39, 74}, {34, 39, 74}, {35, 39, 74}, {36, 39, 74},
+    {46, 39, 75}, {47, 39, 75}, {48, 39, 75}, {49, 39, 75},
+    {62, 39, 67}, {63, 39, 67}, {64, 39, 67}, {65, 39, 67},  // troopers and flyers
+    {10, 33, 225}, {30, 33, 226}, {50, 33, 227},          // balloons near, mid, far
+    {70, 39, 11}, {77, 39, 12},
+};
+const Placement STAGE4_MARKERS[] = {
+    {44, STAGE4_ROWS - 1, 98},  // boss trigger 1: the big walker beyond it starts once the mech passes
 };
 const Placement STAGE5_OBJECTS[] = {
     {10, 3, 13}, {46, 6, 14}, {20, 4, 16}, {30, 4, 17}, {40, 4, 18},  // mothership, missile ship, drops, wave scripts
@@ -834,10 +859,11 @@ const Placement STAGE5_OBJECTS[] = {
     {60, 4, 11}, {84, 4, 12},
 };
 const Placement STAGE6_OBJECTS[] = {
-    {5, 8, 1},   {24, 5, 3},  {35, 5, 4},  {40, 8, 1},  {45, 8, 5},  {55, 6, 6},
+    {5, 8, 1},   {24, 5, 3},  {42, 4, 4},  {35, 6, 2},  {40, 8, 1},  {45, 8, 5},  {55, 6, 6},  // ceiling turret under the roof
     {17, 6, 193}, {50, 8, 196},
     {36, 8, 66}, {37, 8, 66}, {38, 8, 66}, {39, 8, 66},
     {58, 8, 76}, {59, 8, 76}, {60, 8, 76}, {61, 8, 76},
+    {64, 8, 67}, {65, 8, 67}, {66, 8, 67}, {67, 8, 67},  // troopers and flyers
     {20, 1, 225}, {30, 8, 226},                          // discharge emitters, ceiling and floor
     {74, 8, 11}, {81, 8, 12},
 };
@@ -860,7 +886,7 @@ const StagePlan STAGE_PLANS[] = {
     {"data/map/stage2_1/map2.fmf", "data/map/stage2_1/map2b.fmf", STAGE2_GROUND, count_of(STAGE2_GROUND), false, STAGE2_OBJECTS, count_of(STAGE2_OBJECTS)},
     {"data/map/stage3_1/map3.fmf", "data/map/stage3_1/map3b.fmf", STAGE3_GROUND, count_of(STAGE3_GROUND), false, STAGE3_OBJECTS, count_of(STAGE3_OBJECTS)},
     {"data/map/stage3_2/map3.fmf", "data/map/stage3_2/map3b.fmf", AREA2_GROUND, count_of(AREA2_GROUND), false, AREA2_OBJECTS, count_of(AREA2_OBJECTS)},
-    {"data/map/stage4_1/map4.fmf", "data/map/stage4_1/map4b.fmf", STAGE4_GROUND, count_of(STAGE4_GROUND), false, STAGE4_OBJECTS, count_of(STAGE4_OBJECTS)},
+    {"data/map/stage4_1/map4.fmf", "data/map/stage4_1/map4b.fmf", STAGE4_GROUND, count_of(STAGE4_GROUND), false, STAGE4_OBJECTS, count_of(STAGE4_OBJECTS), STAGE4_ROWS, STAGE4_MARKERS, count_of(STAGE4_MARKERS)},
     {"data/map/stage5_1/map5.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true, STAGE5_OBJECTS, count_of(STAGE5_OBJECTS)},
     {"data/map/stage6_1/map6.fmf", "data/map/stage6_1/map6b.fmf", STAGE6_GROUND, count_of(STAGE6_GROUND), false, STAGE6_OBJECTS, count_of(STAGE6_OBJECTS)},
     {"data/map/stage7_1/map7.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true, STAGE7_OBJECTS, count_of(STAGE7_OBJECTS)},

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,40 @@ struct Hasher {
 uint64_t hash_of(const void* data, size_t size) {
     Hasher h;
     h.bytes(data, size);
+    return h.value;
+}
+
+// Enemy bullets hold the addresses of their owner's pool and part list,
+// which differ from process to process; they are hashed as the pool's number
+// (0 none, 1 to 4 the actor pools) and the list's offset in bytes from that
+// pool's start, so that two processes of one build hash alike.
+int64_t actor_pool_number(const Actor* pool) {
+    if (pool == nullptr) return 0;
+    const Actor* const POOLS[] = {map_enemy_pool, spawned_unit_pool, launched_unit_pool, scenery_pool};
+    for (int64_t i = 0; i < 4; ++i) {
+        if (pool == POOLS[i]) return i + 1;
+    }
+    return -1;
+}
+
+uint64_t hash_enemy_bullets() {
+    static_assert(sizeof(Actor*) == sizeof(int64_t) && sizeof(ActorPart*) == sizeof(int64_t),
+                  "the owner numbers take the pointers' place");
+    Hasher h;
+    for (const EnemyBullet& bullet : enemy_bullet_pool) {
+        unsigned char bytes[sizeof(EnemyBullet)];
+        std::memcpy(bytes, &bullet, sizeof bytes);
+        const int64_t pool = actor_pool_number(bullet.owner_pool);
+        const int64_t parts = bullet.owner_parts == nullptr || bullet.owner_pool == nullptr
+                                  ? -1
+                                  : reinterpret_cast<const char*>(bullet.owner_parts) -
+                                        reinterpret_cast<const char*>(bullet.owner_pool);
+        std::memset(bytes + offsetof(EnemyBullet, owner_pool), 0, sizeof bullet.owner_pool);
+        std::memset(bytes + offsetof(EnemyBullet, owner_parts), 0, sizeof bullet.owner_parts);
+        std::memcpy(bytes + offsetof(EnemyBullet, owner_pool), &pool, sizeof pool);
+        std::memcpy(bytes + offsetof(EnemyBullet, owner_parts), &parts, sizeof parts);
+        h.bytes(bytes, sizeof bytes);
+    }
     return h.value;
 }
 
@@ -153,9 +188,14 @@ FrameHash hash_game_state() {
     f.kinds[KIND_LAUNCHED_UNITS] = hash_of(launched_unit_pool, sizeof launched_unit_pool);
     f.kinds[KIND_SCENERY] = hash_of(scenery_pool, sizeof scenery_pool);
     f.kinds[KIND_PLAYER_SHOTS] = hash_of(player_shot_pool, sizeof player_shot_pool);
-    f.kinds[KIND_ENEMY_BULLETS] = hash_of(enemy_bullet_pool, sizeof enemy_bullet_pool);
+    f.kinds[KIND_ENEMY_BULLETS] = hash_enemy_bullets();
     f.kinds[KIND_EFFECTS] = hash_of(effect_pool, sizeof effect_pool);
-    f.kinds[KIND_SHAKE] = hash_of(&screen_shake, sizeof screen_shake);
+    // The shake's offsets come from the library's generator, which replays do
+    // not reproduce (they only move the picture): the rest of it is hashed.
+    ScreenShake shake = screen_shake;
+    shake.offset_x = 0;
+    shake.offset_y = 0;
+    f.kinds[KIND_SHAKE] = hash_of(&shake, sizeof shake);
     f.kinds[KIND_CONTAINERS] = hash_of(item_container_pool, sizeof item_container_pool);
     f.kinds[KIND_ITEMS] = hash_of(item_pool, sizeof item_pool);
     f.kinds[KIND_BANNERS] = hash_of(info_banner_pool, sizeof info_banner_pool);
