@@ -641,12 +641,47 @@ void build_profile(MainMap& map, const StagePlan& plan) {
     }
 }
 
+// A stage whose arenas need their own locks, triggers, barrier and turn-back
+// markers lists them here (collision-layer codes; a WALL_CELL is a solid block
+// on the collision and front layers); they replace the common locks and trigger.
+constexpr int WALL_CELL = -1;
+struct StageMarkers {
+    const char* main_path;
+    const Placement* markers;
+    int count;
+};
+const StageMarkers* own_markers(const StagePlan& plan);
+
+void place_own_markers(MainMap& map, const StageMarkers& own) {
+    for (int i = 0; i < own.count; ++i) {
+        const Placement& p = own.markers[i];
+        if (p.column < 0 || p.column >= map.width || p.row < 0 || p.row >= map.rows) continue;
+        if (p.code == WALL_CELL) {
+            map.at(2, p.column, p.row) = map.at(1, p.column, p.row) = chip(SOLID);
+        } else {
+            map.at(2, p.column, p.row) = chip(p.code);
+        }
+    }
+}
+
+void place_objects(MainMap& map, const StagePlan& plan) {
+    for (int i = 0; i < plan.object_count; ++i) {
+        const Placement& p = plan.objects[i];
+        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows) map.at(3, p.column, p.row) = chip(p.code);
+    }
+}
+
 void place_markers(MainMap& map, const StagePlan& plan) {
     const int last = map.width - 1, bottom = map.rows - 1;
     const int start_row = map.rows == ROWS ? 5 : map.rows - 4;  // deep maps start on the floor
     map.at(2, 3, start_row) = chip(16);           // player start, above the ground
     map.at(2, 1, bottom) = chip(64);              // camera zone 0 over the whole map
     map.at(2, last - 1, bottom) = chip(65);
+    if (const StageMarkers* own = own_markers(plan)) {
+        place_own_markers(map, *own);
+        place_objects(map, plan);
+        return;
+    }
     // Scroll lock 0 holds until the mid-boss is done, so it spans the map
     // from the start on; its line at the bottom keeps it in force everywhere.
     map.at(2, 2, bottom) = chip(80);
@@ -657,10 +692,7 @@ void place_markers(MainMap& map, const StagePlan& plan) {
         map.at(2, 1, 2) = chip(70);
         map.at(2, last - 1, 2) = chip(71);
     }
-    for (int i = 0; i < plan.object_count; ++i) {
-        const Placement& p = plan.objects[i];
-        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows) map.at(3, p.column, p.row) = chip(p.code);
-    }
+    place_objects(map, plan);
     for (int i = 0; i < plan.marker_count; ++i) {
         const Placement& p = plan.markers[i];
         if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows) map.at(2, p.column, p.row) = chip(p.code);
@@ -716,8 +748,10 @@ bool write_background_map(const char* path) {
     return write_fmf(path, W, H, 80, layers, 2);
 }
 
+// Stage 1 runs long: the battleship's arena about x 5120, the walker boss's
+// about x 10520.
 const Segment STAGE1_GROUND[] = {{FLAT, 14}, {SLOPE_UP, 2}, {FLAT, 8}, {STEP_DOWN, 1}, {FLAT, 6}, {WALL, 1},
-                                 {FLAT, 10}, {SLOPE_DOWN, 1}, {FLAT, 8}, {LEDGE, 4}, {FLAT, 30}};
+                                 {FLAT, 10}, {SLOPE_DOWN, 1}, {FLAT, 8}, {LEDGE, 4}, {FLAT, 230}};
 const Segment STAGE2_GROUND[] = {{FLAT, 12}, {STEEP_UP, 1}, {FLAT, 6}, {SLOPE_DOWN, 1}, {FLAT, 10},
                                  {STEP_UP, 1}, {FLAT, 8}, {STEP_DOWN, 1}, {FLAT, 34}};
 const Segment STAGE3_GROUND[] = {{FLAT, 10}, {SLOPE_UP, 1}, {FLAT, 6}, {SLOPE_DOWN, 1}, {FLAT, 10},
@@ -751,8 +785,30 @@ const Placement STAGE1_OBJECTS[] = {
     {64, 3, 70}, {65, 3, 70}, {66, 3, 70}, {67, 3, 70}, // diving flyers
     {36, 6, 75}, {37, 6, 75}, {38, 6, 75}, {39, 6, 75}, // troopers and a heavy tank
     {68, 8, 76}, {69, 8, 76}, {70, 8, 76}, {71, 8, 76}, // the same, at a slower beat
-    {5, 3, 225}, {15, 2, 226}, {25, 2, 228}, {35, 3, 229}, {45, 4, 232},  // the background battle, one tower shield
-    {78, 8, 11}, {86, 8, 12},                            // mid-boss in the locked arena, boss beyond
+    {170, 8, 76}, {171, 8, 76}, {172, 8, 76}, {173, 8, 76},  // and after the battleship
+    // The background battle: the ally squad, bombardment emitters, sky flashes,
+    // the enemy squad and exactly one tower shield, which comes into view
+    // (screen x 700 on the far layer) once the camera's left edge passes 6272.
+    {5, 3, 225}, {15, 2, 226}, {19, 1, 226}, {8, 1, 228}, {23, 2, 228}, {35, 3, 229}, {26, 4, 232},
+    // The battleship behind the barrier, and the buildings on its way to x 5120
+    // close enough to be awake when it races in.
+    {105, 8, 11}, {107, 8, 14}, {110, 8, 15}, {113, 8, 16}, {116, 8, 14}, {119, 8, 15},
+    {255, 8, 12},                                        // the walker boss
+};
+// Trigger 0 before the barrier and the battleship, lock 0 up to its arena,
+// lock 1 from there to the end, trigger 1 before the boss; turn-back markers
+// (kind 1) bound the battleship's and the boss's walks.
+const Placement STAGE1_MARKERS[] = {
+    {2, ROWS - 1, 80},  {143, ROWS - 1, 81},             // lock 0, until the battleship has sunk
+    {112, ROWS - 1, 96}, {288, ROWS - 1, 97},            // lock 1
+    {99, ROWS - 1, 82},                                  // trigger 0
+    {245, ROWS - 1, 98},                                 // trigger 1
+    {103, 0, 84}, {104, 0, WALL_CELL}, {103, 1, WALL_CELL}, {104, 1, WALL_CELL}, {103, 2, WALL_CELL},
+    {104, 2, WALL_CELL}, {103, 3, WALL_CELL}, {104, 3, WALL_CELL}, {103, 4, WALL_CELL}, {104, 4, WALL_CELL},
+    {103, 5, WALL_CELL}, {104, 5, WALL_CELL}, {103, 6, WALL_CELL}, {104, 6, WALL_CELL}, {103, 7, WALL_CELL},
+    {104, 7, WALL_CELL}, {103, 8, WALL_CELL}, {104, 8, 85},  // the barrier, cleared when the battleship wakes
+    {112, 8, 50}, {141, 8, 51},                          // the battleship's arena
+    {240, 8, 50}, {285, 8, 51},                          // the boss's
 };
 const Placement STAGE2_OBJECTS[] = {
     {8, 8, 1},   {16, 7, 2},  {29, 8, 4},  {36, 7, 3},  {45, 8, 5},  {50, 9, 10},
@@ -836,6 +892,17 @@ const StagePlan STAGE_PLANS[] = {
     {"data/map/stage7_1/map7.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true, STAGE7_OBJECTS, count_of(STAGE7_OBJECTS)},
     {"data/map/stage99_1/map99.fmf", nullptr, CHECK_GROUND, count_of(CHECK_GROUND), false, CHECK_OBJECTS, count_of(CHECK_OBJECTS)},
 };
+
+const StageMarkers STAGE_MARKERS[] = {
+    {"data/map/stage1_1/map1.fmf", STAGE1_MARKERS, count_of(STAGE1_MARKERS)},
+};
+
+const StageMarkers* own_markers(const StagePlan& plan) {
+    for (const StageMarkers& m : STAGE_MARKERS) {
+        if (std::strcmp(m.main_path, plan.main_path) == 0) return &m;
+    }
+    return nullptr;
+}
 
 bool write_maps() {
     bool ok = true;

@@ -544,13 +544,14 @@ void stage1_boss_arm_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, ui
         clear_part_hit_circles(parts, index);
         p.frame = 0;
     }
-    if (p.state == STATE_ACTIVE) {
-        if (!attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index))) return;
-    }
     if (p.state != STATE_ACTIVE) {
         p.state = STATE_FREE;
         return;
     }
+    if (!attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index))) return;
+    // The arm comes after its gun in the list: a state taken from it (new on
+    // the first frame, broken later) counts from the next frame on.
+    if (p.state != STATE_ACTIVE) return;
     const int16_t target = arm_gun_target(hull, p);
     if (p.fire_timer <= 0) {
         p.firing = 0;
