@@ -196,6 +196,28 @@ TEST_F(Damage, ARifleShotKillsAHandPlacedActorForScore) {
     EXPECT_EQ(third.state, STATE_ACTIVE);
 }
 
+TEST_F(Damage, AFastShotHitsWhatItPassedOnItsLastMove) {
+    // 30 px beyond the target, farther than the two radii (8 + 10), but the
+    // swept row of its 19-px move reaches back over it: body and part alike.
+    Actor& a = place_actor(map_enemy_pool, 0, AX, AY, 3, 10);
+    Actor& b = place_actor(map_enemy_pool, 1, AX, AY + 100, 3, 0);
+    ActorPart& p = add_front_part(b, 0, AX, AY + 100, 5, 10);
+    for (double y : {AY, AY + 100}) {
+        const int slot = y == AY ? 0 : 1;
+        PlayerShot& s = shot_after_first_update(slot, SHOT_RIFLE, 4, AX, y, 0);
+        s.hit_x[0] = static_cast<int16_t>(AX + 30);
+        s.hit_y[0] = static_cast<int16_t>(y);
+    }
+    update_hit_detection();
+    EXPECT_EQ(a.hit_points, 100 - 13);
+    EXPECT_EQ(p.hit_points, 100 - 13);
+    // Beyond the row's reach nothing is hit.
+    PlayerShot& far_shot = shot_after_first_update(0, SHOT_RIFLE, 4, AX, AY, 0);
+    far_shot.hit_x[0] = static_cast<int16_t>(AX + 38);
+    update_hit_detection();
+    EXPECT_EQ(a.hit_points, 100 - 13);
+}
+
 TEST_F(Damage, AShotSpentOnOneActorMissesTheNext) {
     Actor& front = place_actor(map_enemy_pool, 0, AX, AY, 3, 16);
     Actor& behind = place_actor(map_enemy_pool, 1, AX, AY, 3, 16);

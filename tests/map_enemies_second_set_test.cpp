@@ -95,6 +95,54 @@ TEST_F(MapEnemiesSecondSet, HoverPodDrawsItsBobPhaseFromRand) {
     EXPECT_DOUBLE_EQ(a.y, 120.0 + offset_y_by_angle(0.0, 0.0, 4.0, expected));
 }
 
+// ---- Fire rhythms, on the age and scaled by difficulty.
+
+struct RhythmCase {
+    int16_t type;
+    bool front;           // which part list
+    int16_t index;
+    int16_t period, phase;
+    bool long_scale;      // the long interval scaling
+    int16_t pattern;      // set before the step
+    int16_t timer;
+};
+
+TEST_F(MapEnemiesSecondSet, PartsAreFiredOnTheirScaledBeatsOnly) {
+    const RhythmCase cases[] = {
+        {0, true, 0, 240, 160, false, 0, 40},   // the cannon's aimed shot
+        {2, true, 3, 400, 300, false, 0, 160},  // the big walker raises its arm (facing left)
+        {2, false, 1, 400, 100, false, 0, 160}, // and fires its rockets
+        {4, true, 1, 240, 100, true, 0, 112},   // the missile walker's pods
+        {4, false, 0, 240, 100, true, 0, 112},
+        {5, true, 5, 80, 10, true, 1, 28},      // the hover platform's burst while it holds
+    };
+    for (int16_t level : {DIFFICULTY_EASY, DIFFICULTY_HARD}) {
+        difficulty = level;
+        for (const RhythmCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << " part " << c.index << " difficulty " << level);
+            clear_actor_pools();
+            scroll_limit_right[0] = 5000;
+            player.x = 100.0;
+            const int16_t slot = place(c.type, 420.0, 150.0);
+            map_enemy_handlers[c.type](slot);
+            Actor& a = enemy(slot);
+            ActorPart& part = c.front ? a.front_parts[c.index] : a.back_parts[c.index];
+            const int16_t phase = c.long_scale ? scale_interval_by_difficulty_long(c.phase)
+                                               : scale_interval_by_difficulty(c.phase);
+            const int16_t period = c.long_scale ? scale_interval_by_difficulty_long(c.period)
+                                                : scale_interval_by_difficulty(c.period);
+            for (int32_t age : {int32_t(phase + 1), int32_t(phase + period)}) {
+                part.fire_timer = 0;
+                a.pattern = c.pattern;
+                a.substate = 0;
+                a.age = age;
+                map_enemy_handlers[c.type](slot);
+                EXPECT_EQ(part.fire_timer, age == phase + period ? c.timer : 0) << age;
+            }
+        }
+    }
+}
+
 // ---- Big walker.
 
 class SecondSetBigWalker : public MapEnemiesSecondSet {

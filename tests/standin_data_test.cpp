@@ -242,7 +242,7 @@ TEST_F(StandinData, TheFirstSetMapsHoldEveryCommonEnemyAndGenerator) {
         int stage, area;
     };
     const Area areas[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {99, 1}};
-    std::set<int> map_types, generators;
+    std::set<int> map_types, generators, unit_types;
     for (const Area& a : areas) {
         if (a.area == 2) unload_area_assets();
         ASSERT_TRUE(load_stage_area(a.stage, a.area)) << a.stage;
@@ -257,7 +257,27 @@ TEST_F(StandinData, TheFirstSetMapsHoldEveryCommonEnemyAndGenerator) {
                 }
             }
         }
+        // Walking the view across the map releases the units of its generators.
+        clear_object_pools();
+        stage_number = int16_t(a.stage);
+        difficulty = DIFFICULTY_NORMAL;
+        boss_state = 0;
+        boss_fight = 0;
+        player.motion_code = 2;
+        player.y = 200.0;
+        scroll_y = 0.0;
+        play_frame = 0;
+        for (double x = 0.0; x <= map_columns * 40.0 - 640.0; x += 1.0) {  // a slow walk
+            scroll_x = -x;
+            player.x = x + 320.0;
+            update_actors();
+            ++play_frame;
+            for (const Actor& u : spawned_unit_pool) {
+                if (u.state != STATE_FREE && u.type < 10) unit_types.insert(u.type);  // the common types
+            }
+        }
     }
+    EXPECT_EQ(unit_types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(map_types, (std::set<int>{0, 1, 2, 3, 4, 8, 9}));
     std::set<int> every_generator;
     for (int code = 65; code <= 76; ++code) every_generator.insert(code);

@@ -137,6 +137,85 @@ bool homing_passes_armour(const PlayerShot& s) {
     return s.homing_state > 0 && s.target_distance_sq <= HOMING_PASSES_ARMOUR_WITHIN_SQ;
 }
 
+// Where an actor's circles lie this pass. Nothing the pass does moves an
+// actor or a part, so their centres are worked out once per actor rather
+// than once per shot; the box around a part's centres lets a shot that is
+// plainly too far skip the part's circles.
+struct Box {
+    double min_x, max_x, min_y, max_y;
+    double max_radius;
+};
+
+struct ActorCircles {
+    Centre body[ACTOR_HIT_CIRCLES];
+    Box body_box;
+    Centre parts[2][FRONT_PART_COUNT][ACTOR_HIT_CIRCLES];
+    Box part_boxes[2][FRONT_PART_COUNT];
+    Box all_parts_box;  // around every part's box
+    bool has_parts;
+};
+
+ActorCircles measured;
+const Actor* measured_actor = nullptr;
+
+template <typename CentreOf>
+Box measure_circles(Centre (&out)[ACTOR_HIT_CIRCLES], const int16_t (&radius)[ACTOR_HIT_CIRCLES], CentreOf centre_of) {
+    Box box{0, 0, 0, 0, 0};
+    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+        out[c] = centre_of(c);
+        if (c == 0 || out[c].x < box.min_x) box.min_x = out[c].x;
+        if (c == 0 || out[c].x > box.max_x) box.max_x = out[c].x;
+        if (c == 0 || out[c].y < box.min_y) box.min_y = out[c].y;
+        if (c == 0 || out[c].y > box.max_y) box.max_y = out[c].y;
+        if (radius[c] > box.max_radius) box.max_radius = radius[c];
+    }
+    return box;
+}
+
+void grow_box(Box& box, const Box& other) {
+    if (other.min_x < box.min_x) box.min_x = other.min_x;
+    if (other.max_x > box.max_x) box.max_x = other.max_x;
+    if (other.min_y < box.min_y) box.min_y = other.min_y;
+    if (other.max_y > box.max_y) box.max_y = other.max_y;
+    if (other.max_radius > box.max_radius) box.max_radius = other.max_radius;
+}
+
+void measure_actor(Actor& a, ActorCircles& out) {
+    out.body_box = measure_circles(out.body, a.hit_radius, [&a](int c) { return body_centre(a, c); });
+    out.has_parts = false;
+    PartList lists[2];
+    part_lists(a, lists);
+    for (int l = 0; l < 2; ++l) {
+        for (int i = 0; i < lists[l].count; ++i) {
+            const ActorPart& p = lists[l].parts[i];
+            Box& box = out.part_boxes[l][i];
+            box = measure_circles(out.parts[l][i], p.hit_radius, [&p](int c) { return part_centre(p, c); });
+            if (!out.has_parts) out.all_parts_box = box;
+            grow_box(out.all_parts_box, box);
+            out.has_parts = true;
+        }
+    }
+}
+
+// True when no circle of the shot can reach into the box: every probe point
+// of the swept test lies within the shot's speed of its circle. A shot that
+// is searching for a homing target still needs every centre offered.
+bool shot_far_from(const PlayerShot& s, const Box& box, bool slim) {
+    if (s.homing_state == 1 || s.homing_state == 2) return false;
+    const double length = s.speed > 0 ? s.speed : 0.0;
+    for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
+        if (s.hit_radius[k] == 0) continue;
+        const double hx = s.hit_x[k], hy = s.hit_y[k];
+        const double dx = hx < box.min_x ? box.min_x - hx : hx > box.max_x ? hx - box.max_x : 0.0;
+        const double dy = hy < box.min_y ? box.min_y - hy : hy > box.max_y ? hy - box.max_y : 0.0;
+        // Never below the slim radius, so the bound holds for slim shots too.
+        const double r1 = slim || s.hit_radius[k] < SLIM_RADIUS ? SLIM_RADIUS : s.hit_radius[k];
+        const double reach = r1 + box.max_radius + length + 1.0;
+        if (dx * dx + dy * dy <= reach * reach) return false;
+    }
+    return true;
+}
+
 // The shot's part outcome once it touched a part that does not pass the
 // damage to the actor.
 void shot_meets_part(int shot_slot, ActorPart* parts, int index) {
@@ -160,11 +239,14 @@ void shot_meets_part(int shot_slot, ActorPart* parts, int index) {
 
 // SHOT_DAMAGES_ACTOR when a part passes the damage on; -1 when the parts let
 // the test go on to the body; SHOT_MISSES when the shot was spent on a part.
-int hit_test_shot_parts(Actor& a, int shot_slot) {
+int hit_test_shot_parts(Actor& a, const ActorCircles& circles, int shot_slot) {
     PlayerShot& s = player_shot_pool[shot_slot];
+    // Far from every part, whatever their modes.
+    if (!circles.has_parts || shot_far_from(s, circles.all_parts_box, false)) return -1;
     PartList lists[2];
     part_lists(a, lists);
-    for (const PartList& list : lists) {
+    for (int l = 0; l < 2; ++l) {
+        const PartList& list = lists[l];
         for (int i = 0; i < list.count; ++i) {
             ActorPart& p = list.parts[i];
             if (p.state != STATE_ACTIVE || p.hit_mode < 2 || p.frame < 0) continue;
@@ -173,9 +255,10 @@ int hit_test_shot_parts(Actor& a, int shot_slot) {
                 if (homing_passes_armour(s)) continue;
                 slim = true;
             }
+            if (shot_far_from(s, circles.part_boxes[l][i], slim)) continue;
             bool touched = false;
             for (int c = 0; c < ACTOR_HIT_CIRCLES && !touched; ++c) {
-                const Centre centre = part_centre(p, c);
+                const Centre centre = circles.parts[l][i][c];
                 if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, centre);
                 touched = shot_touches(s, centre, p.hit_radius[c], slim);
             }
@@ -188,7 +271,7 @@ int hit_test_shot_parts(Actor& a, int shot_slot) {
     return -1;
 }
 
-int16_t hit_test_shot_body(Actor& a, PlayerShot& s) {
+int16_t hit_test_shot_body(Actor& a, const ActorCircles& circles, PlayerShot& s) {
     if (a.hit_mode == 7) return SHOT_MISSES;
     const bool armour = body_mode_stops_shots(a.hit_mode);
     bool slim = false;
@@ -196,10 +279,11 @@ int16_t hit_test_shot_body(Actor& a, PlayerShot& s) {
         if (homing_passes_armour(s)) return SHOT_MISSES;
         slim = true;
     }
+    if (shot_far_from(s, circles.body_box, slim)) return SHOT_MISSES;
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
         const int16_t radius = a.hit_radius[c];
         if (radius == 0) continue;
-        const Centre centre = body_centre(a, c);
+        const Centre centre = circles.body[c];
         if (!armour) offer_homing_target(s, centre);
         const int margin = radius > BODY_CULL_MARGIN ? radius : BODY_CULL_MARGIN;
         if (is_off_screen(centre.x, centre.y, margin, 1)) continue;
@@ -209,6 +293,8 @@ int16_t hit_test_shot_body(Actor& a, PlayerShot& s) {
 }
 
 void hit_actor_with_shots(Actor* pool, int slot) {
+    measure_actor(pool[slot], measured);
+    measured_actor = &pool[slot];
     for (int j = 0; j < PLAYER_SHOT_COUNT; ++j) {
         PlayerShot& s = player_shot_pool[j];
         if (s.state != STATE_ACTIVE) continue;
@@ -227,6 +313,7 @@ void hit_actor_with_shots(Actor* pool, int slot) {
             cap_beam_at_shot(j);
         }
     }
+    measured_actor = nullptr;
 }
 
 // --- actors against the mech ---
@@ -356,9 +443,11 @@ int16_t hit_test_shot_actor(Actor* pool, int shot_slot, int actor_slot) {
     PlayerShot& s = player_shot_pool[shot_slot];
     Actor& a = pool[actor_slot];
     if (shot_cannot_hit_actors(s) || s.age <= 0 || a.hit_mode < 2 || a.state != STATE_ACTIVE) return SHOT_MISSES;
-    const int parts = hit_test_shot_parts(a, shot_slot);
+    // Called from the pass, the actor's circles are measured already.
+    if (measured_actor != &a) measure_actor(a, measured);
+    const int parts = hit_test_shot_parts(a, measured, shot_slot);
     if (parts >= 0) return static_cast<int16_t>(parts);
-    return hit_test_shot_body(a, s);
+    return hit_test_shot_body(a, measured, s);
 }
 
 int16_t hit_test_actor_contact(Actor* pool, int slot, double& x, double& y) {
@@ -666,6 +755,13 @@ bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1
     if (r1 <= 0 || r2 <= 0) return false;
     const double reach = r1 + r2;
     if (reach < length) {
+        // Every probe point lies within length of circle 1: a target farther
+        // than length + reach (and a pixel for rounding) cannot be touched,
+        // and the row need not be walked.
+        const double ox = x1 - x2;
+        const double oy = y1 - y2;
+        const double bound = length + reach + 1.0;
+        if (ox * ox + oy * oy > bound * bound) return false;
         const double theta = angle;  // a 1024-step angle read as radians, as the game always has
         double px = x1 + length * radian_cos(theta + PI);
         double py = y1 + length * radian_sin(theta + PI);

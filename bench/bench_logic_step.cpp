@@ -1,0 +1,169 @@
+// Time of the heaviest logic step: every pool full (90 player shots, 128
+// enemy bullets, 512 effects, the four actor pools with their parts, all in
+// view), through the hit pass alone and through the whole play-frame update.
+// The pools are refilled outside the timing before every step, so each step
+// starts from the same full state.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "enemies/actor_pools.h"
+#include "shell/play_scene.h"
+#include "world/effects.h"
+#include "world/enemy_bullets.h"
+#include "world/game_state.h"
+#include "world/hit_detection.h"
+#include "world/maths.h"
+#include "world/player_shots.h"
+
+namespace {
+
+constexpr int VIEW_W = 640, VIEW_H = 420;
+
+void fill_part(ActorPart& part, double x, double y, int n) {
+    part.state = STATE_ACTIVE;
+    part.x = x;
+    part.y = y;
+    part.angle = static_cast<int16_t>(n * 11);
+    part.hit_mode = 6;  // takes damage, pushes, in melee reach: every test runs
+    part.facing_sign = 1;
+    part.hit_points = 1000000;
+    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+        part.hit_radius[c] = 8;
+        part.hit_dx[c] = static_cast<int16_t>(4 * c);
+        part.hit_dy[c] = static_cast<int16_t>(-3 * c);
+    }
+}
+
+// Shots and bullets sit apart from the actors and the mech, so that nothing
+// ends a test early: every shot is tested against every circle. Everything
+// is placed in the view at (left, top).
+void fill_worst_case_pools(int parts_per_list, double left, double top) {
+    clear_object_pools();
+    Actor* pools[4] = {map_enemy_pool, spawned_unit_pool, launched_unit_pool, scenery_pool};
+    const int counts[4] = {MAP_ENEMY_COUNT, SPAWNED_UNIT_COUNT, LAUNCHED_UNIT_COUNT, SCENERY_COUNT};
+    int n = 0;
+    for (int p = 0; p < 4; ++p) {
+        for (int slot = 0; slot < counts[p]; ++slot, ++n) {
+            Actor& a = pools[p][slot];
+            a.state = STATE_ACTIVE;
+            a.activated = 1;
+            a.x = left + 40 + (n * 37) % 280;
+            a.y = top + 40 + (n * 53) % 180;
+            a.hit_mode = 3;
+            a.facing_sign = 1;
+            a.hit_points = 1000000;
+            a.active_margin_x = a.active_margin_y = 60;
+            a.draw_margin_x = a.draw_margin_y = 60;
+            for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+                a.hit_radius[c] = 10;
+                a.hit_dx[c] = static_cast<int16_t>(5 * c);
+                a.hit_dy[c] = static_cast<int16_t>(2 * c);
+            }
+            const int back = parts_per_list < BACK_PART_COUNT ? parts_per_list : BACK_PART_COUNT;
+            const int front = parts_per_list < FRONT_PART_COUNT ? parts_per_list : FRONT_PART_COUNT;
+            a.back_part_count = static_cast<int16_t>(back);
+            a.front_part_count = static_cast<int16_t>(front);
+            for (int i = 0; i < back; ++i) fill_part(a.back_parts[i], a.x - 12, a.y + 6, n + i);
+            for (int i = 0; i < front; ++i) fill_part(a.front_parts[i], a.x + 12, a.y - 6, n + i);
+        }
+    }
+    for (int i = 0; i < EFFECT_COUNT; ++i) {
+        Effect& e = effect_pool[i];
+        e.state = STATE_ACTIVE;
+        e.kind = static_cast<int16_t>(i % 4);
+        e.x = left + (i * 29) % VIEW_W;
+        e.y = top + (i * 31) % VIEW_H;
+        e.scale = 1.0;
+        e.alpha = 200;
+    }
+    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+        EnemyBullet& b = enemy_bullet_pool[i];
+        b.state = STATE_ACTIVE;
+        b.age = 5;
+        b.can_hit = 1;
+        b.x = left + 360 + (i * 41) % 260;
+        b.y = top + 20 + (i * 43) % 120;
+        b.speed = 9;
+        b.angle = static_cast<int16_t>(i * 17 % ANGLE_STEPS);
+        b.owner_part = -1;
+        for (int k = 0; k < ENEMY_BULLET_CIRCLES; ++k) {
+            b.hit_radius[k] = 3;
+            b.hit_x[k] = b.x + 2 * k;
+            b.hit_y[k] = b.y;
+        }
+    }
+    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
+        PlayerShot& s = player_shot_pool[i];
+        s.state = STATE_ACTIVE;
+        s.kind = SHOT_RIFLE;
+        s.age = 2;
+        s.x = left + 360 + (i * 47) % 200;
+        s.y = top + 240 + (i * 19) % 100;
+        s.speed = 19;  // longer than the reach: the swept test walks its probe row
+        s.angle = 0;
+        s.vx = 19;
+        s.stops_on_hit = 1;
+        s.damage = 1;
+        s.muzzle_frame = 99;
+        for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
+            s.hit_radius[k] = 7;
+            s.hit_x[k] = static_cast<int16_t>(s.x);
+            s.hit_y[k] = static_cast<int16_t>(s.y);
+        }
+    }
+}
+
+// The mech and its circles clear of everything, for the hit pass alone.
+void place_mech_aside() {
+    player.hit_points = FULL_ARMOUR;
+    player.x = 500;
+    player.y = 200;
+    for (int k = 0; k < 3; ++k) {
+        player.body_radius[k] = 14;
+        player.block_radius[k] = 12;
+        player.block_x[k] = 560;
+        player.block_y[k] = 380;
+    }
+}
+
+void start_play() {
+    build_sin_cos_tables();
+    stage_number = 1;
+    start_stage(1);
+    stage_phase = PHASE_PLAY;
+    player.hit_points = FULL_ARMOUR;
+}
+
+void BM_WorstCaseHitPass(benchmark::State& state) {
+    start_play();
+    scroll_x = scroll_y = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill_worst_case_pools(static_cast<int>(state.range(0)), 0.0, 0.0);
+        place_mech_aside();
+        state.ResumeTiming();
+        update_hit_detection();
+        benchmark::ClobberMemory();
+    }
+    clear_object_pools();
+}
+BENCHMARK(BM_WorstCaseHitPass)->Arg(2)->Arg(38)->ArgName("parts_per_list")->Unit(benchmark::kMicrosecond);
+
+void BM_WorstCaseLogicStep(benchmark::State& state) {
+    start_play();
+    // A few frames first, so that the camera has settled where the mech stands.
+    for (int i = 0; i < 30; ++i) run_play_updates();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill_worst_case_pools(static_cast<int>(state.range(0)), scroll_x, scroll_y);
+        state.ResumeTiming();
+        run_play_updates();
+        play_frame += 1;
+        benchmark::ClobberMemory();
+    }
+    clear_object_pools();
+}
+BENCHMARK(BM_WorstCaseLogicStep)->Arg(2)->Arg(38)->ArgName("parts_per_list")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
