@@ -86,10 +86,7 @@ constexpr int16_t ANIMATED_GLOW_LAST_FRAME = 6;
 
 // The part that fired the bullet, or none: a bullet of these kinds that was
 // never attached has no part to follow.
-ActorPart* owner_part_of(const EnemyBullet& bullet) {
-    if (bullet.owner_part < 0 || bullet.owner_parts == nullptr) return nullptr;
-    return &bullet.owner_parts[bullet.owner_part];
-}
+ActorPart* owner_part_of(const EnemyBullet& bullet) { return enemy_bullet_owner_part(bullet); }
 
 bool part_fires(const ActorPart& part) { return part.firing == 1; }
 
