@@ -66,7 +66,6 @@ constexpr double DROP_TOP_SPEED = 4.0, DROP_ACCELERATION = 0.1;
 constexpr int DROP_FRAME_EVERY = 3;
 constexpr int32_t DROP_SPIN_FIRST = 4, DROP_LAST_FRAME = 7;
 
-constexpr int32_t AGE_WRAP = 65535;
 
 Actor& unit(int slot) { return launched_unit_pool[slot]; }
 int16_t slot16(int slot) { return static_cast<int16_t>(slot); }

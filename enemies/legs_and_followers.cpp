@@ -48,7 +48,7 @@ constexpr FirstChainJoint FIRST_CHAIN[3] = {
     {320, 128, 288, 128, 320, 3, 1},  // knees
     {320, 128, 204, 128, 320, 6, 3},  // feet
 };
-constexpr int16_t FOLDED_TARGET[3] = {0, 0, 960};
+constexpr int16_t FOLDED_TARGET[3] = {0, 0, FOLDED_FOOT_ANGLE};
 
 // The second chain's targets: facing left for vx > 0.8 / < -0.8 / between,
 // facing right for vx < -0.8 / > 0.8 / between; steps far / near.

@@ -163,6 +163,14 @@ TEST_F(EnemyToolkit, PartsSitOnTheirOwnerMirroredByFacing) {
     EXPECT_NEAR(parts[1].x, 60.0, 1e-9);
     EXPECT_NEAR(parts[1].y, 50.0, 1e-9);
 
+    // A part hung on no part of its list goes as one whose parent is gone,
+    // reading nothing before the list.
+    parts[1].state = STATE_ACTIVE;
+    parts[1].x = 7.0;
+    EXPECT_FALSE(attach_part_to_part(parts, -1, parts, 1));
+    EXPECT_EQ(parts[1].state, STATE_FREE);
+    EXPECT_EQ(parts[1].x, 7.0);
+
     // Easing goes a divisor's share of the way.
     parts[0].facing = 0;
     parts[0].recoil = 0.0;

@@ -528,8 +528,10 @@ TEST_F(Contact, StoppedBeamBulletsCutTheirPartsBeam) {
         EnemyBullet& b = enemy_bullet_pool[slot];
         b.state = STATE_DYING;
         b.age = age;
+        b.owner_pool = POOL_MAP_ENEMY;
+        b.owner_slot = 0;
         b.owner_part = 0;
-        b.owner_parts = a.front_parts;
+        b.owner_parts = OWNER_FRONT_PARTS;
     }
     update_hit_detection();
     EXPECT_EQ(gun.beam_stop, 4);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/stage1_fixture.h"
+#include "world/effects.h"
 #include "world/items.h"
 #include "world/maths.h"
 
@@ -152,6 +153,14 @@ TEST_F(Battleship, ACrushedBuildingFliesOffTiltingUntilItFallsOrLeavesTheView) {
         EXPECT_EQ(b.angle, 18) << c.type;
         EXPECT_EQ(b.x, 1000.0 + c.vx) << c.type;
         EXPECT_NE(rt::rand(), first) << c.type;  // the rubble drew its numbers
+        // The rubble's speeds are whole: (r mod 48) / 6 divides integers.
+        int rubble = 0;
+        for (const Effect& e : effect_pool) {
+            if (e.state == STATE_FREE || e.kind < 13 || e.kind > 15) continue;
+            ++rubble;
+            EXPECT_EQ(e.speed, static_cast<double>(static_cast<int>(e.speed))) << c.type << " " << e.speed;
+        }
+        EXPECT_GT(rubble, 0) << c.type;
         int flying = 1;
         while (b.state != STATE_FREE && flying < 200) {
             frame();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -385,6 +386,68 @@ TEST_F(StandinData, SecondSetPlacementsSitWhereTheirTypesNeed) {
         }
         unload_stage_assets();
     }
+    unload_enemy_half_assets();
+}
+
+}  // namespace
+
+namespace {
+
+// Stage 1 is a whole stage: the mech starts in the air for the transport's
+// intro, the battleship waits behind trigger 0 and the barrier with the
+// buildings on its race to x 5120 inside lock 0, the walker boss lies beyond
+// trigger 1 in a map long enough for its walk, and the background holds
+// exactly one tower shield and no carrier.
+TEST_F(StandinData, StageOneHoldsItsSetPiecesWhereTheyPlay) {
+    ASSERT_TRUE(load_stage_area(1, 1));
+    clear_object_pools();
+    stage_number = 1;
+    asset_half = 1;
+    boss_state = 0;
+    boss_fight = 0;
+    boss_triggers[0] = boss_triggers[1] = 0;
+    play_frame = 0;
+    scroll_x = 0.0;
+    scroll_y = 0.0;
+    const double start_feet = player.y + player.body_bottom_extent;
+    update_actors();
+    EXPECT_LE(start_feet, 360.0 - 80.0) << "the mech starts in the air";
+    EXPECT_GE(map_columns, 275);
+
+    int towers = 0;
+    for (const Actor& s : scenery_pool) towers += s.state != STATE_FREE && s.type == 7;
+    EXPECT_EQ(towers, 1);
+    EXPECT_EQ(scenery_pool[stage_timeline].type, 7);
+
+    const Actor* battleship = nullptr;
+    const Actor* boss = nullptr;
+    std::vector<const Actor*> buildings;
+    for (const Actor& e : map_enemy_pool) {
+        if (e.state == STATE_FREE) continue;
+        EXPECT_NE(e.type, 16) << "no carrier in stage 1";
+        if (e.type == 10) battleship = &e;
+        if (e.type == 11) boss = &e;
+        if (e.type >= 13 && e.type <= 15) buildings.push_back(&e);
+    }
+    ASSERT_NE(battleship, nullptr);
+    ASSERT_NE(boss, nullptr);
+    const double trigger0 = boss_trigger_x[0], trigger1 = boss_trigger_x[1];
+    EXPECT_LT(trigger0, barrier_left_col * 40.0);
+    EXPECT_LT(barrier_right_col * 40.0, battleship->x);
+    // From the barrier the view's right edge (about 320 px ahead) reaches it.
+    EXPECT_LT(battleship->x, barrier_left_col * 40.0 + 320.0);
+    EXPECT_LT(battleship->x, 5120.0);
+    EXPECT_GE(scroll_limit_right[0], 5120 + 560);
+    EXPECT_GE(buildings.size(), 3u);
+    for (const Actor* b : buildings) {
+        EXPECT_GT(b->x, battleship->x) << b->type;
+        EXPECT_LE(b->x, 5120.0 + 444.0) << b->type;
+    }
+    EXPECT_GT(trigger1, scroll_limit_right[0]);
+    EXPECT_GT(boss->x, trigger1);
+    EXPECT_LE(scroll_limit_left[1], 5120);
+    EXPECT_GE(scroll_limit_right[1], 10520 + 640);
+    unload_stage_assets();
     unload_enemy_half_assets();
 }
 

@@ -340,7 +340,7 @@ void throw_rubble(const Actor& a) {
         const int rd = rt::rand();
         const int re = rt::rand();
         const int rf = rt::rand();
-        const double speed = (ra % 48) / 6.0;
+        const double speed = (ra % 48) / 6;  // whole pixels: an integer division
         spawn_effect_variant(static_cast<int16_t>(rf % 3 + RUBBLE_FIRST_KIND), a.x + (re % 81 - 40),
                              a.y + a.foot_height + (rd % 201 - 100), static_cast<int16_t>(rc % 1024),
                              static_cast<int16_t>(rb % 191 + 832), speed, 1);
