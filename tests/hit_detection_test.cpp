@@ -33,6 +33,7 @@ TEST(CircleTests, SweptTestGeometry) {
         // Moved 50 px along angle 0: the probe row reaches back to x = 50.
         {"passed through on its last move", 100, 0, 60, 0, 5, 5, 50, 0, true},
         {"beyond the start of the move", 100, 0, 40, 0, 5, 5, 50, 0, false},
+        {"just inside the start of the move", 100, 0, 40.5, 0, 5, 5, 50, 0, true},
         {"a short move tests no probe row", 100, 0, 60, 0, 5, 5, 10, 0, false},
         // length / reach is 2.5: the third probe (at x = -5) is the only one
         // near this point, so the count is taken in real numbers.
