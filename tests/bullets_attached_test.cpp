@@ -225,8 +225,8 @@ TEST_F(AttachedBullets, TheMuzzleFlameGrowsBySizeAndShrinksAwayOnceThePartStops)
         place_gun(100, 200, 0);
         const int16_t slot = fire_from_gun(16, 0, 0, c.param);
         EnemyBullet& b = enemy_bullet_pool[slot];
-        update_enemy_bullets();
-        run_frames(4 * c.frames_per_step);
+        update_enemy_bullets();  // set up, and its first step at age 1
+        run_frames(4 * c.frames_per_step - 1);
         EXPECT_EQ(b.scale_percent, std::min<int>(8, c.largest));
         EXPECT_EQ(b.x, 100.0);
         run_frames(100 * c.frames_per_step);
@@ -249,12 +249,15 @@ TEST_F(AttachedBullets, AChargeParticleClosesOnTheMuzzleFromItsRandomDirection) 
     rt::srand(1);
     update_enemy_bullets();
     EXPECT_EQ(b.variant, rand_after(0) % 1024);
-    EXPECT_EQ(b.vx, 45.0);  // 50 * 90 / 100 pixels out
-    EXPECT_EQ(b.frame, 6);
-    EXPECT_EQ(b.beam_half_width, 11);
-    update_enemy_bullets();  // age 2: a step of 100 / 50 frames speeds it up
+    // 50 * 90 / 100 pixels out, and it has closed in once already.
     EXPECT_NEAR(std::hypot(b.x - 100, b.y - 200), 45.0, 1e-9);
     EXPECT_DOUBLE_EQ(b.vx, 45.0 - 0.1);
+    EXPECT_EQ(b.frame, 6);
+    EXPECT_EQ(b.beam_half_width, 11);
+    EXPECT_DOUBLE_EQ(b.vy, 0.1);
+    update_enemy_bullets();  // age 2: a step of 100 / 50 frames speeds it up
+    EXPECT_NEAR(std::hypot(b.x - 100, b.y - 200), 45.0 - 0.1, 1e-9);
+    EXPECT_DOUBLE_EQ(b.vx, 45.0 - 0.1 - 0.1);
     EXPECT_DOUBLE_EQ(b.vy, 0.1 + 0.3);
     int frames = 0;
     while (b.state != STATE_FREE && frames < 200) {
@@ -292,20 +295,21 @@ TEST_F(AttachedBullets, AChargeParticleOfNegativeSizeUsesTheSmallFrames) {
     EXPECT_EQ(enemy_bullet_pool[slot].frame, 0);
     EXPECT_EQ(enemy_bullet_pool[slot].beam_half_width, 5);
     EXPECT_EQ(enemy_bullet_pool[oversized].param, 100);
-    EXPECT_EQ(enemy_bullet_pool[oversized].vx, 90.0);
-    update_enemy_bullets();
+    EXPECT_DOUBLE_EQ(enemy_bullet_pool[oversized].vx, 90.0 - 0.1);
     EXPECT_DOUBLE_EQ(enemy_bullet_pool[oversized].vy, 0.1 + 0.3);
+    update_enemy_bullets();
+    EXPECT_DOUBLE_EQ(enemy_bullet_pool[oversized].vy, 0.1 + 0.3 + 0.3);
 }
 
 TEST_F(AttachedBullets, TheChargeGlowSwellsThenRunsThroughItsFrames) {
     place_gun(100, 200, 0);
     const int16_t slot = fire_from_gun(18, 0, 0, 40);
     EnemyBullet& b = enemy_bullet_pool[slot];
-    update_enemy_bullets();
-    EXPECT_EQ(b.scale_percent, 100);
+    update_enemy_bullets();  // set up at 100, and grown once
+    EXPECT_EQ(b.scale_percent, 104);
     EXPECT_EQ(b.frame, 4);
     EXPECT_EQ(b.beam_half_width, 7);
-    run_frames(14);  // 4 a frame, short of 160 = 40 * 400 / 100
+    run_frames(13);  // 4 a frame, short of 160 = 40 * 400 / 100
     EXPECT_EQ(b.scale_percent, 156);
     EXPECT_EQ(b.frame, 4);
     int frames = 0;
@@ -313,10 +317,10 @@ TEST_F(AttachedBullets, TheChargeGlowSwellsThenRunsThroughItsFrames) {
         update_enemy_bullets();
         ++frames;
     }
-    // Full at age 16, then a frame every fourth frame of age: 5, 6, 7 and past
-    // its last at age 28, gone the frame after.
+    // Full at age 15, then a frame on every fourth frame of age: 5, 6, 7 at
+    // ages 16, 20 and 24, past its last at age 28, gone the frame after.
     EXPECT_EQ(b.frame, 8);
-    EXPECT_EQ(frames, 14);
+    EXPECT_EQ(frames, 15);
 }
 
 TEST_F(AttachedBullets, MuzzleGlowsGrowWhileThePartFiresAndShrinkAfter) {
@@ -355,6 +359,33 @@ TEST_F(AttachedBullets, MuzzleGlowsGrowWhileThePartFiresAndShrinkAfter) {
         gun().firing = 0;
         run_frames(c.largest / 4 + 1);
         EXPECT_EQ(b.state, STATE_FREE);
+    }
+}
+
+// The part handlers spawn these at the world's origin; the first update must
+// put them at the muzzle, or a view far from the origin removes them at once.
+TEST_F(AttachedBullets, AMuzzleBulletSpawnedAtTheOriginStartsAtTheMuzzleOfAFarPart) {
+    for (int16_t half : {1, 2}) {
+        for (int kind : {8, 16, 17, 18, 19}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " set " << half);
+            SetUp();
+            sheet_set(half, half == 1 ? 1 : 4);
+            scroll_x = -3000.0;
+            scroll_y = -1000.0;
+            place_gun(3320, 1210, 0);
+            const int16_t slot = fire_from_gun(kind, 10, 0, 40, 6.0);
+            ASSERT_GE(slot, 0);
+            update_enemy_bullets();
+            const EnemyBullet& b = enemy_bullet_pool[slot];
+            ASSERT_EQ(b.state, STATE_ACTIVE);
+            EXPECT_DOUBLE_EQ(b.muzzle_x, 3330.0);
+            EXPECT_DOUBLE_EQ(b.muzzle_y, 1210.0);
+            // The particle starts out on its circle round the muzzle; the rest on it.
+            const double from_muzzle = kind == 17 ? 36.0 : 0.0;
+            EXPECT_NEAR(std::hypot(b.x - 3330.0, b.y - 1210.0), from_muzzle, 1e-9);
+            run_frames(3);
+            EXPECT_EQ(b.state, STATE_ACTIVE);
+        }
     }
 }
 

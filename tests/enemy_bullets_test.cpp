@@ -45,8 +45,8 @@ TEST_F(EnemyBulletPool, SpawnResetsItsFieldsAndKeepsWhatTheSlotLastHeld) {
     old.base_angle = 321;
     old.additive = 1;
     old.rotate_sprite = 1;
-    old.owner_pool = spawned_unit_pool;
-    old.owner_parts = spawned_unit_pool[3].back_parts;
+    old.owner_pool = POOL_SPAWNED_UNIT;
+    old.owner_parts = OWNER_BACK_PARTS;
 
     ASSERT_EQ(spawn_enemy_bullet(9, 700, 3.25, 12.5, 34.5, 0), 0);
     const EnemyBullet& b = enemy_bullet_pool[0];
@@ -94,8 +94,10 @@ TEST_F(EnemyBulletPool, SpawnResetsItsFieldsAndKeepsWhatTheSlotLastHeld) {
     EXPECT_EQ(b.base_angle, 321);
     EXPECT_EQ(b.additive, 1);
     EXPECT_EQ(b.rotate_sprite, 1);
-    EXPECT_EQ(b.owner_pool, spawned_unit_pool);
-    EXPECT_EQ(b.owner_parts, spawned_unit_pool[3].back_parts);
+    EXPECT_EQ(b.owner_pool, POOL_SPAWNED_UNIT);
+    EXPECT_EQ(b.owner_parts, OWNER_BACK_PARTS);
+    // With its owner part reset, the kept pool and list name no part.
+    EXPECT_EQ(enemy_bullet_owner_part(b), nullptr);
 }
 
 TEST_F(EnemyBulletPool, AFullPoolRefusesAndTheLowestFreedSlotIsTakenNext) {
@@ -123,14 +125,46 @@ TEST_F(EnemyBulletPool, AttachTiesTheBulletToItsPart) {
     EXPECT_EQ(b.owner_part, 7);
     EXPECT_EQ(b.owner_along, 12.0);
     EXPECT_EQ(b.owner_across, -3.0);
-    EXPECT_EQ(b.owner_pool, spawned_unit_pool);
-    EXPECT_EQ(b.owner_parts, spawned_unit_pool[5].front_parts);
+    EXPECT_EQ(b.owner_pool, POOL_SPAWNED_UNIT);
+    EXPECT_EQ(b.owner_parts, OWNER_FRONT_PARTS);
+    EXPECT_EQ(enemy_bullet_owner_part(b), &spawned_unit_pool[5].front_parts[7]);
     EXPECT_EQ(b.param, 40);
     // A slot that spawn refused is not written.
     static EnemyBullet before[ENEMY_BULLET_COUNT];
     std::memcpy(static_cast<void*>(before), enemy_bullet_pool, sizeof before);
     attach_enemy_bullet(-1, 5, 7, 0, 0, spawned_unit_pool, spawned_unit_pool[5].front_parts, 1);
     EXPECT_EQ(std::memcmp(before, enemy_bullet_pool, sizeof before), 0);
+}
+
+// The link is kept as numbers: the pool, the actor's slot, which of its two
+// lists and the part's index; a list that is not that actor's names no part.
+TEST_F(EnemyBulletPool, TheOwnerLinkNamesThePartInEveryPoolAndList) {
+    static Actor stray[1];
+    struct Case {
+        const char* what;
+        Actor* pool;
+        int16_t actor;
+        ActorPart* parts;
+        int16_t pool_number;
+        ActorPart* part;
+    } cases[] = {
+        {"map enemy, back", map_enemy_pool, 83, map_enemy_pool[83].back_parts, POOL_MAP_ENEMY,
+         &map_enemy_pool[83].back_parts[7]},
+        {"launched unit, front", launched_unit_pool, 2, launched_unit_pool[2].front_parts, POOL_LAUNCHED_UNIT,
+         &launched_unit_pool[2].front_parts[7]},
+        {"scenery, back", scenery_pool, 127, scenery_pool[127].back_parts, POOL_SCENERY,
+         &scenery_pool[127].back_parts[7]},
+        {"another actor's list", spawned_unit_pool, 5, spawned_unit_pool[4].front_parts, POOL_SPAWNED_UNIT, nullptr},
+        {"not a pool", stray, 0, stray[0].front_parts, NO_OWNER_LIST, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int16_t slot = spawn_enemy_bullet(16, 0, 0.0, 0, 0, 0);
+        attach_enemy_bullet(slot, c.actor, 7, 0, 0, c.pool, c.parts, 0);
+        EXPECT_EQ(enemy_bullet_pool[slot].owner_pool, c.pool_number);
+        EXPECT_EQ(enemy_bullet_owner_part(enemy_bullet_pool[slot]), c.part);
+        enemy_bullet_pool[slot].state = STATE_FREE;
+    }
 }
 
 // A standing bullet of kind 0 placed in flight, its muzzle flash over.

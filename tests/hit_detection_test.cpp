@@ -325,6 +325,24 @@ TEST_F(Damage, TheHomingTargetIsTheNearestPointOffered) {
     EXPECT_EQ(m.target_x, far_one.x);
 }
 
+TEST_F(Damage, AHomingShotIsOfferedEveryPartCircleHoweverFar) {
+    // A damage-taking part with no circle in use, 150 px off, and its third
+    // centre moved 100 px back toward the missile: nothing can touch, yet
+    // every centre is offered and the nearest one, unused or not, is held.
+    Actor& a = place_actor(map_enemy_pool, 0, AX, AY, 3, 0);
+    ActorPart& p = add_front_part(a, 0, AX + 150, AY, 5, 0);
+    p.hit_dx[2] = -100;
+    PlayerShot& m = shot_after_first_update(39, SHOT_MISSILE, 0, AX, AY, 0);
+    m.x = AX;
+    m.y = AY;
+    m.homing_state = 1;
+    EXPECT_EQ(hit_test_shot_actor(map_enemy_pool, 39, 0), 0);
+    EXPECT_EQ(m.homing_state, 2);
+    EXPECT_EQ(m.target_x, AX + 50);
+    EXPECT_EQ(m.target_y, AY);
+    EXPECT_EQ(p.hit_points, 100);
+}
+
 // --- the mech's armour and shield ---
 
 class MechDamage : public ShotWorld {};
@@ -510,8 +528,10 @@ TEST_F(Contact, StoppedBeamBulletsCutTheirPartsBeam) {
         EnemyBullet& b = enemy_bullet_pool[slot];
         b.state = STATE_DYING;
         b.age = age;
+        b.owner_pool = POOL_MAP_ENEMY;
+        b.owner_slot = 0;
         b.owner_part = 0;
-        b.owner_parts = a.front_parts;
+        b.owner_parts = OWNER_FRONT_PARTS;
     }
     update_hit_detection();
     EXPECT_EQ(gun.beam_stop, 4);
@@ -638,6 +658,22 @@ TEST_F(Contact, MeleeReachIsAnOrOverThePass) {
     update_hit_detection();
     EXPECT_EQ(player.blocked, 1);
     map_enemy_pool[0].state = STATE_DYING;
+    update_hit_detection();
+    EXPECT_EQ(player.blocked, 0);
+}
+
+TEST_F(Contact, MeleeReachCountsAPartCircleNotInUse) {
+    // A part's six circles all count for reach, a radius of 0 as a point;
+    // a body circle of radius 0 does not.
+    Actor& a = place_actor(map_enemy_pool, 0, AX, AY, 3, 0);
+    place_block(AX + 100, AY, 10);
+    update_hit_detection();
+    EXPECT_EQ(player.blocked, 0);
+    ActorPart& p = add_front_part(a, 0, AX + 40, AY, 5, 0);
+    p.hit_dx[4] = 55;  // 5 px inside the reach circles
+    update_hit_detection();
+    EXPECT_EQ(player.blocked, 1);
+    p.hit_mode = 4;  // armour is out of reach
     update_hit_detection();
     EXPECT_EQ(player.blocked, 0);
 }

@@ -119,6 +119,7 @@ TEST_F(Items, EachPickupGivesItsBonusAndTheTimerIsCapped) {
         player.x = 200.0;
         player.y = 200.0;
         spawn_item(c.type, 200.0, 200.0);
+        update_items();  // it starts
         update_items();
         EXPECT_EQ(item_pool[0].state, STATE_FREE);
         EXPECT_EQ(player.hit_points, c.want_armour);
@@ -135,13 +136,13 @@ TEST_F(Items, APickupIsTakenOnlyWhenABodyCircleReachesIt) {
     // just misses, 25.9 touches.
     player.x = 200.0;
     player.y = 100.0;
-    spawn_item(0, 226.0, 100.0 + 4.8);  // it moves up by 4.8 on its first update
+    spawn_item(0, 226.0, 100.0);
+    update_items();  // it starts
+    item_pool[0].vy = 0.0;
+    item_pool[0].landed = 1;
     update_items();
     EXPECT_EQ(item_pool[0].state, STATE_ACTIVE);
     item_pool[0].x = 225.9;
-    item_pool[0].y = 100.0;
-    item_pool[0].vy = 0.0;
-    item_pool[0].landed = 1;
     update_items();
     EXPECT_EQ(item_pool[0].state, STATE_FREE);
 }
@@ -158,8 +159,8 @@ TEST_F(Items, AContainerSnapsToTheGroundAndDropsItsItemWhenBroken) {
     EXPECT_DOUBLE_EQ(c.bottom_extent, 19.0);
     EXPECT_DOUBLE_EQ(c.y, FLOOR_Y - 19.0);
 
-    // Its frame turns every 8 frames of age while it is on the view (ages 0, 8, 16).
-    for (int i = 0; i < 16; ++i) update_items();
+    // Its frame turns every 8 frames of age while it is on the view (ages 8, 16, 24).
+    for (int i = 0; i < 24; ++i) update_items();
     EXPECT_EQ(item_container_pool[0].frame, 3);
 
     item_container_pool[0].state = STATE_DYING;  // as a shot leaves it
@@ -168,13 +169,59 @@ TEST_F(Items, AContainerSnapsToTheGroundAndDropsItsItemWhenBroken) {
     EXPECT_EQ(item_container_pool[0].state, STATE_FREE);
     EXPECT_GT(live_effects(0, EFFECT_COUNT), effects_before);
     // Its item is dropped in the same pass and, the item of the same slot
-    // coming after the container, has already moved: it popped up from the
-    // container's centre.
+    // coming after the container, has already started at the container's
+    // centre; it pops up from there on the next pass.
     ASSERT_EQ(item_pool[0].state, STATE_ACTIVE);
     EXPECT_EQ(item_pool[0].type, 3);
     EXPECT_DOUBLE_EQ(item_pool[0].x, 300.0);
     EXPECT_DOUBLE_EQ(item_pool[0].floor_y, FLOOR_Y - 19.0);
+    EXPECT_DOUBLE_EQ(item_pool[0].y, FLOOR_Y - 19.0);
+    update_items();
     EXPECT_DOUBLE_EQ(item_pool[0].y, FLOOR_Y - 19.0 - 4.8);
+}
+
+// Every record only starts on its first update; what it does alive begins
+// with the next one, on age 1.
+TEST_F(Items, ANewRecordOnlyStartsOnItsFirstUpdateAndActsFromTheNext) {
+    spawn_item_container(2, 300.0, 100.0, 19.0);
+    // A pick-up appearing on the mech's middle body circle.
+    spawn_item(1, player.x, player.y + player.body_dy[1]);
+    spawn_info_banner(15, 0.0, 0.0);
+    spawn_info_banner(12, 100.0, 100.0);
+    const int32_t timer = stage_timer;
+    update_items();
+    EXPECT_EQ(item_container_pool[0].state, STATE_ACTIVE);
+    EXPECT_EQ(item_container_pool[0].frame, 0);
+    EXPECT_EQ(item_pool[0].state, STATE_ACTIVE);
+    EXPECT_DOUBLE_EQ(item_pool[0].vy, -4.8);
+    EXPECT_EQ(stage_timer, timer);
+    EXPECT_EQ(info_banner_pool[0].hidden, 0);  // a sign shows at once
+    EXPECT_DOUBLE_EQ(info_banner_pool[1].y, 100.0);
+
+    update_items();
+    EXPECT_EQ(item_pool[0].state, STATE_FREE);  // taken on its first live step
+    EXPECT_EQ(stage_timer, timer + 900);
+    EXPECT_DOUBLE_EQ(info_banner_pool[1].y, 100.0);  // age 1: it rises on even ages
+    for (int age = 2; age < 8; ++age) update_items();
+    EXPECT_EQ(item_container_pool[0].frame, 0);
+    update_items();
+    EXPECT_EQ(item_container_pool[0].frame, 1);  // age 8
+    EXPECT_EQ(info_banner_pool[0].hidden, 0);    // signs blink from age 20
+}
+
+// A container that breaks in its fall bursts open on its next update.
+TEST_F(Items, AContainerBrokenInItsFallOpensOnItsNextUpdate) {
+    stage_number = 5;
+    spawn_item_container(0, 300.0, FLOOR_Y - 22.0, 20.0);
+    update_items();
+    item_container_pool[0].vy = 3.0;
+    update_items();  // the foot crosses the floor's top
+    EXPECT_EQ(item_container_pool[0].state, STATE_DYING);
+    EXPECT_EQ(live_items(), 0);
+    update_items();
+    EXPECT_EQ(item_container_pool[0].state, STATE_FREE);
+    ASSERT_EQ(live_items(), 1);
+    EXPECT_DOUBLE_EQ(item_pool[0].floor_y, FLOOR_Y - 22.0 + 3.0);
 }
 
 TEST_F(Items, ADroppedItemPopsUpAndLandsOnlyAtOrBelowItsDropHeight) {
@@ -203,7 +250,10 @@ TEST_F(Items, InTheSkyAContainerFallsAndBreaksOnTheMapOrAWhiteFlash) {
     const ItemContainer& c = item_container_pool[0];
     EXPECT_EQ(c.margin_x, 4000);
     EXPECT_DOUBLE_EQ(c.bottom_extent, 20.0);
-    EXPECT_DOUBLE_EQ(c.y, 100.0);  // no snap; vy was 0 on the first step
+    EXPECT_DOUBLE_EQ(c.y, 100.0);  // no snap, and no fall on its first update
+    EXPECT_DOUBLE_EQ(c.vy, 0.0);
+    update_items();
+    EXPECT_DOUBLE_EQ(c.y, 100.0);  // vy was 0 on the first step
     EXPECT_DOUBLE_EQ(c.vy, 0.07500000298023224);
     update_items();
     EXPECT_DOUBLE_EQ(c.y, 100.0 + 0.07500000298023224);
@@ -223,6 +273,8 @@ TEST_F(Items, InTheSkyAContainerFallsAndBreaksOnTheMapOrAWhiteFlash) {
     spawn_item_container(1, 300.0, 100.0, 20.0);
     update_items();
     screen_flash = 255;
+    update_items();
+    EXPECT_EQ(item_container_pool[0].state, STATE_DYING);  // it opens on its next update
     update_items();
     EXPECT_EQ(item_container_pool[0].state, STATE_FREE);
     EXPECT_EQ(item_pool[0].type, 1);
@@ -449,7 +501,7 @@ TEST_F(Items, APickupBannerRisesBlinksAndEndsAfterSixtyFrames) {
     }
     // Ages 0 to 61: freed on the update that finds it past 60.
     EXPECT_EQ(frames, 62);
-    EXPECT_DOUBLE_EQ(info_banner_pool[0].y, 100.0 - 31.0);
+    EXPECT_DOUBLE_EQ(info_banner_pool[0].y, 100.0 - 30.0);  // on the even ages 2 to 60
     for (int age = 0; age < 49; ++age) EXPECT_EQ(hidden[age], 0) << age;
     EXPECT_EQ(hidden[49], 1);
     EXPECT_EQ(hidden[50], 0);

@@ -164,8 +164,8 @@ TEST_F(Turrets, TheBeamCannonChargesThenFiresItsLaserAttachedToItsBarrel) {
         for (const EnemyBullet& b : enemy_bullet_pool) {
             if (b.state == STATE_FREE) continue;
             EXPECT_EQ(b.owner_part, 1);
-            EXPECT_EQ(b.owner_parts, owner().front_parts);
-            EXPECT_EQ(b.owner_pool, map_enemy_pool);
+            EXPECT_EQ(enemy_bullet_owner_part(b), &owner().front_parts[1]);
+            EXPECT_EQ(b.owner_pool, POOL_MAP_ENEMY);
             EXPECT_DOUBLE_EQ(b.owner_along, 53.0);
             pulses += b.kind == 10;
             particles += b.kind == 17;

@@ -727,9 +727,9 @@ TEST_F(PlayFieldTest, ABeamIsDrawnOncePerPart) {
         b.beam_end_y = 200;
         b.beam_image = 1;
         b.beam_half_width = 10;
-        b.owner_pool = map_enemy_pool;
+        b.owner_pool = POOL_MAP_ENEMY;
         b.owner_slot = 0;
-        b.owner_parts = owner.front_parts;
+        b.owner_parts = OWNER_FRONT_PARTS;
         b.owner_part = slot < 2 ? 4 : 5;   // two segments of part 4, one of part 5
     }
     enemy_bullet_pool[2].start_y = enemy_bullet_pool[2].beam_end_y = 300;
@@ -748,7 +748,7 @@ TEST_F(PlayFieldTest, ABeamIsDrawnOncePerPart) {
     // A segment without a valid owner draws no beam and touches nothing.
     owner.front_parts[4].glow_drawn = 0;
     enemy_bullet_pool[0].owner_part = -1;
-    enemy_bullet_pool[1].owner_parts = nullptr;
+    enemy_bullet_pool[1].owner_parts = NO_OWNER_LIST;
     clear_screen();
     draw_enemy_bullets();
     EXPECT_EQ(pixel(200, 200), BLACK);

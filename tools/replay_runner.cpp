@@ -84,39 +84,9 @@ uint64_t hash_of(const void* data, size_t size) {
     return h.value;
 }
 
-// Enemy bullets hold the addresses of their owner's pool and part list,
-// which differ from process to process; they are hashed as the pool's number
-// (0 none, 1 to 4 the actor pools) and the list's offset in bytes from that
-// pool's start, so that two processes of one build hash alike.
-int64_t actor_pool_number(const Actor* pool) {
-    if (pool == nullptr) return 0;
-    const Actor* const POOLS[] = {map_enemy_pool, spawned_unit_pool, launched_unit_pool, scenery_pool};
-    for (int64_t i = 0; i < 4; ++i) {
-        if (pool == POOLS[i]) return i + 1;
-    }
-    return -1;
-}
-
-uint64_t hash_enemy_bullets() {
-    static_assert(sizeof(Actor*) == sizeof(int64_t) && sizeof(ActorPart*) == sizeof(int64_t),
-                  "the owner numbers take the pointers' place");
-    Hasher h;
-    for (const EnemyBullet& bullet : enemy_bullet_pool) {
-        unsigned char bytes[sizeof(EnemyBullet)];
-        std::memcpy(bytes, &bullet, sizeof bytes);
-        const int64_t pool = actor_pool_number(bullet.owner_pool);
-        const int64_t parts = bullet.owner_parts == nullptr || bullet.owner_pool == nullptr
-                                  ? -1
-                                  : reinterpret_cast<const char*>(bullet.owner_parts) -
-                                        reinterpret_cast<const char*>(bullet.owner_pool);
-        std::memset(bytes + offsetof(EnemyBullet, owner_pool), 0, sizeof bullet.owner_pool);
-        std::memset(bytes + offsetof(EnemyBullet, owner_parts), 0, sizeof bullet.owner_parts);
-        std::memcpy(bytes + offsetof(EnemyBullet, owner_pool), &pool, sizeof pool);
-        std::memcpy(bytes + offsetof(EnemyBullet, owner_parts), &parts, sizeof parts);
-        h.bytes(bytes, sizeof bytes);
-    }
-    return h.value;
-}
+// Enemy bullets refer to their owner by numbers only (pool, slot, list and
+// part), so their bytes hash alike in every process of one build.
+uint64_t hash_enemy_bullets() { return hash_of(enemy_bullet_pool, sizeof enemy_bullet_pool); }
 
 uint64_t hash_stage_globals() {
     Hasher h;

@@ -86,10 +86,7 @@ constexpr int16_t ANIMATED_GLOW_LAST_FRAME = 6;
 
 // The part that fired the bullet, or none: a bullet of these kinds that was
 // never attached has no part to follow.
-ActorPart* owner_part_of(const EnemyBullet& bullet) {
-    if (bullet.owner_part < 0 || bullet.owner_parts == nullptr) return nullptr;
-    return &bullet.owner_parts[bullet.owner_part];
-}
+ActorPart* owner_part_of(const EnemyBullet& bullet) { return enemy_bullet_owner_part(bullet); }
 
 bool part_fires(const ActorPart& part) { return part.firing == 1; }
 
@@ -242,9 +239,11 @@ void update_laser_segment(int16_t slot) {
     if (part->state != STATE_ACTIVE) free_bullet(bullet);
 }
 
-// The shared frame of the flames, particles and glows: free when never
+// The shared frame of the pulses, flames, particles and glows: free when never
 // attached; after the kind's step, free when the part has left its firing
-// state, whatever the bullet's own state.
+// state, whatever the bullet's own state. Each step sets the bullet up on its
+// first call and runs its flying step in that same call: spawned at the
+// world's origin, it must stand at the muzzle before the off-view removal.
 template <typename Step>
 void update_muzzle_bullet(int16_t slot, Step step) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
@@ -270,9 +269,7 @@ void pulse_step(EnemyBullet& bullet, const ActorPart& part) {
         bullet.param = 0;  // the steps run from the muzzle
         bullet.variant = 0;
         bullet.use_margin = 0;
-        return;
-    }
-    if (bullet.state == STATE_DYING) {
+    } else if (bullet.state == STATE_DYING) {
         step_impact_animation(bullet);
         return;
     }
@@ -305,9 +302,7 @@ void flame_step(EnemyBullet& bullet, const ActorPart& part) {
         bullet.scale_percent = 0;
         bullet.frame = 0;
         bullet.use_margin = 0;
-        return;
-    }
-    if (bullet.state == STATE_DYING) {
+    } else if (bullet.state == STATE_DYING) {
         free_bullet(bullet);
         return;
     }
@@ -346,9 +341,7 @@ void particle_step(EnemyBullet& bullet, const ActorPart& part) {
         bullet.vx = bullet.param * PARTICLE_DISTANCE_PER_SIZE / DEFAULT_SIZE;  // the distance from the muzzle
         bullet.vy = PARTICLE_CLOSING_SPEED;
         bullet.alpha = 255;
-        return;
-    }
-    if (bullet.state == STATE_DYING) {
+    } else if (bullet.state == STATE_DYING) {
         free_bullet(bullet);
         return;
     }
@@ -381,9 +374,7 @@ void charge_glow_step(EnemyBullet& bullet, const ActorPart& part) {
         bullet.frame = bullet.param < 0 ? CHARGE_GLOW_SMALL_FIRST_FRAME : CHARGE_GLOW_FIRST_FRAME;
         bullet.beam_half_width = static_cast<int16_t>(bullet.frame + CHARGE_GLOW_FRAME_SPAN);  // the last frame
         bullet.param = static_cast<int16_t>(std::abs(static_cast<int>(bullet.param)));
-        return;
-    }
-    if (bullet.state == STATE_DYING) {
+    } else if (bullet.state == STATE_DYING) {
         free_bullet(bullet);
         return;
     }
@@ -416,9 +407,7 @@ void muzzle_glow_step(EnemyBullet& bullet, const ActorPart& part, bool second_se
         bullet.scale_percent = 0;
         bullet.frame = start_frame;
         bullet.additive = 1;
-        return;
-    }
-    if (bullet.state == STATE_DYING) {
+    } else if (bullet.state == STATE_DYING) {
         free_bullet(bullet);
         return;
     }

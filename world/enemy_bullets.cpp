@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "enemies/actor_pools.h"
 #include "platform/runtime.h"
 #include "shell/sound.h"
 #include "world/bullet_kinds.h"
@@ -127,6 +128,35 @@ constexpr int16_t LARGE_SPARK_DAMAGE = 16;
 constexpr int ONE_EMBER_SPREAD = 24;
 constexpr double ONE_EMBER_SIDE = 16.0;
 constexpr double ONE_EMBER_SPEED = 1.0;
+
+// The actor pools by POOL_* number, for the owner link of attached bullets.
+struct OwnerPool {
+    Actor* actors;
+    int count;
+};
+const OwnerPool OWNER_POOLS[] = {
+    {map_enemy_pool, MAP_ENEMY_COUNT},
+    {spawned_unit_pool, SPAWNED_UNIT_COUNT},
+    {launched_unit_pool, LAUNCHED_UNIT_COUNT},
+    {scenery_pool, SCENERY_COUNT},
+};
+constexpr int OWNER_POOL_COUNT = static_cast<int>(sizeof OWNER_POOLS / sizeof OWNER_POOLS[0]);
+
+int16_t owner_pool_number(const Actor* pool) {
+    for (int i = 0; i < OWNER_POOL_COUNT; ++i) {
+        if (OWNER_POOLS[i].actors == pool) return static_cast<int16_t>(i);
+    }
+    return NO_OWNER_LIST;
+}
+
+// Which list of the actor at slot in pool number pool_number parts is.
+int16_t owner_list_of(int16_t pool_number, int16_t slot, const ActorPart* parts) {
+    if (pool_number < 0 || slot < 0 || slot >= OWNER_POOLS[pool_number].count) return NO_OWNER_LIST;
+    const Actor& actor = OWNER_POOLS[pool_number].actors[slot];
+    if (parts == actor.back_parts) return OWNER_BACK_PARTS;
+    if (parts == actor.front_parts) return OWNER_FRONT_PARTS;
+    return NO_OWNER_LIST;
+}
 
 bool point_outside_view(double x, double y) {
     return x < -scroll_x || x > -scroll_x + VIEW_WIDTH || y < -scroll_y || y > -scroll_y + VIEW_HEIGHT;
@@ -358,9 +388,23 @@ void attach_enemy_bullet(int16_t slot, int16_t actor_slot, int16_t part, double 
     bullet.owner_across = across;
     bullet.owner_slot = actor_slot;
     bullet.owner_part = part;
-    bullet.owner_pool = pool;
-    bullet.owner_parts = parts;
+    bullet.owner_pool = owner_pool_number(pool);
+    bullet.owner_parts = owner_list_of(bullet.owner_pool, actor_slot, parts);
     bullet.param = param;
+}
+
+ActorPart* enemy_bullet_owner_part(const EnemyBullet& bullet) {
+    if (bullet.owner_part < 0 || bullet.owner_pool < 0 || bullet.owner_pool >= OWNER_POOL_COUNT) return nullptr;
+    const OwnerPool& pool = OWNER_POOLS[bullet.owner_pool];
+    if (bullet.owner_slot < 0 || bullet.owner_slot >= pool.count) return nullptr;
+    Actor& actor = pool.actors[bullet.owner_slot];
+    if (bullet.owner_parts == OWNER_BACK_PARTS && bullet.owner_part < BACK_PART_COUNT) {
+        return &actor.back_parts[bullet.owner_part];
+    }
+    if (bullet.owner_parts == OWNER_FRONT_PARTS && bullet.owner_part < FRONT_PART_COUNT) {
+        return &actor.front_parts[bullet.owner_part];
+    }
+    return nullptr;
 }
 
 // A bullet spawned into a slot not yet reached runs in this same pass; one

@@ -16,6 +16,11 @@ constexpr int ENEMY_BULLET_KINDS = 26;
 // the kinds that burst or leave an effect before their impact animation.
 constexpr int BULLET_STATE_AFTER_BURST = 4;
 
+// Which part list of the owning actor owner_part indexes (owner_parts).
+constexpr int16_t OWNER_BACK_PARTS = 0;
+constexpr int16_t OWNER_FRONT_PARTS = 1;
+constexpr int16_t NO_OWNER_LIST = -1;
+
 struct EnemyBullet {
     int32_t state;
     int32_t kind;
@@ -38,8 +43,8 @@ struct EnemyBullet {
     int16_t owner_slot;
     int16_t owner_part;
     uint8_t top_edge_counts;
-    Actor* owner_pool;
-    ActorPart* owner_parts;
+    int16_t owner_pool;   // POOL_* of the owning actor, NO_OWNER_LIST for none
+    int16_t owner_parts;  // OWNER_BACK_PARTS or OWNER_FRONT_PARTS, NO_OWNER_LIST for none
     int16_t additive;
     int16_t rotate_sprite;
     int16_t alpha;
@@ -68,15 +73,21 @@ int16_t find_free_enemy_bullet();
 // A new bullet of kind (0..25) at (x, y) flying along angle at speed, or -1
 // when the pool is full or, with only_if_on_screen 1, when the point lies
 // outside the view (its edges count as inside). vx, vy, base_angle, additive,
-// rotate_sprite and the owner pointers keep what the slot last held; each kind
+// rotate_sprite and the owner pool and list keep what the slot last held; each kind
 // sets on its first update what it uses.
 int16_t spawn_enemy_bullet(int kind, int16_t angle, double speed, double x, double y, uint8_t only_if_on_screen);
 
 // Ties a bullet just spawned to the part that fired it: the part's index in
 // parts (the back_parts or front_parts of the actor in pool at actor_slot),
 // where the muzzle lies on the part, and the kind's size parameter.
+// The bullet keeps the pool's number and which of the actor's two lists parts
+// is; a pool or list it does not know leaves the bullet without an owner.
 void attach_enemy_bullet(int16_t slot, int16_t actor_slot, int16_t part, double along, double across, Actor* pool,
                          ActorPart* parts, int16_t param);
+
+// The part a bullet is tied to, or nullptr when it has none (never attached,
+// or a link that names no part).
+ActorPart* enemy_bullet_owner_part(const EnemyBullet& bullet);
 
 // Every live bullet, slot by slot: age, muzzle flash, the kind's handler, the
 // off-view removal and the impact once a boss is beaten.

@@ -637,10 +637,8 @@ void hit_test_enemy_bullets() {
             }
         }
         // A beam's stopped segments tell its part where to cut it.
-        if (b.state == STATE_DYING && b.owner_part >= 0 && b.owner_parts != nullptr) {
-            ActorPart& p = b.owner_parts[b.owner_part];
-            if (b.age < p.beam_stop) p.beam_stop = static_cast<int16_t>(b.age);
-        }
+        ActorPart* owner = b.state == STATE_DYING ? enemy_bullet_owner_part(b) : nullptr;
+        if (owner != nullptr && b.age < owner->beam_stop) owner->beam_stop = static_cast<int16_t>(b.age);
     }
 }
 

@@ -301,6 +301,7 @@ void run_pickup_banner(InfoBanner& b) {
         b.margin_x = BANNER_MARGIN_X;
         b.margin_y = BANNER_MARGIN_Y;
         b.hidden = 0;
+        return;
     }
     if (b.age % 2 == 0) b.y -= 1.0;
     if (b.age >= PICKUP_BANNER_BLINK_FROM) b.hidden = b.hidden ? 0 : 1;
@@ -317,6 +318,7 @@ void run_sign_banner(InfoBanner& b) {
         b.x = SIGN_SCREEN_X;
         b.y = SIGN_SCREEN_Y;
         b.screen_fixed = 1;
+        return;
     }
     if (b.age % SIGN_BLINK_EVERY == 0) b.hidden = b.hidden ? 0 : 1;
     if (b.age > SIGN_LIFE) b.state = STATE_FREE;
@@ -329,6 +331,7 @@ void run_warning_banner(InfoBanner& b) {
         b.margin_x = BIG_BANNER_MARGIN;
         b.margin_y = BIG_BANNER_MARGIN;
         b.hidden = 0;
+        return;
     }
     if (b.age <= WARNING_LIFE) {
         if (b.age % WARNING_CELL_TICKS == 0) {
@@ -355,15 +358,24 @@ void update_items() {
 void update_item_container(int16_t slot) {
     ItemContainer& c = item_container_pool[slot];
     c.age = next_age(c.age);
-    if (c.state == STATE_NEW) start_container(c);
-    if (c.state == STATE_ACTIVE) run_container(c);
-    if (c.state == STATE_DYING) break_container(c);
+    // Each state acts from the update after the one that set it: a new
+    // container only starts, and one that broke in its fall breaks open next.
+    if (c.state == STATE_NEW) {
+        start_container(c);
+    } else if (c.state == STATE_ACTIVE) {
+        run_container(c);
+    } else if (c.state == STATE_DYING) {
+        break_container(c);
+    }
 }
 
 void update_item(int16_t slot) {
     Item& item = item_pool[slot];
     item.age = next_age(item.age);
-    if (item.state == STATE_NEW) start_item(item);
+    if (item.state == STATE_NEW) {
+        start_item(item);  // it moves and can be touched from its next update
+        return;
+    }
     if (is_pickup(item.type)) {
         run_pickup(item);
     } else {

@@ -85,7 +85,8 @@ extern Item item_pool[ITEM_COUNT];
 extern InfoBanner info_banner_pool[INFO_BANNER_COUNT];
 
 // The containers and items interleaved by slot (a container's dropped item
-// may move in the same pass), then the banners.
+// may start in the same pass), then the banners. A record only starts on its
+// first update and acts from the next.
 void update_items();
 void update_item_container(int16_t slot);
 void update_item(int16_t slot);

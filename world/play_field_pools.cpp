@@ -195,10 +195,7 @@ int bullet_image(const EnemyBullet& bullet, int frame) {
 }
 
 // The part a beam belongs to; none for a bullet without a valid owner link.
-ActorPart* beam_owner_part(const EnemyBullet& bullet) {
-    if (!bullet.owner_parts || bullet.owner_part < 0 || bullet.owner_part >= FRONT_PART_COUNT) return nullptr;
-    return &bullet.owner_parts[bullet.owner_part];
-}
+ActorPart* beam_owner_part(const EnemyBullet& bullet) { return enemy_bullet_owner_part(bullet); }
 
 // A beam is drawn once per part and frame, however many of its segments live.
 void draw_bullet_beam(const EnemyBullet& bullet, double scale, double radians) {
