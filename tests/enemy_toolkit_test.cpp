@@ -303,6 +303,10 @@ TEST_F(EnemyToolkit, ATurnBackMarkerSendsTheWalkerBackForItsFrames) {
     turn_back_at_map_marker(map_enemy_pool, 4, 0, 10, 1.5, 0.5);
     EXPECT_DOUBLE_EQ(a.speed, 0.5);
     EXPECT_EQ(a.turn_back_frames, 6);
+    a.knockback_speed = 2.0;  // knock-back eases the speed to 0 even while turning
+    turn_back_at_map_marker(map_enemy_pool, 4, 0, 10, 1.5, 0.5);
+    EXPECT_DOUBLE_EQ(a.speed, 0.0);
+    a.knockback_speed = 0.0;
 
     // A left-stop marker while walking left counts the other way.
     set_collision(3, 4, 48);

@@ -144,14 +144,15 @@ TEST_F(BossOverlay, FourOverlaysPulseOutOfStep) {
     }
     EXPECT_DOUBLE_EQ(boss.front_parts[8].x, 580.0);  // placed on the body
     EXPECT_EQ(boss.front_parts[8].age, 2);
-    // Part 5 rises to 212 on its seventh step: held at 200 and turning down.
+    // Part 5 rises to 212 on its seventh step: held at 200, it turns down and
+    // falls in that same frame.
     for (int frame = 1; frame < 6; ++frame) run_parts();
     EXPECT_EQ(boss.front_parts[5].blend, 196);
     run_parts();
-    EXPECT_EQ(boss.front_parts[5].blend, 200);
+    EXPECT_EQ(boss.front_parts[5].blend, 192);
     EXPECT_EQ(boss.front_parts[5].anim_counter, 1);
     run_parts();
-    EXPECT_EQ(boss.front_parts[5].blend, 192);
+    EXPECT_EQ(boss.front_parts[5].blend, 184);
     // Part 7 falls from 100 by 8 a frame: below 0 on its thirteenth step, held at 0 and rising.
     for (int frame = 8; frame < 12; ++frame) run_parts();
     EXPECT_EQ(boss.front_parts[7].blend, 4);

@@ -555,7 +555,7 @@ constexpr int ROWS = 12;
 constexpr uint16_t EMPTY_CHIP = 0x00ff;  // low byte 255: no chip, no code
 constexpr int SOLID = 1;
 
-enum Piece { FLAT, SLOPE_UP, SLOPE_DOWN, STEEP_UP, STEP_UP, STEP_DOWN, WALL, LEDGE, ROOF };
+enum Piece { FLAT, SLOPE_UP, SLOPE_DOWN, STEEP_UP, STEP_UP, STEP_DOWN, WALL, LOW_WALL, LEDGE, ROOF };
 struct Segment { Piece piece; int length; };
 struct Placement { int column, row, code; };  // row counted from the top
 
@@ -607,6 +607,7 @@ void build_profile(MainMap& map, const StagePlan& plan) {
             switch (s.piece) {
             case FLAT: set_ground(map, c++, ground, SOLID); break;
             case WALL: set_ground(map, c++, ground - 3, SOLID); break;
+            case LOW_WALL: set_ground(map, c++, ground - 2, SOLID); break;  // 80 px: a plain jump clears it
             case LEDGE:  // a one-way floor three rows up
                 set_ground(map, c, ground, SOLID);
                 map.at(2, c, ground - 3) = chip(33);
@@ -749,8 +750,9 @@ bool write_background_map(const char* path) {
 }
 
 // Stage 1 runs long: the battleship's arena about x 5120, the walker boss's
-// about x 10520.
-const Segment STAGE1_GROUND[] = {{FLAT, 14}, {SLOPE_UP, 2}, {FLAT, 8}, {STEP_DOWN, 1}, {FLAT, 6}, {WALL, 1},
+// about x 10520. The mech walks it from the drop to the boss: its one wall is
+// low enough to jump.
+const Segment STAGE1_GROUND[] = {{FLAT, 14}, {SLOPE_UP, 2}, {FLAT, 8}, {STEP_DOWN, 1}, {FLAT, 6}, {LOW_WALL, 1},
                                  {FLAT, 10}, {SLOPE_DOWN, 1}, {FLAT, 8}, {LEDGE, 4}, {FLAT, 230}};
 const Segment STAGE2_GROUND[] = {{FLAT, 12}, {STEEP_UP, 1}, {FLAT, 6}, {SLOPE_DOWN, 1}, {FLAT, 10},
                                  {STEP_UP, 1}, {FLAT, 8}, {STEP_DOWN, 1}, {FLAT, 34}};

@@ -18,7 +18,8 @@
 // Options: --stage N (default 1), --difficulty D (0..3, default 1),
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
 //          --frames N (stop after N play frames),
-//          --trace (each printed frame also shows the mech's x, y and airborne count).
+//          --trace (each printed frame also shows the mech's x, y, airborne count and armour,
+//          midboss_done, boss_state and the two enemy gauges).
 // An input script holds lines "<frames> <buttons>", buttons a string of
 // L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
 // '#' starts a comment.
@@ -147,6 +148,8 @@ struct FrameHash {
     uint64_t kinds[KIND_COUNT];
     double x, y;
     int16_t airborne;
+    int16_t armour, midboss, boss;     // the mech's armour, midboss_done, boss_state
+    int32_t gauges[2];                 // the enemy gauges (the set piece's hit points)
 };
 
 FrameHash hash_game_state() {
@@ -179,13 +182,21 @@ FrameHash hash_game_state() {
     f.x = player.x;
     f.y = player.y;
     f.airborne = player.airborne_frames;
+    f.armour = static_cast<int16_t>(player.hit_points);
+    f.midboss = static_cast<int16_t>(midboss_done);
+    f.boss = static_cast<int16_t>(boss_state);
+    f.gauges[0] = enemy_gauge_value[0];
+    f.gauges[1] = enemy_gauge_value[1];
     return f;
 }
 
 void print_frame(const FrameHash& f, bool trace) {
     std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
     for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
-    if (trace) std::printf("  x %.17g y %.17g airborne %d", f.x, f.y, f.airborne);
+    if (trace) {
+        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d", f.x, f.y,
+                    f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1]);
+    }
     std::printf("\n");
 }
 

@@ -40,6 +40,8 @@ void start_overlay(ActorPart& part, uint16_t index) {
 }
 
 // anim_counter holds the direction: rising by 16 to 200, then falling by 8 to 0.
+// A rise that passes 200 turns the overlay at once, so it falls in that same
+// frame; a fall that passes 0 rises only from the next frame on.
 void pulse_overlay(ActorPart& part) {
     if (part.anim_counter == PULSE_RISING) {
         part.blend = static_cast<int16_t>(part.blend + PULSE_RISE_STEP);
@@ -47,7 +49,8 @@ void pulse_overlay(ActorPart& part) {
             part.blend = PULSE_BRIGHTEST;
             part.anim_counter = PULSE_FALLING;
         }
-    } else if (part.anim_counter == PULSE_FALLING) {
+    }
+    if (part.anim_counter == PULSE_FALLING) {
         part.blend = static_cast<int16_t>(part.blend - PULSE_FALL_STEP);
         if (part.blend < 0) {
             part.blend = 0;
