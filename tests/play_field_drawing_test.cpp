@@ -960,6 +960,59 @@ TEST_F(MechSpriteTest, TheDashFlameIsMirroredWhenMovingRight) {
     EXPECT_EQ(pixel(308 - 4, 235), BLACK);
 }
 
+// The special weapon's launcher: the cluster bomb and the beam cannon hang
+// on the back (only while in use and while the mech lives), the missile pod
+// sits on the shoulder, turned half round when facing left. The launcher
+// picture is red on its left half, blue on its right.
+TEST_F(MechSpriteTest, LaunchersHangOnTheBackOrTheShoulderBySide) {
+    struct LauncherCase {
+        const char* what;
+        int16_t facing, weapon, active, hit_points, pod_angle, beam_angle;
+        int image;          // the pod picture under test; the others draw nothing
+        double dx, dy;      // the centre from the mech (back pieces) or from the shoulder
+        bool on_shoulder;
+        uint32_t left, right;
+    };
+    const LauncherCase cases[] = {
+        {"cluster right", 3, SPECIAL_CLUSTER_BOMB, 10, 100, 0, 0, 2, -29, 1, false, RED, BLUE},
+        {"cluster left", 0, SPECIAL_CLUSTER_BOMB, 10, 100, 0, 0, 0, 29, 1, false, RED, BLUE},
+        {"cluster odd", 3, SPECIAL_CLUSTER_BOMB, 1, 100, 0, 0, 2, -25, 1, false, RED, BLUE},
+        {"cluster idle", 3, SPECIAL_CLUSTER_BOMB, 0, 100, 0, 0, 2, -29, 1, false, BLACK, BLACK},
+        {"cluster dead", 3, SPECIAL_CLUSTER_BOMB, 10, 0, 0, 0, 2, -29, 1, false, BLACK, BLACK},
+        {"cluster turned", 3, SPECIAL_CLUSTER_BOMB, 10, 100, 512, 0, 2, -29, 1, false, BLUE, RED},
+        {"cannon right", 3, SPECIAL_BEAM_CANNON, 5, 100, 0, 0, 2, 0, -22, false, RED, BLUE},
+        {"cannon barrel", 3, SPECIAL_BEAM_CANNON, 5, 100, 0, 512, 3, 0, -22, false, BLUE, RED},
+        {"cannon left", 0, SPECIAL_BEAM_CANNON, 5, 100, 512, 0, 0, 0, -22, false, BLUE, RED},
+        {"pod right", 3, SPECIAL_MISSILE_POD, 0, 100, 0, 0, 2, -5, -8, true, RED, BLUE},
+        {"pod left", 0, SPECIAL_MISSILE_POD, 0, 100, 0, 0, 0, 5, -8, true, BLUE, RED},
+        {"pod barrel", 0, SPECIAL_MISSILE_POD, 0, 100, 0, 0, 1, 5, -8, true, RED, BLUE},
+        {"pod turning", 1, SPECIAL_MISSILE_POD, 0, 100, 0, 0, 2, -5, -8, true, BLACK, BLACK},
+    };
+    const int launcher = picture(16, 8, RED, BLUE);
+    for (const LauncherCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        clear_image_tables();   // only the launcher under test is drawn
+        player_pod_images[c.image] = launcher;
+        player.facing = c.facing;
+        player.special_weapon = c.weapon;
+        player.special_active = c.active;
+        player.hit_points = c.hit_points;
+        player.pod_angle = c.pod_angle;
+        player.beam_angle = c.beam_angle;
+        double cx = player.x + c.dx, cy = player.y + c.dy;
+        if (c.weapon == SPECIAL_BEAM_CANNON) cx += get_beam_cannon_offset_x();
+        if (c.on_shoulder) {
+            const int16_t phase = c.facing == 0 ? 512 : 0;
+            cx = get_arm_pivot_x(phase) + c.dx;
+            cy = get_arm_pivot_y(phase) + c.dy;
+        }
+        draw_player();
+        EXPECT_EQ(pixel(static_cast<int>(cx) - 4, static_cast<int>(cy)), c.left);
+        EXPECT_EQ(pixel(static_cast<int>(cx) + 4, static_cast<int>(cy)), c.right);
+    }
+}
+
 TEST_F(MechSpriteTest, NothingOnOddInvulnerableFramesNorWithoutControl) {
     struct BlinkCase {
         int32_t invulnerable;
