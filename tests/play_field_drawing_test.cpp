@@ -560,6 +560,33 @@ TEST_F(PlayFieldTest, StagePicturesOfStagesFiveAndSeven) {
     EXPECT_EQ(pixel(300, 400), BLUE);
 }
 
+// Stage 5's perspective swings with the camera and sinks with the timeline:
+// at scroll (-320, -190) over a 32 x 20 map and timeline 300 the scene moves
+// by (-80, 240), the horizon sits at 210 - 540 / 5 - 270 / 9 = 72, and the
+// nearest building's top-left corner at (-31, -71).
+TEST_F(PlayFieldTest, StageFivesPerspectiveFollowsTheCameraAndTheTimeline) {
+    far_background_images[0] = picture(64, GREEN);
+    far_background_images[1] = picture(64, BLUE);
+    far_background_images[4] = picture(100, 200, WHITE, WHITE);
+    map_columns = 32;
+    map_rows = 20;
+    stage_number = 5;
+    stage_timeline = 300;
+    scroll_x = -320;
+    scroll_y = -190;
+    draw_far_background(1);
+    EXPECT_EQ(pixel(320, 71), BLUE);
+    EXPECT_EQ(pixel(320, 72), GREEN);
+    EXPECT_EQ(pixel(68, 128), WHITE);
+    EXPECT_EQ(pixel(69, 128), GREEN);
+    EXPECT_EQ(pixel(68, 129), GREEN);
+    // A full tint hides the scene under the haze colour.
+    background_fade = 1000;
+    clear_screen();
+    draw_far_background(1);
+    EXPECT_EQ(pixel(320, 300), 0x6c6c42u);
+}
+
 // ---- pools -------------------------------------------------------------------
 
 TEST_F(PlayFieldTest, ActorPartsBlendBrightnessAndHitFlash) {
