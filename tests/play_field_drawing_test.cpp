@@ -919,7 +919,11 @@ TEST_F(MechSpriteTest, PiecesStackByFacing) {
         EXPECT_EQ(pixel(gun_x, static_cast<int>(shoulder_y)), c.at_gun);
         EXPECT_EQ(pixel(308, 220), c.near_leg == GREY ? BLACK : c.near_leg);
         EXPECT_EQ(pixel(300, 211), ORANGE) << "the waist";
-        (void)c.far_leg;
+        // The far leg lies under the near one: hide the near leg to see it.
+        player_leg_images[0][2] = player_leg_images[0][12] = 0;
+        clear_screen();
+        draw_player();
+        EXPECT_EQ(pixel(308, 220), c.far_leg == GREY ? BLACK : c.far_leg);
     }
 }
 
