@@ -1044,6 +1044,31 @@ TEST_F(MechSpriteTest, LaunchersHangOnTheBackOrTheShoulderBySide) {
     }
 }
 
+// The shield's glow lights where the last shot struck, additively at its
+// strength, its frame stepping every four flash frames.
+TEST_F(MechSpriteTest, TheShieldGlowLightsWhereTheShieldWasStruck) {
+    struct GlowCase {
+        uint8_t shield_up;
+        int16_t glow, flash_frame;
+        int red;
+    };
+    const GlowCase cases[] = {{1, 128, 5, 128}, {1, 255, 7, 255}, {1, 0, 5, 0}, {0, 255, 5, 0}, {1, 255, 3, 0}};
+    const int glow = picture(8, RED);
+    for (const GlowCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "up " << int{c.shield_up} << " glow " << c.glow << " frame "
+                                        << c.flash_frame);
+        SetUp();
+        player_shield_glow_images[1] = glow;
+        player.shield_up = c.shield_up;
+        player.shield_glow = c.glow;
+        player.shield_flash_frame = c.flash_frame;
+        player.shield_hit_x = 450;
+        player.shield_hit_y = 300;
+        draw_player();
+        EXPECT_NEAR(red_of(pixel(450, 300)), c.red, 1);
+    }
+}
+
 TEST_F(MechSpriteTest, NothingOnOddInvulnerableFramesNorWithoutControl) {
     struct BlinkCase {
         int32_t invulnerable;
