@@ -560,6 +560,33 @@ TEST_F(PlayFieldTest, StagePicturesOfStagesFiveAndSeven) {
     EXPECT_EQ(pixel(300, 400), BLUE);
 }
 
+// Stage 5's perspective swings with the camera and sinks with the timeline:
+// at scroll (-320, -190) over a 32 x 20 map and timeline 300 the scene moves
+// by (-80, 240), the horizon sits at 210 - 540 / 5 - 270 / 9 = 72, and the
+// nearest building's top-left corner at (-31, -71).
+TEST_F(PlayFieldTest, StageFivesPerspectiveFollowsTheCameraAndTheTimeline) {
+    far_background_images[0] = picture(64, GREEN);
+    far_background_images[1] = picture(64, BLUE);
+    far_background_images[4] = picture(100, 200, WHITE, WHITE);
+    map_columns = 32;
+    map_rows = 20;
+    stage_number = 5;
+    stage_timeline = 300;
+    scroll_x = -320;
+    scroll_y = -190;
+    draw_far_background(1);
+    EXPECT_EQ(pixel(320, 71), BLUE);
+    EXPECT_EQ(pixel(320, 72), GREEN);
+    EXPECT_EQ(pixel(68, 128), WHITE);
+    EXPECT_EQ(pixel(69, 128), GREEN);
+    EXPECT_EQ(pixel(68, 129), GREEN);
+    // A full tint hides the scene under the haze colour.
+    background_fade = 1000;
+    clear_screen();
+    draw_far_background(1);
+    EXPECT_EQ(pixel(320, 300), 0x6c6c42u);
+}
+
 // ---- pools -------------------------------------------------------------------
 
 TEST_F(PlayFieldTest, ActorPartsBlendBrightnessAndHitFlash) {
@@ -892,7 +919,11 @@ TEST_F(MechSpriteTest, PiecesStackByFacing) {
         EXPECT_EQ(pixel(gun_x, static_cast<int>(shoulder_y)), c.at_gun);
         EXPECT_EQ(pixel(308, 220), c.near_leg == GREY ? BLACK : c.near_leg);
         EXPECT_EQ(pixel(300, 211), ORANGE) << "the waist";
-        (void)c.far_leg;
+        // The far leg lies under the near one: hide the near leg to see it.
+        player_leg_images[0][2] = player_leg_images[0][12] = 0;
+        clear_screen();
+        draw_player();
+        EXPECT_EQ(pixel(308, 220), c.far_leg == GREY ? BLACK : c.far_leg);
     }
 }
 
@@ -958,6 +989,84 @@ TEST_F(MechSpriteTest, TheDashFlameIsMirroredWhenMovingRight) {
     clear_screen();
     draw_player();
     EXPECT_EQ(pixel(308 - 4, 235), BLACK);
+}
+
+// The special weapon's launcher: the cluster bomb and the beam cannon hang
+// on the back (only while in use and while the mech lives), the missile pod
+// sits on the shoulder, turned half round when facing left. The launcher
+// picture is red on its left half, blue on its right.
+TEST_F(MechSpriteTest, LaunchersHangOnTheBackOrTheShoulderBySide) {
+    struct LauncherCase {
+        const char* what;
+        int16_t facing, weapon, active, hit_points, pod_angle, beam_angle;
+        int image;          // the pod picture under test; the others draw nothing
+        double dx, dy;      // the centre from the mech (back pieces) or from the shoulder
+        bool on_shoulder;
+        uint32_t left, right;
+    };
+    const LauncherCase cases[] = {
+        {"cluster right", 3, SPECIAL_CLUSTER_BOMB, 10, 100, 0, 0, 2, -29, 1, false, RED, BLUE},
+        {"cluster left", 0, SPECIAL_CLUSTER_BOMB, 10, 100, 0, 0, 0, 29, 1, false, RED, BLUE},
+        {"cluster odd", 3, SPECIAL_CLUSTER_BOMB, 1, 100, 0, 0, 2, -25, 1, false, RED, BLUE},
+        {"cluster idle", 3, SPECIAL_CLUSTER_BOMB, 0, 100, 0, 0, 2, -29, 1, false, BLACK, BLACK},
+        {"cluster dead", 3, SPECIAL_CLUSTER_BOMB, 10, 0, 0, 0, 2, -29, 1, false, BLACK, BLACK},
+        {"cluster turned", 3, SPECIAL_CLUSTER_BOMB, 10, 100, 512, 0, 2, -29, 1, false, BLUE, RED},
+        {"cannon right", 3, SPECIAL_BEAM_CANNON, 5, 100, 0, 0, 2, 0, -22, false, RED, BLUE},
+        {"cannon barrel", 3, SPECIAL_BEAM_CANNON, 5, 100, 0, 512, 3, 0, -22, false, BLUE, RED},
+        {"cannon left", 0, SPECIAL_BEAM_CANNON, 5, 100, 512, 0, 0, 0, -22, false, BLUE, RED},
+        {"pod right", 3, SPECIAL_MISSILE_POD, 0, 100, 0, 0, 2, -5, -8, true, RED, BLUE},
+        {"pod left", 0, SPECIAL_MISSILE_POD, 0, 100, 0, 0, 0, 5, -8, true, BLUE, RED},
+        {"pod barrel", 0, SPECIAL_MISSILE_POD, 0, 100, 0, 0, 1, 5, -8, true, RED, BLUE},
+        {"pod turning", 1, SPECIAL_MISSILE_POD, 0, 100, 0, 0, 2, -5, -8, true, BLACK, BLACK},
+    };
+    const int launcher = picture(16, 8, RED, BLUE);
+    for (const LauncherCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        clear_image_tables();   // only the launcher under test is drawn
+        player_pod_images[c.image] = launcher;
+        player.facing = c.facing;
+        player.special_weapon = c.weapon;
+        player.special_active = c.active;
+        player.hit_points = c.hit_points;
+        player.pod_angle = c.pod_angle;
+        player.beam_angle = c.beam_angle;
+        double cx = player.x + c.dx, cy = player.y + c.dy;
+        if (c.weapon == SPECIAL_BEAM_CANNON) cx += get_beam_cannon_offset_x();
+        if (c.on_shoulder) {
+            const int16_t phase = c.facing == 0 ? 512 : 0;
+            cx = get_arm_pivot_x(phase) + c.dx;
+            cy = get_arm_pivot_y(phase) + c.dy;
+        }
+        draw_player();
+        EXPECT_EQ(pixel(static_cast<int>(cx) - 4, static_cast<int>(cy)), c.left);
+        EXPECT_EQ(pixel(static_cast<int>(cx) + 4, static_cast<int>(cy)), c.right);
+    }
+}
+
+// The shield's glow lights where the last shot struck, additively at its
+// strength, its frame stepping every four flash frames.
+TEST_F(MechSpriteTest, TheShieldGlowLightsWhereTheShieldWasStruck) {
+    struct GlowCase {
+        uint8_t shield_up;
+        int16_t glow, flash_frame;
+        int red;
+    };
+    const GlowCase cases[] = {{1, 128, 5, 128}, {1, 255, 7, 255}, {1, 0, 5, 0}, {0, 255, 5, 0}, {1, 255, 3, 0}};
+    const int glow = picture(8, RED);
+    for (const GlowCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "up " << int{c.shield_up} << " glow " << c.glow << " frame "
+                                        << c.flash_frame);
+        SetUp();
+        player_shield_glow_images[1] = glow;
+        player.shield_up = c.shield_up;
+        player.shield_glow = c.glow;
+        player.shield_flash_frame = c.flash_frame;
+        player.shield_hit_x = 450;
+        player.shield_hit_y = 300;
+        draw_player();
+        EXPECT_NEAR(red_of(pixel(450, 300)), c.red, 1);
+    }
 }
 
 TEST_F(MechSpriteTest, NothingOnOddInvulnerableFramesNorWithoutControl) {
