@@ -38,6 +38,15 @@ protected:
         return left - 560.0;
     }
 
+    // The rand draws made since the seed was set (reseeds as it looks).
+    static int draws_made() {
+        const int next = rt::rand();
+        for (int k = 0; k < 4000; ++k) {
+            if (rand_after(k) == next) return k;
+        }
+        return -1;
+    }
+
     // Straight into the fight where it stands.
     void start_fight() {
         hull().substate = 0;
@@ -261,6 +270,35 @@ TEST_F(Battleship, MainGunsSweepDownAndTheScheduleRestartsWhenTheSweepEnds) {
         EXPECT_EQ(gun.fire_timer, 0);
         EXPECT_EQ(gun.angle, 512);
     }
+}
+
+TEST_F(Battleship, ADestroyedTurretExplodesThenSmokesFromTheNextFrame) {
+    view_at(1000.0);
+    lay_down(1500.0);
+    wake_at(1000.0);
+    start_fight();
+    player.x = hull().x;
+    frames(3);
+    // Destroyed on a frame whose age is a multiple of 8: that frame only
+    // explodes; the wreck's smoke waits for the next multiple of 8.
+    ActorPart& turret = hull().front_parts[8];
+    turret.age = 7;
+    turret.state = STATE_DYING;
+    rt::srand(stage1_test::SEED);
+    frame();
+    EXPECT_EQ(turret.state, 4);
+    EXPECT_EQ(turret.frame, 1);
+    const int destroyed_draws = draws_made();
+    rt::srand(stage1_test::SEED);
+    explode_medium(turret.x, turret.y, 1, 0);
+    EXPECT_EQ(destroyed_draws, draws_made());
+    rt::srand(stage1_test::SEED);
+    frames(7);
+    EXPECT_EQ(draws_made(), 0);
+    rt::srand(stage1_test::SEED);
+    frame();
+    EXPECT_GT(draws_made(), 0);
+    EXPECT_EQ(turret.state, 4);
 }
 
 TEST_F(Battleship, SinksWithItsCoreAndEndsTheMidBossSequence) {

@@ -155,6 +155,34 @@ TEST_F(WalkerBoss, ArmGunsFireFourShotBurstsAimedByDifficulty) {
     }
 }
 
+TEST_F(WalkerBoss, ABrokenArmExplodesThenSmokesFromTheNextFrame) {
+    player.x = 1000.0;
+    player.y = 300.0;
+    stand_at(2000.0);
+    boss_triggers[1] = 1;
+    frames(5);
+    // Broken on a frame whose age is a multiple of 8: that frame only
+    // explodes; its smoke waits for the next multiple of 8.
+    ActorPart& arm = boss().front_parts[LEFT_ARM];
+    arm.age = 7;
+    arm.state = STATE_DYING;
+    arm.hit_points = 100;  // the boss lives on with the other arm
+    auto small_smokes = [] {
+        int n = 0;
+        for (const Effect& e : effect_pool) n += e.state != STATE_FREE && e.kind == 23;
+        return n;
+    };
+    frame();
+    EXPECT_EQ(arm.state, 4);
+    EXPECT_EQ(arm.frame, 2);
+    EXPECT_EQ(small_smokes(), 0);
+    frames(7);
+    EXPECT_EQ(small_smokes(), 0);
+    frame();
+    EXPECT_EQ(small_smokes(), 1);
+    EXPECT_EQ(arm.state, 4);
+}
+
 TEST_F(WalkerBoss, DiesOnceItsArmsAddUpBelowOneAndWinsTheStageWhenItLands) {
     player.x = 1000.0;
     player.y = 300.0;

@@ -460,9 +460,8 @@ void stage1_midboss_turret_update(Actor* pool, uint16_t slot, ActorPart* parts, 
         explode_medium(p.x, p.y, 1, 0);
         place_part_on_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 0);
         p.frame = TURRET_WRECK_FRAME;
-        p.state = STATE_BURNING;
-    }
-    if (p.state == STATE_BURNING) {
+        p.state = STATE_BURNING;  // the wreck smokes from the next frame
+    } else if (p.state == STATE_BURNING) {
         place_part_on_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 0);
         if (p.age % SMOKE_EVERY == 0) spawn_effect_at_offset(p.x, p.y, EFFECT_LARGE_SMOKE, 0, 0, 0, 0);
         if (pool[slot].state > STATE_DYING) free_with_blast(p);

@@ -490,9 +490,8 @@ void stage1_boss_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     if (p.state == STATE_DYING) {
         p.frame = BROKEN_ARM_FRAME;
         p.state = STATE_SINKING;
-        explode_medium(p.x, p.y, 1, 0);
-    }
-    if (p.state == STATE_SINKING) {
+        explode_medium(p.x, p.y, 1, 0);  // the broken arm smokes from the next frame
+    } else if (p.state == STATE_SINKING) {
         place_part_on_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 0);
         if (p.age % SMOKE_EVERY == 0) small_smoke(hull, p.x, p.y);
         if (hull.state > STATE_ACTIVE) p.state = STATE_FREE;
