@@ -515,7 +515,9 @@ bool update_jointed_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint1
             p.angle = wrapped(ANGLE_STEPS - parent_or_self(parts, index).angle);
             break;
         default: {
-            follow_parent_phase(parts, index);
+            // The foot keeps its lift whatever the state, so a dying walker's
+            // raised foot still comes down with its stomp.
+            p.base_angle = parent_or_self(parts, index).base_angle;
             p.angle = FOOT_DOWN_ANGLE;
             p.y -= p.anim_counter;
             if (in_window(p.base_angle, JOINTED_WINDOW_FROM, JOINTED_WINDOW_TO) && a.ground_speed != 0.0) {

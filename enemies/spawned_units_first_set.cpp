@@ -59,7 +59,8 @@ constexpr int16_t SMALL_PUFF = 1, LARGE_PUFF = 0;
 constexpr double PUNCH_BACK_SPEED = 3.2;
 constexpr int32_t PUNCH_RETREAT_AGE = 321;
 constexpr double PUNCH_REACH = 96.0, PUNCH_HEIGHT = 72.0, PUNCH_NEAR = 192.0;
-constexpr double PUNCH_STOPPED = 0.3, PUNCH_CLOSE_SPEED = 1.8, TROOPER_RUN = 3.2;
+constexpr double PUNCH_STOPPED = 0.3, TROOPER_RUN = 3.2;
+constexpr double PUNCH_CLOSE_SPEED = 1.7999999523162842;  // 1.8 in single precision
 constexpr int32_t PUNCH_CYCLE_LAST = 79, PUNCH_FIRST_WAIT = 40;
 constexpr double TROOPER_BOB = 6.0;
 

@@ -8,7 +8,7 @@
 
 #include "tests/shot_world.h"
 #include "world/items.h"
-#include "world/special_weapons.h"
+#include "world/sub_weapons.h"
 
 namespace {
 

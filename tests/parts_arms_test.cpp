@@ -176,6 +176,53 @@ TEST_F(Arms, AGunArmShootsWhenItsCountReachesEightAfterTheDecrement) {
     }
 }
 
+TEST_F(Arms, AShellCasingFliesBackAndUpFromBehindTheGunAtARandomAngle) {
+    struct Case {
+        PartHandler handler;
+        int type;
+        uint8_t variant;
+        int facing;
+        int16_t fire_timer;
+        bool from_actor;  // the heavy arm throws from the actor, the gun arm from itself
+        double side, rise;
+        int16_t base_angle;
+    } cases[] = {
+        {half2_pile_gun_arm_update, 2, 0, RIGHT, 9, false, 26.0, 10.0, 696},
+        {half2_pile_gun_arm_update, 2, 0, LEFT, 9, false, 26.0, 10.0, 824},
+        {half2_heavy_pile_gun_arm_update, 5, 0, RIGHT, 97, true, 20.0, 36.0, 696},
+        {half2_heavy_pile_gun_arm_update, 5, 1, LEFT, 97, true, 20.0, 36.0, 824},
+    };
+    for (const Case& c : cases) {
+        clear_bullets();
+        make_owner(300.0, 200.0, c.facing);
+        ActorPart& arm = add_part(0, c.type);
+        arm.variant = c.variant;
+        step(c.handler, 0);
+        step(c.handler, 0);
+        clear_effect_pool();
+        arm.fire_timer = c.fire_timer;
+        rt::srand(4242);
+        const int spread = rt::rand() % 17;
+        rt::srand(4242);
+        step(c.handler, 0);
+        ASSERT_EQ(live_bullets(0), 1) << c.type << " facing " << c.facing;
+        const double from_x = c.from_actor ? owner().x : arm.x;
+        const double from_y = c.from_actor ? owner().y : arm.y;
+        const double behind = c.facing == RIGHT ? -c.side : c.side;
+        int casings = 0;
+        for (int slot = 0; slot < EFFECT_LAYER_SIZE; ++slot) {
+            const Effect& e = effect_pool[slot];
+            if (e.state == STATE_FREE) continue;
+            ++casings;
+            EXPECT_EQ(e.kind, 30);
+            EXPECT_DOUBLE_EQ(e.x, from_x + behind) << c.type << " facing " << c.facing;
+            EXPECT_DOUBLE_EQ(e.y, from_y - c.rise) << c.type << " facing " << c.facing;
+            EXPECT_EQ(e.rotation, c.base_angle + spread) << c.type << " facing " << c.facing;
+        }
+        EXPECT_EQ(casings, 1) << c.type << " facing " << c.facing;
+    }
+}
+
 TEST_F(Arms, AnAimingGunArmStaysInItsArcAndMirrorsWhenItsOwnerTurns) {
     ActorPart& arm = add_part(0, 2);
     arm.variant = 1;

@@ -337,6 +337,37 @@ TEST_F(PartMotion, AJointedFootIsRaisedByItsLiftAndStompsWithALightStepWithoutSh
     EXPECT_EQ(screen_shake.active, 0);
 }
 
+TEST_F(PartMotion, AJointedFootOfADyingOwnerKeepsItsLiftAndStillComesDownWithItsStomp) {
+    ActorPart& hip = add_part(0, 10);
+    ActorPart& knee = add_part(1, 10, 30.0);
+    ActorPart& foot = add_part(2, 10, 30.0);
+    for (int s = 0; s < 3; ++s) {
+        part(s).segment = static_cast<int16_t>(s);
+        part(s).parent_part = static_cast<int16_t>(s - 1);
+        part(s).state = STATE_ACTIVE;
+    }
+    owner().ground_speed = 0.5;
+    hip.base_angle = 100;
+    auto frame = [&] {
+        for (int i = 0; i < 3; ++i) update_jointed_leg_part(map_enemy_pool, 0, owner().front_parts, i, 8, 320, 192, 16, 6, 8);
+    };
+    for (int f = 0; f < 4; ++f) frame();
+    ASSERT_EQ(foot.anim_counter, 8);
+
+    // The owner starts dying with the foot in the air: it is still raised by
+    // its lift, and it lowers it with the stomp rather than dropping it.
+    owner().state = STATE_DYING;
+    owner().ground_speed = 0.0;
+    quiet();
+    frame();
+    EXPECT_EQ(foot.state, STATE_DYING);
+    EXPECT_DOUBLE_EQ(foot.y, offset_y_by_angle(knee.y, 30.0, 0.0, knee.angle) - 8);
+    EXPECT_EQ(foot.anim_counter, 0);
+    EXPECT_EQ(foot.contact_damage, 0);
+    EXPECT_TRUE(heard(SOUND_QUAKE));
+    EXPECT_EQ(screen_shake.duration, 6);
+}
+
 TEST_F(PartMotion, AClimbingLegStepsWithTheClimbAndPicksItsJointsByFrame) {
     ActorPart& hip = add_part(0, 0, 0.0, 0.0, 0, 0);
     ActorPart& knee = add_part(1, 0, 30.0, 0.0, 0, 2);

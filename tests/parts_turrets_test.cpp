@@ -327,6 +327,28 @@ TEST_F(Turrets, AGunPodLaunchesFiveCurvingMissilesAndItsCannonOneExplodingShot) 
     EXPECT_EQ(live_launched(-1), 0);
 }
 
+TEST_F(Turrets, AHomingMissilesCurveTakesItsSizeFromTheFirstDrawAndItsSideFromTheSecond) {
+    asset_half = 2;
+    player.x = 100.0;
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        clear_actor_pools();
+        make_owner(300.0, 200.0, LEFT);
+        ActorPart& pod = add_part(0, 11);
+        step(half2_gun_pod_update, 0);
+        step(half2_gun_pod_update, 0);
+        pod.fire_timer = 81;  // 80 after this frame's decrement: a launch
+        rt::srand(seed);
+        const int size = rt::rand() % 2;
+        const int odd = rt::rand() % 2;
+        const int after = rt::rand();
+        rt::srand(seed);
+        step(half2_gun_pod_update, 0);
+        ASSERT_EQ(live_launched(2), 1) << seed;
+        EXPECT_EQ(launched_unit_pool[0].subtimer, (3 + size) * (odd != 0 ? -1 : 1)) << seed;
+        EXPECT_EQ(rt::rand(), after) << "exactly two draws, seed " << seed;
+    }
+}
+
 TEST_F(Turrets, AMissileBayDoorOpensHoldsAndLaunchesUntilTheOwnerClearsIt) {
     asset_half = 2;
     ActorPart& frame_part = add_part(0, 14, 0.0, 0.0, 0, 4);

@@ -142,7 +142,8 @@ TEST_F(SpawnedUnitsFirstSet, EachKeepsItsDistanceBandAndLeavesPastItsAgeLimit) {
         int16_t gun_timer = 0;  // held on the unit's main gun
     };
     const Case cases[] = {
-        {0, -300, 5, 3.2},    {0, -150, 5, 1.8},     {0, -300, 321, -3.2},
+        {0, -300, 5, 3.2},    {0, -150, 5, 1.7999999523162842},  // 1.8 as stored, in single precision
+        {0, -300, 321, -3.2},
         {1, -400, 5, 3.2},    {1, -300, 5, 2.4},     {1, -240, 5, 0.0},    {1, -200, 5, -2.4},  {1, -400, 321, -3.2},
         {2, -400, 5, 2.0},    {2, -320, 5, 1.6},     {2, -280, 5, 0.0},    {2, -200, 5, -1.6},  {2, -400, 961, -2.0},
         {2, -400, 960, 2.0},  {2, 300, 5, 1.6},      {2, 300, 5, 0.8, 0, 5},  // player behind: forward

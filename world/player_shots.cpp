@@ -10,7 +10,7 @@
 #include "world/effects.h"
 #include "world/game_state.h"
 #include "world/maths.h"
-#include "world/special_weapons.h"
+#include "world/sub_weapons.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The main weapon: the fire trigger, the cool-down, the magazine and reload.
 #pragma once
 
-#include "world/special_weapons.h"
+#include "world/sub_weapons.h"
 
 // Once per unpaused play frame, right after the mech's update: the shots, the
 // cool-downs, then the trigger and the main weapon.

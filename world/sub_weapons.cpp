@@ -1,6 +1,6 @@
 // The special weapons: the cluster bomb that bursts into bomblets, the
 // missile pod's homing missiles and the beam cannon's tip and segments.
-#include "world/special_weapons.h"
+#include "world/sub_weapons.h"
 
 #include "platform/runtime.h"
 #include "shell/sound.h"
