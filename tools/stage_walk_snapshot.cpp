@@ -1,6 +1,6 @@
 // Looks at a set piece: plays a stage headless in free play with the mech
 // held at a world x (and kept at full armour), then saves pictures:
-//   set_piece_snapshot <game folder> <stage> <player x>[,<from frame>,<x>...] <frames> <out prefix> [every [after-midboss]]
+//   stage_walk_snapshot <game folder> <stage> <player x>[,<from frame>,<x>...] <frames> <out prefix> [every [after-midboss]]
 // Every `every` frames (default: only the last) the picture is saved as
 // <out prefix>_<frame>.bmp, and the set pieces' state is printed. The mech
 // moves to each later x from its frame on; "after-midboss" starts with the
