@@ -68,6 +68,29 @@ inline void set_boxes(Actor& a, int32_t active_x, int32_t active_y, int32_t draw
     a.draw_margin_y = draw_y;
 }
 
+// The end of a map enemy's first call, shared by both sheet sets' start rows:
+// circles, hit mode (kept when the row says -1), boxes, foot height (kept
+// when negative), then either the ground snap or the row's placement offset,
+// the age (unless kept), the speed and the active state.
+constexpr int16_t KEEP_HIT_MODE = -1;
+
+template <typename StartRow>
+void finish_map_enemy_start(Actor& a, int16_t slot, const StartRow& s) {
+    set_hit_circles(map_enemy_pool, slot, s.circles, s.circle_count);
+    if (s.hit_mode != KEEP_HIT_MODE) a.hit_mode = s.hit_mode;
+    set_boxes(a, s.active_x, s.active_y, s.draw_x, s.draw_y);
+    if (s.foot_height >= 0.0) a.foot_height = s.foot_height;
+    if (s.snap) {
+        snap_to_ground(a.x, a.y, a.foot_height);
+    } else {
+        a.x += s.place_dx;
+        a.y += s.place_dy;
+    }
+    if (!s.keep_age) a.age = 0;
+    a.speed = s.speed;
+    a.state = STATE_ACTIVE;
+}
+
 // A chain of parts, each after the first hung on the one before.
 struct PartSpec {
     int16_t type;

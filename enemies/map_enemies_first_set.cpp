@@ -22,7 +22,7 @@ constexpr int16_t PART_PAIRED_LEG = 6, PART_TURRET = 9, PART_JOINTED_LEG = 10, P
 constexpr int16_t TURRET_AIMED = 2, TURRET_SHELLS = 3, TURRET_ROCKET = 5, TURRET_MORTAR = 6;
 
 constexpr int16_t HIT_UNTOUCHABLE = 0, HIT_SHOTS_ONLY = 2;
-constexpr int16_t KEEP = -1;
+constexpr int16_t KEEP = KEEP_HIT_MODE;
 
 // What the first call sets, per type.
 struct MapEnemyStart {
@@ -124,19 +124,7 @@ void start_map_enemy(int slot, const MapEnemyStart& s) {
     a.pattern = 0;
     a.substate = 0;
     a.subtimer = 0;
-    set_hit_circles(map_enemy_pool, slot16(slot), s.circles, s.circle_count);
-    if (s.hit_mode != KEEP) a.hit_mode = s.hit_mode;
-    set_boxes(a, s.active_x, s.active_y, s.draw_x, s.draw_y);
-    if (s.foot_height >= 0.0) a.foot_height = s.foot_height;
-    if (s.snap) {
-        snap_to_ground(a.x, a.y, a.foot_height);
-    } else {
-        a.x += s.place_dx;
-        a.y += s.place_dy;
-    }
-    if (!s.keep_age) a.age = 0;
-    a.speed = s.speed;
-    a.state = STATE_ACTIVE;
+    finish_map_enemy_start(a, slot16(slot), s);
 }
 
 // Stationary types: gone in a boss fight, frozen while out of view.

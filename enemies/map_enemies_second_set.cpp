@@ -21,7 +21,7 @@ constexpr int16_t PART_LEG = 6, PART_ROCKET_LAUNCHER = 7, PART_FOLLOWER_ARM = 8,
                   PART_LAGGING_FOLLOWER = 16, PART_LEG_CHAIN = 43;
 
 constexpr int16_t HIT_SHOTS_ONLY = 2;
-constexpr int16_t KEEP = -1;
+constexpr int16_t KEEP = KEEP_HIT_MODE;
 constexpr int16_t NO_PARENT = -1;
 
 constexpr int16_t STAGE_DEEP_START = 4;  // the big walker waits for the mech down the shaft
@@ -181,19 +181,7 @@ void start_map_enemy(int slot, const MapEnemyStart& s) {
     a.vy = 0.0;
     a.airborne_frames = s.airborne_frames;
     a.heading = 0;
-    set_hit_circles(map_enemy_pool, slot16(slot), s.circles, s.circle_count);
-    if (s.hit_mode != KEEP) a.hit_mode = s.hit_mode;
-    set_boxes(a, s.active_x, s.active_y, s.draw_x, s.draw_y);
-    if (s.foot_height >= 0.0) a.foot_height = s.foot_height;
-    if (s.snap) {
-        snap_to_ground(a.x, a.y, a.foot_height);
-    } else {
-        a.x += s.place_dx;
-        a.y += s.place_dy;
-    }
-    if (!s.keep_age) a.age = 0;
-    a.speed = s.speed;
-    a.state = STATE_ACTIVE;
+    finish_map_enemy_start(a, slot16(slot), s);
 }
 
 // Types 0 to 6 start their work fields at 0; the bomb keeps what its spawner wrote.
