@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "enemies/actor_pools.h"
-#include "shell/play_scene.h"
+#include "scenes/play_scene.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 #include "world/hit_detection.h"
-#include "world/maths.h"
+#include "records/maths.h"
 #include "world/player_shots.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "shell/stage_sprites.h"
+#include "services/stage_sprites.h"
 #include "world/fmf_map.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 
 namespace {
 

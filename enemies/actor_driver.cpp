@@ -8,7 +8,7 @@
 #include "enemies/wave_generators.h"
 #include "world/collision.h"
 #include "world/fmf_map.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 #include "world/items.h"
 
 int16_t spawned_unit_live[SPAWNED_UNIT_TYPE_COUNT];

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "world/ids.h"
+#include "records/ids.h"
 
 constexpr int MAP_ENEMY_COUNT = 84;
 constexpr int SPAWNED_UNIT_COUNT = 32;

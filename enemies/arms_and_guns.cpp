@@ -8,9 +8,9 @@
 #include "platform/runtime.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 #include "world/gait.h"
-#include "world/maths.h"
+#include "records/maths.h"
 
 namespace {
 

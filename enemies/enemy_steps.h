@@ -9,8 +9,8 @@
 #include "enemies/actor_pools.h"
 #include "enemies/part_motion.h"
 #include "world/collision.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 namespace enemy_steps {
 

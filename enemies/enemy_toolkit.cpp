@@ -4,8 +4,8 @@
 
 #include "world/collision.h"
 #include "world/effects.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "enemies/spawned_units_second_set.h"
 #include "enemies/stage_handlers.h"
 #include "enemies/turrets_and_launchers.h"
-#include "world/game_state.h"
-#include "world/stage_table.h"
+#include "records/game_state.h"
+#include "records/stage_table.h"
 
 void empty_handler(int) {}
 void empty_handler(Actor*, uint16_t, ActorPart*, uint16_t) {}

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "enemies/actor_pools.h"
-#include "world/stage_table.h"
+#include "records/stage_table.h"
 
 using ActorHandler = void (*)(int slot);
 using PartHandler = void (*)(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

@@ -5,7 +5,7 @@
 
 #include "enemies/enemy_toolkit.h"
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
 

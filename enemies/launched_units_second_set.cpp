@@ -7,7 +7,7 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/launched_units.h"
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 

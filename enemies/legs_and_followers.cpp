@@ -6,8 +6,8 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "world/effects.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/runtime.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "enemies/enemy_toolkit.h"
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/effects.h"
 #include "world/gait.h"
-#include "world/maths.h"
+#include "records/maths.h"
 
 namespace {
 

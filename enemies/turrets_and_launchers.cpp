@@ -8,11 +8,11 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 namespace {
 

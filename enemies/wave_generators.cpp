@@ -4,8 +4,8 @@
 
 #include "enemies/actor_driver.h"
 #include "enemies/actor_pools.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The replay file reader and the weapon bytes at the head of a replay.
 #include "fuzz/fuzz_support.h"
-#include "shell/input_replay.h"
+#include "services/input_replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::work_folder();

@@ -1,7 +1,7 @@
 // The text-script reader (opening, briefings, ending), through the game
 // library's line reader.
 #include "fuzz/fuzz_support.h"
-#include "shell/scene_assets.h"
+#include "services/scene_assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_support::work_folder();

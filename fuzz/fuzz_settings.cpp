@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "fuzz/fuzz_support.h"
-#include "shell/settings_files.h"
+#include "services/settings_files.h"
 
 namespace {
 const char* const OPTION_FILES[] = {

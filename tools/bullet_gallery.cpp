@@ -14,10 +14,10 @@
 #include "enemies/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "shell/game_loop.h"
+#include "scenes/game_loop.h"
 #include "world/enemy_bullets.h"
-#include "world/game_state.h"
-#include "world/run_state.h"
+#include "records/game_state.h"
+#include "records/run_state.h"
 
 namespace {
 

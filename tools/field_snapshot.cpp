@@ -11,9 +11,9 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "shell/game_loop.h"
-#include "world/game_state.h"
-#include "world/run_state.h"
+#include "scenes/game_loop.h"
+#include "records/game_state.h"
+#include "records/run_state.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) {

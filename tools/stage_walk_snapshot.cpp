@@ -15,10 +15,10 @@
 #include "enemies/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "shell/game_loop.h"
-#include "world/game_state.h"
-#include "world/ids.h"
-#include "world/run_state.h"
+#include "scenes/game_loop.h"
+#include "records/game_state.h"
+#include "records/ids.h"
+#include "records/run_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "world/enemy_bullets.h"
-#include "world/stage_table.h"
+#include "records/stage_table.h"
 
 // Constants the game keeps in single precision, used at exactly that value.
 constexpr double HEAVY_GRAVITY = static_cast<double>(0.15f);

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/bullet_kinds.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "world/game_state.h"
-#include "world/ids.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/ids.h"
+#include "records/maths.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "platform/runtime.h"
 #include "world/fmf_map.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 namespace {
 

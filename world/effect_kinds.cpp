@@ -10,11 +10,11 @@
 
 #include "platform/runtime.h"
 #include "world/collision.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_mech.h"
-#include "world/stage_table.h"
+#include "records/stage_table.h"
 
 namespace {
 

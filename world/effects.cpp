@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/effect_kinds.h"
 #include "world/enemy_bullets.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 Effect effect_pool[EFFECT_COUNT];
 ScreenShake screen_shake;

@@ -7,13 +7,13 @@
 
 #include "enemies/actor_pools.h"
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/bullet_kinds.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "world/game_state.h"
-#include "world/ids.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/ids.h"
+#include "records/maths.h"
 
 EnemyBullet enemy_bullet_pool[ENEMY_BULLET_COUNT];
 

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "platform/win32.h"
-#include "shell/sound.h"
-#include "shell/stage_sprites.h"
-#include "world/game_state.h"
-#include "world/stage_table.h"
+#include "services/sound.h"
+#include "services/stage_sprites.h"
+#include "records/game_state.h"
+#include "records/stage_table.h"
 
 int32_t map_back_layer[MAP_CELLS];
 int32_t map_front_layer[MAP_CELLS];

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/runtime.h"
-#include "world/maths.h"
+#include "records/maths.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include "enemies/actor_pools.h"
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 #include "world/items.h"
-#include "world/maths.h"
+#include "records/maths.h"
 #include "world/player_shots.h"
-#include "world/run_state.h"
+#include "records/run_state.h"
 
 namespace {
 

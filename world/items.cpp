@@ -3,15 +3,15 @@
 
 #include <cstring>
 
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 #include "world/hit_detection.h"
-#include "world/maths.h"
-#include "world/run_state.h"
-#include "world/stage_table.h"
+#include "records/maths.h"
+#include "records/run_state.h"
+#include "records/stage_table.h"
 
 ItemContainer item_container_pool[ITEM_CONTAINER_COUNT];
 Item item_pool[ITEM_COUNT];

@@ -1,9 +1,9 @@
 // The player's mech, drawn as a stack of separate sprites whose order follows
 // its facing: the far-side limbs lie under the body, the near-side ones over it.
 #include "platform/platform.h"
-#include "shell/asset_catalogue.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "services/asset_catalogue.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "world/play_field_drawing.h"
 #include "world/play_field_view.h"
 #include "world/player_arms.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "shell/asset_catalogue.h"
+#include "services/asset_catalogue.h"
 #include "world/fmf_map.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 #include "world/play_field_drawing.h"
 #include "world/play_field_view.h"
 

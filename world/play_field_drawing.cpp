@@ -4,11 +4,11 @@
 
 #include "enemies/actor_pools.h"
 #include "platform/platform.h"
-#include "shell/hud_font.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "services/hud_font.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "world/play_field_view.h"
-#include "world/run_state.h"
+#include "records/run_state.h"
 
 using namespace play_field;
 

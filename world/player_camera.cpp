@@ -3,8 +3,8 @@
 
 #include "world/collision.h"
 #include "world/fmf_map.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 double camera_bottom_y;
 double camera_limit_left;

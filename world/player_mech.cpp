@@ -7,17 +7,17 @@
 #include <cmath>
 
 #include "platform/runtime.h"
-#include "shell/input_replay.h"
-#include "shell/sound.h"
+#include "services/input_replay.h"
+#include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
 #include "world/gait.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_camera.h"
-#include "world/run_state.h"
+#include "records/run_state.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "world/sub_weapons.h"
 
 namespace {

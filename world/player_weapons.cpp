@@ -3,11 +3,11 @@
 #include "world/player_weapons.h"
 
 #include "platform/runtime.h"
-#include "shell/input_replay.h"
-#include "shell/sound.h"
+#include "services/input_replay.h"
+#include "services/sound.h"
 #include "world/effects.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_shots.h"
 

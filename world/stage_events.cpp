@@ -3,14 +3,14 @@
 
 #include "enemies/actor_pools.h"
 #include "platform/platform.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
-#include "world/game_state.h"
-#include "world/maths.h"
-#include "world/run_state.h"
-#include "world/stage_table.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
+#include "records/stage_table.h"
 
 namespace {
 

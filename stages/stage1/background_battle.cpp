@@ -8,7 +8,7 @@
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "stages/stage1/parallax.h"
-#include "world/game_state.h"
+#include "records/game_state.h"
 
 using namespace enemy_steps;
 

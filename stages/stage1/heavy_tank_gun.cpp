@@ -6,7 +6,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "world/enemy_bullets.h"
-#include "world/maths.h"
+#include "records/maths.h"
 
 using namespace enemy_steps;
 

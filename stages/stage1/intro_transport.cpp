@@ -10,7 +10,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 #include "world/effects.h"
 #include "world/gait.h"
 #include "world/player_shots.h"

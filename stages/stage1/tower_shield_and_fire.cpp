@@ -9,8 +9,8 @@
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "stages/stage1/parallax.h"
-#include "world/game_state.h"
-#include "world/maths.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 
 using namespace enemy_steps;
 

@@ -1,8 +1,8 @@
-// Writes world/angle_tables.cpp: the sine and cosine of each accumulated table
+// Writes records/angle_tables.cpp: the sine and cosine of each accumulated table
 // angle, correctly rounded to double by MPFR, as exact hexadecimal literals.
 // Not part of the game's build; run it by hand when the tables must be remade:
 //   g++ -O2 -ffp-contract=off tools/gen/make_angle_tables.cpp -lmpfr -lgmp -o /tmp/make_angle_tables
-//   /tmp/make_angle_tables > world/angle_tables.cpp
+//   /tmp/make_angle_tables > records/angle_tables.cpp
 #include <mpfr.h>
 
 #include <cstdio>

@@ -1,0 +1,99 @@
+// The play scene: reads pause, runs the world's updates in the frame's
+// order, draws the play field and counts down to the end of the stage.
+#include "scenes/play_scene.h"
+
+#include "enemies/actor_driver.h"
+#include "platform/runtime.h"
+#include "services/input_replay.h"
+#include "services/sound.h"
+#include "world/effects.h"
+#include "world/enemy_bullets.h"
+#include "records/game_state.h"
+#include "world/hit_detection.h"
+#include "world/items.h"
+#include "records/maths.h"
+#include "world/play_field_drawing.h"
+#include "world/player_mech.h"
+#include "world/player_weapons.h"
+#include "records/run_state.h"
+#include "world/stage_events.h"
+#include "records/stage_table.h"
+
+namespace {
+
+constexpr int FINALE_SKIP_AFTER_FRAMES = 40;
+constexpr int SPARK_EVERY_FRAMES = 6;
+constexpr int SPARK_EFFECT_KIND = 3;
+constexpr int16_t UPPER_EFFECT_LAYER = 256;
+constexpr int CLEAR_AT_ONCE_STAGE = 5;  // its boss leaves the field itself
+constexpr int END_COUNTDOWN_FRAMES = 160;
+
+bool pressed(int hold_count) { return hold_count == 1; }
+
+void read_pause_and_finale_skip() {
+    if (get_game_mode() == MODE_REPLAY) return;
+    if (stage_number != LAST_STAGE && pressed(get_key_hold_count(key_bindings[BIND_PAUSE]))) {
+        paused = paused ? 0 : 1;
+    }
+    if (scene_frame > FINALE_SKIP_AFTER_FRAMES && stage_number == LAST_STAGE &&
+        pressed(get_button_hold_count(pad_bindings[BIND_FIRE]))) {
+        scene_frame = 0;
+        scene = SCENE_STAGE_CLEAR;
+    }
+}
+
+void advance_play_counters() {
+    play_frame += 1;
+    scene_frame += 1;
+    if (stage_timer > 0 && boss_state == BOSS_STATE_NONE && stage_phase == PHASE_PLAY) stage_timer -= 1;
+    if (player.hit_points > 0 && boss_state != BOSS_STATE_WON) return;
+    end_countdown += 1;
+    if (stage_number == CLEAR_AT_ONCE_STAGE && boss_state == BOSS_STATE_WON) end_countdown = END_COUNTDOWN_FRAMES + 1;
+    if (end_countdown > END_COUNTDOWN_FRAMES) {
+        scene_frame = 0;
+        scene = player.hit_points > 0 ? SCENE_STAGE_CLEAR : SCENE_GAME_OVER;
+    }
+}
+
+}  // namespace
+
+void run_play_updates() {
+    const int16_t armour_before = player.hit_points;
+    update_player();
+    update_player_weapons();
+    update_actors();
+    update_items();
+    update_enemy_bullets_frame();
+    update_effects_and_shake();
+    update_hit_detection();
+    if (armour_before > 0 && player.hit_points <= 0) {
+        player.vx = 0.0;
+        player.vy = 0.0;
+        explode_player_death(player.x, player.y);
+    }
+    // Sparks while hurt: one rand draw, which replays depend on.
+    if (player.hurt > 0 && player.hit_points > 0 && play_frame % SPARK_EVERY_FRAMES == 0) {
+        const int spark_angle = rt::rand() % ANGLE_STEPS;
+        spawn_effect(SPARK_EFFECT_KIND, player.x, player.y, static_cast<int16_t>(spark_angle), 0, 0.0,
+                     UPPER_EFFECT_LAYER);
+    }
+    update_stage_events(stage_number);
+}
+
+void run_play_scene() {
+    read_pause_and_finale_skip();
+    if (!paused) {
+        update_playback_controls();
+        if (play_frame >= 0) run_play_updates();
+    }
+    draw_play_frame();
+    // The flash is game state (bullets and set pieces read it): it fades with
+    // the logic, where the drawing used to fade it, never while paused and on
+    // every fast-forwarded step alike.
+    if (!paused) fade_screen_flash();
+    play_music_slot(music_request);
+    if (!paused) advance_play_counters();
+    // Stage 7 leaves for the tally in mid-frame, before the count above: the
+    // tally must still begin on its first frame.
+    if (scene == SCENE_STAGE_CLEAR) scene_frame = 0;
+}

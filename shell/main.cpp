@@ -1,4 +1,0 @@
-// The program's entry: the game itself starts in WinMain.
-#include "shell/game_loop.h"
-
-int main() { return WinMain(nullptr, nullptr, nullptr, 0); }

@@ -1,0 +1,422 @@
+// The frame loop on the real platform layer under SDL's dummy drivers, driven
+// frame by frame on the virtual clock with injected input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "scenes/game_loop.h"
+#include "services/input_replay.h"
+#include "services/scene_assets.h"
+#include "scenes/title_menu.h"
+#include "tests/support/test_support.h"
+#include "records/game_state.h"
+
+namespace {
+
+constexpr int CLOCK_START_MS = 5;                  // a clock that has only just started
+constexpr int NEAR_CLOCK_WRAP_MS = 0x7fffffff - 40;
+constexpr int BACK_TO_TITLE_KEY = 0x13;            // R
+constexpr int FIRE_BIT = 4;
+
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(CLOCK_START_MS); }
+
+    void TearDown() override {
+        if (started_) run_shutdown();
+        test_support::release_test_input_and_clock();
+    }
+
+    void start(int clock_ms) {
+        ASSERT_TRUE(test_support::start_headless_game_with_input(clock_ms));
+        started_ = true;
+    }
+
+    // The boot frame, then the bindings these tests press.
+    void boot() {
+        ASSERT_EQ(scene, SCENE_BOOT);
+        ASSERT_NO_FATAL_FAILURE(test_support::run_boot_frame());
+        key_bindings[BIND_BACK_TO_TITLE] = BACK_TO_TITLE_KEY;
+        pad_bindings[BIND_FIRE] = FIRE_BIT;
+    }
+
+    // A stage running in a normal game, as the stage-load scene leaves it.
+    void enter_play(int16_t stage) {
+        demo_replay_playing = 0;
+        menu_cursors[0] = MODE_START;
+        stage_number = stage;
+        player.hit_points = 100;
+        start_stage(stage);
+        scene = SCENE_PLAY;
+    }
+
+    bool started_ = false;
+};
+
+// ---- the scene graph -----------------------------------------------------------
+
+TEST_F(LoopTest, BootLeadsThroughTheOpeningToTheTitleMenu) {
+    std::vector<int32_t> scenes = {scene};
+    for (int frame = 0; frame < 5000 && scene != SCENE_TITLE_MENU; ++frame) {
+        ASSERT_TRUE(run_one_frame());
+        if (scene != scenes.back()) scenes.push_back(scene);
+    }
+    const std::vector<int32_t> expected = {SCENE_BOOT,          SCENE_OPENING_LOAD, SCENE_OPENING,
+                                           SCENE_BACK_TO_TITLE, SCENE_TITLE_INTRO,  SCENE_TITLE_MENU};
+    EXPECT_EQ(scenes, expected);
+    EXPECT_EQ(menu_state, MENU_MAIN);
+    EXPECT_EQ(continues_left, 3);
+    EXPECT_EQ(player.hit_points, 100);
+    // The boot tables.
+    EXPECT_EQ(difficulty_table[0][0], 25000);
+    EXPECT_EQ(difficulty_table[3][1], 200000);
+    EXPECT_EQ(difficulty_table[2][2], 150000);
+    EXPECT_EQ(difficulty_table[1][3], 4000);
+    const int16_t stock[3][3] = {{18, 9, 3}, {12, 6, 2}, {6, 3, 1}};
+    EXPECT_EQ(std::memcmp(stock, special_stock_table, sizeof stock), 0);
+    EXPECT_EQ(pad_bindings[BIND_LEFT], 1);
+    EXPECT_EQ(pad_bindings[BIND_UP], 3);
+    EXPECT_EQ(pad_bindings[BIND_RIGHT], 2);
+    EXPECT_EQ(pad_bindings[BIND_DOWN], 0);
+}
+
+TEST_F(LoopTest, OneFrameScenesTakeOneFrameEach) {
+    boot();
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING);
+    EXPECT_EQ(scene_frame, 0);
+    scene = SCENE_BRIEFING_LOAD;
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_BRIEFING);
+    scene = SCENE_ENDING_LOAD;
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_ENDING);
+}
+
+TEST_F(LoopTest, ControlCheckEndsWithoutAScreenOnTheConfigPage) {
+    boot();
+    const int32_t end_scenes[] = {SCENE_CONTINUE, SCENE_PRACTICE_END, SCENE_GAME_OVER, SCENE_GAME_END};
+    for (int32_t end_scene : end_scenes) {
+        stage_number = CONTROL_CHECK_STAGE;
+        scene = end_scene;
+        load_title_assets();
+        ASSERT_TRUE(run_one_frame());
+        EXPECT_EQ(scene, SCENE_BACK_TO_TITLE) << end_scene;
+        EXPECT_EQ(title_assets_loaded, 0) << end_scene;
+        ASSERT_TRUE(run_one_frame());
+        EXPECT_EQ(scene, SCENE_TITLE_MENU) << end_scene;
+        EXPECT_EQ(menu_state, MENU_CONFIG) << end_scene;
+    }
+}
+
+// ---- the play scene ------------------------------------------------------------
+
+struct EndCase {
+    int16_t stage;
+    int16_t armour;
+    int16_t boss;
+    int frames_to_end;
+    int32_t next_scene;
+};
+
+TEST_F(LoopTest, PlayEndsAfterItsCountdown) {
+    boot();
+    const EndCase cases[] = {
+        {2, 100, BOSS_STATE_WON, 161, SCENE_STAGE_CLEAR},
+        {5, 100, BOSS_STATE_WON, 1, SCENE_STAGE_CLEAR},
+        {3, 0, BOSS_STATE_NONE, 161, SCENE_GAME_OVER},
+        {3, 0, BOSS_STATE_WON, 161, SCENE_GAME_OVER},  // armour out on the winning frame
+        {5, 0, BOSS_STATE_WON, 1, SCENE_GAME_OVER},
+    };
+    for (const EndCase& c : cases) {
+        enter_play(c.stage);
+        player.hit_points = c.armour;
+        boss_state = c.boss;
+        int frames = 0;
+        while (scene == SCENE_PLAY && frames < 400) {
+            // The world updates stay off (as on the frame after an area change),
+            // so the mech's own death slow motion cannot cut this count short.
+            play_frame = -1;
+            ASSERT_TRUE(run_one_frame());
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames_to_end) << c.stage << " " << c.armour;
+        EXPECT_EQ(scene, c.next_scene) << c.stage << " " << c.armour;
+        EXPECT_EQ(scene_frame, 0);
+    }
+}
+
+TEST_F(LoopTest, PlayCountsFramesAndTheTimerOnlyInFreePlay) {
+    boot();
+    enter_play(2);
+    stage_phase = PHASE_PLAY;
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(play_frame, 10);
+    EXPECT_EQ(scene_frame, 10);
+    EXPECT_EQ(stage_timer, 10800 - 10);
+    stage_phase = PHASE_WAIT;
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(stage_timer, 10800 - 10);
+    stage_phase = PHASE_PLAY;
+    boss_state = BOSS_STATE_EXIT;
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(stage_timer, 10800 - 10);
+    EXPECT_EQ(play_frame, 12);
+    // The frame after an area change runs no world update but still counts.
+    boss_state = BOSS_STATE_NONE;
+    play_frame = -1;
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(play_frame, 0);
+    // While paused nothing counts.
+    paused = 1;
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(play_frame, 0);
+    EXPECT_EQ(stage_timer, 10800 - 11);
+}
+
+struct PauseCase {
+    int16_t stage;
+    int16_t mode;
+    bool pauses;
+};
+
+TEST_F(LoopTest, ThePauseKeyFreezesPlayExceptInStageSevenAndReplays) {
+    boot();
+    constexpr int PAUSE_KEY = 0x10;  // Q
+    key_bindings[BIND_PAUSE] = PAUSE_KEY;
+    const PauseCase cases[] = {
+        {2, MODE_START, true},
+        {2, MODE_PRACTICE, true},
+        {7, MODE_START, false},
+        {2, MODE_REPLAY, false},
+    };
+    for (const PauseCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " mode " << c.mode);
+        enter_play(c.stage);
+        menu_cursors[0] = c.mode;
+        replay_frame = REPLAY_HEADER_BYTES;  // a replay plays nothing held
+        std::memset(replay_inputs, 0, sizeof replay_inputs);
+        stage_phase = PHASE_PLAY;
+        player.hit_points = 0;  // the end countdown runs, so it can be seen to stand still
+        ASSERT_TRUE(run_one_frame());
+        const int32_t frame = play_frame, timer = stage_timer, countdown = end_countdown;
+        platform_test_set_key(PAUSE_KEY, true);
+        ASSERT_TRUE(run_one_frame());
+        platform_test_set_key(PAUSE_KEY, false);
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(run_one_frame());
+        EXPECT_EQ(paused, c.pauses ? 1 : 0);
+        if (c.pauses) {
+            EXPECT_EQ(play_frame, frame);
+            EXPECT_EQ(stage_timer, timer);
+            EXPECT_EQ(end_countdown, countdown);
+            platform_test_set_key(PAUSE_KEY, true);  // a second press goes on
+            ASSERT_TRUE(run_one_frame());
+            platform_test_set_key(PAUSE_KEY, false);
+            EXPECT_EQ(paused, 0);
+        } else {
+            EXPECT_EQ(play_frame, frame + 6);
+        }
+        paused = 0;
+        player.hit_points = 100;
+    }
+    menu_cursors[0] = MODE_START;
+}
+
+struct FinaleCase {
+    int16_t mode;
+    int frames_before_press;
+    int32_t next_scene;
+};
+
+TEST_F(LoopTest, FireEndsStageSevenAfterItsFirstFortyFrames) {
+    boot();
+    const FinaleCase cases[] = {
+        {MODE_START, 41, SCENE_STAGE_CLEAR},
+        {MODE_PRACTICE, 41, SCENE_STAGE_CLEAR},
+        {MODE_START, 40, SCENE_PLAY},   // the fortieth frame is still too early
+        {MODE_REPLAY, 41, SCENE_PLAY},  // a replay's recorded fire never skips
+    };
+    for (const FinaleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " after " << c.frames_before_press);
+        enter_play(7);
+        menu_cursors[0] = c.mode;
+        replay_frame = REPLAY_HEADER_BYTES;
+        std::memset(replay_inputs, 0, sizeof replay_inputs);
+        platform_test_set_joypad(0);
+        for (int i = 0; i < c.frames_before_press; ++i) ASSERT_TRUE(run_one_frame());
+        ASSERT_EQ(scene_frame, c.frames_before_press);
+        if (c.mode == MODE_REPLAY) {
+            replay_inputs[replay_frame] = INPUT_FIRE;
+        } else {
+            platform_test_set_joypad(1 << FIRE_BIT);
+        }
+        ASSERT_TRUE(run_one_frame());
+        platform_test_set_joypad(0);
+        EXPECT_EQ(scene, c.next_scene);
+        // The tally begins on its own first frame, where it sets itself up.
+        EXPECT_EQ(scene_frame, c.next_scene == SCENE_STAGE_CLEAR ? 0 : c.frames_before_press + 1);
+    }
+    menu_cursors[0] = MODE_START;
+}
+
+// ---- the quit and title check --------------------------------------------------
+
+enum Press { PRESS_ESCAPE, PRESS_BACK, PRESS_BOTH, ASK_RETURN, PRESS_NOTHING };
+enum Outcome { LEAVES_LOOP, ENDS_FRAME_EARLY, GOES_TO_TITLE, GOES_ON };
+
+struct QuitCase {
+    int32_t scene;
+    Press press;
+    Outcome outcome;
+};
+
+TEST_F(LoopTest, QuitAndTitleCheck) {
+    const QuitCase cases[] = {
+        {SCENE_TITLE_MENU, PRESS_ESCAPE, LEAVES_LOOP},
+        {SCENE_OPENING, PRESS_ESCAPE, LEAVES_LOOP},
+        {SCENE_TITLE_INTRO, PRESS_ESCAPE, LEAVES_LOOP},
+        {SCENE_PLAY, PRESS_ESCAPE, LEAVES_LOOP},
+        {SCENE_BRIEFING, PRESS_ESCAPE, LEAVES_LOOP},
+        {SCENE_GAME_OVER, PRESS_ESCAPE, LEAVES_LOOP},
+        {SCENE_QUIT, PRESS_NOTHING, LEAVES_LOOP},
+        {SCENE_TITLE_MENU, PRESS_BOTH, ENDS_FRAME_EARLY},
+        {SCENE_OPENING, PRESS_BOTH, ENDS_FRAME_EARLY},
+        {SCENE_BACK_TO_TITLE, PRESS_BACK, ENDS_FRAME_EARLY},
+        {SCENE_TITLE_MENU, PRESS_BACK, ENDS_FRAME_EARLY},
+        {SCENE_OPENING_LOAD, PRESS_BACK, ENDS_FRAME_EARLY},
+        {SCENE_OPENING, PRESS_BACK, ENDS_FRAME_EARLY},
+        {SCENE_TITLE_INTRO, PRESS_BACK, ENDS_FRAME_EARLY},
+        {SCENE_PLAY, PRESS_BACK, GOES_TO_TITLE},
+        {SCENE_BRIEFING, PRESS_BACK, GOES_TO_TITLE},
+        {SCENE_STAGE_CLEAR, PRESS_BACK, GOES_TO_TITLE},
+        {SCENE_GAME_OVER, PRESS_BACK, GOES_TO_TITLE},
+        {SCENE_ENDING, PRESS_BACK, GOES_TO_TITLE},
+        {SCENE_PLAY, ASK_RETURN, GOES_TO_TITLE},
+        {SCENE_TITLE_MENU, ASK_RETURN, GOES_ON},  // the request is cleared outside play
+        {SCENE_PLAY, PRESS_NOTHING, GOES_ON},
+    };
+    for (const QuitCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scene " << c.scene << " press " << c.press);
+        if (!started_) start(CLOCK_START_MS);
+        boot();
+        if (c.scene == SCENE_PLAY) enter_play(1);
+        stage_number = 1;
+        scene = c.scene;
+        load_briefing_assets();
+        std::memset(key_hold_counters, 0, sizeof key_hold_counters);
+        platform_test_clear_keys();
+        if (c.press == PRESS_ESCAPE || c.press == PRESS_BOTH) platform_test_set_key(KEY_ESCAPE, true);
+        if (c.press == PRESS_BACK || c.press == PRESS_BOTH) platform_test_set_key(BACK_TO_TITLE_KEY, true);
+        if (c.press == ASK_RETURN) return_to_title = 1;
+        const int flips = platform_test_flip_count();
+        const bool goes_on = run_one_frame();
+        platform_test_clear_keys();
+        switch (c.outcome) {
+        case LEAVES_LOOP:
+            EXPECT_FALSE(goes_on);
+            EXPECT_EQ(briefing_assets_loaded, 0);
+            run_shutdown();
+            started_ = false;
+            continue;
+        case ENDS_FRAME_EARLY:
+            EXPECT_TRUE(goes_on);
+            EXPECT_EQ(platform_test_flip_count(), flips);
+            EXPECT_NE(scene, SCENE_BACK_TO_TITLE);
+            EXPECT_EQ(briefing_assets_loaded, 1);
+            break;
+        case GOES_TO_TITLE:
+            EXPECT_TRUE(goes_on);
+            EXPECT_EQ(scene, SCENE_BACK_TO_TITLE);
+            EXPECT_EQ(return_to_title, 0);
+            EXPECT_EQ(briefing_assets_loaded, 0);
+            EXPECT_EQ(platform_test_flip_count(), flips + 1);
+            break;
+        case GOES_ON:
+            EXPECT_TRUE(goes_on);
+            EXPECT_EQ(scene, c.scene);
+            EXPECT_EQ(platform_test_flip_count(), flips + 1);
+            break;
+        }
+        run_shutdown();
+        started_ = false;
+    }
+}
+
+TEST_F(LoopTest, ClosedWindowEndsTheLoop) {
+    boot();
+    platform_test_request_close();
+    EXPECT_FALSE(run_one_frame());
+}
+
+// ---- pacing --------------------------------------------------------------------
+
+TEST_F(LoopTest, FirstFrameDoesNotWait) {
+    boot();
+    // The clock stood at 5 ms: a wait measured from 0 would have slept 12 ms.
+    EXPECT_EQ(platform_test_sleep_total_ms(), 0);
+    EXPECT_EQ(last_frame_end_ms, CLOCK_START_MS);
+}
+
+TEST_F(LoopTest, FramesAreSeventeenMillisecondsApart) {
+    boot();
+    int32_t previous_end = last_frame_end_ms;
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(run_one_frame());
+        EXPECT_EQ(last_frame_end_ms - previous_end, 17);
+        previous_end = last_frame_end_ms;
+    }
+    EXPECT_EQ(platform_test_sleep_total_ms(), 20 * 17);
+}
+
+TEST_F(LoopTest, ALongFrameIsNotMadeUp) {
+    boot();
+    ASSERT_TRUE(run_one_frame());
+    const int slept = platform_test_sleep_total_ms();
+    platform_test_advance_clock(50);  // the frame's work ran long
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(platform_test_sleep_total_ms(), slept);
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(platform_test_sleep_total_ms(), slept + 17);
+}
+
+TEST_F(LoopTest, ClockWrapNeitherStallsNorSkips) {
+    run_shutdown();
+    started_ = false;
+    start(NEAR_CLOCK_WRAP_MS);
+    boot();
+    int32_t previous_end = last_frame_end_ms;
+    bool wrapped = false;
+    for (int frame = 0; frame < 8; ++frame) {
+        ASSERT_TRUE(run_one_frame());
+        const uint32_t elapsed = (static_cast<uint32_t>(last_frame_end_ms) - static_cast<uint32_t>(previous_end)) &
+                                 0x7fffffffu;
+        EXPECT_EQ(elapsed, 17u) << frame;
+        if (last_frame_end_ms < previous_end) wrapped = true;
+        previous_end = last_frame_end_ms;
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_EQ(platform_test_sleep_total_ms(), 8 * 17);
+}
+
+TEST_F(LoopTest, FastForwardPresentsOneFrameInEight) {
+    boot();
+    enter_play(2);
+    ASSERT_TRUE(run_one_frame());
+    fast_forward = 1;
+    const int flips = platform_test_flip_count();
+    const int slept = platform_test_sleep_total_ms();
+    for (int frame = 0; frame < 32; ++frame) ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(platform_test_flip_count(), flips + 4);
+    EXPECT_EQ(platform_test_sleep_total_ms(), slept + 4 * 17);
+    EXPECT_EQ(play_frame, 33);  // every logic step ran
+    // Leaving play switches fast-forward off.
+    scene = SCENE_BRIEFING;
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(fast_forward, 0);
+    EXPECT_EQ(fast_forward_phase, 0);
+}
+
+}  // namespace

@@ -1,0 +1,437 @@
+// The "Option/" files read and written in a fresh folder: number parsing,
+// range and overflow rules, the binding fallback, the write-then-read round
+// trip, the normal-game-only writers, the folders, and the screenshots.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "scenes/game_loop.h"
+#include "services/input_replay.h"
+#include "services/settings_files.h"
+#include "services/sound.h"
+#include "scenes/title_menu.h"
+#include "tests/support/test_support.h"
+#include "records/game_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int DEFAULT_PADS[5] = {4, 5, 6, 7, 8};                          // fire, jump, shield, special, screenshot
+const int DEFAULT_KEYS[11] = {75, 77, 72, 80, 44, 45, 46, 47, 25, 19, 16};  // in file order
+const int PAD_SLOTS[5] = {BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL, BIND_SCREENSHOT};
+const int KEY_SLOTS[11] = {BIND_LEFT, BIND_RIGHT, BIND_UP, BIND_DOWN, BIND_FIRE, BIND_JUMP,
+                           BIND_SHIELD, BIND_SPECIAL, BIND_SCREENSHOT, BIND_BACK_TO_TITLE, BIND_PAUSE};
+
+void write_text(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string pad_file(int i) { return "Option/conf" + std::to_string(i) + ".dat"; }
+std::string key_file(int i) { return "Option/confKey" + std::to_string(i) + ".dat"; }
+
+void write_bindings(const int pads[5], const int keys[11]) {
+    for (int i = 0; i < 5; ++i) write_text(pad_file(i), std::to_string(pads[i]) + "\r\n");
+    for (int i = 0; i < 11; ++i) write_text(key_file(i), std::to_string(keys[i]) + "\r\n");
+}
+
+void expect_bindings(const int pads[5], const int keys[11]) {
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(pad_bindings[PAD_SLOTS[i]], pads[i]) << "pad file " << i;
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(key_bindings[KEY_SLOTS[i]], keys[i]) << "key file " << i;
+}
+
+// Runs each test in a fresh folder holding an empty "Option/".
+class SettingsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.make("zorvath-settings-"));
+        ASSERT_TRUE(inside_.enter(folder_.path()));
+        fs::create_directory("Option");
+        std::memset(pad_bindings, 0, sizeof pad_bindings);
+        std::memset(key_bindings, 0, sizeof key_bindings);
+        se_volume = 0;
+        music_volume = 0;
+        std::memset(high_scores, 0, sizeof high_scores);
+        std::memset(stage_progress, 0, sizeof stage_progress);
+        screenshot_number = 0;
+        test_support::reset_game_state();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(inside_.leave());
+        folder_.remove();
+    }
+
+    // Declared first, so that it goes after the way back out of it.
+    test_support::TempFolder folder_;
+    test_support::ScopedWorkingFolder inside_;
+};
+
+// ---- reading ---------------------------------------------------------------------
+
+using SettingsRead = SettingsFixture;
+
+TEST_F(SettingsRead, NumbersParseOrLeaveTheirValue) {
+    struct Case {
+        const char* name;
+        const char* contents;  // null: no file
+        int expected_short;    // a volume, starting at 0
+        long long expected_int;  // a high score, starting at 0
+    } cases[] = {
+        {"missing", nullptr, 0, 0},
+        {"plain", "50\r\n", 50, 50},
+        {"blanks before, text after", " \t\r\n 75xyz", 75, 75},
+        {"signed", "+25", 25, 25},
+        {"two numbers", "30 40", 30, 30},
+        {"empty", "", 0, 0},
+        {"garbage", "abc", 0, 0},
+        {"lone sign", "-", 0, 0},
+        {"sign then blank", "- 5", 0, 0},
+        {"above the volume range", "150", 100, 150},
+        {"below the volume range", "-5", 0, -5},
+        {"overflows 16 bits", "70000", 0, 70000},
+        {"largest 32-bit", "2147483647", 0, 2147483647LL},
+        {"smallest 32-bit", "-2147483648", 0, INT32_MIN},
+        {"overflows 32 bits", "2147483648", 0, 0},
+        {"far too long", "99999999999999999999999999", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("Option/volumese.dat");
+        fs::remove("Option/score_hard.dat");
+        if (c.contents) {
+            write_text("Option/volumese.dat", c.contents);
+            write_text("Option/score_hard.dat", c.contents);
+        }
+        se_volume = 0;
+        high_scores[2] = 0;
+        read_settings();
+        read_high_scores();
+        EXPECT_EQ(se_volume, c.expected_short);
+        EXPECT_EQ(high_scores[2], c.expected_int);
+    }
+}
+
+TEST_F(SettingsRead, FurthestStageIsOneToSeven) {
+    struct Case {
+        const char* contents;
+        int16_t expected;
+    } cases[] = {{nullptr, 1}, {"4", 4}, {"7", 7}, {"9", 7}, {"0", 1}, {"-3", 1}, {"99999", 1}, {"x", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents ? c.contents : "missing");
+        fs::remove("Option/start1.dat");
+        if (c.contents) write_text("Option/start1.dat", c.contents);
+        stage_progress[1] = 5;
+        read_stage_progress();
+        EXPECT_EQ(stage_progress[1], c.expected);
+    }
+}
+
+TEST_F(SettingsRead, OneMissingScoreFileLeavesTheOthersRead) {
+    write_text("Option/score_normal.dat", "1200\r\n");
+    write_text("Option/score_hard.dat", "3400\r\n");
+    write_text("Option/score_insane.dat", "5600\r\n");
+    write_text("Option/savess.dat", "17\r\n");
+    read_high_scores();
+    read_screenshot_number();
+    EXPECT_EQ(high_scores[0], 0);
+    EXPECT_EQ(high_scores[1], 1200);
+    EXPECT_EQ(high_scores[2], 3400);
+    EXPECT_EQ(high_scores[3], 5600);
+    EXPECT_EQ(screenshot_number, 17);
+}
+
+TEST_F(SettingsRead, BindingsAreTakenOnlyWhenInRangeAndDistinct) {
+    const int custom_pads[5] = {9, 15, 4, 12, 6};
+    const int custom_keys[11] = {30, 32, 17, 31, 57, 28, 42, 29, 88, 14, 255};
+    struct Case {
+        const char* name;
+        int pad_file;   // -1: none changed
+        int pad_value;  // -1: file removed
+        int key_file;
+        int key_value;
+        bool taken;
+    } cases[] = {
+        {"custom set", -1, 0, -1, 0, true},
+        {"fire and jump on one bit", 1, 9, -1, 0, false},
+        {"shield and screenshot on one bit", 4, 4, -1, 0, false},
+        {"a direction bit", 2, 3, -1, 0, false},
+        {"a bit above 15", 3, 16, -1, 0, false},
+        {"a missing pad file", 2, -1, -1, 0, false},
+        {"two actions on one key", -1, 0, 9, 57, false},
+        {"key code 0", -1, 0, 0, 0, false},
+        {"key code 256", -1, 0, 10, 256, false},
+        {"a negative key code", -1, 0, 3, -30, false},
+        {"a missing key file", -1, 0, 6, -1, false},
+        {"escape bound", -1, 0, 9, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pads[5], keys[11];
+        std::memcpy(pads, custom_pads, sizeof pads);
+        std::memcpy(keys, custom_keys, sizeof keys);
+        write_bindings(pads, keys);
+        if (c.pad_file >= 0) {
+            if (c.pad_value < 0) fs::remove(pad_file(c.pad_file));
+            else write_text(pad_file(c.pad_file), std::to_string(c.pad_value));
+            pads[c.pad_file] = c.pad_value;
+        }
+        if (c.key_file >= 0) {
+            if (c.key_value < 0 && c.key_value != -30) fs::remove(key_file(c.key_file));
+            else write_text(key_file(c.key_file), std::to_string(c.key_value));
+            keys[c.key_file] = c.key_value;
+        }
+        std::memset(pad_bindings + 4, 0, sizeof(int32_t) * 6);
+        std::memset(key_bindings, 0, sizeof key_bindings);
+        read_settings();
+        if (c.taken) expect_bindings(pads, keys);
+        else expect_bindings(DEFAULT_PADS, DEFAULT_KEYS);
+    }
+}
+
+TEST_F(SettingsRead, NoFilesGiveSilenceAndTheDefaults) {
+    read_settings();
+    read_high_scores();
+    read_stage_progress();
+    read_screenshot_number();
+    EXPECT_EQ(se_volume, 0);
+    EXPECT_EQ(music_volume, 0);
+    expect_bindings(DEFAULT_PADS, DEFAULT_KEYS);
+    for (int d = 0; d < 4; ++d) {
+        EXPECT_EQ(high_scores[d], 0);
+        EXPECT_EQ(stage_progress[d], 1);
+    }
+    EXPECT_EQ(screenshot_number, 0);
+}
+
+// ---- writing ---------------------------------------------------------------------
+
+using SettingsWrite = SettingsFixture;
+
+TEST_F(SettingsWrite, EverythingSurvivesAWriteAndARead) {
+    const int pads[5] = {11, 10, 9, 8, 7};
+    const int keys[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    se_volume = 75;
+    music_volume = 25;
+    for (int i = 0; i < 5; ++i) pad_bindings[PAD_SLOTS[i]] = pads[i];
+    for (int i = 0; i < 11; ++i) key_bindings[KEY_SLOTS[i]] = keys[i];
+    write_settings();
+    for (int d = 0; d < 4; ++d) {
+        high_scores[d] = 1000 * (d + 1) + 7;
+        write_high_score(d);
+        write_stage_progress(d, 2 + d);
+    }
+    screenshot_number = 42;
+    write_screenshot_number();
+
+    EXPECT_EQ(read_text("Option/volumese.dat"), "75\r\n");
+    EXPECT_EQ(read_text("Option/confKey1.dat"), "2\r\n");  // right is the second key file
+    EXPECT_EQ(read_text("Option/score_insane.dat"), "4007\r\n");
+    for (const auto& entry : fs::directory_iterator("Option")) {
+        EXPECT_EQ(entry.path().extension(), ".dat") << entry.path();  // no temporary left behind
+    }
+
+    se_volume = music_volume = 0;
+    std::memset(pad_bindings, 0, sizeof pad_bindings);
+    std::memset(key_bindings, 0, sizeof key_bindings);
+    std::memset(high_scores, 0, sizeof high_scores);
+    screenshot_number = 0;
+    read_settings();
+    read_high_scores();
+    read_stage_progress();
+    read_screenshot_number();
+    EXPECT_EQ(se_volume, 75);
+    EXPECT_EQ(music_volume, 25);
+    expect_bindings(pads, keys);
+    for (int d = 0; d < 4; ++d) {
+        EXPECT_EQ(high_scores[d], 1000 * (d + 1) + 7);
+        EXPECT_EQ(stage_progress[d], 2 + d);
+    }
+    EXPECT_EQ(screenshot_number, 42);
+}
+
+TEST_F(SettingsWrite, SharedFireAndJumpBitWritesNothing) {
+    pad_bindings[BIND_FIRE] = pad_bindings[BIND_JUMP] = 6;
+    se_volume = 50;
+    write_settings();
+    EXPECT_TRUE(fs::is_empty("Option"));
+}
+
+TEST_F(SettingsWrite, ScoresAndProgressCountOnlyInNormalGames) {
+    struct Case {
+        int16_t mode;
+        uint8_t demo;
+        bool written;
+    } cases[] = {
+        {MODE_START, 0, true}, {MODE_REPLAY, 0, false}, {MODE_PRACTICE, 0, false},
+        {MODE_CONTROL_CHECK, 0, false}, {MODE_START, 1, false},  // the demonstration is a replay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.demo);
+        fs::remove("Option/score_normal.dat");
+        fs::remove("Option/start1.dat");
+        menu_cursors[0] = c.mode;
+        demo_replay_playing = c.demo;
+        high_scores[1] = 900;
+        stage_progress[1] = 1;
+        write_high_score(1);
+        write_stage_progress(1, 3);
+        EXPECT_EQ(fs::exists("Option/score_normal.dat"), c.written);
+        EXPECT_EQ(fs::exists("Option/start1.dat"), c.written);
+        EXPECT_EQ(stage_progress[1], c.written ? 3 : 1);
+    }
+}
+
+TEST_F(SettingsWrite, FurthestStageNeverGoesDownNorLeavesOneToSeven) {
+    struct Step {
+        int stage;
+        int16_t after;
+        bool writes;
+    } steps[] = {{3, 3, true}, {2, 3, false}, {3, 3, false}, {8, 3, false}, {0, 3, false}, {7, 7, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.stage);
+        fs::remove("Option/start2.dat");
+        write_stage_progress(2, step.stage);
+        EXPECT_EQ(stage_progress[2], step.after);
+        EXPECT_EQ(fs::exists("Option/start2.dat"), step.writes);
+    }
+    write_stage_progress(4, 3);   // no such difficulty
+    write_stage_progress(-1, 3);
+    EXPECT_EQ(read_text("Option/start2.dat"), "7\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("Option"), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsWrite, AFailedRewriteKeepsTheOldFile) {
+    write_text("Option/score_easy.dat", "123456\r\n");
+    fs::create_directory("Option/score_easy.dat.tmp");  // the new contents cannot be written
+    high_scores[0] = 7;
+    write_high_score(0);
+    EXPECT_EQ(read_text("Option/score_easy.dat"), "123456\r\n");
+    fs::remove("Option/score_easy.dat.tmp");
+    write_high_score(0);
+    EXPECT_EQ(read_text("Option/score_easy.dat"), "7\r\n");
+}
+
+TEST_F(SettingsWrite, MissingFoldersAreMadeAtStartUp) {
+    fs::remove_all("Option");
+    se_volume = 50;
+    pad_bindings[BIND_FIRE] = 4;
+    pad_bindings[BIND_JUMP] = 5;
+    write_settings();  // lost: no folder yet
+    EXPECT_FALSE(fs::exists("Option"));
+    create_missing_folders();
+    for (const char* folder : {"Option", "ScreenShots", "replay/easy", "replay/normal", "replay/hard",
+                               "replay/insane"}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    }
+    create_missing_folders();  // already there: nothing changes
+    write_settings();
+    EXPECT_EQ(read_text("Option/volumese.dat"), "50\r\n");
+}
+
+// ---- screenshots -------------------------------------------------------------------
+
+class SettingsScreenshot : public SettingsFixture {
+protected:
+    static void SetUpTestSuite() {
+        platform_test_use_headless_drivers();
+        sys_set_caption("ZorvathScreenshotTests");
+        sys_set_window_mode(1);
+        ASSERT_EQ(sys_init(), 0);
+    }
+    static void TearDownTestSuite() { sys_end(); }
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        fs::create_directory("ScreenShots");
+        set_default_bindings();
+        std::memset(button_hold_counters, 0, sizeof button_hold_counters);
+    }
+    static void press_screenshot(int count) { button_hold_counters[pad_bindings[BIND_SCREENSHOT]] = count; }
+};
+
+// The colour of one pixel of a 640x480 24-bit bottom-up BMP.
+uint32_t bmp_pixel(const std::string& bytes, int x, int y) {
+    const size_t at = 54 + (size_t(479 - y) * 640 + size_t(x)) * 3;
+    if (bytes.size() < at + 3) return 0xdeadbeef;
+    const auto b = uint8_t(bytes[at]), g = uint8_t(bytes[at + 1]), r = uint8_t(bytes[at + 2]);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+TEST_F(SettingsScreenshot, APressSavesTheDrawnPictureUnderTheNextNumber) {
+    gfx_set_blend_mode(BLEND_NONE, 255);
+    gfx_draw_box(0, 0, 640, 480, gfx_make_color(0, 0, 0), 1);
+    gfx_draw_box(100, 50, 200, 150, gfx_make_color(200, 40, 10), 1);
+    press_screenshot(1);
+    take_screenshot();
+    EXPECT_EQ(screenshot_number, 1);
+    const std::string picture = read_text("ScreenShots/SS0000.bmp");
+    ASSERT_EQ(picture.size(), 921654u);
+    EXPECT_EQ(picture.substr(0, 2), "BM");
+    EXPECT_EQ(bmp_pixel(picture, 150, 100), 0xC8280Au);
+    EXPECT_EQ(bmp_pixel(picture, 10, 10), 0u);
+    press_screenshot(2);  // held: no second picture
+    take_screenshot();
+    EXPECT_EQ(screenshot_number, 1);
+    EXPECT_FALSE(fs::exists("ScreenShots/SS0001.bmp"));
+}
+
+TEST_F(SettingsScreenshot, AnExistingFileIsKeptAndTheNumberMovesOn) {
+    screenshot_number = 3;
+    write_text("ScreenShots/SS0003.bmp", "mine");
+    press_screenshot(1);
+    take_screenshot();
+    EXPECT_EQ(screenshot_number, 4);
+    EXPECT_EQ(read_text("ScreenShots/SS0003.bmp"), "mine");
+    take_screenshot();
+    EXPECT_TRUE(fs::exists("ScreenShots/SS0004.bmp"));
+}
+
+TEST_F(SettingsScreenshot, NumbersAtTheEndsAndTheConfigurationPages) {
+    struct Case {
+        const char* name;
+        int32_t number;
+        int16_t page;
+        int32_t after;
+        const char* file;  // null: none
+    } cases[] = {
+        {"five digits", 12345, MENU_MAIN, 12346, "ScreenShots/SS12345.bmp"},
+        {"the largest number stays", INT32_MAX, MENU_MAIN, INT32_MAX, "ScreenShots/SS2147483647.bmp"},
+        {"negative", -1, MENU_MAIN, -1, nullptr},
+        {"configuration page", 0, MENU_CONFIG, 0, nullptr},
+        {"key page", 0, MENU_KEY_CONFIG, 0, nullptr},
+        {"weapon page", 0, MENU_WEAPON_SELECT, 1, "ScreenShots/SS0000.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("ScreenShots");
+        fs::create_directory("ScreenShots");
+        screenshot_number = c.number;
+        menu_state = c.page;
+        press_screenshot(1);
+        take_screenshot();
+        EXPECT_EQ(screenshot_number, c.after);
+        if (c.file) {
+            EXPECT_TRUE(fs::exists(c.file));
+        } else {
+            EXPECT_TRUE(fs::is_empty("ScreenShots"));
+        }
+    }
+}
+
+}  // namespace

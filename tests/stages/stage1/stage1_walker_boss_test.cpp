@@ -1,0 +1,222 @@
+// The stage-1 walker boss on a flat floor: the fight's start at trigger 1,
+// its walk patterns, the crab and arm-gun rhythms by difficulty, its death
+// once the arms are shot away and the won state when it lands.
+#include <cmath>
+#include <vector>
+
+#include "tests/support/stage1_fixture.h"
+#include "records/maths.h"
+
+namespace {
+
+using stage1_test::FLOOR_Y;
+
+constexpr int WALKER_BOSS = 11;
+constexpr int LAUNCHER = 1, LEFT_GUN = 2, LEFT_ARM = 3, RIGHT_GUN = 4, RIGHT_ARM = 5;
+constexpr int CRAB = 1;
+constexpr int GUN_BULLET = 6;
+
+class WalkerBoss : public stage1_test::Stage1World {
+protected:
+    Actor& boss() { return map_enemy_pool[0]; }
+
+    Actor& stand_at(double x) {
+        view_at(x - 320.0);
+        place(map_enemy_pool, 0, WALKER_BOSS, x, 300.0);
+        frame();
+        return boss();
+    }
+
+    // New launched units of a type since the last call.
+    int new_crabs() {
+        int n = 0;
+        for (int i = 0; i < LAUNCHED_UNIT_COUNT; ++i) {
+            const bool live = launched_unit_pool[i].state != STATE_FREE && launched_unit_pool[i].type == CRAB;
+            if (live && !seen_[i]) ++n;
+            seen_[i] = live;
+        }
+        return n;
+    }
+
+private:
+    bool seen_[LAUNCHED_UNIT_COUNT] = {};
+};
+
+TEST_F(WalkerBoss, StandsUntilTriggerOneThenStartsTheFightAndWalksToThePlayer) {
+    player.x = 1500.0;
+    player.y = 300.0;
+    stand_at(2000.0);
+    EXPECT_EQ(boss().y + 271.0, FLOOR_Y);
+    frames(40);
+    EXPECT_EQ(boss().x, 2000.0);
+    EXPECT_EQ(boss_fight, 0);
+    EXPECT_EQ(boss().front_parts[LEFT_ARM].hit_points, 750);
+    EXPECT_EQ(boss().front_parts[RIGHT_ARM].hit_points, 750);
+    boss_triggers[1] = 1;
+    frame();
+    EXPECT_EQ(boss_fight, 1);
+    EXPECT_EQ(music_request, MUSIC_BOSS);
+    for (int g = 0; g < 2; ++g) {
+        EXPECT_EQ(enemy_gauge_max[g], 750) << g;
+        EXPECT_EQ(enemy_gauge_value[g], 750) << g;
+    }
+    // Its first walk goes to where the player stood when the fight began.
+    EXPECT_EQ(boss().target_x, 1500.0);
+    player.x = 2600.0;
+    frames(100);
+    EXPECT_LT(boss().x, 2000.0 - 80.0);
+    EXPECT_GE(boss().x, 2000.0 - 102.0);  // about a pixel a frame
+}
+
+TEST_F(WalkerBoss, ChoosesItsNextWalkByTheArenaMiddleAndThePlayersDistance) {
+    player.x = 9100.0;
+    player.y = 300.0;
+    stand_at(9000.0);
+    boss_triggers[1] = 1;
+    // To the player (100 px right), then 480 px on toward x 10520 while the
+    // player is near, then 1280 px once the player is 320 px or more away.
+    std::vector<int> patterns;
+    std::vector<double> chosen_at;
+    int last_choice = -1000;
+    for (int f = 0; f < 1200 && patterns.size() < 2; ++f) {
+        frame();
+        if (boss().substate == 79) {  // chosen on the frame the countdown was set to 80
+            patterns.push_back(boss().pattern);
+            chosen_at.push_back(boss().x);
+            EXPECT_GE(f - last_choice, 80);
+            last_choice = f;
+        }
+    }
+    ASSERT_EQ(patterns.size(), 2u);
+    EXPECT_EQ(patterns[0], 1);
+    EXPECT_NEAR(chosen_at[0], 9100.0, 40.0);
+    EXPECT_EQ(patterns[1], 3);
+    EXPECT_NEAR(chosen_at[1], chosen_at[0] + 480.0, 40.0);
+}
+
+TEST_F(WalkerBoss, ThrowsCrabsTwiceACycleAndFourTimesOnceAnArmGunIsGone) {
+    struct Case {
+        bool gun_gone;
+        int crabs;
+    };
+    for (const Case& c : {Case{false, 2}, Case{true, 4}}) {
+        SetUp();
+        player.x = 1000.0;
+        player.y = 300.0;
+        stand_at(2000.0);
+        if (c.gun_gone) boss().front_parts[LEFT_GUN].state = STATE_FREE;
+        boss_triggers[1] = 1;
+        new_crabs();
+        int crabs = 0;
+        const int cycle = scale_interval_by_difficulty(1000);
+        for (int f = 0; f < cycle; ++f) {
+            frame();
+            crabs += new_crabs();
+        }
+        EXPECT_EQ(crabs, c.crabs) << c.gun_gone;
+    }
+}
+
+TEST_F(WalkerBoss, ArmGunsFireFourShotBurstsAimedByDifficulty) {
+    struct Case {
+        int difficulty;
+        int left_angle, right_angle;
+    };
+    // The player far left: on easy and normal both guns point straight down;
+    // on hard and insane each turns toward the player within its arc.
+    const Case cases[] = {{DIFFICULTY_EASY, 256, 256}, {DIFFICULTY_NORMAL, 256, 256},
+                          {DIFFICULTY_HARD, 320, 256}, {DIFFICULTY_INSANE, 320, 256}};
+    for (const Case& c : cases) {
+        SetUp();
+        difficulty = static_cast<int16_t>(c.difficulty);
+        player.x = 1000.0;
+        player.y = 200.0;
+        stand_at(2000.0);
+        frames(300);  // the guns settle on their aim while it waits
+        boss_triggers[1] = 1;
+        const int period = scale_interval_by_difficulty(c.difficulty >= DIFFICULTY_HARD ? 200 : 320);
+        std::vector<int> left, right;
+        bool taken[ENEMY_BULLET_COUNT] = {};
+        for (int f = 0; f < 2 * period + 80; ++f) {
+            frame();
+            for (int b = 0; b < ENEMY_BULLET_COUNT; ++b) {
+                const EnemyBullet& e = enemy_bullet_pool[b];
+                const bool live = e.state != STATE_FREE && e.kind == GUN_BULLET;
+                if (live && !taken[b]) (e.x < boss().x ? left : right).push_back(e.angle);
+                taken[b] = live;
+            }
+        }
+        ASSERT_FALSE(left.empty()) << c.difficulty;
+        ASSERT_FALSE(right.empty()) << c.difficulty;
+        EXPECT_EQ(left.size() % 4, 0u) << c.difficulty;
+        EXPECT_EQ(right.size() % 4, 0u) << c.difficulty;
+        for (int a : left) EXPECT_EQ(a, c.left_angle) << c.difficulty;
+        for (int a : right) EXPECT_EQ(a, c.right_angle) << c.difficulty;
+    }
+}
+
+TEST_F(WalkerBoss, ABrokenArmExplodesThenSmokesFromTheNextFrame) {
+    player.x = 1000.0;
+    player.y = 300.0;
+    stand_at(2000.0);
+    boss_triggers[1] = 1;
+    frames(5);
+    // Broken on a frame whose age is a multiple of 8: that frame only
+    // explodes; its smoke waits for the next multiple of 8.
+    ActorPart& arm = boss().front_parts[LEFT_ARM];
+    arm.age = 7;
+    arm.state = STATE_DYING;
+    arm.hit_points = 100;  // the boss lives on with the other arm
+    auto small_smokes = [] {
+        int n = 0;
+        for (const Effect& e : effect_pool) n += e.state != STATE_FREE && e.kind == 23;
+        return n;
+    };
+    frame();
+    EXPECT_EQ(arm.state, 4);
+    EXPECT_EQ(arm.frame, 2);
+    EXPECT_EQ(small_smokes(), 0);
+    frames(7);
+    EXPECT_EQ(small_smokes(), 0);
+    frame();
+    EXPECT_EQ(small_smokes(), 1);
+    EXPECT_EQ(arm.state, 4);
+}
+
+TEST_F(WalkerBoss, DiesOnceItsArmsAddUpBelowOneAndWinsTheStageWhenItLands) {
+    player.x = 1000.0;
+    player.y = 300.0;
+    stand_at(2000.0);
+    boss_triggers[1] = 1;
+    frames(5);
+    // A broken arm keeps the negative value of its last hit.
+    boss().front_parts[LEFT_ARM].hit_points = -6;
+    boss().front_parts[RIGHT_ARM].hit_points = 7;
+    frames(1);
+    EXPECT_EQ(boss().front_parts[LEFT_ARM].state, STATE_ACTIVE);  // not broken yet: the sum decides
+    boss().front_parts[RIGHT_ARM].hit_points = 5;
+    quiet();
+    frame();
+    EXPECT_EQ(boss().state, 4);
+    EXPECT_EQ(boss().foot_height, 40.0);
+    EXPECT_EQ(enemy_gauge_value[0], 0);
+    EXPECT_EQ(enemy_gauge_value[1], 0);
+    EXPECT_TRUE(heard(SOUND_MECH_DOWN));
+    const double dead_y = boss().y;
+    // It burns where it stands for 80 frames, then sinks onto the floor.
+    frames(80);
+    EXPECT_EQ(boss().y, dead_y);
+    EXPECT_EQ(boss_state, BOSS_STATE_NONE);
+    int fall = 0;
+    while (boss_state == BOSS_STATE_NONE && fall < 400) {
+        frame();
+        ++fall;
+    }
+    EXPECT_EQ(boss_state, BOSS_STATE_WON);
+    EXPECT_EQ(boss().y + 40.0, FLOOR_Y);
+    EXPECT_EQ(music_request, MUSIC_KEEP);
+    EXPECT_GT(screen_shake.duration, 0);
+    EXPECT_EQ(boss().state, 4);  // it stays in its slot
+}
+
+}  // namespace

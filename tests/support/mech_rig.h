@@ -1,0 +1,103 @@
+// The player's mech on a tiny map written by the test, driven frame by frame
+// with chosen buttons, as the play scene drives it (no window, no sound).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "services/input_replay.h"
+#include "services/sound.h"
+#include "tests/support/map_fixture.h"
+#include "world/effects.h"
+#include "world/fmf_map.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "world/player_mech.h"
+#include "records/run_state.h"
+
+namespace test_support {
+
+// Logical buttons as a mask, one bit per binding slot.
+constexpr unsigned HOLD_NONE = 0;
+constexpr unsigned HOLD_LEFT = 1u << BIND_LEFT, HOLD_UP = 1u << BIND_UP, HOLD_RIGHT = 1u << BIND_RIGHT;
+constexpr unsigned HOLD_DOWN = 1u << BIND_DOWN, HOLD_FIRE = 1u << BIND_FIRE, HOLD_JUMP = 1u << BIND_JUMP;
+constexpr unsigned HOLD_SHIELD = 1u << BIND_SHIELD, HOLD_SPECIAL = 1u << BIND_SPECIAL;
+
+class MechRig {
+public:
+    // Loads the map, starts a stage (2 unless told: its walk speed is the
+    // plain one) in free play and puts the mech at the start marker.
+    bool start(const std::vector<std::vector<int>>& rows, int16_t stage = 2) {
+        build_sin_cos_tables();
+        menu_cursors[0] = MODE_START;
+        demo_replay_playing = 0;
+        se_volume = 0;
+        reset_new_game();
+        stage_number = stage;
+        start_stage(stage);
+        bind_default_buttons();
+        if (!map_.load(rows)) return false;
+        stage_phase = PHASE_PLAY;
+        play_frame = 0;
+        scene_frame = 0;
+        return true;
+    }
+
+    // One frame with the buttons of `held` down.
+    void frame(unsigned held) {
+        for (int slot : {BIND_LEFT, BIND_UP, BIND_RIGHT, BIND_DOWN, BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL}) {
+            int32_t& counter = button_hold_counters[pad_bindings[slot]];
+            if (held & (1u << slot)) {
+                if (counter < HOLD_COUNT_MAX) counter += 1;
+            } else {
+                counter = 0;
+            }
+        }
+        for (int& request : sound_request_copy_) request = 0;
+        clear_sound_requests();
+        update_player();
+        for (int id = 0; id < SOUND_COUNT; ++id) sound_request_copy_[id] = sound_requests[id];
+        for (int16_t& cooldown : sound_cooldowns) cooldown = 0;
+        play_frame += 1;
+        scene_frame += 1;
+    }
+
+    void frames(int count, unsigned held) {
+        for (int i = 0; i < count; ++i) frame(held);
+    }
+
+    // Sets the buttons of `held` to a first-frame press and the others up,
+    // without running a frame (for the queries that read the buttons).
+    static void set_pressed(unsigned held) {
+        for (int slot : {BIND_LEFT, BIND_UP, BIND_RIGHT, BIND_DOWN, BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL}) {
+            button_hold_counters[pad_bindings[slot]] = (held & (1u << slot)) ? 1 : 0;
+        }
+    }
+
+    bool sound_requested(int id) const { return sound_request_copy_[id] != 0; }
+
+    static int live_effects(int kind) {
+        int count = 0;
+        for (const Effect& effect : effect_pool) count += effect.state != 0 && effect.kind == kind;
+        return count;
+    }
+
+private:
+    static void bind_default_buttons() {
+        pad_bindings[BIND_LEFT] = 1;
+        pad_bindings[BIND_UP] = 3;
+        pad_bindings[BIND_RIGHT] = 2;
+        pad_bindings[BIND_DOWN] = 0;
+        pad_bindings[BIND_FIRE] = 4;
+        pad_bindings[BIND_JUMP] = 5;
+        pad_bindings[BIND_SHIELD] = 6;
+        pad_bindings[BIND_SPECIAL] = 7;
+        for (int32_t& counter : button_hold_counters) counter = 0;
+    }
+
+    CollisionMapFixture map_;
+    int sound_request_copy_[SOUND_COUNT] = {};
+};
+
+}  // namespace test_support

@@ -1,0 +1,454 @@
+// The stand-in data generator: its tree, loaded by the game's own loaders on
+// the real platform layer (dummy drivers), has every file and every map.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "services/asset_catalogue.h"
+#include "services/scene_assets.h"
+#include "services/sound.h"
+#include "services/stage_sprites.h"
+#include "tests/support/test_support.h"
+#include "world/fmf_map.h"
+#include "enemies/actor_driver.h"
+#include "enemies/actor_pools.h"
+#include "records/game_state.h"
+
+namespace {
+
+// The generated tree, kept for the whole suite.
+test_support::TempFolder game_folder;
+test_support::ScopedWorkingFolder inside_game_folder;
+
+class StandinData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(game_folder.make("standin_data_"));
+        const std::string command =
+            std::string(ZORVATH_BUILD_DIR) + "/make_standin_data " + game_folder.path() + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_TRUE(inside_game_folder.enter(game_folder.path()));
+        platform_test_use_headless_drivers();
+        ASSERT_EQ(sys_init(), 0);
+        gfx_set_transparent_color(255, 0, 255);
+    }
+    static void TearDownTestSuite() {
+        sys_end();
+        EXPECT_TRUE(inside_game_folder.leave());
+        game_folder.remove();
+    }
+    void SetUp() override {
+        asset_half = 0;
+        stage_assets_loaded = 0;
+        difficulty = 0;
+        platform_test_clear_load_log();
+        platform_test_log_loads(true);
+    }
+    void TearDown() override { platform_test_log_loads(false); }
+};
+
+// Every file the log recorded exists.
+void expect_every_logged_file_exists() {
+    ASSERT_GT(platform_test_load_log_size(), 0);
+    for (int i = 0; i < platform_test_load_log_size(); ++i) {
+        struct stat info;
+        const char* path = platform_test_load_log_entry(i)->path;
+        EXPECT_EQ(stat(path, &info), 0) << path;
+    }
+}
+
+int image_width(int handle) {
+    int w = 0, h = 0;
+    gfx_get_image_size(handle, &w, &h);
+    return w;
+}
+
+int image_height(int handle) {
+    int w = 0, h = 0;
+    gfx_get_image_size(handle, &w, &h);
+    return h;
+}
+
+TEST_F(StandinData, EveryStageLoadsItsMapsAndAssetsWithoutAMissingFile) {
+    struct Area { int stage, area; };
+    const Area areas[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {99, 1}};
+    for (const Area& a : areas) {
+        platform_test_clear_load_log();
+        player.x = -5;
+        if (a.area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(a.stage, a.area)) << a.stage << "_" << a.area;
+        expect_every_logged_file_exists();
+        EXPECT_GT(player.x, 0) << "no player start in " << a.stage;
+        EXPECT_GE(map_columns, 16);
+        EXPECT_GE(map_rows, 11);
+        EXPECT_GT(map_enemy_images[10][0] | part_images[42][0], 0);
+        if (a.stage != 5 && a.stage != 7) {
+            EXPECT_GT(map_back_images[0], 0);
+            EXPECT_GT(background_columns, 0);
+        }
+        if (a.area == 1 && a.stage != 3) {
+            unload_stage_assets();
+        }
+    }
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+// A stage's first load decodes its pictures ahead: exactly the ones it loads.
+TEST_F(StandinData, EveryStageDecodesAheadExactlyThePicturesItLoads) {
+    for (int stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        platform_test_clear_load_log();
+        ASSERT_TRUE(load_stage_area(stage, 1));
+        int pictures = 0;
+        for (int i = 0; i < platform_test_load_log_size(); ++i) {
+            const PlatformLoadRecord* record = platform_test_load_log_entry(i);
+            if (record->sound) continue;
+            EXPECT_TRUE(platform_test_was_predecoded(record->path)) << record->path;
+            ++pictures;
+        }
+        EXPECT_GT(pictures, 0);
+        EXPECT_EQ(platform_test_predecoded_left(), 0);
+        unload_stage_assets();
+        if (stage == 2 || stage == 5) unload_enemy_half_assets();  // the next loads its set anew
+    }
+    unload_enemy_half_assets();
+}
+
+TEST_F(StandinData, TheCommonSceneAndLoadoutAssetsAllLoad) {
+    load_common_assets();
+    for (int main_weapon = 0; main_weapon < 3; ++main_weapon) {
+        player.main_weapon = int16_t(main_weapon);
+        player.special_weapon = int16_t(2 - main_weapon);
+        load_loadout_assets();
+        EXPECT_GT(player_gun_images[1], 0);
+        EXPECT_GT(player_pod_images[3], 0);
+    }
+    load_title_assets();
+    unload_title_assets();
+    load_opening_assets();
+    EXPECT_GT(text_line_count, 0);
+    unload_opening_assets();
+    stage_number = 1;
+    load_briefing_assets();
+    EXPECT_GT(text_line_count, 0);
+    unload_briefing_assets();
+    load_ending_assets();
+    EXPECT_GT(text_line_count, 0);
+    unload_ending_assets();
+    load_clear_board_assets();
+    unload_clear_board_assets();
+    expect_every_logged_file_exists();
+    EXPECT_GT(font_glyphs[65], 0);
+    EXPECT_EQ(image_width(font_glyphs[95]), 20);
+    for (int id = 3; id < 21; ++id) EXPECT_GT(sound_handles[id], 0) << id;
+    unload_common_assets();
+}
+
+// The pictures drawn over menu text and cursors keep only a rim: inside, what
+// lies under them shows.
+TEST_F(StandinData, FramesDrawnOverTextAreTransparentInside) {
+    load_title_assets();
+    struct Frame {
+        const char* name;
+        int handle;
+        int w, h;  // 0: any size
+    } frames[] = {
+        {"row backing", scenery_images[3][2], 240, 24},      {"lit row backing", scenery_images[3][1], 240, 24},
+        {"page overlay", scenery_images[3][0], 640, 480},    {"title frame", scenery_images[2][2], 640, 480},
+        {"main weapon row", scenery_images[4][0], 616, 166}, {"special weapon row", scenery_images[0][1], 616, 166},
+        {"weapon choice", scenery_images[1][0], 192, 127},
+    };
+    const uint32_t under = gfx_make_color(10, 200, 30);
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        int w = 0, h = 0;
+        ASSERT_EQ(gfx_get_image_size(frame.handle, &w, &h), 0);
+        EXPECT_EQ(w, frame.w);
+        EXPECT_EQ(h, frame.h);
+        gfx_set_blend_mode(BLEND_NONE, 0);
+        gfx_draw_box(0, 0, 640, 480, under, 1);
+        gfx_draw_image(0, 0, frame.handle, 1);
+        // A cursor near the left edge and text across the middle.
+        for (const int x : {5, w / 2, w - 6}) {
+            for (const int y : {4, h / 2, h - 5}) EXPECT_EQ(platform_test_read_pixel(x, y) & 0xffffff, 0x0ac81eu) << x << "," << y;
+        }
+        EXPECT_NE(platform_test_read_pixel(0, 0) & 0xffffff, 0x0ac81eu);  // the rim itself shows
+    }
+    unload_title_assets();
+}
+
+TEST_F(StandinData, CutOutsGetTheirWholeRectangle) {
+    load_common_assets();
+    load_enemy_half_assets(1);
+    EXPECT_EQ(image_width(item_container_images[3]), 40);
+    EXPECT_EQ(image_height(item_images[8][3]), 12);
+    EXPECT_EQ(image_width(part_images[3][11]), 56);
+    EXPECT_EQ(image_height(part_images[3][11]), 94);
+    load_enemy_half_assets(4);
+    EXPECT_EQ(image_height(item_images[5][3]), 8);
+    load_stage_assets(4);
+    stage_assets_loaded = 1;
+    EXPECT_EQ(image_width(part_images[6][15]), 64);
+    EXPECT_EQ(image_height(part_images[6][15]), 192);
+    EXPECT_EQ(image_width(part_images[43][5]), 64);
+    EXPECT_EQ(image_height(part_images[20][7]), 64);
+    unload_stage_assets();
+    unload_enemy_half_assets();
+    unload_common_assets();
+}
+
+TEST_F(StandinData, SampleReplaysScriptsAndMusicHaveTheirShape) {
+    for (int d = 0; d < 4; ++d) {
+        struct stat info;
+        const std::string path = "data/mihon" + std::to_string(d) + ".rpy";
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, 512000);
+    }
+    for (int set : {1, 4, 6, 8, 9}) {
+        load_music_set(set);
+        EXPECT_GT(music_handles[0], 0) << set;
+    }
+    load_music_set(0);
+    expect_every_logged_file_exists();
+    // Scripts end their lines with CR LF.
+    FILE* file = std::fopen("data/ed.txt", "rb");
+    ASSERT_NE(file, nullptr);
+    char bytes[64] = {};
+    const size_t got = std::fread(bytes, 1, sizeof bytes - 1, file);
+    std::fclose(file);
+    const std::string text(bytes, got);
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+}
+
+int live_records(const Actor* pool, int count) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) n += pool[i].state != STATE_FREE;
+    return n;
+}
+
+// Together the first sheet set's maps (stages 1 to 3 and the control check)
+// place every first-set map-enemy type and use every wave generator; the
+// generators that release heavy tanks stay in stage 1, where the tank's stage
+// part is a gun.
+TEST_F(StandinData, TheFirstSetMapsHoldEveryCommonEnemyAndGenerator) {
+    struct Area {
+        int stage, area;
+    };
+    const Area areas[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {99, 1}};
+    std::set<int> map_types, generators, unit_types;
+    for (const Area& a : areas) {
+        if (a.area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(a.stage, a.area)) << a.stage;
+        for (int row = 0; row < map_rows; ++row) {
+            for (int column = 0; column < map_columns; ++column) {
+                const int code = map_object_layer[row * MAP_MAX_COLUMNS + column];
+                if (code >= 1 && code <= 10) map_types.insert(code - 1);
+                if (code < 65 || code > 76) continue;
+                generators.insert(code);
+                if (code == 66 || code == 75 || code == 76) {
+                    EXPECT_EQ(a.stage, 1) << "generator " << code;
+                }
+            }
+        }
+        // Walking the view across the map releases the units of its generators.
+        clear_object_pools();
+        stage_number = int16_t(a.stage);
+        difficulty = DIFFICULTY_NORMAL;
+        boss_state = 0;
+        boss_fight = 0;
+        player.motion_code = 2;
+        player.y = 200.0;
+        scroll_y = 0.0;
+        play_frame = 0;
+        for (double x = 0.0; x <= map_columns * 40.0 - 640.0; x += 1.0) {  // a slow walk
+            scroll_x = -x;
+            player.x = x + 320.0;
+            update_actors();
+            ++play_frame;
+            for (const Actor& u : spawned_unit_pool) {
+                if (u.state != STATE_FREE && u.type < 10) unit_types.insert(u.type);  // the common types
+            }
+        }
+    }
+    EXPECT_EQ(unit_types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(map_types, (std::set<int>{0, 1, 2, 3, 4, 8, 9}));
+    std::set<int> every_generator;
+    for (int code = 65; code <= 76; ++code) every_generator.insert(code);
+    EXPECT_EQ(generators, every_generator);
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+// Each stand-in map holds object codes that its sheet set can run: its placed
+// records exist from the first frame, only wave generators stay in the layer,
+// and walking the view across the map lets the generators release units.
+TEST_F(StandinData, EveryStageSpawnsItsPlacementsAndItsWaves) {
+    struct Area {
+        int stage, area;
+        bool waves;
+    };
+    const Area areas[] = {{1, 1, true}, {2, 1, true}, {3, 1, true}, {3, 2, true}, {4, 1, true},
+                          {5, 1, false}, {6, 1, true}, {7, 1, false}, {99, 1, true}};
+    for (const Area& a : areas) {
+        if (a.area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(a.stage, a.area)) << a.stage;
+        clear_object_pools();
+        stage_number = int16_t(a.stage);
+        boss_state = 0;
+        boss_fight = 0;
+        player.motion_code = 2;
+        play_frame = 0;
+        scroll_x = 0.0;
+        scroll_y = 0.0;
+        update_actors();
+        EXPECT_GE(live_records(map_enemy_pool, MAP_ENEMY_COUNT), 3) << a.stage;
+        const bool first_set = a.stage <= 3 || a.stage == 99;
+        for (const Actor& e : map_enemy_pool) {
+            if (e.state == STATE_FREE || e.type >= 10) continue;
+            // The first set runs nothing for types 5-7, the second for 7-9.
+            if (first_set) {
+                EXPECT_TRUE(e.type < 5 || e.type > 7) << a.stage << " type " << e.type;
+            } else {
+                EXPECT_LT(e.type, 7) << a.stage << " type " << e.type;
+            }
+        }
+        for (int row = 0; row < map_rows; ++row) {
+            for (int column = 0; column < map_columns; ++column) {
+                const int code = map_object_layer[row * MAP_MAX_COLUMNS + column];
+                if (code == 0) continue;
+                EXPECT_TRUE(code >= 65 && code <= 76) << a.stage << " code " << code;
+                // The second set has units only for generators 65-68 and 74-76.
+                if (!first_set) {
+                    EXPECT_TRUE(code <= 68 || code >= 74) << a.stage << " code " << code;
+                }
+            }
+        }
+        // Units come and go with the view, so any unit seen on the way counts.
+        const double far_end = map_columns * 40.0 - 640.0;
+        scroll_y = -(map_rows * 40.0 - 420.0);  // the view down at the floor, where the generators sit
+        bool any_unit = false;
+        for (double x = 0.0; x <= far_end; x += 4.0) {
+            scroll_x = -x;
+            player.x = x + 320.0;
+            ++play_frame;
+            update_actors();
+            any_unit = any_unit || live_records(spawned_unit_pool, SPAWNED_UNIT_COUNT) > 0;
+        }
+        EXPECT_EQ(any_unit, a.waves) << a.stage;
+        if (a.area == 1 && a.stage != 3) unload_stage_assets();
+    }
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+// The second set's placements sit where their types need them: ceiling
+// turrets under a ceiling, walkers only where their sheets load, hover
+// platforms inside a scroll lock, no carried bomb on its own, and in stage 4
+// a deep map whose big walker lies beyond boss trigger 1.
+TEST_F(StandinData, SecondSetPlacementsSitWhereTheirTypesNeed) {
+    for (int stage = 4; stage <= 7; ++stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(load_stage_area(stage, 1));
+        int walkers = 0;
+        for (int row = 0; row < map_rows; ++row) {
+            for (int column = 0; column < map_columns; ++column) {
+                const int code = map_object_layer[row * MAP_MAX_COLUMNS + column];
+                EXPECT_NE(code, 8) << column << "," << row;
+                if (code == 2) {
+                    ASSERT_GT(row, 0);
+                    EXPECT_EQ(map_collision_layer[(row - 1) * MAP_MAX_COLUMNS + column], 1) << column << "," << row;
+                }
+                if (code == 3 || code == 5) {
+                    EXPECT_TRUE(stage == 4 || stage == 6) << column << "," << row;
+                }
+                if (code == 6) {
+                    EXPECT_GT(scroll_limit_right[0], column * 40) << column << "," << row;
+                }
+                if (code == 3 && stage == 4) {
+                    ++walkers;
+                    EXPECT_GT(column * 40, boss_trigger_x[1]);
+                }
+            }
+        }
+        if (stage == 4) {
+            EXPECT_GT(map_rows, 30);
+            EXPECT_GE(boss_trigger_x[1], 0);
+            EXPECT_GT(boss_trigger_y[1], 1200);
+            EXPECT_EQ(walkers, 1);
+        }
+        unload_stage_assets();
+    }
+    unload_enemy_half_assets();
+}
+
+}  // namespace
+
+namespace {
+
+// Stage 1 is a whole stage: the mech starts in the air for the transport's
+// intro, the battleship waits behind trigger 0 and the barrier with the
+// buildings on its race to x 5120 inside lock 0, the walker boss lies beyond
+// trigger 1 in a map long enough for its walk, and the background holds
+// exactly one tower shield and no carrier.
+TEST_F(StandinData, StageOneHoldsItsSetPiecesWhereTheyPlay) {
+    ASSERT_TRUE(load_stage_area(1, 1));
+    clear_object_pools();
+    stage_number = 1;
+    asset_half = 1;
+    boss_state = 0;
+    boss_fight = 0;
+    boss_triggers[0] = boss_triggers[1] = 0;
+    play_frame = 0;
+    scroll_x = 0.0;
+    scroll_y = 0.0;
+    const double start_feet = player.y + player.body_bottom_extent;
+    update_actors();
+    EXPECT_LE(start_feet, 360.0 - 80.0) << "the mech starts in the air";
+    EXPECT_GE(map_columns, 275);
+
+    int towers = 0;
+    for (const Actor& s : scenery_pool) towers += s.state != STATE_FREE && s.type == 7;
+    EXPECT_EQ(towers, 1);
+    EXPECT_EQ(scenery_pool[stage_timeline].type, 7);
+
+    const Actor* battleship = nullptr;
+    const Actor* boss = nullptr;
+    std::vector<const Actor*> buildings;
+    for (const Actor& e : map_enemy_pool) {
+        if (e.state == STATE_FREE) continue;
+        EXPECT_NE(e.type, 16) << "no carrier in stage 1";
+        if (e.type == 10) battleship = &e;
+        if (e.type == 11) boss = &e;
+        if (e.type >= 13 && e.type <= 15) buildings.push_back(&e);
+    }
+    ASSERT_NE(battleship, nullptr);
+    ASSERT_NE(boss, nullptr);
+    const double trigger0 = boss_trigger_x[0], trigger1 = boss_trigger_x[1];
+    EXPECT_LT(trigger0, barrier_left_col * 40.0);
+    EXPECT_LT(barrier_right_col * 40.0, battleship->x);
+    // From the barrier the view's right edge (about 320 px ahead) reaches it.
+    EXPECT_LT(battleship->x, barrier_left_col * 40.0 + 320.0);
+    EXPECT_LT(battleship->x, 5120.0);
+    EXPECT_GE(scroll_limit_right[0], 5120 + 560);
+    EXPECT_GE(buildings.size(), 3u);
+    for (const Actor* b : buildings) {
+        EXPECT_GT(b->x, battleship->x) << b->type;
+        EXPECT_LE(b->x, 5120.0 + 444.0) << b->type;
+    }
+    EXPECT_GT(trigger1, scroll_limit_right[0]);
+    EXPECT_GT(boss->x, trigger1);
+    EXPECT_LE(scroll_limit_left[1], 5120);
+    EXPECT_GE(scroll_limit_right[1], 10520 + 640);
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+}  // namespace

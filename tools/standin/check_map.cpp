@@ -1,0 +1,29 @@
+// The control check's stand-in map: every kind of ground in a short walk.
+#include "tools/standin/map_builder.h"
+#include "tools/standin/maps.h"
+
+namespace standin {
+
+namespace {
+
+const Segment CHECK_GROUND[] = {{FLAT, 8}, {SLOPE_UP, 1}, {FLAT, 4}, {SLOPE_DOWN, 1}, {FLAT, 4}, {STEEP_UP, 1},
+                                {FLAT, 4}, {STEP_DOWN, 1}, {FLAT, 4}, {WALL, 1}, {FLAT, 4}, {LEDGE, 4},
+                                {FLAT, 30}};
+
+const Placement CHECK_OBJECTS[] = {
+    {12, 7, 1},  {24, 7, 2},  {31, 7, 9},  {34, 8, 4},  {45, 8, 3},
+    {6, 8, 193}, {28, 8, 195}, {40, 8, 197},
+    {50, 8, 65}, {51, 8, 65}, {52, 8, 65},
+};
+
+const StagePlan CHECK_PLAN = {"data/map/stage99_1/map99.fmf", nullptr, CHECK_GROUND, count_of(CHECK_GROUND), false,
+                              CHECK_OBJECTS, count_of(CHECK_OBJECTS)};
+
+}  // namespace
+
+bool write_check_maps() {
+    bool ok = write_stage_maps(CHECK_PLAN);
+    return ok;
+}
+
+}  // namespace standin
