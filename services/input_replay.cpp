@@ -249,7 +249,7 @@ bool write_replay_file(const char* path) {
 
 void read_replay_file(const char* path) {
     std::memset(replay_inputs, REPLAY_FILL_BYTE, sizeof replay_inputs);
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = path ? file_open_regular(path) : nullptr;
     if (!file) return;
     const size_t got = std::fread(replay_inputs, 1, REPLAY_SIZE, file);
     // fread may leave the bytes past a short read undefined: fill them again.

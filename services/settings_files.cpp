@@ -91,7 +91,7 @@ bool read_number(FILE* file, long long min, long long max, long long* out) {
 }
 
 bool read_number_file(const char* path, long long min, long long max, long long* out) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = file_open_regular(path);
     if (!file) return false;
     const bool found = read_number(file, min, max, out);
     std::fclose(file);
