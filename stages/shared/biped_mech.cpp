@@ -427,6 +427,18 @@ void update_mech_gun_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t 
     }
 }
 
+int16_t fire_tied_bullet(int kind, int16_t angle, double speed, Actor* pool, uint16_t slot, ActorPart* parts,
+                         uint16_t index, double along, double across, int16_t param) {
+    const ActorPart& p = parts[index];
+    const int16_t bullet = spawn_enemy_bullet(kind, angle, speed, offset_x_by_angle(p.x, along, across, p.angle),
+                                              offset_y_by_angle(p.y, along, across, p.angle), 0);
+    if (bullet >= 0) {
+        attach_enemy_bullet(bullet, static_cast<int16_t>(slot), static_cast<int16_t>(index), along, across, pool, parts,
+                            param);
+    }
+    return bullet;
+}
+
 }  // namespace biped_mech
 
 using namespace biped_mech;

@@ -140,4 +140,9 @@ struct GunBurst {
 void update_mech_gun_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, bool right_copy,
                          const GunBurst& burst);
 
+// A bullet tied to the part that fires it, starting at its muzzle (along and
+// across the part's angle); the slot, or -1 when the pool was full.
+int16_t fire_tied_bullet(int kind, int16_t angle, double speed, Actor* pool, uint16_t slot, ActorPart* parts,
+                         uint16_t index, double along, double across, int16_t param);
+
 }  // namespace biped_mech

@@ -40,7 +40,7 @@ TEST_F(BipedMech, StandsFrozenUntilItsOwnTriggerThenEasesFromItsFirstSpeed) {
     struct Case {
         int stage, own_trigger, other_trigger;
     };
-    const Case cases[] = {{2, 1, 0}};
+    const Case cases[] = {{2, 1, 0}, {3, 0, 1}};
     for (const Case& c : cases) {
         SetUp();
         enter_stage(c.stage);
@@ -384,7 +384,7 @@ TEST_F(BipedMech, EveryMemberSinksThenReleasesTheCameraWithItsBanner) {
         bool kills_launched_units;
         int pose_at_death, pose_after;
     };
-    const Case cases[] = {{2, 2, 16, false, 2, 3}};
+    const Case cases[] = {{2, 2, 16, false, 2, 3}, {3, 2, 15, false, 1, 0}};
     for (const Case& c : cases) {
         SetUp();
         enter_stage(c.stage);
