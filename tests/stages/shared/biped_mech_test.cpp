@@ -39,14 +39,16 @@ protected:
 TEST_F(BipedMech, StandsFrozenUntilItsOwnTriggerThenEasesFromItsFirstSpeed) {
     struct Case {
         int stage, own_trigger, other_trigger;
+        double foot;
+        double speed_after;  // eased from 3.2 toward its far walk by its step
     };
-    const Case cases[] = {{2, 1, 0}, {3, 0, 1}};
+    const Case cases[] = {{2, 1, 0, 70.0, 3.0}, {3, 0, 1, 70.0, 3.0}, {4, 0, 1, 72.0, 2.8}};
     for (const Case& c : cases) {
         SetUp();
         enter_stage(c.stage);
         place_mech(1000.0, -300.0);  // the player on its right: it would turn
         const double y = mech().y;
-        EXPECT_EQ(y + FOOT, FLOOR_Y) << c.stage;
+        EXPECT_EQ(y + c.foot, FLOOR_Y) << c.stage;
         const int age = mech().age;
         boss_triggers[c.other_trigger] = 1;
         frames(40);
@@ -59,13 +61,13 @@ TEST_F(BipedMech, StandsFrozenUntilItsOwnTriggerThenEasesFromItsFirstSpeed) {
         EXPECT_EQ(mech().active_margin_x, 400) << c.stage;
         EXPECT_EQ(enemy_gauge_max[0], 0) << c.stage;
         boss_triggers[c.own_trigger] = 1;
-        player.x = 400.0;  // far on its left: it walks in at 2.0
+        player.x = 600.0;  // 400 px on its left: it walks in
         frame();
         EXPECT_EQ(mech().active_margin_x, 1600) << c.stage;
         EXPECT_EQ(enemy_gauge_max[0], 2200) << c.stage;
         EXPECT_EQ(enemy_gauge_value[0], 2200) << c.stage;
-        EXPECT_NEAR(mech().speed, 3.0, 1e-12) << c.stage;
-        EXPECT_NEAR(mech().x, 997.0, 1e-12) << c.stage;
+        EXPECT_NEAR(mech().speed, c.speed_after, 1e-12) << c.stage;
+        EXPECT_NEAR(mech().x, 1000.0 - c.speed_after, 1e-12) << c.stage;
     }
 }
 
@@ -384,7 +386,7 @@ TEST_F(BipedMech, EveryMemberSinksThenReleasesTheCameraWithItsBanner) {
         bool kills_launched_units;
         int pose_at_death, pose_after;
     };
-    const Case cases[] = {{2, 2, 16, false, 2, 3}, {3, 2, 15, false, 1, 0}};
+    const Case cases[] = {{2, 2, 16, false, 2, 3}, {3, 2, 15, false, 1, 0}, {4, 1, 15, true, 3, 3}};
     for (const Case& c : cases) {
         SetUp();
         enter_stage(c.stage);
