@@ -7,11 +7,12 @@
 
 #include <cstring>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "scenes/play_scene.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "records/game_state.h"
+#include "world/stage_load.h"
 #include "world/hit_detection.h"
 #include "records/maths.h"
 #include "world/player_shots.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "enemies/part_motion.h"
 #include "world/collision.h"
 #include "records/game_state.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "records/stage_table.h"
 
 using ActorHandler = void (*)(int slot);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // The landing legs with size 0: silent, shown only while the owner lands.
 void common_landing_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // stages/stage1/background_battle.cpp
 void stage1_ally_squad_update(int slot);

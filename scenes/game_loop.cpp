@@ -16,7 +16,7 @@
 #include "services/stage_sprites.h"
 #include "scenes/story_scenes.h"
 #include "scenes/title_menu.h"
-#include "world/fmf_map.h"
+#include "world/stage_load.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/stage_table.h"
@@ -76,7 +76,7 @@ void run_back_to_title_scene() {
     continues_left = RUN_CONTINUES;
     reset_new_game();
     load_title_assets();
-    unload_stage_assets();
+    unload_stage();
 }
 
 void run_title_menu_scene() {
@@ -89,7 +89,6 @@ void run_title_menu_scene() {
 void run_stage_load_scene() {
     start_stage(stage_number);
     if (load_stage_area(stage_number, 1)) {
-        load_music_set(stage_row(stage_number).music_set);
         scene = SCENE_PLAY;
     } else {
         scene = SCENE_QUIT;
@@ -317,7 +316,7 @@ void unload_scene_assets() {
     unload_ending_assets();
     unload_briefing_assets();
     unload_enemy_half_assets();
-    unload_stage_assets();
+    unload_stage();
     unload_clear_board_assets();
 }
 

@@ -206,6 +206,9 @@ double screen_y(double y) { return world_to_screen_y(y); }
 
 }  // namespace
 
+double world_to_screen_x(double x) { return x + scroll_x; }
+double world_to_screen_y(double y) { return y + scroll_y; }
+
 int get_collision_cell(double x, double y, int16_t& column, int16_t& row) {
     const int c = column_of(x);
     const int r = row_of(y);

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "world/bullet_kinds.h"

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "world/collision.h"
@@ -15,6 +15,7 @@
 #include "records/game_state.h"
 #include "world/items.h"
 #include "records/maths.h"
+#include "world/score.h"
 #include "world/player_shots.h"
 #include "records/run_state.h"
 

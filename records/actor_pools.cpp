@@ -1,11 +1,11 @@
 // The four actor pools: zero at program start, emptied at every stage start
 // and area change. A freed slot is reused without clearing, so init_actor
 // leaves the fields each kind sets up for itself as the last occupant left them.
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 #include <cstring>
 
-#include "world/fmf_map.h"
+#include "records/map_layers.h"
 
 Actor map_enemy_pool[MAP_ENEMY_COUNT];
 Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
