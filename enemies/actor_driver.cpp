@@ -108,8 +108,8 @@ void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& co
 }
 
 int16_t facing_sign_of(int32_t facing) {
-    if (facing == 0) return 1;
-    if (facing == 2) return -1;
+    if (facing == ACTOR_FACING_LEFT) return 1;
+    if (facing == ACTOR_FACING_RIGHT) return -1;
     return 0;
 }
 

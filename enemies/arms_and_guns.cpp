@@ -14,7 +14,6 @@
 
 namespace {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 // The arm swing.
 constexpr int ARM_SWING_RATE = 4;
@@ -112,7 +111,7 @@ bool attach(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
 bool attached_and_facing(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
     if (!attach(pool, slot, parts, index) || p.state != STATE_ACTIVE) return false;
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         p.fire_timer = 0;
         return false;
@@ -129,7 +128,7 @@ bool started(ActorPart& p) {
     return true;
 }
 
-double side_by_facing(const ActorPart& p, double side) { return p.facing == FACING_RIGHT ? side : -side; }
+double side_by_facing(const ActorPart& p, double side) { return p.facing == ACTOR_FACING_RIGHT ? side : -side; }
 
 bool is_burst_count(int16_t count) {
     return count >= BURST_LAST && count <= BURST_FIRST && (BURST_FIRST - count) % BURST_EVERY == 0;
@@ -205,7 +204,7 @@ void count_down_arm_shot(ActorPart& p, double muzzle, double side, bool casing) 
         return;
     }
     if (casing) {
-        const bool right = p.facing == FACING_RIGHT;
+        const bool right = p.facing == ACTOR_FACING_RIGHT;
         throw_casing(right ? p.x - CASING_SIDE : p.x + CASING_SIDE, p.y - CASING_RISE, right);
     }
 }
@@ -213,7 +212,7 @@ void count_down_arm_shot(ActorPart& p, double muzzle, double side, bool casing) 
 void pile_strike(Actor* pool, uint16_t slot, ActorPart& p) {
     const Actor& a = pool[slot];
     const ActorPart& arm = a.back_parts[0];
-    p.x = a.facing == FACING_RIGHT ? arm.x + PILE_SIDE : arm.x - PILE_SIDE;
+    p.x = a.facing == ACTOR_FACING_RIGHT ? arm.x + PILE_SIDE : arm.x - PILE_SIDE;
     p.y = arm.y - PILE_RISE;
     p.state = a.state;
     if (p.fire_timer <= 0) return;
@@ -238,14 +237,14 @@ void swing_arm_with_walk(const Actor& a, ActorPart& p) {
 
 void mirror_angle_to_facing(ActorPart& p) {
     const int angle = p.angle;
-    const bool wrong_side = p.facing == FACING_LEFT    ? (angle > 768 || angle < 256)
-                            : p.facing == FACING_RIGHT ? (angle >= 257 && angle <= 767)
+    const bool wrong_side = p.facing == ACTOR_FACING_LEFT    ? (angle > 768 || angle < 256)
+                            : p.facing == ACTOR_FACING_RIGHT ? (angle >= 257 && angle <= 767)
                                                        : false;
     if (wrong_side) p.angle = static_cast<int16_t>(wrap_angle(ANGLE_HALF_TURN - angle));
 }
 
 bool player_in_front(const Actor& a) {
-    return (a.facing == FACING_LEFT && player.x < a.x) || (a.facing == FACING_RIGHT && player.x > a.x);
+    return (a.facing == ACTOR_FACING_LEFT && player.x < a.x) || (a.facing == ACTOR_FACING_RIGHT && player.x > a.x);
 }
 
 bool fire_part_shot(ActorPart& p, int kind, double speed, double along, double across, double recoil) {
@@ -270,7 +269,7 @@ void half1_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     }
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t reach_frame = static_cast<int16_t>(p.anim_counter * 2);
     p.angle = left ? ANGLE_HALF_TURN : 0;
     if (p.variant == 1) {
@@ -295,7 +294,7 @@ void half2_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     }
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     p.angle = left ? ANGLE_HALF_TURN : 0;
     if (p.variant == 1) {
         p.frame = left ? 0 : 1;
@@ -328,7 +327,7 @@ void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
     }
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
     p.frame = (p.variant == 1 ? 0 : 2) + (left ? 0 : 1);
     const int16_t rest = left ? ANGLE_HALF_TURN : 0;
@@ -351,7 +350,7 @@ void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t
     if (started(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
     p.frame = (p.variant == 1 ? 0 : 2) + (left ? 0 : 1);
     const int16_t rest = left ? FIRST_SET_REST_LEFT : FIRST_SET_REST_RIGHT;
@@ -371,7 +370,7 @@ void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* part
     if (started(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
     const int16_t rest = left ? ANGLE_HALF_TURN : 0;
     int16_t target = rest;
@@ -405,7 +404,7 @@ void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* part
     const double y = offset_y_by_angle(p.y, HEAVY_MUZZLE, side_by_facing(p, HEAVY_SIDE), p.angle);
     if (spawn_enemy_bullet(0, p.angle, scale_speed_by_difficulty(HEAVY_SHOT_SPEED), x, y, 1) < 0) return;
     p.recoil = ARM_RECOIL;
-    const bool right = a.facing == FACING_RIGHT;
+    const bool right = a.facing == ACTOR_FACING_RIGHT;
     throw_casing(right ? a.x - HEAVY_CASING_SIDE : a.x + HEAVY_CASING_SIDE, a.y - HEAVY_CASING_RISE, right);
 }
 
@@ -418,14 +417,14 @@ void half1_twin_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_
         p.state = STATE_FREE;
         return;
     }
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         p.fire_timer = 0;
         return;
     }
     p.y += a.draw_offset_y;
     p.frame = 0;
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t target = clamped(part_aim(p, player.x, player.y), left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
                                    left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
     mirror_angle_to_facing(p);
@@ -449,7 +448,7 @@ void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     ActorPart& p = parts[index];
     if (started(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y);
     int16_t target;
     if (left) {
@@ -481,12 +480,12 @@ void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
         return;
     }
     p.draw_offset_y = a.draw_offset_y;
-    if (a.facing == FACING_TURNING) {
+    if (a.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         return;
     }
     p.frame = a.facing / 2 + p.segment * 2;
-    const bool left = a.facing == FACING_LEFT;
+    const bool left = a.facing == ACTOR_FACING_LEFT;
     const int16_t target = clamped(part_aim(p, player.x, player.y + WALKER_AIM_BELOW),
                                    left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
                                    left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
@@ -521,7 +520,7 @@ void half2_stage5_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
         return;
     }
     if (!attached_and_facing(pool, slot, parts, index)) return;
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     for (int i = 0; i < 4; ++i) {
         p.hit_dx[i] = static_cast<int16_t>(left ? -STAGE5_ARM_DX[i] : STAGE5_ARM_DX[i]);
         p.hit_dy[i] = static_cast<int16_t>(left ? -STAGE5_ARM_DY[i] : STAGE5_ARM_DY[i]);
@@ -536,7 +535,7 @@ void half2_stage5_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
     ActorPart& p = parts[index];
     if (started(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y);
     int16_t target;
     if (left) {

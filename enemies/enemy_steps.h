@@ -14,7 +14,6 @@
 
 namespace enemy_steps {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 // The dying step after STATE_DYING that wrecks, sinking bodies and the
 // troopers' puff countdown use.

@@ -488,9 +488,9 @@ void flyer_hover(Actor& a) {
     step_heading_toward(a, player.x + a.target_x, player.y - FLYER_HOVER_ABOVE);
     ++a.substate;
     ++a.subtimer;
-    if (a.substate > HOVER_FRAMES && (a.facing == FACING_LEFT || a.facing == FACING_RIGHT)) {
+    if (a.substate > HOVER_FRAMES && (a.facing == ACTOR_FACING_LEFT || a.facing == ACTOR_FACING_RIGHT)) {
         a.pattern = FLYER_TURNING_AWAY;
-        a.subtimer = a.facing == FACING_RIGHT ? LEAVE_RIGHT : LEAVE_LEFT;
+        a.subtimer = a.facing == ACTOR_FACING_RIGHT ? LEAVE_RIGHT : LEAVE_LEFT;
     }
     if (a.substate % HOVER_SPEED_EVERY == 0) a.target_y = random_hover_speed(FLYER_HOVER_SPEED_EIGHTHS);
     ease_speed(a, FLYER_EASE, a.target_y);

@@ -41,7 +41,7 @@ void init_actor(Actor* pool, int16_t slot, int16_t type) {
     a.state = STATE_NEW;
     a.age = 1;
     a.type = type;
-    a.facing = 0;
+    a.facing = ACTOR_FACING_LEFT;
     a.player_side_frames = 0;
     a.score_value = 0;
     a.angle = 0;

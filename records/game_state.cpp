@@ -61,7 +61,6 @@ constexpr int16_t POD_REST_ANGLE = 768;
 constexpr int16_t BEAM_REST_ANGLE = 256;
 constexpr int16_t BEAM_CAP_NONE = 9999;
 constexpr int32_t TURN_SETTLED = 5;
-constexpr int16_t FACING_RIGHT = 3;
 constexpr int16_t GAIT_A_START = 256;
 constexpr int16_t GAIT_B_START = 768;
 constexpr int16_t LEG_FRAME_STANDING = 6;
@@ -93,7 +92,7 @@ void reset_player_hurt_and_pose() {
     player.invulnerable_frames = 0;
     player.turn_counter = TURN_SETTLED;
     player.turn_direction = 0;
-    player.facing = FACING_RIGHT;
+    player.facing = MECH_FACING_RIGHT;
     player.torso_angle = 0;
     player.facing_settled_frames = 0;
     player.body_angle = 0;

@@ -291,8 +291,8 @@ void missile_trail_effect_update(int16_t slot) {
 
 // Pinned to the gun, turned the way the mech faces.
 void place_pile_flash(Effect& e) {
-    e.rotation = player.facing == 0 ? ANGLE_HALF_TURN : 0;
-    e.x = player.facing != 0 ? player.x + PILE_FLASH_OFFSET : player.x - PILE_FLASH_OFFSET;
+    e.rotation = player.facing == MECH_FACING_LEFT ? ANGLE_HALF_TURN : 0;
+    e.x = player.facing != MECH_FACING_LEFT ? player.x + PILE_FLASH_OFFSET : player.x - PILE_FLASH_OFFSET;
     e.y = get_arm_pivot_y(0) + PILE_FLASH_LIFT;
 }
 

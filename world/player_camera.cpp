@@ -37,8 +37,6 @@ constexpr int16_t AIM_DOWN_FROM = 64;
 constexpr int16_t AIM_DOWN_TO = 448;
 constexpr int32_t LEAD_Y_MIN = -80;
 constexpr int32_t LEAD_Y_MAX = 60;
-constexpr int16_t FACING_LEFT = 0;
-constexpr int16_t FACING_RIGHT = 3;
 
 double map_width() { return static_cast<double>(map_columns) * MAP_CELL_SIZE; }
 
@@ -173,10 +171,10 @@ void update_player_camera() {
 
 void update_camera_lead_x(double old_x) {
     if (player.x == old_x) return;
-    if (player.facing == FACING_LEFT && player.x < old_x) {
+    if (player.facing == MECH_FACING_LEFT && player.x < old_x) {
         camera_lead_x -= LEAD_X_STEP;
         if (camera_lead_x < -LEAD_X_MAX) camera_lead_x = -LEAD_X_MAX;
-    } else if (player.facing == FACING_RIGHT && player.x > old_x) {
+    } else if (player.facing == MECH_FACING_RIGHT && player.x > old_x) {
         camera_lead_x += LEAD_X_STEP;
         if (camera_lead_x > LEAD_X_MAX) camera_lead_x = LEAD_X_MAX;
     }

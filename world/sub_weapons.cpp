@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t FACING_LEFT = 0;
 constexpr int16_t NO_MUZZLE_FLASH = 100;
 constexpr int16_t FLASH_LAST_FRAME = 3;
 constexpr int16_t PROBE_HALF_WIDTH = 5;
@@ -110,7 +109,7 @@ constexpr int16_t LAST_BLAST_FRAME = 3;
 
 int16_t trunc16(double value) { return static_cast<int16_t>(rt::truncate_to_int(value)); }
 
-bool facing_right() { return player.facing != FACING_LEFT; }
+bool facing_right() { return player.facing != MECH_FACING_LEFT; }
 
 int first_free_shot(int first, int last) {
     for (int slot = first; slot <= last; ++slot) {
@@ -141,7 +140,7 @@ void fire_missile(bool) {
     const int c = player.missile_count;
     const double s = facing_right() ? 1.0 : -1.0;
     const int tube = c % TUBES;
-    const int16_t phase = player.facing == FACING_LEFT ? POD_PIVOT_PHASE_LEFT : 0;
+    const int16_t phase = player.facing == MECH_FACING_LEFT ? POD_PIVOT_PHASE_LEFT : 0;
     const double x = get_arm_pivot_x(phase) - POD_SHIFT_X * s + TUBE_FORWARD[tube] * s;
     const double y = get_arm_pivot_y(phase) - POD_RAISE_Y + TUBE_DOWN[tube];
     const int angle = c + (facing_right() ? RIGHT_LAUNCH_ANGLE_SHIFT : 0);

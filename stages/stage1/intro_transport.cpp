@@ -129,7 +129,7 @@ void start_ally_walker(int slot) {
     }
     a.back_part_count = WALKER_PARTS_PER_LIST;
     a.front_part_count = WALKER_PARTS_PER_LIST;
-    a.facing = FACING_LEFT;
+    a.facing = ACTOR_FACING_LEFT;
 }
 
 // The firing rhythm: two bursts in every three beats, and during the intro

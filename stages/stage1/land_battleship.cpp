@@ -328,7 +328,7 @@ void start_building(Actor& a) {
     a.foot_height = k.foot_height;
     a.subtimer = k.reach;
     a.y -= k.foot_height - BUILDING_BASE;
-    a.facing = FACING_LEFT;
+    a.facing = ACTOR_FACING_LEFT;
     a.back_part_count = 0;
 }
 
