@@ -4,6 +4,7 @@
 // leaves for good once it has lived long enough.
 #include "enemies/spawned_units_first_set.h"
 
+#include "platform/screen_size.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "platform/runtime.h"
@@ -20,7 +21,6 @@ constexpr int16_t PART_WALKING_LEGS = 0, PART_PUNCH_ARM = 1, PART_GUN_ARM = 2, P
                   PART_STAGE_TANK_GUN = 37;
 constexpr int16_t TURRET_STRAIGHT = 0, TURRET_BURST = 1, TURRET_FOLLOWS_BODY = 4;
 
-constexpr double VIEW_WIDTH = 640.0;
 constexpr double EASE = 0.2;
 constexpr int16_t BACK_OFF_FRAMES = 64;
 constexpr int16_t MARKER_TROOPER = 0, MARKER_HEAVY = 2;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/screen_size.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "services/asset_catalogue.h"
@@ -27,8 +28,6 @@ int32_t fps_frame_count;
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 constexpr int SCREEN_BITS = 32;
 constexpr int SCREEN_REFRESH = 60;
 constexpr int DEFAULT_FONT_SIZE = 20;

@@ -2,6 +2,7 @@
 // configuration pages and the weapon pages, the white flash over them, and the
 // names of the keyboard keys.
 #include "platform/platform.h"
+#include "platform/screen_size.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
 #include "services/input_replay.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int PEN = 14;         // pen advance of the menu text
 constexpr int SMALL_PEN = 12;   // the weapon labels
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
 constexpr int TRANSPARENT = 1, OPAQUE = 0;
 constexpr int DIM = 120, FULL = 255;
 
@@ -48,7 +48,7 @@ void draw_title_background(bool dimmed) {
     gfx_draw_rotated(320, 168, 2.0, 0.0, title_glow_image(), TRANSPARENT);
     gfx_draw_image(0, -80, title_strip_image(), TRANSPARENT);
     gfx_draw_image(0, 260, title_strip_image(), TRANSPARENT);
-    gfx_draw_box(0, 340, SCREEN_W, SCREEN_H, gfx_make_color(0, 0, 0), 1);
+    gfx_draw_box(0, 340, SCREEN_WIDTH, SCREEN_HEIGHT, gfx_make_color(0, 0, 0), 1);
     gfx_draw_image(0, -10, title_image, TRANSPARENT);
     if (dimmed) gfx_set_draw_brightness(FULL, FULL, FULL);
 }
@@ -345,7 +345,7 @@ constexpr int16_t FLASH_FADE_STEP = 4;
 void draw_and_fade_flash() {
     if (screen_flash >= 1) {
         gfx_set_blend_mode(BLEND_ADD, screen_flash);
-        gfx_draw_box(0, 0, SCREEN_W, SCREEN_H, gfx_make_color(FLASH_GREY, FLASH_GREY, FLASH_GREY), 1);
+        gfx_draw_box(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, gfx_make_color(FLASH_GREY, FLASH_GREY, FLASH_GREY), 1);
         screen_flash = static_cast<int16_t>(screen_flash - FLASH_FADE_STEP);
         if (screen_flash < 0) screen_flash = 0;
     }

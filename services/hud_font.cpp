@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/screen_size.h"
 #include "platform/platform.h"
 #include "services/asset_catalogue.h"
 #include "services/input_replay.h"
@@ -28,9 +29,7 @@ constexpr double SMALL_GLYPH_SCALE = 0.8;
 // ---- board layout --------------------------------------------------------------
 
 constexpr int TEXT_ADVANCE = 14;
-constexpr int VIEW_W = 640, VIEW_H = 420;
-constexpr int SCREEN_H = 480;
-constexpr int BOARD_Y = 420;
+constexpr int BOARD_Y = VIEW_HEIGHT;
 
 constexpr int FPS_X = 540, FPS_PLACES = 6;
 constexpr int HI_SCORE_X = 240, HI_SCORE_PLACES = 17;
@@ -129,7 +128,7 @@ void draw_warning() {
     }
     warning_alpha = static_cast<int16_t>(warning_alpha + warning_step);
     gfx_set_blend_mode(BLEND_ALPHA, warning_alpha);
-    gfx_draw_box(0, BOARD_Y, VIEW_W, SCREEN_H, gfx_make_color(255, 0, 0), 1);
+    gfx_draw_box(0, BOARD_Y, VIEW_WIDTH, SCREEN_HEIGHT, gfx_make_color(255, 0, 0), 1);
     gfx_set_blend_mode(BLEND_NONE, 0);
 }
 

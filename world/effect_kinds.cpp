@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "platform/screen_size.h"
 #include "platform/runtime.h"
 #include "world/collision.h"
 #include "records/game_state.h"
@@ -51,7 +52,6 @@ constexpr int16_t CASING_SPIN_DOWN_ROTATION = 64;
 constexpr int16_t CASING_SPIN_UP_ROTATION = 960;
 constexpr double CASING_BOTTOM_MARGIN = 428.0;
 constexpr double CASING_SIDE_MARGIN = 8.0;
-constexpr double VIEW_WIDTH = 640.0;
 
 // The booster blast looks 8 px below its next position for 10 frames; on the
 // ground it becomes a dust wave of 6.4 px a frame that hops 8 px once.

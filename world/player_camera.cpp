@@ -1,6 +1,7 @@
 // The camera that follows the player's mech.
 #include "world/player_camera.h"
 
+#include "platform/screen_size.h"
 #include "world/collision.h"
 #include "world/fmf_map.h"
 #include "records/game_state.h"
@@ -12,8 +13,6 @@ double camera_limit_right;
 
 namespace {
 
-constexpr int FIELD_WIDTH = 640;
-constexpr int FIELD_HEIGHT = 420;
 constexpr int HALF_FIELD_WIDTH = 320;
 constexpr int HALF_FIELD_HEIGHT = 210;
 constexpr int NO_MARKER = -1;
@@ -98,7 +97,7 @@ void apply_arena_walls() {
 double horizontal_target(double x) {
     const double focus = camera_lead_x + x;
     if (camera_limit_left + HALF_FIELD_WIDTH > focus) return -camera_limit_left;
-    if (camera_limit_right - HALF_FIELD_WIDTH < focus) return -(camera_limit_right - FIELD_WIDTH);
+    if (camera_limit_right - HALF_FIELD_WIDTH < focus) return -(camera_limit_right - VIEW_WIDTH);
     if (stage_number == DRIFTING_STAGE && in_scripted_phase()) {
         camera_lead_x = approach_value_int(camera_lead_x, LEAD_X_DRIFT, 0);
     }
@@ -109,7 +108,7 @@ double horizontal_target(double x) {
 // or up by 8 per frame toward the floor.
 void ease_view_bottom() {
     const double floor_y = camera_floor_y;
-    const double view_bottom = FIELD_HEIGHT - scroll_y;
+    const double view_bottom = VIEW_HEIGHT - scroll_y;
     if (floor_y > camera_bottom_y) {
         if (view_bottom > camera_bottom_y) camera_bottom_y = view_bottom;
         camera_bottom_y += BOTTOM_DOWN_STEP;
@@ -129,7 +128,7 @@ void update_vertical_scroll(double y) {
         if (v < HALF_FIELD_HEIGHT) {
             scroll_y = 0.0;
         } else if (v > camera_bottom_y - HALF_FIELD_HEIGHT) {
-            scroll_y = -(camera_bottom_y - FIELD_HEIGHT);
+            scroll_y = -(camera_bottom_y - VIEW_HEIGHT);
         } else {
             scroll_y = HALF_FIELD_HEIGHT - v;
         }
