@@ -180,7 +180,6 @@ void draw_sound_page() {
 
 // Main and special weapons share the menu's rows and the replay's weapon bits.
 static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
-constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 constexpr int ROW_FRAME_X = 11, ROW_FRAME_Y = 10, WEAPON_ROW_STEP = 174;
 constexpr int CHOICE_FRAME_X = 24, CHOICE_FRAME_Y = 44, CHOICE_STEP = 200;
 constexpr int CELL_LIT = 0, CELL_DIM = 1;
@@ -205,7 +204,7 @@ struct WeaponDescription {
 };
 
 // [row][weapon]: row 0 the main weapons, row 1 the special weapons.
-const WeaponDescription WEAPON_DESCRIPTIONS[2][WEAPON_KINDS] = {{
+const WeaponDescription WEAPON_DESCRIPTIONS[2][MAIN_WEAPON_COUNT] = {{
     {"ZAT-77 ASSAULT RIFLE", {
         // 汎用性を重視して開発されたが、現在では旧式化されつつあり、
         "\x94\xc4\x97\x70\x90\xab\x82\xf0\x8f\x64\x8e\x8b\x82\xb5\x82\xc4\x8a\x4a\x94\xad"
@@ -289,7 +288,7 @@ const WeaponDescription WEAPON_DESCRIPTIONS[2][WEAPON_KINDS] = {{
     }},
 }};
 
-bool is_weapon(int weapon) { return weapon >= 0 && weapon < WEAPON_KINDS; }
+bool is_weapon(int weapon) { return weapon >= 0 && weapon < MAIN_WEAPON_COUNT; }
 
 int row_weapon(int row) { return row == WEAPON_ROW_MAIN ? player.main_weapon : player.special_weapon; }
 

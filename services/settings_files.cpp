@@ -23,7 +23,6 @@ int32_t screenshot_number;
 
 namespace {
 
-constexpr int VOLUME_MAX = 100;
 constexpr int PAD_BINDING_MIN = 4, PAD_BINDING_MAX = 15;
 constexpr int KEY_BINDING_MIN = 1, KEY_BINDING_MAX = 255;
 constexpr int SCREENSHOT_FORMAT_BMP = 0;

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int MUSIC_SLOT_COUNT = 3;
 constexpr int MUSIC_FADE_FULL = 1000;
-constexpr int VOLUME_MAX = 100;
 constexpr int HANDLE_VOLUME_MAX = 255;
 constexpr int SOUND_BUFFERS = 3;
 constexpr int SOUND_LOAD_UNUSED = -1;
