@@ -16,7 +16,6 @@ namespace {
 
 constexpr double DEFAULT_CONTACT_KNOCKBACK = 4.0;
 constexpr double DEFAULT_CONTACT_PUSH = 2.4;
-constexpr int16_t DEFAULT_HIT_MODE = 3;
 constexpr int16_t DEFAULT_CONTACT_DAMAGE = 10;
 constexpr double DEFAULT_FOOT_HEIGHT = 1.0;
 constexpr int16_t NORMAL_BLEND = 256;
@@ -58,7 +57,7 @@ void init_actor(Actor* pool, int16_t slot, int16_t type) {
     a.dash_state = 0;
     a.turn_back_frames = 0;
     a.pattern = 0;
-    a.hit_mode = DEFAULT_HIT_MODE;
+    a.hit_mode = BODY_HIT_DEFAULT;
     a.facing_sign = 1;
     a.active_margin_x = 0;
     a.active_margin_y = 0;
