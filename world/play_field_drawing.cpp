@@ -12,6 +12,7 @@
 #include "records/maths.h"
 #include "world/play_field_view.h"
 #include "records/run_state.h"
+#include "records/stage_table.h"
 
 using namespace play_field;
 
@@ -21,20 +22,13 @@ constexpr int FAST_FORWARD_PHASES = 8;
 constexpr int BACKGROUND_FAR = 1, BACKGROUND_MIDDLE = 2;
 constexpr int FLASH_FADE_STEP = 4;
 constexpr int LOWER_EFFECTS = 0, UPPER_EFFECTS = 256;
-// Stages 5 and 7 keep the map enemies in front of the mech in every phase.
-constexpr int FRONT_ORDER_STAGES[] = {5, 7};
 constexpr int NORMAL_FRAME_MS = 17, SLOW_MOTION_LIMIT_MS = 51, TINT_STEP = 16;
 constexpr int CURTAIN_FRAMES = 16, CURTAIN_STEP = 20, CURTAIN_MIDDLE = 320;
 constexpr int PAUSE_ALPHA = 128;
 constexpr int PAUSE_TEXT_X = 280, PAUSE_TEXT_Y = 240, PAUSE_TEXT_ADVANCE = 14;
 constexpr int CHANNEL_FULL = 255;
 
-bool stage_keeps_front_order() {
-    for (int stage : FRONT_ORDER_STAGES) {
-        if (stage_number == stage) return true;
-    }
-    return false;
-}
+bool stage_keeps_front_order() { return stage_row(stage_number).map_enemies_in_front; }
 
 // During fast-forward only one frame in eight is drawn (and presented).
 bool fast_forward_skips_frame() {

@@ -6,6 +6,7 @@
 #include "world/fmf_map.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "records/stage_table.h"
 
 double camera_bottom_y;
 double camera_limit_left;
@@ -21,14 +22,10 @@ constexpr double SCROLL_X_STEP = 8.0;
 constexpr double BOTTOM_DOWN_STEP = 16.0;
 constexpr double BOTTOM_UP_STEP = 8.0;
 constexpr int32_t LEAD_X_DRIFT = 1;
-constexpr int DRIFTING_STAGE = 5;       // stage 5's intro drifts the view down to its deck
-constexpr double DRIFT_SCROLL_Y = -2779.0;
 constexpr double DRIFT_SCROLL_STEP = 1.0;
 constexpr int32_t LIFT_TIMELINE_FROM = 120;
 constexpr int32_t LIFT_TIMELINE_TO = 1000;
 constexpr int32_t LIFT_DIVISOR = 3;
-constexpr int SNAP_AGAIN_STAGE_A = 4;
-constexpr int SNAP_AGAIN_STAGE_B = 7;
 constexpr int32_t LEAD_X_STEP = 4;
 constexpr int32_t LEAD_X_MAX = 64;
 constexpr int32_t LEAD_Y_STEP = 2;
@@ -40,6 +37,8 @@ constexpr int32_t LEAD_Y_MAX = 60;
 double map_width() { return static_cast<double>(map_columns) * MAP_CELL_SIZE; }
 
 bool in_scripted_phase() { return stage_phase < PHASE_PLAY; }
+
+bool drifting_entrance() { return in_scripted_phase() && stage_row(stage_number).camera_drifts; }
 
 // A jump inside a zone keeps the floor of where the mech took off; leaving
 // every zone resets it to the map's bottom at once.
@@ -98,7 +97,7 @@ double horizontal_target(double x) {
     const double focus = camera_lead_x + x;
     if (camera_limit_left + HALF_FIELD_WIDTH > focus) return -camera_limit_left;
     if (camera_limit_right - HALF_FIELD_WIDTH < focus) return -(camera_limit_right - VIEW_WIDTH);
-    if (stage_number == DRIFTING_STAGE && in_scripted_phase()) {
+    if (drifting_entrance()) {
         camera_lead_x = approach_value_int(camera_lead_x, LEAD_X_DRIFT, 0);
     }
     return HALF_FIELD_WIDTH - (camera_lead_x + x);
@@ -121,8 +120,8 @@ void ease_view_bottom() {
 }
 
 void update_vertical_scroll(double y) {
-    if (stage_number == DRIFTING_STAGE && in_scripted_phase()) {
-        scroll_y = approach_value(scroll_y, DRIFT_SCROLL_STEP, DRIFT_SCROLL_Y);
+    if (drifting_entrance()) {
+        scroll_y = approach_value(scroll_y, DRIFT_SCROLL_STEP, stage_row(stage_number).camera_drift_scroll_y);
     } else {
         const double v = y + camera_lead_y;
         if (v < HALF_FIELD_HEIGHT) {
@@ -133,8 +132,7 @@ void update_vertical_scroll(double y) {
             scroll_y = HALF_FIELD_HEIGHT - v;
         }
     }
-    // Stage 5's timeline lifts the view as it runs.
-    if (stage_number == DRIFTING_STAGE && play_frame > 0 && stage_timeline > LIFT_TIMELINE_FROM &&
+    if (stage_row(stage_number).timeline_lifts_camera && play_frame > 0 && stage_timeline > LIFT_TIMELINE_FROM &&
         stage_timeline < LIFT_TIMELINE_TO) {
         scroll_y -= (stage_timeline - LIFT_TIMELINE_FROM) / LIFT_DIVISOR;
     }
@@ -162,8 +160,7 @@ void update_player_camera() {
     scroll_x = approach_value(scroll_x, SCROLL_X_STEP, target);
     ease_view_bottom();
     update_vertical_scroll(player.y);
-    if (first_frame && (stage_phase == PHASE_PLAY || stage_number == SNAP_AGAIN_STAGE_A ||
-                        stage_number == SNAP_AGAIN_STAGE_B)) {
+    if (first_frame && (stage_phase == PHASE_PLAY || stage_row(stage_number).entrance_snaps_to_ground)) {
         snap_to_ground(player.x, player.y, player.body_bottom_extent);
     }
 }

@@ -7,6 +7,7 @@
 #include "world/collision.h"
 #include "world/effects.h"
 #include "records/game_state.h"
+#include "records/stage_table.h"
 #include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_mech.h"
@@ -66,7 +67,6 @@ constexpr int16_t FLIGHT_FRAMES_END = 8;
 constexpr double MISSILE_NOSE = 12.0;
 constexpr double SLOW_SMOKE_BELOW = 4.0;
 constexpr double THRUST_SMOKE_FROM = 7.2;
-constexpr int16_t PUFF_SMOKE_STAGE = 5;  // its missiles only ever puff
 constexpr int16_t EFFECT_SMOKE_PUFF = 26;
 constexpr int16_t EFFECT_THRUST_SMOKE = 20;
 constexpr double SMOKE_BEHIND = 17.0;
@@ -244,7 +244,7 @@ void trail_smoke(const PlayerShot& s) {
     if (s.age % every != 0) return;
     const double x = offset_x_by_angle(s.x, -SMOKE_BEHIND, 0.0, s.angle);
     const double y = offset_y_by_angle(s.y, -SMOKE_BEHIND, 0.0, s.angle);
-    if (s.speed < THRUST_SMOKE_FROM || stage_number == PUFF_SMOKE_STAGE) {
+    if (s.speed < THRUST_SMOKE_FROM || stage_row(stage_number).missiles_puff_smoke) {
         const int r = rt::rand() % ANGLE_STEPS;
         spawn_effect(EFFECT_SMOKE_PUFF, x, y, static_cast<int16_t>(r), 0, 0.0, EFFECT_ANYWHERE);
     } else {
