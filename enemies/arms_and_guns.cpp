@@ -83,52 +83,9 @@ constexpr double WALKER_AIM_BELOW = 32.0;
 constexpr int MOUNT_TURN = 2, BARREL_TURN = 4;
 constexpr double WALKER_MUZZLE = 26.0, WALKER_SHOT_SPEED = 4.8, WALKER_RECOIL = 4.0;
 
-// Stage 5's arm and gun.
-constexpr int16_t STAGE5_ARM_DX[4] = {49, 37, 25, 14};
-constexpr int16_t STAGE5_ARM_DY[4] = {-17, -6, 5, 14};
-constexpr int16_t STAGE5_ARM_RADIUS = 8;
-constexpr int16_t STAGE5_GUN_LEFT_FROM = 256, STAGE5_GUN_LEFT_TO = 512;
-constexpr int16_t STAGE5_AIM_LEFT_FROM = 320, STAGE5_AIM_LEFT_TO = 512;
-constexpr int16_t STAGE5_GUN_RIGHT_FROM = 0, STAGE5_GUN_RIGHT_TO = 256;
-constexpr int16_t STAGE5_AIM_RIGHT_FROM = 0, STAGE5_AIM_RIGHT_TO = 192;
-constexpr int STAGE5_GUN_TURN = 2;
-constexpr double STAGE5_MUZZLE = 48.0, STAGE5_SIDE = 12.0;
-
-int16_t turned(int target, int current, int step) {
-    return static_cast<int16_t>(turn_toward_angle(wrap_angle(target), current, step));
-}
-
-int16_t clamped(int angle, int from, int to, int base) {
-    return clamp_angle_to_arc(static_cast<int16_t>(angle), static_cast<int16_t>(from), static_cast<int16_t>(to),
-                              static_cast<int16_t>(base));
-}
-
 bool attach(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     return attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1);
 }
-
-// Attached and active; a turning actor hides the part and ends its burst.
-bool attached_and_facing(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    if (!attach(pool, slot, parts, index) || p.state != STATE_ACTIVE) return false;
-    if (p.facing == ACTOR_FACING_TURNING) {
-        p.frame = -1;
-        p.fire_timer = 0;
-        return false;
-    }
-    return true;
-}
-
-// The first call of a part: the standard set-up with frame 0; true when done.
-bool started(ActorPart& p) {
-    count_part_age(p);
-    if (p.state != STATE_NEW) return false;
-    start_part(p);
-    p.frame = 0;
-    return true;
-}
-
-double side_by_facing(const ActorPart& p, double side) { return p.facing == ACTOR_FACING_RIGHT ? side : -side; }
 
 bool is_burst_count(int16_t count) {
     return count >= BURST_LAST && count <= BURST_FIRST && (BURST_FIRST - count) % BURST_EVERY == 0;
@@ -155,26 +112,6 @@ void strike(ActorPart& p) {
     p.hit_mode_after = 0;
 }
 
-// The second set's punch: out, a harmful touch at full reach, a hold, then back.
-// True on the frame the reach is full.
-bool run_held_punch(ActorPart& p) {
-    if (p.fire_timer == PUNCH_TRIGGER) {
-        if (!reach_out(p)) return false;
-        p.pose = PUNCH_HOLD_FRAMES;
-        strike(p);
-        return true;
-    }
-    if (p.anim_counter > 0) {
-        if (p.pose > 0) {
-            --p.pose;
-        } else if (p.age % REACH_BACK_FRAMES == 0) {
-            --p.anim_counter;
-            p.hit_mode = 0;
-        }
-    }
-    return false;
-}
-
 void throw_casing(double x, double y, bool facing_right) {
     const int spread = rt::rand() % CASING_SPREAD;
     const int16_t angle = static_cast<int16_t>((facing_right ? CASING_ANGLE_RIGHT : CASING_ANGLE_LEFT) + spread);
@@ -189,8 +126,8 @@ int16_t aim_in_arc_while_in_front(const Actor& a, ActorPart& p, int16_t aim, boo
     if (!player_in_front(a)) return left ? rest_left : rest_right;
     const int16_t from = left ? left_from : right_from;
     const int16_t to = left ? left_to : right_to;
-    p.angle = clamped(p.angle, from, to, a.angle);
-    return clamped(aim, from, to, a.angle);
+    p.angle = clamp_part_angle(p.angle, from, to, a.angle);
+    return clamp_part_angle(aim, from, to, a.angle);
 }
 
 // The gun arm of both sets: the shot at count 8, with a casing when asked.
@@ -228,6 +165,54 @@ void pile_strike(Actor* pool, uint16_t slot, ActorPart& p) {
 
 }  // namespace
 
+int16_t turn_part_angle(int target, int current, int step) {
+    return static_cast<int16_t>(turn_toward_angle(wrap_angle(target), current, step));
+}
+
+int16_t clamp_part_angle(int angle, int from, int to, int base) {
+    return clamp_angle_to_arc(static_cast<int16_t>(angle), static_cast<int16_t>(from), static_cast<int16_t>(to),
+                              static_cast<int16_t>(base));
+}
+
+bool attached_and_facing(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
+    ActorPart& p = parts[index];
+    if (!attach(pool, slot, parts, index) || p.state != STATE_ACTIVE) return false;
+    if (p.facing == ACTOR_FACING_TURNING) {
+        p.frame = -1;
+        p.fire_timer = 0;
+        return false;
+    }
+    return true;
+}
+
+bool start_weapon_part(ActorPart& p) {
+    count_part_age(p);
+    if (p.state != STATE_NEW) return false;
+    start_part(p);
+    p.frame = 0;
+    return true;
+}
+
+double side_by_facing(const ActorPart& p, double side) { return p.facing == ACTOR_FACING_RIGHT ? side : -side; }
+
+bool run_held_punch(ActorPart& p) {
+    if (p.fire_timer == PUNCH_TRIGGER) {
+        if (!reach_out(p)) return false;
+        p.pose = PUNCH_HOLD_FRAMES;
+        strike(p);
+        return true;
+    }
+    if (p.anim_counter > 0) {
+        if (p.pose > 0) {
+            --p.pose;
+        } else if (p.age % REACH_BACK_FRAMES == 0) {
+            --p.anim_counter;
+            p.hit_mode = 0;
+        }
+    }
+    return false;
+}
+
 void swing_arm_with_walk(const Actor& a, ActorPart& p) {
     advance_gait_phase(ARM_SWING_RATE, &p.base_angle, a.ground_speed, 0);
     const int swing = wrap_angle(p.base_angle + ANGLE_QUARTER_TURN + (p.variant != 1 ? ANGLE_HALF_TURN : 0));
@@ -263,7 +248,7 @@ int16_t part_aim(const ActorPart& p, double x, double y) {
 void half1_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) {
+    if (start_weapon_part(p)) {
         start_punch_arm(parts, index);
         return;
     }
@@ -288,7 +273,7 @@ void half1_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
 void half2_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) {
+    if (start_weapon_part(p)) {
         start_punch_arm(parts, index);
         return;
     }
@@ -317,7 +302,7 @@ void half2_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
 void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) {
+    if (start_weapon_part(p)) {
         if (p.segment == 1) p.frame = PILE_REST_FRAME;
         return;
     }
@@ -340,14 +325,14 @@ void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
         p.angle = rest;
         target = rest;
     }
-    p.angle = turned(target, p.angle, ARM_TURN);
+    p.angle = turn_part_angle(target, p.angle, ARM_TURN);
     count_down_arm_shot(p, PILE_ARM_MUZZLE, PILE_ARM_SIDE, true);
 }
 
 void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
     const bool left = p.facing == ACTOR_FACING_LEFT;
@@ -360,14 +345,14 @@ void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t
         target = aim_in_arc_while_in_front(a, p, aim, left, ARM_ARC_LEFT_FROM, ARM_ARC_LEFT_TO, ARM_ARC_RIGHT_FROM,
                                            ARM_ARC_RIGHT_TO, FIRST_SET_REST_LEFT, FIRST_SET_REST_RIGHT);
     }
-    p.angle = turned(target, p.angle, ARM_TURN);
+    p.angle = turn_part_angle(target, p.angle, ARM_TURN);
     count_down_arm_shot(p, FIRST_SET_ARM_MUZZLE, FIRST_SET_ARM_SIDE, false);
 }
 
 void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
     const bool left = p.facing == ACTOR_FACING_LEFT;
@@ -387,7 +372,7 @@ void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* part
                                            HEAVY_ARC_RIGHT_FROM, HEAVY_ARC_RIGHT_TO, rest, rest);
     }
     if (p.fire_timer == 0) {
-        p.angle = turned(target, p.angle, HEAVY_TURN);
+        p.angle = turn_part_angle(target, p.angle, HEAVY_TURN);
         return;
     }
     if (p.fire_timer < 0) return;
@@ -411,7 +396,7 @@ void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* part
 void half1_twin_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     attach(pool, slot, parts, index);
     if (p.state != STATE_ACTIVE) {
         p.state = STATE_FREE;
@@ -425,11 +410,11 @@ void half1_twin_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_
     p.y += a.draw_offset_y;
     p.frame = 0;
     const bool left = p.facing == ACTOR_FACING_LEFT;
-    const int16_t target = clamped(part_aim(p, player.x, player.y), left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
+    const int16_t target = clamp_part_angle(part_aim(p, player.x, player.y), left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
                                    left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
     mirror_angle_to_facing(p);
     if (p.fire_timer == 0) {
-        p.angle = turned(target, p.angle, TWIN_TURN);
+        p.angle = turn_part_angle(target, p.angle, TWIN_TURN);
         return;
     }
     if (p.fire_timer < 0) return;
@@ -446,20 +431,20 @@ void half1_twin_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_
 void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
     const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y);
     int16_t target;
     if (left) {
         p.frame = 0;
-        target = clamped(aim, FLYER_ARC_LEFT_FROM, FLYER_ARC_LEFT_TO, a.angle);
+        target = clamp_part_angle(aim, FLYER_ARC_LEFT_FROM, FLYER_ARC_LEFT_TO, a.angle);
         mirror_angle_to_facing(p);
     } else {
         p.frame = 1;
-        target = clamped(aim, FLYER_ARC_RIGHT_FROM, FLYER_ARC_RIGHT_TO, a.angle);
+        target = clamp_part_angle(aim, FLYER_ARC_RIGHT_FROM, FLYER_ARC_RIGHT_TO, a.angle);
     }
-    p.angle = turned(target, p.angle, FLYER_TURN);
+    p.angle = turn_part_angle(target, p.angle, FLYER_TURN);
     if (p.fire_timer != SHOT_TRIGGER) return;
     p.fire_timer = 0;
     fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), FLYER_MUZZLE, side_by_facing(p, FLYER_SIDE),
@@ -469,7 +454,7 @@ void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
 void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     if (p.segment == 0) {
         attach(pool, slot, parts, index);
     } else if (p.parent_part >= 0) {
@@ -486,16 +471,16 @@ void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
     }
     p.frame = a.facing / 2 + p.segment * 2;
     const bool left = a.facing == ACTOR_FACING_LEFT;
-    const int16_t target = clamped(part_aim(p, player.x, player.y + WALKER_AIM_BELOW),
+    const int16_t target = clamp_part_angle(part_aim(p, player.x, player.y + WALKER_AIM_BELOW),
                                    left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
                                    left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
     if (p.segment == 0) {
-        p.angle = turned(left ? target - ANGLE_QUARTER_TURN : target + ANGLE_QUARTER_TURN, p.angle, MOUNT_TURN);
+        p.angle = turn_part_angle(left ? target - ANGLE_QUARTER_TURN : target + ANGLE_QUARTER_TURN, p.angle, MOUNT_TURN);
         return;
     }
     if (p.fire_timer == 0) {
         mirror_angle_to_facing(p);
-        p.angle = turned(target, p.angle, BARREL_TURN);
+        p.angle = turn_part_angle(target, p.angle, BARREL_TURN);
         return;
     }
     if (p.fire_timer < 0) return;
@@ -508,49 +493,4 @@ void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
         p.recoil = 0.0;
         p.fire_timer = 0;
     }
-}
-
-void half2_stage5_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    if (started(p)) {
-        for (int i = 0; i < 4; ++i) {
-            set_part_hit_circle(parts, index, static_cast<int16_t>(i), STAGE5_ARM_RADIUS,
-                                static_cast<int16_t>(-STAGE5_ARM_DX[i]), static_cast<int16_t>(-STAGE5_ARM_DY[i]));
-        }
-        return;
-    }
-    if (!attached_and_facing(pool, slot, parts, index)) return;
-    const bool left = p.facing == ACTOR_FACING_LEFT;
-    for (int i = 0; i < 4; ++i) {
-        p.hit_dx[i] = static_cast<int16_t>(left ? -STAGE5_ARM_DX[i] : STAGE5_ARM_DX[i]);
-        p.hit_dy[i] = static_cast<int16_t>(left ? -STAGE5_ARM_DY[i] : STAGE5_ARM_DY[i]);
-    }
-    p.frame = p.anim_counter * 2 + (left ? 0 : 1);
-    p.angle = 0;
-    run_held_punch(p);
-}
-
-void half2_stage5_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    const Actor& a = pool[slot];
-    ActorPart& p = parts[index];
-    if (started(p)) return;
-    if (!attached_and_facing(pool, slot, parts, index)) return;
-    const bool left = p.facing == ACTOR_FACING_LEFT;
-    const int16_t aim = part_aim(p, player.x, player.y);
-    int16_t target;
-    if (left) {
-        p.frame = 0;
-        mirror_angle_to_facing(p);
-        p.angle = clamped(p.angle, STAGE5_GUN_LEFT_FROM, STAGE5_GUN_LEFT_TO, a.angle);
-        target = clamped(aim, STAGE5_AIM_LEFT_FROM, STAGE5_AIM_LEFT_TO, a.angle);
-    } else {
-        p.frame = 1;
-        p.angle = clamped(p.angle, STAGE5_GUN_RIGHT_FROM, STAGE5_GUN_RIGHT_TO, a.angle);
-        target = clamped(aim, STAGE5_AIM_RIGHT_FROM, STAGE5_AIM_RIGHT_TO, a.angle);
-    }
-    p.angle = turned(target, p.angle, STAGE5_GUN_TURN);
-    if (p.fire_timer != SHOT_TRIGGER) return;
-    p.fire_timer = 0;
-    fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), STAGE5_MUZZLE, side_by_facing(p, STAGE5_SIDE),
-                   ARM_RECOIL);
 }

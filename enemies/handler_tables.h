@@ -48,6 +48,16 @@ extern ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT];
 extern PartHandler part_handlers_by_sheet_set[SHEET_SETS][PART_SHEET_TYPES];
 extern PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT];
 
+// A common part type that one stage runs with its own handler instead: the
+// dispatcher of that type asks this list first.
+struct StagePartHandler {
+    int16_t stage;
+    int16_t type;
+    PartHandler handler;
+};
+constexpr int STAGE_OWN_PART_HANDLERS = 3;
+extern const StagePartHandler stage_own_part_handlers[STAGE_OWN_PART_HANDLERS];
+
 // The handler that does nothing, in both signatures.
 void empty_handler(int slot);
 void empty_handler(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
@@ -151,4 +161,5 @@ void dispatch_part_type38(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t
 void dispatch_part_type39(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void dispatch_part_type40(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void dispatch_part_type41(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+void dispatch_part_type43(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void dispatch_part_type44(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

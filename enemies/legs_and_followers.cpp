@@ -15,8 +15,6 @@ namespace {
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int32_t LEGS_DYING_STATE = 4;
 constexpr int16_t SILENT_LANDING_LEGS = 0;
-constexpr int16_t OVERLAY_STAGE = 3;  // part type 43 is the tentacle boss's overlay there
-constexpr int16_t ARM_AND_GUN_STAGE = 5;  // second-set part types 17 and 18 are an arm and a gun there
 constexpr int16_t HITTABLE = 3;
 
 // The leg chain.
@@ -345,10 +343,6 @@ void half1_large_track_update(Actor* pool, uint16_t slot, ActorPart* parts, uint
 }
 
 void common_leg_chain_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    if (stage_number == OVERLAY_STAGE) {
-        stage3_boss_overlay_update(pool, slot, parts, index);
-        return;
-    }
     run_leg_chain(pool, slot, parts, index);
 }
 
@@ -598,20 +592,4 @@ void half2_lagging_follower_update(Actor* pool, uint16_t slot, ActorPart* parts,
     if (p.frame < 0) p.frame = left ? LAG_LEFT_REST : LAG_RIGHT_REST;
     const int16_t goal = left ? (running ? LAG_LEFT_RUN : LAG_LEFT_REST) : (running ? LAG_RIGHT_RUN : LAG_RIGHT_REST);
     if (p.age % LAG_WALK_FRAMES == 0) p.frame = approach_value_short(static_cast<int16_t>(p.frame), 1, goal);
-}
-
-void half2_legs_or_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    if (stage_number == ARM_AND_GUN_STAGE) {
-        half2_stage5_arm_update(pool, slot, parts, index);
-    } else {
-        common_grounded_walking_legs_update(pool, slot, parts, index);
-    }
-}
-
-void half2_landing_legs_or_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    if (stage_number == ARM_AND_GUN_STAGE) {
-        half2_stage5_gun_update(pool, slot, parts, index);
-    } else {
-        common_landing_legs_update(pool, slot, parts, index);
-    }
 }

@@ -20,6 +20,4 @@ void half1_small_track_update(Actor* pool, uint16_t slot, ActorPart* parts, uint
 void half2_chain_segment_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half2_follower_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half2_lagging_follower_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
-void half2_landing_legs_or_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half2_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
-void half2_legs_or_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
