@@ -126,8 +126,8 @@ TEST_F(Stage6Boss, TheScheduleOrdersFistsFansAndFormationsAtTheirAges) {
         free_pods();
         frame();
         ASSERT_EQ(a.age, o.age);
-        if (o.part >= 0) {
-            EXPECT_EQ(part(o.part).fire_timer, o.fire_timer) << "age " << o.age;
+        if (o.part >= 0) {  // the part takes up its order later in the same frame: one step on
+            EXPECT_EQ(part(o.part).fire_timer, o.fire_timer == 0 ? 0 : o.fire_timer + 1) << "age " << o.age;
         }
         EXPECT_EQ(pods_alive(), o.pods) << "age " << o.age;
     }
