@@ -160,7 +160,7 @@ TEST_F(Stage6Boss, BarePlatesExposeTheCoreAndAnOrderInTheFirstEightyFramesIsDrop
     }
     frame();  // the plates blow up
     EXPECT_EQ(part(LEFT_PLATE).state, STATE_FREE);
-    EXPECT_EQ(work_b(part(LEFT_BODY_GUN)), 1);  // exposed on the next frame's schedule
+    EXPECT_EQ(work_b(part(LEFT_BODY_GUN)), 2);  // bared by the body, counted by the gun in the same frame
     frame();  // the core sees both plates gone
     EXPECT_EQ(part(CORE).hit_mode, 5);
     EXPECT_EQ(part(CORE_MARKER).segment, 0);
