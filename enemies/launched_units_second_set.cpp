@@ -5,7 +5,7 @@
 #include "enemies/launched_units_second_set.h"
 
 #include "enemies/enemy_toolkit.h"
-#include "enemies/launched_units.h"
+#include "enemies/launched_unit_steps.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "world/effects.h"
