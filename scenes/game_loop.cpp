@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/screen_size.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "services/asset_catalogue.h"
@@ -16,7 +17,7 @@
 #include "services/stage_sprites.h"
 #include "scenes/story_scenes.h"
 #include "scenes/title_menu.h"
-#include "world/fmf_map.h"
+#include "world/stage_load.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/stage_table.h"
@@ -27,8 +28,6 @@ int32_t fps_frame_count;
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 constexpr int SCREEN_BITS = 32;
 constexpr int SCREEN_REFRESH = 60;
 constexpr int DEFAULT_FONT_SIZE = 20;
@@ -79,7 +78,7 @@ void run_back_to_title_scene() {
     continues_left = RUN_CONTINUES;
     reset_new_game();
     load_title_assets();
-    unload_stage_assets();
+    unload_stage();
 }
 
 void run_title_menu_scene() {
@@ -92,7 +91,6 @@ void run_title_menu_scene() {
 void run_stage_load_scene() {
     start_stage(stage_number);
     if (load_stage_area(stage_number, 1)) {
-        load_music_set(stage_row(stage_number).music_set);
         scene = SCENE_PLAY;
     } else {
         quit_for_missing_map = true;
@@ -325,7 +323,7 @@ void unload_scene_assets() {
     unload_ending_assets();
     unload_briefing_assets();
     unload_enemy_half_assets();
-    unload_stage_assets();
+    unload_stage();
     unload_clear_board_assets();
 }
 

@@ -1,4 +1,4 @@
-// The map reader and load_stage_area against small FMF files written by the
+// The map reader and the stage load (world/stage_load.h) against small FMF files written by the
 // tests into a temporary game folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/test_hooks.h"
+#include "services/stage_sprites.h"
 #include "tests/support/test_support.h"
 #include "world/fmf_map.h"
+#include "world/stage_load.h"
 #include "records/game_state.h"
 
 namespace {
@@ -320,6 +322,43 @@ TEST_F(FmfMap, TheAreaChangeEmptiesThePoolsAndRestartsTheFrameCount) {
     EXPECT_EQ(play_frame, -1);
     EXPECT_EQ(boss_trigger_x[0], 160);
     EXPECT_EQ(boss_triggers[0], 0);
+}
+
+// The index in the load log of the first path that starts with prefix; -1 if none.
+int first_logged(const char* prefix) {
+    for (int i = 0; i < platform_test_load_log_size(); ++i) {
+        if (std::string(platform_test_load_log_entry(i)->path).rfind(prefix, 0) == 0) return i;
+    }
+    return -1;
+}
+
+TEST_F(FmfMap, TheFirstAreaAsksForChipsThenSheetsThenSpritesThenSounds) {
+    write_fmf(main_path(1), ground_map());
+    write_background(1, 1);
+    asset_half = 0;
+    platform_test_clear_load_log();
+    platform_test_log_loads(true);
+    ASSERT_TRUE(load_stage_area(1, 1));
+    platform_test_log_loads(false);
+    const int chips = first_logged("data/map/stage1_1/");
+    const int sheets = first_logged("data/enemy/half1/");
+    const int sprites = first_logged("data/enemy/stage1/");
+    const int sounds = first_logged("data/se/stage1/");
+    ASSERT_GE(chips, 0);
+    EXPECT_LT(chips, sheets);
+    EXPECT_LT(sheets, sprites);
+    EXPECT_LT(sprites, sounds);
+    unload_stage();
+    unload_enemy_half_assets();
+}
+
+TEST_F(FmfMap, AMapThatCannotBeReadLoadsNoPictureAndNoSound) {
+    write_background(1, 1);
+    platform_test_clear_load_log();
+    platform_test_log_loads(true);
+    EXPECT_FALSE(load_stage_area(1, 1));
+    platform_test_log_loads(false);
+    EXPECT_EQ(platform_test_load_log_size(), 0);
 }
 
 }  // namespace
