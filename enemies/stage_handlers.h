@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // stages/stage1/background_battle.cpp
 void stage1_ally_squad_update(int slot);
@@ -168,6 +168,11 @@ void stage4_boss_knee_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
 void stage4_boss_cannon_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void stage4_boss_mortar_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void stage4_boss_laser_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+
+// stages/stage5/arm_and_gun.cpp: in stage 5 the second set's part types 17
+// and 18 (see the handler tables)
+void stage5_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+void stage5_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 
 // stages/stage5/boss_weapons.cpp
 void stage5_boss_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

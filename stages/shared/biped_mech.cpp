@@ -131,7 +131,7 @@ void turn(int slot, Actor& a, const WalkerRules& w) {
         fire_timer_sum(a, w.turn_gate, w.turn_gate_count) == 0) {
         turn_toward_player_4pose(map_enemy_pool, slot16(slot), TURN_DUST_SPEED);
     }
-    if (a.airborne_frames > 0 && a.facing == FACING_TURNING) {
+    if (a.airborne_frames > 0 && a.facing == ACTOR_FACING_TURNING) {
         turn_toward_player_4pose(map_enemy_pool, slot16(slot), NO_DUST);
     }
 }
@@ -228,10 +228,10 @@ void update_punch(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, 
     if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)) return;
     swing_mech_arm(a, p);
     int16_t& reach = work_a(p);
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         p.fire_timer = 0;
-    } else if (p.facing == FACING_LEFT) {
+    } else if (p.facing == ACTOR_FACING_LEFT) {
         p.frame = right_copy ? -1 : 2 * reach;
         p.angle = ANGLE_HALF_TURN;
     } else {
@@ -306,10 +306,10 @@ bool sink_if_dying(int slot, const Member& m) {
         a.y += SINK_DROP;
         if (a.frame > 1) {
             a.frame = 3;
-            a.facing = FACING_RIGHT;
+            a.facing = ACTOR_FACING_RIGHT;
         } else {
             a.frame = 0;
-            a.facing = FACING_LEFT;
+            a.facing = ACTOR_FACING_LEFT;
         }
         enemy_gauge_value[0] = 0;
         if (m.kills_launched_units) kill_launched_units = 1;
@@ -324,7 +324,7 @@ bool sink_if_dying(int slot, const Member& m) {
         if (m.banner != NO_BANNER) spawn_info_banner(m.banner, 0.0, 0.0);
         enemy_gauge_max[0] = 0;
     } else if (a.airborne_frames > 0 && a.age % m.smoke_every == 0) {
-        spawn_effect_at_offset(a.x, a.y + m.smoke_dy, EFFECT_LARGE_SMOKE, 0, 0, 0, a.facing == FACING_RIGHT ? 1 : 0);
+        spawn_effect_at_offset(a.x, a.y + m.smoke_dy, EFFECT_LARGE_SMOKE, 0, 0, 0, a.facing == ACTOR_FACING_RIGHT ? 1 : 0);
     }
     return true;
 }
@@ -370,12 +370,12 @@ void start_mech_arm(ActorPart& p) {
 void swing_mech_arm(const Actor& a, ActorPart& p) { swing_arm_with_walk(a, p); }
 
 bool aim_mech_arm(const Actor& a, ActorPart& p, bool right_copy, const ArmAim& aim) {
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         p.fire_timer = 0;
         return false;
     }
-    if (p.facing != (right_copy ? FACING_RIGHT : FACING_LEFT)) {
+    if (p.facing != (right_copy ? ACTOR_FACING_RIGHT : ACTOR_FACING_LEFT)) {
         p.frame = -1;
         return false;
     }
@@ -417,7 +417,7 @@ void update_mech_gun_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t 
     if (p.fire_timer > BURST_FROM || p.fire_timer % burst.every != 0) return;
     p.recoil = GUN_RECOIL;
     if (p.frame < 0) return;
-    const double across = p.facing == FACING_RIGHT ? burst.across : -burst.across;
+    const double across = p.facing == ACTOR_FACING_RIGHT ? burst.across : -burst.across;
     const double x = offset_x_by_angle(p.x, burst.along, across, p.angle);
     const double y = offset_y_by_angle(p.y, burst.along, across, p.angle);
     const double speed = scale_speed_by_difficulty(burst.speed);

@@ -7,11 +7,10 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 namespace biped_mech {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 constexpr int32_t STATE_SINKING = 4;
 constexpr int16_t NO_TRIGGER = -1;  // the stage-5 mech waits on the timeline instead
 constexpr int32_t NO_BANNER = -1;

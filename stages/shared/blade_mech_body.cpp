@@ -164,7 +164,7 @@ void turn(int slot, Actor& a) {
         fire_timer_sum(a, TURN_GATE, 5) == 0) {
         turn_toward_player_4pose(map_enemy_pool, slot16(slot), hovering ? NO_DUST : NARROW_DUST);
     }
-    if (a.airborne_frames > 0 && a.facing == FACING_TURNING) {
+    if (a.airborne_frames > 0 && a.facing == ACTOR_FACING_TURNING) {
         turn_toward_player_4pose(map_enemy_pool, slot16(slot), NO_DUST);
     }
 }

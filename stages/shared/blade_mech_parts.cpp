@@ -48,8 +48,8 @@ struct BladeSide {
     int16_t rest, raised, raise_step;
     int16_t body_sweep_tilt;
 };
-constexpr BladeSide RIGHT_BLADE = {FACING_RIGHT, FACING_LEFT, 1, 192, 640, 64, 96};
-constexpr BladeSide LEFT_BLADE = {FACING_LEFT, FACING_RIGHT, 0, 320, 896, -64, 928};
+constexpr BladeSide RIGHT_BLADE = {ACTOR_FACING_RIGHT, ACTOR_FACING_LEFT, 1, 192, 640, 64, 96};
+constexpr BladeSide LEFT_BLADE = {ACTOR_FACING_LEFT, ACTOR_FACING_RIGHT, 0, 320, 896, -64, 928};
 constexpr int BODY_TILT_STEP = 32, BLADE_REST_STEP = 4;
 constexpr int16_t RAISED_STEP = 2, HOLD_LONGER_THAN = 7, SWEPT_STEP = 10;
 constexpr int32_t HARMFUL_ABOVE_FRAME = 5;
@@ -200,7 +200,7 @@ void stage6_midboss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
         start_part(p);
         p.base_angle = 0;
     }
-    if (a.facing == FACING_TURNING) {
+    if (a.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         p.fire_timer = TURN_FLAG;
         return;
@@ -209,7 +209,7 @@ void stage6_midboss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
     if (p.fire_timer == TURN_FLAG) {
         p.angle = mirrored(p.angle);
     } else {
-        p.frame = p.segment + (p.variant == 0 ? FAR_LEG_FRAMES : 0) + (a.facing == FACING_RIGHT ? RIGHT_FACING_FRAMES : 0);
+        p.frame = p.segment + (p.variant == 0 ? FAR_LEG_FRAMES : 0) + (a.facing == ACTOR_FACING_RIGHT ? RIGHT_FACING_FRAMES : 0);
     }
     const bool attached = p.segment == 0 ? attach(pool, slot, parts, index)
                                          : attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index));
@@ -220,7 +220,7 @@ void stage6_midboss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
     const Pose pose = leg_pose(a);
     const int16_t target = LEG_TARGETS[pose][p.variant == 0 ? 0 : 1][p.segment];
     const int step = pose == LANDING_LOW || pose == LANDING_HIGH ? LANDING_LEG_TURN : LEG_TURN;
-    p.angle = turned(a.facing == FACING_RIGHT ? mirrored(target) : target, p.angle, step);
+    p.angle = turned(a.facing == ACTOR_FACING_RIGHT ? mirrored(target) : target, p.angle, step);
     if (a.state == STATE_FREE || a.state > STATE_ACTIVE) {
         const int r = rt::rand() % 1024;
         spawn_effect(EFFECT_PUFF, p.x, p.y, static_cast<int16_t>(r), 0, 0.0, EFFECT_UPPER_LAYER);
@@ -250,12 +250,12 @@ void stage6_midboss_booster_update(Actor* pool, uint16_t slot, ActorPart* parts,
     if (p.state == STATE_ACTIVE) {
         if (!attach(pool, slot, parts, index)) return;
         const bool dashing = a.dash_state >= 1;
-        if (p.facing == FACING_LEFT) {
+        if (p.facing == ACTOR_FACING_LEFT) {
             if (p.frame < 0) p.frame = 0;
             if (p.angle > 256 && p.angle < 768) p.angle = mirrored(p.angle);
             p.angle = dashing ? turned(BOOSTER_LEFT_DASH, p.angle, BOOSTER_DASH_TURN)
                               : turned(a.speed <= 0.0 ? BOOSTER_LEFT_BACKING : BOOSTER_LEFT_WALKING, p.angle, BOOSTER_TURN);
-        } else if (p.facing == FACING_RIGHT) {
+        } else if (p.facing == ACTOR_FACING_RIGHT) {
             if (p.frame < 0) p.frame = 0;
             if (p.angle < 256 || p.angle > 768) p.angle = mirrored(p.angle);
             p.angle = dashing ? turned(BOOSTER_RIGHT_DASH, p.angle, BOOSTER_DASH_TURN)
@@ -287,11 +287,11 @@ void stage6_midboss_top_plate_update(Actor* pool, uint16_t slot, ActorPart* part
     if (p.state == STATE_ACTIVE) {
         p.angle = 0;
         if (!attach(pool, slot, parts, index)) return;
-        if (p.facing == FACING_TURNING) {
+        if (p.facing == ACTOR_FACING_TURNING) {
             p.frame = -1;
             p.fire_timer = 0;
         } else {
-            p.frame = p.facing == FACING_LEFT ? 0 : 1;
+            p.frame = p.facing == ACTOR_FACING_LEFT ? 0 : 1;
         }
     } else if (p.state > STATE_ACTIVE) {
         attach(pool, slot, parts, index);
@@ -314,8 +314,8 @@ void stage6_midboss_flyer_launcher_update(Actor* pool, uint16_t slot, ActorPart*
     if (p.state == STATE_ACTIVE) {
         p.angle = 0;
         if (!attach(pool, slot, parts, index)) return;
-        const bool left = p.facing == FACING_LEFT;
-        if (p.facing == FACING_TURNING) {
+        const bool left = p.facing == ACTOR_FACING_LEFT;
+        if (p.facing == ACTOR_FACING_TURNING) {
             p.fire_timer = 0;
             hatch = -1;
             launched = 0;

@@ -78,12 +78,12 @@ void lean(int slot) {
     Actor& a = map_enemy_pool[slot];
     const bool mortars_firing = fire_timer_sum(a, MORTAR_PARTS, MORTARS) > 0;
     if (a.dash_state == 0 && mortars_firing) {
-        const int toward = a.facing != FACING_LEFT ? LEAN_FORWARD_RIGHT : LEAN_FORWARD_LEFT;
+        const int toward = a.facing != ACTOR_FACING_LEFT ? LEAN_FORWARD_RIGHT : LEAN_FORWARD_LEFT;
         a.angle = static_cast<int16_t>(turn_toward_angle(toward, a.angle, 1));
     } else {
         a.angle = static_cast<int16_t>(turn_toward_angle(0, a.angle, 1));
     }
-    if (a.facing == FACING_TURNING) a.angle = 0;
+    if (a.facing == ACTOR_FACING_TURNING) a.angle = 0;
 }
 
 const WalkerRules DASHING_MECH_RULES = {
@@ -123,8 +123,8 @@ void stage2_mech_midboss_mortar_update(Actor* pool, uint16_t slot, ActorPart* pa
         p.angle = a.angle;
         p.draw_offset_y = a.draw_offset_y;
     }
-    if (p.facing != FACING_TURNING && p.frame < 0) p.frame = 0;
-    if (p.facing == FACING_TURNING) {
+    if (p.facing != ACTOR_FACING_TURNING && p.frame < 0) p.frame = 0;
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         p.fire_timer = 0;
     } else if (p.fire_timer > 0) {

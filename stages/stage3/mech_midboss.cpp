@@ -77,10 +77,10 @@ void aim_cannon(int slot) {
     const int16_t timer = a.front_parts[CANNON].fire_timer;
     if (timer > 0) {
         int aim = angle_to_point(a.x, a.y, player.x, player.y + AIM_BELOW_PLAYER);
-        if (a.facing == FACING_LEFT) {
+        if (a.facing == ACTOR_FACING_LEFT) {
             aim = wrap_angle(clamp_angle_to_arc(static_cast<int16_t>(aim), LEFT_AIM_FROM, LEFT_AIM_TO, 0) +
                              ANGLE_HALF_TURN);
-        } else if (a.facing == FACING_RIGHT) {
+        } else if (a.facing == ACTOR_FACING_RIGHT) {
             aim = clamp_angle_to_arc(static_cast<int16_t>(aim), RIGHT_AIM_FROM, RIGHT_AIM_TO, 0);
         }
         if (timer > AIM_FAST_ABOVE) {
@@ -93,7 +93,7 @@ void aim_cannon(int slot) {
     } else {
         a.angle = static_cast<int16_t>(turn_toward_angle(0, a.angle, LEVEL_OUT_STEP));
     }
-    if (a.facing == FACING_TURNING) a.angle = 0;
+    if (a.facing == ACTOR_FACING_TURNING) a.angle = 0;
 }
 
 const WalkerRules STAGE3_MECH_RULES = {
@@ -152,13 +152,13 @@ void stage3_midboss_beam_cannon_update(Actor* pool, uint16_t slot, ActorPart* pa
     if (p.state == STATE_ACTIVE) {
         p.angle = a.angle;
         if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)) return;
-        if (p.facing == FACING_LEFT) {
+        if (p.facing == ACTOR_FACING_LEFT) {
             p.frame = 0;
             p.angle = static_cast<int16_t>(wrap_angle(a.angle + ANGLE_HALF_TURN));
         } else {
-            p.frame = p.facing == FACING_RIGHT ? 1 : -1;
+            p.frame = p.facing == ACTOR_FACING_RIGHT ? 1 : -1;
         }
-        if (p.facing == FACING_TURNING) {
+        if (p.facing == ACTOR_FACING_TURNING) {
             p.fire_timer = 0;
             p.firing = 0;
         } else if (p.fire_timer > 0) {

@@ -104,7 +104,7 @@ const WalkerRules STAGE4_MECH_RULES = {
     fire_weapons, nullptr, TWINS, 3, NEAR_WALKING_LEGS,
 };
 
-double side(const ActorPart& p, double across) { return p.facing == FACING_RIGHT ? across : -across; }
+double side(const ActorPart& p, double across) { return p.facing == ACTOR_FACING_RIGHT ? across : -across; }
 
 // The common start of both arms; false when the arm is gone or not attached.
 bool ready_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, bool blast_when_dying) {
@@ -213,9 +213,9 @@ void stage4_midboss_mortar_update(Actor* pool, uint16_t slot, ActorPart* parts, 
     p.facing = a.facing;
     p.draw_offset_y = a.draw_offset_y;
     place_part_on_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 0);
-    const bool visible = (p.variant == 0 && a.facing == FACING_LEFT) || (p.variant == 1 && a.facing == FACING_RIGHT);
+    const bool visible = (p.variant == 0 && a.facing == ACTOR_FACING_LEFT) || (p.variant == 1 && a.facing == ACTOR_FACING_RIGHT);
     if (visible) {
-        const bool left = a.facing == FACING_LEFT;
+        const bool left = a.facing == ACTOR_FACING_LEFT;
         p.frame = left ? 0 : 1;
         p.angle = static_cast<int16_t>(wrap_angle(left ? LEFT_BARREL_BASE - elevation : RIGHT_BARREL_BASE + elevation));
     } else {

@@ -58,7 +58,7 @@ void update_turret(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index,
     ActorPart& p = parts[index];
     count_part_age(p);
     if (p.state == STATE_NEW) start_mech_arm(p);
-    const int32_t own_facing = right_copy ? FACING_RIGHT : FACING_LEFT;
+    const int32_t own_facing = right_copy ? ACTOR_FACING_RIGHT : ACTOR_FACING_LEFT;
     if (p.state > STATE_ACTIVE) {
         attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1);
         p.frame = a.facing == own_facing ? (right_copy ? 1 : 0) : -1;

@@ -70,8 +70,8 @@ struct CannonSide {
     double across;
     int16_t fire_sound;
 };
-constexpr CannonSide LEFT_CANNON = {FACING_LEFT, 0, 8, 640, 384, 576, 13.0, SOUND_ENEMY_SHOT_6};
-constexpr CannonSide RIGHT_CANNON = {FACING_RIGHT, 1, 9, 896, 960, 128, -13.0, SOUND_ENEMY_SHOT_5};
+constexpr CannonSide LEFT_CANNON = {ACTOR_FACING_LEFT, 0, 8, 640, 384, 576, 13.0, SOUND_ENEMY_SHOT_6};
+constexpr CannonSide RIGHT_CANNON = {ACTOR_FACING_RIGHT, 1, 9, 896, 960, 128, -13.0, SOUND_ENEMY_SHOT_5};
 constexpr int REST_TURN = 4, TRACK_FAST = 12, TRACK_SLOW = 1, TRACK_SLOW_EVERY = 9;
 constexpr int16_t TRACK_FAST_ABOVE = 150;
 constexpr int OPEN_EVERY = 8, CLOSE_EVERY = 4;
