@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"

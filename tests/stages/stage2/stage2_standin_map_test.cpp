@@ -9,7 +9,7 @@
 #include <string>
 
 #include "enemies/actor_driver.h"
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/stage_table.h"
