@@ -30,7 +30,9 @@
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
 //          --frames N (stop after N play frames),
 //          --trace (each printed frame also shows the mech's x, y, airborne count and armour,
-//          midboss_done, boss_state and the two enemy gauges).
+//          midboss_done, boss_state and the two enemy gauges),
+//          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
+//          EVERY play frames; drawing changes no state, so the hashes stay the same).
 // An input script holds lines "<frames> <buttons>", buttons a string of
 // L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
 // '#' starts a comment.
@@ -52,6 +54,7 @@
 
 #include "platform/platform.h"
 #include "records/actor_pools.h"
+#include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "services/asset_catalogue.h"
@@ -65,6 +68,7 @@
 #include "records/game_state.h"
 #include "world/items.h"
 #include "world/player_camera.h"
+#include "world/play_field_drawing.h"
 #include "world/player_shots.h"
 #include "records/run_state.h"
 
@@ -341,7 +345,17 @@ struct Options {
     int main_weapon = -1, special_weapon = -1;
     int frames = NO_LIMIT;
     bool trace = false;
+    std::string shots_prefix;
+    int shots_every = 0;
 };
+
+// The play field as it stands after the frame, drawn once more and saved.
+void save_play_field(const Options& o, int32_t frame) {
+    char name[1024];
+    std::snprintf(name, sizeof name, "%s_%05d.bmp", o.shots_prefix.c_str(), static_cast<int>(frame));
+    draw_play_frame();
+    gfx_save_screen(0, 0, 640, 480, name, 0);
+}
 
 // A new game (recording) or a replay, started straight at the stage load.
 // The generator starts from its first state at every stage, as stage 1's start
@@ -404,6 +418,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         FrameHash f = hash_game_state();
         f.play_frame = frame_before;
         out->push_back(f);
+        if (o.shots_every > 0 && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
     }
     run_shutdown();
     platform_test_set_joypad(0);
@@ -457,7 +472,7 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
-                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --golden <hash file>\n",
+                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> <every>  --golden <hash file>\n",
                  program, program, program);
     return 2;
 }
@@ -510,6 +525,9 @@ bool parse_options(int argc, char** argv, Options* o) {
         } else if (arg == "--weapons" && i + 2 < argc) {
             if (!parse_int(argv[++i], 0, 2, &o->main_weapon)) return false;
             if (!parse_int(argv[++i], 0, 2, &o->special_weapon)) return false;
+        } else if (arg == "--shots" && i + 2 < argc) {
+            o->shots_prefix = argv[++i];
+            if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
         } else if (arg == "--frames" && has_value) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
