@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "scenes/game_loop.h"

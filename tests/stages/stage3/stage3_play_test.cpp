@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
