@@ -7,8 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
+#include "platform/screen_size.h"
 
 // What a handle draws: a texture and the rectangle of it that is the image.
 struct GfxImageView {

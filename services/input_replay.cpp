@@ -27,7 +27,6 @@ constexpr int JOYPAD_ONE = 1;
 constexpr int HELD_THROUGH_STAGE_START = 2;
 // Main and special weapons share the menu's rows and the replay's weapon bits.
 static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
-constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 
 // The eight recorded actions in replay-bit order.
 struct RecordedAction {
@@ -146,10 +145,10 @@ void set_action_counters(int slot, int count) {
     key_counter(key_bindings[slot]) = count;
 }
 
-uint8_t weapon_bit(int weapon) { return (weapon >= 0 && weapon < WEAPON_KINDS) ? uint8_t(1u << weapon) : 0; }
+uint8_t weapon_bit(int weapon) { return (weapon >= 0 && weapon < MAIN_WEAPON_COUNT) ? uint8_t(1u << weapon) : 0; }
 
 void load_weapon_from_byte(uint8_t byte, int16_t* weapon) {
-    for (int kind = 0; kind < WEAPON_KINDS; ++kind) {
+    for (int kind = 0; kind < MAIN_WEAPON_COUNT; ++kind) {
         if (byte & weapon_bit(kind)) *weapon = int16_t(kind);
     }
 }

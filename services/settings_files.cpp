@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/screen_size.h"
 #include "platform/platform.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
@@ -22,10 +23,8 @@ int32_t screenshot_number;
 
 namespace {
 
-constexpr int VOLUME_MAX = 100;
 constexpr int PAD_BINDING_MIN = 4, PAD_BINDING_MAX = 15;
 constexpr int KEY_BINDING_MIN = 1, KEY_BINDING_MAX = 255;
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
 constexpr int SCREENSHOT_FORMAT_BMP = 0;
 constexpr int PATH_CAPACITY = 64;
 
@@ -229,7 +228,7 @@ void take_screenshot() {
     if (length < 0 || length >= int(sizeof name)) return;
     // The number stops at the largest value; a name that exists is never overwritten.
     if (screenshot_number < INT32_MAX) ++screenshot_number;
-    gfx_save_screen(0, 0, SCREEN_W, SCREEN_H, name, SCREENSHOT_FORMAT_BMP);
+    gfx_save_screen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, name, SCREENSHOT_FORMAT_BMP);
 }
 
 void create_missing_folders() {

@@ -2,7 +2,7 @@
 // stage-2 troop rows and the stage-4 balloons.
 #pragma once
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // First-frame set-up of a parallax object in the scenery pool: active, base
 // point (target_x, target_y) at its spawn point, never freed for being off the

@@ -10,6 +10,7 @@
 #include "services/sound.h"
 #include "services/stage_sprites.h"
 #include "world/fmf_map.h"
+#include "world/stage_load.h"
 
 namespace {
 

@@ -188,7 +188,7 @@ void fall(Actor& a) {
     if (a.age % BLAST_EVERY == 0) explode_small(a.x, a.y, 1, 0);
     if (a.age % SMOKE_EVERY == 0) {
         spawn_effect_at_offset(a.x + SMOKE_DX, a.y + SMOKE_DY, EFFECT_SMALL_SMOKE, SMOKE_ALONG, SMOKE_ACROSS, a.angle,
-                               a.facing == FACING_RIGHT ? 1 : 0);
+                               a.facing == ACTOR_FACING_RIGHT ? 1 : 0);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // Among the hatches in spawned-unit slots 22 to 31 that no root holds, the one
 // whose x is nearest the part's (within 2000 px; the lowest slot on a tie),

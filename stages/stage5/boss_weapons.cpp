@@ -107,7 +107,7 @@ void pose_arm(const Actor& a, ActorPart& p, int16_t h) {
 
 void fire_gun(const Actor& a, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
-    const double across = a.facing == FACING_LEFT ? MUZZLE_ACROSS : -MUZZLE_ACROSS;
+    const double across = a.facing == ACTOR_FACING_LEFT ? MUZZLE_ACROSS : -MUZZLE_ACROSS;
     if (p.fire_timer == GUN_GLOW_AT) {
         p.firing = 1;
         const int16_t glow = spawn_enemy_bullet(BULLET_MUZZLE_GLOW, 0, 0.0, 0.0, 0.0, 0);
@@ -233,7 +233,7 @@ void stage5_boss_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     if (!attached) return;
     const Actor& a = pool[slot];
     p.frame = p.segment + a.frame;
-    const int16_t h = p.facing == FACING_LEFT ? aim_at_player(p, 256, 512, a.angle) : aim_at_player(p, 0, 256, a.angle);
+    const int16_t h = p.facing == ACTOR_FACING_LEFT ? aim_at_player(p, 256, 512, a.angle) : aim_at_player(p, 0, 256, a.angle);
     pose_arm(a, p, h);
     if (p.segment == ROOT_SEGMENT) return;
     if (!hovering(a.pattern)) {
@@ -263,7 +263,7 @@ void stage5_boss_beam_cannon_update(Actor* pool, uint16_t slot, ActorPart* parts
     }
     const Actor& a = pool[slot];
     int16_t h;
-    if (p.facing == FACING_RIGHT) {
+    if (p.facing == ACTOR_FACING_RIGHT) {
         h = aim_at_player(p, 0, 128, a.angle);
         p.frame = 1;
     } else {
@@ -324,8 +324,8 @@ void stage5_boss_leg_missile_pod_update(Actor* pool, uint16_t slot, ActorPart* p
             turn_angle(p) = turned(out, turn_angle(p), POD_TURN_OUT);
         }
         if (missile_beat(p)) {
-            const double across = p.facing == FACING_RIGHT ? -LEG_POD_ACROSS : LEG_POD_ACROSS;
-            const int back = p.facing == FACING_LEFT ? ANGLE_HALF_TURN : 0;
+            const double across = p.facing == ACTOR_FACING_RIGHT ? -LEG_POD_ACROSS : LEG_POD_ACROSS;
+            const int back = p.facing == ACTOR_FACING_LEFT ? ANGLE_HALF_TURN : 0;
             launch_missile(p, offset_x_by_angle(leg.x, LEG_POD_ALONG, across, leg.angle),
                            offset_y_by_angle(leg.y, LEG_POD_ALONG, across, leg.angle),
                            leg.angle + back - ANGLE_QUARTER_TURN);
@@ -353,7 +353,7 @@ void stage5_boss_body_missile_pod_update(Actor* pool, uint16_t slot, ActorPart* 
         --p.fire_timer;
         if (p.age % POD_TURN_EVERY == 0) open_up(p);
         if (missile_beat(p)) {
-            const bool left = p.facing == FACING_LEFT;
+            const bool left = p.facing == ACTOR_FACING_LEFT;
             const double across = left ? -BODY_POD_ACROSS : BODY_POD_ACROSS;
             launch_missile(p, offset_x_by_angle(p.x, 0.0, across, p.angle), offset_y_by_angle(p.y, 0.0, across, p.angle),
                            p.angle + (left ? ANGLE_HALF_TURN : 0));

@@ -64,7 +64,7 @@ void start_set_dressing(Actor& a, int16_t slot) {
     a.substate = 0;
     a.subtimer = 0;
     a.foot_height = 0.0;
-    a.facing = FACING_LEFT;
+    a.facing = ACTOR_FACING_LEFT;
 }
 
 void add_hatches(ActorPart* parts, int16_t& count, const HatchSpec* specs, int n) {

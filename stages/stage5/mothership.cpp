@@ -103,7 +103,7 @@ void start_mothership(int slot) {
     a.foot_height = 0.0;
     a.x += PLACED_DX;
     a.y += PLACED_DY;
-    a.facing = FACING_LEFT;
+    a.facing = ACTOR_FACING_LEFT;
     for (int16_t i = 0; i < BACK_PARTS; ++i) {
         init_part(a.back_parts, i, PART_WRECK, WRECK_HALVES[i].x, WRECK_HALVES[i].y, 0, 0);
         a.back_parts[i].segment = i;

@@ -244,10 +244,10 @@ void leave(Actor& a, int16_t heading, bool leftward) {
 
 void phase_step(Actor& a) {
     switch (a.pattern) {
-    case FLY_IN_FROM_RIGHT: fly_in(a, 0, FACING_LEFT, LEFTWARD, a.x <= RIGHT_HOVER_LIMIT); break;
+    case FLY_IN_FROM_RIGHT: fly_in(a, 0, ACTOR_FACING_LEFT, LEFTWARD, a.x <= RIGHT_HOVER_LIMIT); break;
     case HOVER_RIGHT: hover(a, true); break;
     case LEAVE_LEFT: leave(a, LEFTWARD, true); break;
-    case FLY_IN_FROM_LEFT: fly_in(a, 1, FACING_RIGHT, RIGHTWARD, a.x >= LEFT_HOVER_LIMIT); break;
+    case FLY_IN_FROM_LEFT: fly_in(a, 1, ACTOR_FACING_RIGHT, RIGHTWARD, a.x >= LEFT_HOVER_LIMIT); break;
     case HOVER_LEFT: hover(a, false); break;
     default: leave(a, RIGHTWARD, false); break;
     }
@@ -437,7 +437,7 @@ void stage5_boss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     const Actor& a = pool[slot];
     pose_leg(a, p);
     if (!first_frame) {
-        p.frame = p.segment + (p.variant == 1 ? 0 : FAR_LEG_FRAMES) + (a.facing != FACING_LEFT ? TURNED_LEG_FRAMES : 0);
+        p.frame = p.segment + (p.variant == 1 ? 0 : FAR_LEG_FRAMES) + (a.facing != ACTOR_FACING_LEFT ? TURNED_LEG_FRAMES : 0);
     }
 }
 
@@ -466,7 +466,7 @@ void stage5_boss_jet_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     count_part_age(p);
     const Actor& a = pool[slot];
     if (p.parent_part < 0) {
-        p.angle = static_cast<int16_t>(a.facing == FACING_LEFT ? a.angle : wrap_angle(a.angle + ANGLE_HALF_TURN));
+        p.angle = static_cast<int16_t>(a.facing == ACTOR_FACING_LEFT ? a.angle : wrap_angle(a.angle + ANGLE_HALF_TURN));
     } else {
         p.angle = parts[p.parent_part].angle;
     }

@@ -79,7 +79,7 @@ void start_script(int slot, int16_t pattern, int32_t substate, int32_t subtimer)
     a.hit_mode = 0;
     set_boxes(a, SCRIPT_ACTIVE_X, SCRIPT_ACTIVE_Y, 0, 0);
     a.foot_height = 0.0;
-    a.facing = FACING_LEFT;
+    a.facing = ACTOR_FACING_LEFT;
     a.pattern = pattern;
     a.substate = substate;
     a.subtimer = subtimer;
