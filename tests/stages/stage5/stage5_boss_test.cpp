@@ -4,6 +4,7 @@
 // falling wreck, the cannon's burst and the exit's start.
 #include <vector>
 
+#include "enemies/stage_handlers.h"
 #include "stages/stage5/transforming_boss.h"
 #include "tests/support/stage5_fixture.h"
 
@@ -226,6 +227,53 @@ TEST_F(TransformingBoss, EachMissileOfThePodsDrawsItsSwerve) {
     EXPECT_EQ(missiles, 18);
     const int next = rt::rand();
     EXPECT_EQ(next, rand_after(2 * 18));
+}
+
+// The leg segments take their angles by phase: set at once flying in, turned
+// by 16 in the transform (the root tucking in by 4 px), and in the hover
+// toward a target by the sign of the body's motion, by 2 inside the
+// segment's window and by 8 outside it.
+TEST_F(TransformingBoss, LegSegmentsTurnByPhaseMotionAndWindow) {
+    struct Case {
+        int16_t phase;
+        bool near_leg;
+        int16_t segment;  // 0 root, 1 middle, 2 end
+        double vx;
+        int16_t angle_before, angle_after;
+        double offset_x_after;  // the root's
+    };
+    const Case cases[] = {
+        {FLY_IN_FROM_LEFT, true, 0, 0.0, 300, 512, 0.0},
+        {FLY_IN_FROM_LEFT, false, 2, 0.0, 300, 320, 0.0},
+        {LEAVE_LEFT, true, 0, 0.0, 300, 284, -4.0},
+        {LEAVE_RIGHT, true, 2, 0.0, 300, 316, -4.0},
+        {HOVER_RIGHT, true, 0, -1.0, 300, 298, 0.0},   // toward 160, inside 160..384
+        {HOVER_RIGHT, true, 0, 0.0, 100, 108, 0.0},    // toward 248 from outside
+        {HOVER_RIGHT, true, 0, 1.0, 336, 336, 0.0},    // there
+        {HOVER_RIGHT, true, 2, 1.0, 300, 298, 0.0},    // toward 128, inside 192..384
+        {HOVER_LEFT, false, 0, 0.0, 400, 392, 0.0},    // toward 160, outside 128..352
+        {HOVER_LEFT, false, 1, 1.0, 410, 412, 0.0},    // toward 416, inside 224..416
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase * 100 + c.segment * 10 + (c.near_leg ? 1 : 0));
+        clear_actor_pools();
+        lay_boss();
+        Actor& a = boss();
+        a.pattern = c.phase;
+        a.vx = c.vx;
+        ActorPart* parts = c.near_leg ? a.front_parts : a.back_parts;
+        const int16_t root = c.near_leg ? NEAR_LEG_ROOT : FAR_LEG_ROOT;
+        const int16_t index = c.segment == 0 ? root : (c.near_leg ? NEAR_LEG_MIDDLE : FAR_LEG_MIDDLE) + (c.segment == 2);
+        parts[index].angle = c.angle_before;
+        parts[root].offset_x = 0.0;
+        stage5_boss_leg_update(map_enemy_pool, 0, parts, static_cast<uint16_t>(index));
+        EXPECT_EQ(parts[index].angle, c.angle_after);
+        if (c.segment == 0) {
+            EXPECT_EQ(parts[root].offset_x, c.offset_x_after);
+        }
+        // Frames: the segment, + 6 for the far leg, + 3 unless the body faces left.
+        EXPECT_EQ(parts[index].frame, c.segment + (c.near_leg ? 0 : 6) + (a.facing == 0 ? 0 : 3));
+    }
 }
 
 // Shot down: the wreck keeps its velocity and falls, ten small blasts at ages
