@@ -64,11 +64,25 @@ protected:
         return pool[slot];
     }
 
-    // One play frame of the enemy side and the stage events.
+    // One play frame of the enemy side and the stage events; with
+    // bullets_move set, the enemy bullets and the effects run between them as
+    // in play (their first updates draw numbers of their own).
     static void frame() {
         update_actors();
+        if (bullets_move()) {
+            update_enemy_bullets_frame();
+            update_effects_and_shake();
+        }
         update_stage_events(stage_number);
         ++play_frame;
+    }
+    static bool& bullets_move() {
+        static bool on = false;
+        return on;
+    }
+    void TearDown() override {
+        bullets_move() = false;
+        ActorWorld::TearDown();
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
