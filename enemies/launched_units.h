@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "enemies/enemy_steps.h"
 
 // What a launched type sets on its first frame.

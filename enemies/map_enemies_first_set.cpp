@@ -377,7 +377,7 @@ void popup_gun_trigger(Actor& a) {
 }
 
 void popup_gun_open(Actor& a) {
-    const bool right = a.facing == FACING_RIGHT;
+    const bool right = a.facing == ACTOR_FACING_RIGHT;
     if (a.substate == 0) {
         a.frame = right ? RIGHT_CLOSED : LEFT_CLOSED;
         return;
@@ -395,7 +395,7 @@ void popup_gun_fire(Actor& a) {
     const int16_t period = scale_interval_by_difficulty(POPUP_FIRE_PERIOD);
     if (period <= 0 || a.subtimer % period != scale_interval_by_difficulty(POPUP_FIRE_AT)) return;
     const double speed = scale_speed_by_difficulty(POPUP_SHOT_SPEED);
-    if (a.facing == FACING_RIGHT) {
+    if (a.facing == ACTOR_FACING_RIGHT) {
         spawn_enemy_bullet(STRAIGHT_BULLET, 0, speed, a.x + POPUP_MUZZLE, a.y, 0);
     } else {
         spawn_enemy_bullet(STRAIGHT_BULLET, ANGLE_HALF_TURN, speed, a.x - POPUP_MUZZLE, a.y, 0);
@@ -501,7 +501,7 @@ void half1_popup_gun_left_update(int slot) {
     Actor& a = enemy(slot);
     if (a.state == STATE_NEW) {
         start_map_enemy(slot, POPUP_GUN);
-        a.frame = a.facing != FACING_LEFT ? RIGHT_CLOSED : LEFT_CLOSED;
+        a.frame = a.facing != ACTOR_FACING_LEFT ? RIGHT_CLOSED : LEFT_CLOSED;
     }
     if (a.state == STATE_ACTIVE) {
         popup_gun_active(slot);
@@ -512,6 +512,6 @@ void half1_popup_gun_left_update(int slot) {
 }
 
 void half1_popup_gun_right_update(int slot) {
-    enemy(slot).facing = FACING_RIGHT;
+    enemy(slot).facing = ACTOR_FACING_RIGHT;
     half1_popup_gun_left_update(slot);
 }

@@ -3,7 +3,7 @@
 #include "enemies/wave_generators.h"
 
 #include "enemies/actor_driver.h"
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 

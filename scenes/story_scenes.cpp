@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/screen_size.h"
 #include "platform/platform.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
@@ -37,7 +38,6 @@ constexpr int OPENING_TEXT_X = 112;
 constexpr int CRAWL_TEXT_X = 32;
 constexpr int FONT_TEXT_ADVANCE = 14;
 constexpr int HELD_FIRE_EXTRA_SCROLL = 3;
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
 constexpr double LETTERBOX_SCALE = 2.0;
 
 // ---- the opening -----------------------------------------------------------------
@@ -110,8 +110,8 @@ int scrolled_line_y(int line) { return line * LINE_SPACING - text_scroll + SCROL
 int shown_line_count() { return std::clamp<int>(text_line_count, 0, TEXT_LINE_CAPACITY); }
 
 void draw_letterbox() {
-    gfx_draw_rotated(SCREEN_W / 2, 0, LETTERBOX_SCALE, 0.0, scene_images[0], 1);
-    gfx_draw_rotated(SCREEN_W / 2, SCREEN_H, LETTERBOX_SCALE, 0.0, scene_images[0], 1);
+    gfx_draw_rotated(SCREEN_WIDTH / 2, 0, LETTERBOX_SCALE, 0.0, scene_images[0], 1);
+    gfx_draw_rotated(SCREEN_WIDTH / 2, SCREEN_HEIGHT, LETTERBOX_SCALE, 0.0, scene_images[0], 1);
 }
 
 // The script's lines that lie on the screen, in the default or the bitmap font.
@@ -131,7 +131,7 @@ void draw_scrolling_text(int x, bool bitmap_font) {
 
 void draw_black_overlay(int alpha) {
     gfx_set_blend_mode(BLEND_ALPHA, alpha);
-    gfx_draw_box(0, 0, SCREEN_W, SCREEN_H, gfx_make_color(0, 0, 0), 1);
+    gfx_draw_box(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, gfx_make_color(0, 0, 0), 1);
     gfx_set_blend_mode(BLEND_NONE, 0);
 }
 
@@ -324,7 +324,7 @@ void update_opening_scene() {
 void draw_opening() {
     if (scene != SCENE_OPENING) return;
     if (text_scroll < 0) {
-        gfx_draw_rotated(SCREEN_W / 2, SCREEN_H / 2, 1.0, 0.0, scene_images[1], 1);
+        gfx_draw_rotated(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, 1.0, 0.0, scene_images[1], 1);
     } else {
         draw_scrolling_text(OPENING_TEXT_X, false);
     }

@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "services/asset_catalogue.h"

@@ -23,8 +23,6 @@ namespace {
 
 enum { PHYSICAL_NONE = 0, PHYSICAL_FIRE = 1, PHYSICAL_JUMP = 2 };
 
-constexpr int16_t FACING_LEFT = 0;
-constexpr int16_t FACING_RIGHT = 3;
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int16_t ANY_EFFECT_SLOT = -1;
 
@@ -140,7 +138,7 @@ struct FrameMemory {
 int hold_count(int binding) { return get_button_hold_count(pad_bindings[binding]); }
 bool airborne() { return player.airborne_frames > 0; }
 bool on_ground() { return player.airborne_frames == 0; }
-bool facing_settled() { return player.facing == FACING_LEFT || player.facing == FACING_RIGHT; }
+bool facing_settled() { return player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT; }
 bool in_play() { return stage_phase == PHASE_PLAY; }
 bool in_scripted_phase() { return stage_phase > PHASE_NO_CONTROL && stage_phase < PHASE_PLAY; }
 bool may_jump() { return stage_phase == PHASE_PLAY || stage_phase == PHASE_LIFT; }
@@ -256,7 +254,7 @@ void stop_dash(double base) {
 void spawn_booster_blast() {
     if (play_frame % BOOST_SOUND_EVERY == 0) request_sound(SOUND_VERNIER);
     const int angle = rt::rand() % ANGLE_STEPS;
-    if (player.facing == FACING_LEFT) {
+    if (player.facing == MECH_FACING_LEFT) {
         spawn_effect(EFFECT_BOOSTER_BLAST, player.x + BOOST_BLAST_BEHIND_X, player.y, static_cast<int16_t>(angle),
                      BOOST_BLAST_DIRECTION[0], BOOST_BLAST_SPEED, ANY_EFFECT_SLOT);
     } else {
@@ -538,7 +536,7 @@ void update_player_facing() {
     if (player.turn_counter < 0) player.turn_counter = 0;
     if (player.turn_counter > TURN_COUNTER_MAX) player.turn_counter = TURN_COUNTER_MAX;
     player.facing = static_cast<int16_t>(player.turn_counter / 2 + player.turn_counter % 2);
-    if (player.facing == FACING_LEFT || player.facing == FACING_RIGHT) {
+    if (player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT) {
         if (player.facing_settled_frames < SETTLED_FRAMES_MAX) player.facing_settled_frames += 1;
     } else {
         player.facing_settled_frames = 0;

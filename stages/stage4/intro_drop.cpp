@@ -105,7 +105,7 @@ void start_quiet_body(Actor& a, int32_t hit_points) {
     a.pattern = 0;
     a.substate = 0;
     a.subtimer = 0;
-    a.facing = FACING_LEFT;
+    a.facing = ACTOR_FACING_LEFT;
 }
 
 void start_script(int slot) {

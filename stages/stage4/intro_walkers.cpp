@@ -115,7 +115,7 @@ void start_walker(int slot, int32_t hit_points, int32_t frame, int32_t facing, d
 }
 
 void start_ally_walker(int slot) {
-    start_walker(slot, ALLY_HIT_POINTS, 0, FACING_LEFT, ALLY_FOOT_HEIGHT);
+    start_walker(slot, ALLY_HIT_POINTS, 0, ACTOR_FACING_LEFT, ALLY_FOOT_HEIGHT);
     Actor& a = spawned_unit_pool[slot];
     a.substate = START_OFFSET_BY_SLOT[slot % 3];
     set_boxes(a, ALLY_ACTIVE_BOX, ALLY_ACTIVE_BOX, ALLY_DRAW_X, ALLY_DRAW_Y);
@@ -123,7 +123,7 @@ void start_ally_walker(int slot) {
 }
 
 void start_intro_walker(int slot) {
-    start_walker(slot, INTRO_HIT_POINTS, FRAME_FACING_RIGHT, FACING_RIGHT, INTRO_FOOT_HEIGHT);
+    start_walker(slot, INTRO_HIT_POINTS, FRAME_FACING_RIGHT, ACTOR_FACING_RIGHT, INTRO_FOOT_HEIGHT);
     Actor& a = spawned_unit_pool[slot];
     a.hit_mode = 0;
     a.substate = 0;
@@ -191,10 +191,10 @@ void turn_to_face_right(Actor* pool, int16_t slot) {
     if (a.frame < FRAME_FACING_RIGHT && a.age % TURN_EVERY == 0) {
         ++a.frame;
     } else {
-        a.facing = a.frame == FRAME_FACING_RIGHT ? FACING_RIGHT : FACING_TURNING;
+        a.facing = a.frame == FRAME_FACING_RIGHT ? ACTOR_FACING_RIGHT : ACTOR_FACING_TURNING;
     }
-    if (a.facing == FACING_TURNING && a.frame == 0) a.frame = 1;
-    if (a.facing != facing_before && a.facing == FACING_TURNING) {
+    if (a.facing == ACTOR_FACING_TURNING && a.frame == 0) a.frame = 1;
+    if (a.facing != facing_before && a.facing == ACTOR_FACING_TURNING) {
         spawn_effect(EFFECT_FOOT_DUST, a.x, a.y + a.foot_height, a.ground_slope, 0, 0.0, EFFECT_UPPER_LAYER);
     }
 }
@@ -275,7 +275,7 @@ bool follow_walker(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index)
     return true;
 }
 
-double across_sign(const ActorPart& p) { return p.facing == FACING_LEFT ? -1.0 : 1.0; }
+double across_sign(const ActorPart& p) { return p.facing == ACTOR_FACING_LEFT ? -1.0 : 1.0; }
 
 void mirror_angle(ActorPart& p) { p.angle = static_cast<int16_t>(wrap_angle(512 - p.angle)); }
 
@@ -283,7 +283,7 @@ void mirror_angle(ActorPart& p) { p.angle = static_cast<int16_t>(wrap_angle(512 
 // walker faces; otherwise it points straight ahead.
 int aim_arm(const Actor& walker, ActorPart& p, int aim) {
     const bool near = p.variant == 1;
-    if (p.facing == FACING_LEFT) {
+    if (p.facing == ACTOR_FACING_LEFT) {
         p.frame = near ? NEAR_ARM_LEFT_FRAME : FAR_ARM_LEFT_FRAME;
         if (!near) {
             p.angle = AHEAD_LEFT;
@@ -295,7 +295,7 @@ int aim_arm(const Actor& walker, ActorPart& p, int aim) {
         if (p.angle > 768 || p.angle < 256) mirror_angle(p);
         return target;
     }
-    if (p.facing == FACING_RIGHT) {
+    if (p.facing == ACTOR_FACING_RIGHT) {
         p.frame = near ? NEAR_ARM_RIGHT_FRAME : FAR_ARM_RIGHT_FRAME;
         if (!near) {
             p.angle = AHEAD_RIGHT;
@@ -322,7 +322,7 @@ void arm_burst(const Actor& walker, ActorPart& p) {
         const double across = ARM_MUZZLE_ACROSS * across_sign(p);
         fire_ally_shot(offset_x_by_angle(p.x, ARM_MUZZLE_ALONG, across, p.angle),
                        offset_y_by_angle(p.y, ARM_MUZZLE_ALONG, across, p.angle), p.angle, ARM_SHOT_LEVEL);
-        const bool walker_left = walker.facing == FACING_LEFT;
+        const bool walker_left = walker.facing == ACTOR_FACING_LEFT;
         const int r = rt::rand();
         const int base = walker_left ? CASING_ANGLE_FACING_LEFT : CASING_ANGLE_FACING_RIGHT;
         spawn_lower_effect(walker_left ? p.x + CASING_DX : p.x - CASING_DX, p.y + CASING_DY, EFFECT_CASING,

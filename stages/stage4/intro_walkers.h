@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // One step of a walker's turn toward the right: frames 0 to 3 one every fourth
 // frame of age, facing right from the call after frame 3; a dust puff at its
