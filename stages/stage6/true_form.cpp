@@ -471,9 +471,11 @@ void stage6_boss_true_form_upper_limb_update(Actor* pool, uint16_t slot, ActorPa
     if (p.state == STATE_NEW) start_true_form_part(parts, index, 0);
     p.frame = p.segment;
     count_part_age(p);
-    if (joint == 0) {
+    // A limb its missile pod has broken off is already dying: it must not take
+    // the body's state again, or it would never go.
+    if (p.state == STATE_ACTIVE && joint == 0) {
         attach_to_body(pool, slot, parts, index);
-    } else {
+    } else if (p.state == STATE_ACTIVE) {
         attach_to_parent(parts, index);
     }
     int16_t t = upper_target(p, body);
