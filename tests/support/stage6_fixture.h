@@ -22,6 +22,22 @@ protected:
         enemy_gauge_max[0] = enemy_gauge_max[1] = 0;
     }
 
+    // The boss placed at its arena cell, woken and faded in: the frame after
+    // this one is age 1 of its fight. Slot 0 of the map enemies.
+    static constexpr double BOSS_CELL_X = 5860.0, BOSS_CELL_Y = 300.0;
+    static constexpr double BOSS_X = BOSS_CELL_X + 20.0, BOSS_Y = BOSS_CELL_Y + 196.0;
+    static Actor& boss() { return map_enemy_pool[0]; }
+    static ActorPart& boss_part(int i) { return boss().front_parts[i]; }
+    static Actor& fighting_boss() {
+        view_at(BOSS_X - 320.0);
+        place(map_enemy_pool, 0, 11, BOSS_CELL_X, BOSS_CELL_Y);
+        boss_triggers[1] = 1;
+        stage_timeline = -600;
+        frame();
+        for (int i = 0; i < 500 && boss().brightness < 256; ++i) frame();
+        return boss();
+    }
+
     static int live_spawned(int type) { return live_in(spawned_unit_pool, 32, type); }
     static int live_map_enemies(int type) { return live_in(map_enemy_pool, 84, type); }
 
