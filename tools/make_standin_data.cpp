@@ -426,7 +426,10 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
     for (int i = 0; i < cells; ++i) {
         const int x = (i % per_row) * cell_w, y = (i / per_row) * cell_h;
         const int margin = std::min(cell_w, cell_h) >= 8 ? 2 : 0;  // the magenta margin shows the colour key
-        canvas.fill(x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, cell_colour(path, i));
+        // Screen-sized panels lie under white text: they are dark.
+        const bool panel = cell_w >= 200 && cell_h >= 100;
+        const uint32_t colour = panel ? shade(cell_colour(path, i), 0.3) : cell_colour(path, i);
+        canvas.fill(x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, colour);
         draw_number(canvas, x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, i);
     }
     return canvas;
