@@ -1,8 +1,10 @@
 // Writes the stand-in data tree "<folder>/data/..." that the game loads:
-// every picture the loaders ask for (each cell a distinct colour with its
-// index and a magenta margin), the bitmap font sheet, a tone for every sound
-// effect, a short looping Ogg track for every music slot, the text scripts,
-// the sample replays and playable FMF maps.
+// every picture the loaders ask for, drawn by what it is (tools/standin/art*:
+// the mech, enemies by role, bullets, effects, items, banners, ground chips,
+// backgrounds, the status board; the title and story pictures as numbered
+// cells), the bitmap font sheet, a tone for every sound effect, a short
+// looping Ogg track for every music slot, the text scripts, the sample
+// replays and playable FMF maps.
 //
 // Which pictures and sounds exist, and their cell geometry, comes from running
 // the game's own loaders with the platform's load log on; the cut-out sources
