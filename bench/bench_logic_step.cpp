@@ -7,18 +7,19 @@
 
 #include <cstring>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
+#include "platform/screen_size.h"
 #include "scenes/play_scene.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "records/game_state.h"
+#include "world/stage_load.h"
 #include "world/hit_detection.h"
 #include "records/maths.h"
 #include "world/player_shots.h"
 
 namespace {
 
-constexpr int VIEW_W = 640, VIEW_H = 420;
 
 void fill_part(ActorPart& part, double x, double y, int n) {
     part.state = STATE_ACTIVE;
@@ -72,8 +73,8 @@ void fill_worst_case_pools(int parts_per_list, double left, double top) {
         Effect& e = effect_pool[i];
         e.state = STATE_ACTIVE;
         e.kind = static_cast<int16_t>(i % 4);
-        e.x = left + (i * 29) % VIEW_W;
-        e.y = top + (i * 31) % VIEW_H;
+        e.x = left + (i * 29) % VIEW_WIDTH;
+        e.y = top + (i * 31) % VIEW_HEIGHT;
         e.scale = 1.0;
         e.alpha = 200;
     }

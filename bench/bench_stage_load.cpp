@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "services/stage_sprites.h"
-#include "world/fmf_map.h"
+#include "world/stage_load.h"
 #include "records/game_state.h"
 
 namespace {

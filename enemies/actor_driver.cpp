@@ -4,6 +4,7 @@
 // not run yet this frame, and replays depend on the order of every rand call.
 #include "enemies/actor_driver.h"
 
+#include "platform/screen_size.h"
 #include "enemies/handler_tables.h"
 #include "enemies/wave_generators.h"
 #include "world/collision.h"
@@ -38,8 +39,6 @@ constexpr double KNOCKBACK_DECAY = 0.4;
 constexpr int16_t HIT_FLASH_DECAY = 16;
 constexpr double RECOIL_DECAY = 0.5;
 
-constexpr double VIEW_WIDTH = 640.0;
-constexpr double VIEW_HEIGHT = 420.0;
 constexpr int RING_FAR_SIDE_CELLS = 2;  // the right column and bottom row lie two cells out
 
 void clear_spawned_unit_counters() {
@@ -108,8 +107,8 @@ void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& co
 }
 
 int16_t facing_sign_of(int32_t facing) {
-    if (facing == 0) return 1;
-    if (facing == 2) return -1;
+    if (facing == ACTOR_FACING_LEFT) return 1;
+    if (facing == ACTOR_FACING_RIGHT) return -1;
     return 0;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 constexpr int SPAWNED_UNIT_TYPE_COUNT = 14;
 

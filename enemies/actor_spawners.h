@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // A negative slot takes the first free one; a slot inside the pool is
 // overwritten whatever it holds, and the result is then -1; a slot past the

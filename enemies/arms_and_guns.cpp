@@ -14,7 +14,6 @@
 
 namespace {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 // The arm swing.
 constexpr int ARM_SWING_RATE = 4;
@@ -84,52 +83,9 @@ constexpr double WALKER_AIM_BELOW = 32.0;
 constexpr int MOUNT_TURN = 2, BARREL_TURN = 4;
 constexpr double WALKER_MUZZLE = 26.0, WALKER_SHOT_SPEED = 4.8, WALKER_RECOIL = 4.0;
 
-// Stage 5's arm and gun.
-constexpr int16_t STAGE5_ARM_DX[4] = {49, 37, 25, 14};
-constexpr int16_t STAGE5_ARM_DY[4] = {-17, -6, 5, 14};
-constexpr int16_t STAGE5_ARM_RADIUS = 8;
-constexpr int16_t STAGE5_GUN_LEFT_FROM = 256, STAGE5_GUN_LEFT_TO = 512;
-constexpr int16_t STAGE5_AIM_LEFT_FROM = 320, STAGE5_AIM_LEFT_TO = 512;
-constexpr int16_t STAGE5_GUN_RIGHT_FROM = 0, STAGE5_GUN_RIGHT_TO = 256;
-constexpr int16_t STAGE5_AIM_RIGHT_FROM = 0, STAGE5_AIM_RIGHT_TO = 192;
-constexpr int STAGE5_GUN_TURN = 2;
-constexpr double STAGE5_MUZZLE = 48.0, STAGE5_SIDE = 12.0;
-
-int16_t turned(int target, int current, int step) {
-    return static_cast<int16_t>(turn_toward_angle(wrap_angle(target), current, step));
-}
-
-int16_t clamped(int angle, int from, int to, int base) {
-    return clamp_angle_to_arc(static_cast<int16_t>(angle), static_cast<int16_t>(from), static_cast<int16_t>(to),
-                              static_cast<int16_t>(base));
-}
-
 bool attach(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     return attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1);
 }
-
-// Attached and active; a turning actor hides the part and ends its burst.
-bool attached_and_facing(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    if (!attach(pool, slot, parts, index) || p.state != STATE_ACTIVE) return false;
-    if (p.facing == FACING_TURNING) {
-        p.frame = -1;
-        p.fire_timer = 0;
-        return false;
-    }
-    return true;
-}
-
-// The first call of a part: the standard set-up with frame 0; true when done.
-bool started(ActorPart& p) {
-    count_part_age(p);
-    if (p.state != STATE_NEW) return false;
-    start_part(p);
-    p.frame = 0;
-    return true;
-}
-
-double side_by_facing(const ActorPart& p, double side) { return p.facing == FACING_RIGHT ? side : -side; }
 
 bool is_burst_count(int16_t count) {
     return count >= BURST_LAST && count <= BURST_FIRST && (BURST_FIRST - count) % BURST_EVERY == 0;
@@ -156,8 +112,89 @@ void strike(ActorPart& p) {
     p.hit_mode_after = 0;
 }
 
-// The second set's punch: out, a harmful touch at full reach, a hold, then back.
-// True on the frame the reach is full.
+void throw_casing(double x, double y, bool facing_right) {
+    const int spread = rt::rand() % CASING_SPREAD;
+    const int16_t angle = static_cast<int16_t>((facing_right ? CASING_ANGLE_RIGHT : CASING_ANGLE_LEFT) + spread);
+    spawn_lower_effect(x, y, CASING_EFFECT, angle, CASING_SPEED, CASING_START_FRAME);
+}
+
+// The aim of a gun arm's aiming variant: clamped to its arc (the own angle
+// too) while the player is in front, else the rest angle.
+int16_t aim_in_arc_while_in_front(const Actor& a, ActorPart& p, int16_t aim, bool left, int16_t left_from,
+                                  int16_t left_to, int16_t right_from, int16_t right_to, int16_t rest_left,
+                                  int16_t rest_right) {
+    if (!player_in_front(a)) return left ? rest_left : rest_right;
+    const int16_t from = left ? left_from : right_from;
+    const int16_t to = left ? left_to : right_to;
+    p.angle = clamp_part_angle(p.angle, from, to, a.angle);
+    return clamp_part_angle(aim, from, to, a.angle);
+}
+
+// The gun arm of both sets: the shot at count 8, with a casing when asked.
+void count_down_arm_shot(ActorPart& p, double muzzle, double side, bool casing) {
+    if (p.fire_timer <= 0) return;
+    --p.fire_timer;
+    if (p.fire_timer != ARM_SHOT_COUNT) return;
+    if (!fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), muzzle, side_by_facing(p, side),
+                        ARM_RECOIL)) {
+        p.fire_timer = 0;
+        return;
+    }
+    if (casing) {
+        const bool right = p.facing == ACTOR_FACING_RIGHT;
+        throw_casing(right ? p.x - CASING_SIDE : p.x + CASING_SIDE, p.y - CASING_RISE, right);
+    }
+}
+
+void pile_strike(Actor* pool, uint16_t slot, ActorPart& p) {
+    const Actor& a = pool[slot];
+    const ActorPart& arm = a.back_parts[0];
+    p.x = a.facing == ACTOR_FACING_RIGHT ? arm.x + PILE_SIDE : arm.x - PILE_SIDE;
+    p.y = arm.y - PILE_RISE;
+    p.state = a.state;
+    if (p.fire_timer <= 0) return;
+    const int frame = p.fire_timer / PILE_FRAME_TICKS + PILE_FIRST_FRAME;
+    if (frame > PILE_LAST_FRAME) {
+        p.frame = PILE_REST_FRAME;
+        p.fire_timer = 0;
+        return;
+    }
+    p.frame = frame;
+    ++p.fire_timer;
+}
+
+}  // namespace
+
+int16_t turn_part_angle(int target, int current, int step) {
+    return static_cast<int16_t>(turn_toward_angle(wrap_angle(target), current, step));
+}
+
+int16_t clamp_part_angle(int angle, int from, int to, int base) {
+    return clamp_angle_to_arc(static_cast<int16_t>(angle), static_cast<int16_t>(from), static_cast<int16_t>(to),
+                              static_cast<int16_t>(base));
+}
+
+bool attached_and_facing(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
+    ActorPart& p = parts[index];
+    if (!attach(pool, slot, parts, index) || p.state != STATE_ACTIVE) return false;
+    if (p.facing == ACTOR_FACING_TURNING) {
+        p.frame = -1;
+        p.fire_timer = 0;
+        return false;
+    }
+    return true;
+}
+
+bool start_weapon_part(ActorPart& p) {
+    count_part_age(p);
+    if (p.state != STATE_NEW) return false;
+    start_part(p);
+    p.frame = 0;
+    return true;
+}
+
+double side_by_facing(const ActorPart& p, double side) { return p.facing == ACTOR_FACING_RIGHT ? side : -side; }
+
 bool run_held_punch(ActorPart& p) {
     if (p.fire_timer == PUNCH_TRIGGER) {
         if (!reach_out(p)) return false;
@@ -176,59 +213,6 @@ bool run_held_punch(ActorPart& p) {
     return false;
 }
 
-void throw_casing(double x, double y, bool facing_right) {
-    const int spread = rt::rand() % CASING_SPREAD;
-    const int16_t angle = static_cast<int16_t>((facing_right ? CASING_ANGLE_RIGHT : CASING_ANGLE_LEFT) + spread);
-    spawn_lower_effect(x, y, CASING_EFFECT, angle, CASING_SPEED, CASING_START_FRAME);
-}
-
-// The aim of a gun arm's aiming variant: clamped to its arc (the own angle
-// too) while the player is in front, else the rest angle.
-int16_t aim_in_arc_while_in_front(const Actor& a, ActorPart& p, int16_t aim, bool left, int16_t left_from,
-                                  int16_t left_to, int16_t right_from, int16_t right_to, int16_t rest_left,
-                                  int16_t rest_right) {
-    if (!player_in_front(a)) return left ? rest_left : rest_right;
-    const int16_t from = left ? left_from : right_from;
-    const int16_t to = left ? left_to : right_to;
-    p.angle = clamped(p.angle, from, to, a.angle);
-    return clamped(aim, from, to, a.angle);
-}
-
-// The gun arm of both sets: the shot at count 8, with a casing when asked.
-void count_down_arm_shot(ActorPart& p, double muzzle, double side, bool casing) {
-    if (p.fire_timer <= 0) return;
-    --p.fire_timer;
-    if (p.fire_timer != ARM_SHOT_COUNT) return;
-    if (!fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), muzzle, side_by_facing(p, side),
-                        ARM_RECOIL)) {
-        p.fire_timer = 0;
-        return;
-    }
-    if (casing) {
-        const bool right = p.facing == FACING_RIGHT;
-        throw_casing(right ? p.x - CASING_SIDE : p.x + CASING_SIDE, p.y - CASING_RISE, right);
-    }
-}
-
-void pile_strike(Actor* pool, uint16_t slot, ActorPart& p) {
-    const Actor& a = pool[slot];
-    const ActorPart& arm = a.back_parts[0];
-    p.x = a.facing == FACING_RIGHT ? arm.x + PILE_SIDE : arm.x - PILE_SIDE;
-    p.y = arm.y - PILE_RISE;
-    p.state = a.state;
-    if (p.fire_timer <= 0) return;
-    const int frame = p.fire_timer / PILE_FRAME_TICKS + PILE_FIRST_FRAME;
-    if (frame > PILE_LAST_FRAME) {
-        p.frame = PILE_REST_FRAME;
-        p.fire_timer = 0;
-        return;
-    }
-    p.frame = frame;
-    ++p.fire_timer;
-}
-
-}  // namespace
-
 void swing_arm_with_walk(const Actor& a, ActorPart& p) {
     advance_gait_phase(ARM_SWING_RATE, &p.base_angle, a.ground_speed, 0);
     const int swing = wrap_angle(p.base_angle + ANGLE_QUARTER_TURN + (p.variant != 1 ? ANGLE_HALF_TURN : 0));
@@ -238,14 +222,14 @@ void swing_arm_with_walk(const Actor& a, ActorPart& p) {
 
 void mirror_angle_to_facing(ActorPart& p) {
     const int angle = p.angle;
-    const bool wrong_side = p.facing == FACING_LEFT    ? (angle > 768 || angle < 256)
-                            : p.facing == FACING_RIGHT ? (angle >= 257 && angle <= 767)
+    const bool wrong_side = p.facing == ACTOR_FACING_LEFT    ? (angle > 768 || angle < 256)
+                            : p.facing == ACTOR_FACING_RIGHT ? (angle >= 257 && angle <= 767)
                                                        : false;
     if (wrong_side) p.angle = static_cast<int16_t>(wrap_angle(ANGLE_HALF_TURN - angle));
 }
 
 bool player_in_front(const Actor& a) {
-    return (a.facing == FACING_LEFT && player.x < a.x) || (a.facing == FACING_RIGHT && player.x > a.x);
+    return (a.facing == ACTOR_FACING_LEFT && player.x < a.x) || (a.facing == ACTOR_FACING_RIGHT && player.x > a.x);
 }
 
 bool fire_part_shot(ActorPart& p, int kind, double speed, double along, double across, double recoil) {
@@ -264,13 +248,13 @@ int16_t part_aim(const ActorPart& p, double x, double y) {
 void half1_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) {
+    if (start_weapon_part(p)) {
         start_punch_arm(parts, index);
         return;
     }
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t reach_frame = static_cast<int16_t>(p.anim_counter * 2);
     p.angle = left ? ANGLE_HALF_TURN : 0;
     if (p.variant == 1) {
@@ -289,13 +273,13 @@ void half1_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
 void half2_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) {
+    if (start_weapon_part(p)) {
         start_punch_arm(parts, index);
         return;
     }
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     p.angle = left ? ANGLE_HALF_TURN : 0;
     if (p.variant == 1) {
         p.frame = left ? 0 : 1;
@@ -318,7 +302,7 @@ void half2_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
 void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) {
+    if (start_weapon_part(p)) {
         if (p.segment == 1) p.frame = PILE_REST_FRAME;
         return;
     }
@@ -328,7 +312,7 @@ void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
     }
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
     p.frame = (p.variant == 1 ? 0 : 2) + (left ? 0 : 1);
     const int16_t rest = left ? ANGLE_HALF_TURN : 0;
@@ -341,17 +325,17 @@ void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
         p.angle = rest;
         target = rest;
     }
-    p.angle = turned(target, p.angle, ARM_TURN);
+    p.angle = turn_part_angle(target, p.angle, ARM_TURN);
     count_down_arm_shot(p, PILE_ARM_MUZZLE, PILE_ARM_SIDE, true);
 }
 
 void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
     p.frame = (p.variant == 1 ? 0 : 2) + (left ? 0 : 1);
     const int16_t rest = left ? FIRST_SET_REST_LEFT : FIRST_SET_REST_RIGHT;
@@ -361,17 +345,17 @@ void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t
         target = aim_in_arc_while_in_front(a, p, aim, left, ARM_ARC_LEFT_FROM, ARM_ARC_LEFT_TO, ARM_ARC_RIGHT_FROM,
                                            ARM_ARC_RIGHT_TO, FIRST_SET_REST_LEFT, FIRST_SET_REST_RIGHT);
     }
-    p.angle = turned(target, p.angle, ARM_TURN);
+    p.angle = turn_part_angle(target, p.angle, ARM_TURN);
     count_down_arm_shot(p, FIRST_SET_ARM_MUZZLE, FIRST_SET_ARM_SIDE, false);
 }
 
 void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
     swing_arm_with_walk(a, p);
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
     const int16_t rest = left ? ANGLE_HALF_TURN : 0;
     int16_t target = rest;
@@ -388,7 +372,7 @@ void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* part
                                            HEAVY_ARC_RIGHT_FROM, HEAVY_ARC_RIGHT_TO, rest, rest);
     }
     if (p.fire_timer == 0) {
-        p.angle = turned(target, p.angle, HEAVY_TURN);
+        p.angle = turn_part_angle(target, p.angle, HEAVY_TURN);
         return;
     }
     if (p.fire_timer < 0) return;
@@ -405,32 +389,32 @@ void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* part
     const double y = offset_y_by_angle(p.y, HEAVY_MUZZLE, side_by_facing(p, HEAVY_SIDE), p.angle);
     if (spawn_enemy_bullet(0, p.angle, scale_speed_by_difficulty(HEAVY_SHOT_SPEED), x, y, 1) < 0) return;
     p.recoil = ARM_RECOIL;
-    const bool right = a.facing == FACING_RIGHT;
+    const bool right = a.facing == ACTOR_FACING_RIGHT;
     throw_casing(right ? a.x - HEAVY_CASING_SIDE : a.x + HEAVY_CASING_SIDE, a.y - HEAVY_CASING_RISE, right);
 }
 
 void half1_twin_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     attach(pool, slot, parts, index);
     if (p.state != STATE_ACTIVE) {
         p.state = STATE_FREE;
         return;
     }
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         p.fire_timer = 0;
         return;
     }
     p.y += a.draw_offset_y;
     p.frame = 0;
-    const bool left = p.facing == FACING_LEFT;
-    const int16_t target = clamped(part_aim(p, player.x, player.y), left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
+    const bool left = p.facing == ACTOR_FACING_LEFT;
+    const int16_t target = clamp_part_angle(part_aim(p, player.x, player.y), left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
                                    left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
     mirror_angle_to_facing(p);
     if (p.fire_timer == 0) {
-        p.angle = turned(target, p.angle, TWIN_TURN);
+        p.angle = turn_part_angle(target, p.angle, TWIN_TURN);
         return;
     }
     if (p.fire_timer < 0) return;
@@ -447,20 +431,20 @@ void half1_twin_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_
 void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y);
     int16_t target;
     if (left) {
         p.frame = 0;
-        target = clamped(aim, FLYER_ARC_LEFT_FROM, FLYER_ARC_LEFT_TO, a.angle);
+        target = clamp_part_angle(aim, FLYER_ARC_LEFT_FROM, FLYER_ARC_LEFT_TO, a.angle);
         mirror_angle_to_facing(p);
     } else {
         p.frame = 1;
-        target = clamped(aim, FLYER_ARC_RIGHT_FROM, FLYER_ARC_RIGHT_TO, a.angle);
+        target = clamp_part_angle(aim, FLYER_ARC_RIGHT_FROM, FLYER_ARC_RIGHT_TO, a.angle);
     }
-    p.angle = turned(target, p.angle, FLYER_TURN);
+    p.angle = turn_part_angle(target, p.angle, FLYER_TURN);
     if (p.fire_timer != SHOT_TRIGGER) return;
     p.fire_timer = 0;
     fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), FLYER_MUZZLE, side_by_facing(p, FLYER_SIDE),
@@ -470,7 +454,7 @@ void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
 void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (started(p)) return;
+    if (start_weapon_part(p)) return;
     if (p.segment == 0) {
         attach(pool, slot, parts, index);
     } else if (p.parent_part >= 0) {
@@ -481,22 +465,22 @@ void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
         return;
     }
     p.draw_offset_y = a.draw_offset_y;
-    if (a.facing == FACING_TURNING) {
+    if (a.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         return;
     }
     p.frame = a.facing / 2 + p.segment * 2;
-    const bool left = a.facing == FACING_LEFT;
-    const int16_t target = clamped(part_aim(p, player.x, player.y + WALKER_AIM_BELOW),
+    const bool left = a.facing == ACTOR_FACING_LEFT;
+    const int16_t target = clamp_part_angle(part_aim(p, player.x, player.y + WALKER_AIM_BELOW),
                                    left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
                                    left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
     if (p.segment == 0) {
-        p.angle = turned(left ? target - ANGLE_QUARTER_TURN : target + ANGLE_QUARTER_TURN, p.angle, MOUNT_TURN);
+        p.angle = turn_part_angle(left ? target - ANGLE_QUARTER_TURN : target + ANGLE_QUARTER_TURN, p.angle, MOUNT_TURN);
         return;
     }
     if (p.fire_timer == 0) {
         mirror_angle_to_facing(p);
-        p.angle = turned(target, p.angle, BARREL_TURN);
+        p.angle = turn_part_angle(target, p.angle, BARREL_TURN);
         return;
     }
     if (p.fire_timer < 0) return;
@@ -509,49 +493,4 @@ void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
         p.recoil = 0.0;
         p.fire_timer = 0;
     }
-}
-
-void half2_stage5_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    if (started(p)) {
-        for (int i = 0; i < 4; ++i) {
-            set_part_hit_circle(parts, index, static_cast<int16_t>(i), STAGE5_ARM_RADIUS,
-                                static_cast<int16_t>(-STAGE5_ARM_DX[i]), static_cast<int16_t>(-STAGE5_ARM_DY[i]));
-        }
-        return;
-    }
-    if (!attached_and_facing(pool, slot, parts, index)) return;
-    const bool left = p.facing == FACING_LEFT;
-    for (int i = 0; i < 4; ++i) {
-        p.hit_dx[i] = static_cast<int16_t>(left ? -STAGE5_ARM_DX[i] : STAGE5_ARM_DX[i]);
-        p.hit_dy[i] = static_cast<int16_t>(left ? -STAGE5_ARM_DY[i] : STAGE5_ARM_DY[i]);
-    }
-    p.frame = p.anim_counter * 2 + (left ? 0 : 1);
-    p.angle = 0;
-    run_held_punch(p);
-}
-
-void half2_stage5_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    const Actor& a = pool[slot];
-    ActorPart& p = parts[index];
-    if (started(p)) return;
-    if (!attached_and_facing(pool, slot, parts, index)) return;
-    const bool left = p.facing == FACING_LEFT;
-    const int16_t aim = part_aim(p, player.x, player.y);
-    int16_t target;
-    if (left) {
-        p.frame = 0;
-        mirror_angle_to_facing(p);
-        p.angle = clamped(p.angle, STAGE5_GUN_LEFT_FROM, STAGE5_GUN_LEFT_TO, a.angle);
-        target = clamped(aim, STAGE5_AIM_LEFT_FROM, STAGE5_AIM_LEFT_TO, a.angle);
-    } else {
-        p.frame = 1;
-        p.angle = clamped(p.angle, STAGE5_GUN_RIGHT_FROM, STAGE5_GUN_RIGHT_TO, a.angle);
-        target = clamped(aim, STAGE5_AIM_RIGHT_FROM, STAGE5_AIM_RIGHT_TO, a.angle);
-    }
-    p.angle = turned(target, p.angle, STAGE5_GUN_TURN);
-    if (p.fire_timer != SHOT_TRIGGER) return;
-    p.fire_timer = 0;
-    fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), STAGE5_MUZZLE, side_by_facing(p, STAGE5_SIDE),
-                   ARM_RECOIL);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
@@ -14,9 +14,22 @@ void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
 void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half2_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
-// Stage 5's arm and gun behind second-set part types 17 and 18.
-void half2_stage5_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
-void half2_stage5_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+
+// The first call of a weapon part: the standard set-up with frame 0; true
+// when it was that call.
+bool start_weapon_part(ActorPart& p);
+// Attached (copying the actor's facing) and active; a turning actor hides the
+// part and ends its burst.
+bool attached_and_facing(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+// The part's angle turned toward a target by at most step; an angle kept
+// within the arc from..to about the actor's angle base.
+int16_t turn_part_angle(int target, int current, int step);
+int16_t clamp_part_angle(int angle, int from, int to, int base);
+// A sideways offset on the side the part faces.
+double side_by_facing(const ActorPart& p, double side);
+// The second set's punch: out, a harmful touch at full reach, a hold, then
+// back; true on the frame the reach is full.
+bool run_held_punch(ActorPart& p);
 
 // The arm swings with the actor's walk; the two variants half a cycle apart.
 void swing_arm_with_walk(const Actor& a, ActorPart& p);

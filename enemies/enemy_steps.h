@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "enemies/part_motion.h"
 #include "world/collision.h"
 #include "records/game_state.h"
@@ -14,7 +14,6 @@
 
 namespace enemy_steps {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 // The dying step after STATE_DYING that wrecks, sinking bodies and the
 // troopers' puff countdown use.

@@ -9,7 +9,6 @@
 
 namespace {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 constexpr int TURN_EVERY_FRAMES = 4;
 constexpr int32_t SETTLED_SIDE_FRAMES = 16;  // a settled actor turns after more than this
@@ -41,7 +40,7 @@ void step_pose_toward_player(Actor& a, int last_frame) {
                turn_frame(a)) {
         ++a.frame;
     }
-    a.facing = a.frame == 0 ? FACING_LEFT : a.frame == last_frame ? FACING_RIGHT : FACING_TURNING;
+    a.facing = a.frame == 0 ? ACTOR_FACING_LEFT : a.frame == last_frame ? ACTOR_FACING_RIGHT : ACTOR_FACING_TURNING;
 }
 
 struct Point {
@@ -51,7 +50,7 @@ struct Point {
 // The part's attach point on the actor, by the part's facing: mirrored along
 // the actor's angle when facing right.
 Point actor_attach_point(const Actor& a, const ActorPart& p) {
-    const double along = p.facing == FACING_RIGHT ? -p.offset_x : p.offset_x;
+    const double along = p.facing == ACTOR_FACING_RIGHT ? -p.offset_x : p.offset_x;
     return {offset_x_by_angle(a.x, along, p.offset_y, a.angle), offset_y_by_angle(a.y, along, p.offset_y, a.angle)};
 }
 
@@ -66,7 +65,7 @@ Point recoiled(Point attach, double recoil, int angle) {
 }
 
 Point placed_on_actor(const Actor& a, const ActorPart& p, int16_t angle_offset) {
-    if (p.facing == FACING_TURNING) return turning_attach_point(a, p);
+    if (p.facing == ACTOR_FACING_TURNING) return turning_attach_point(a, p);
     return recoiled(actor_attach_point(a, p), p.recoil, angle_offset + p.angle);
 }
 
@@ -82,13 +81,13 @@ bool copy_owner_state(ActorPart& p, int32_t owner_state) {
 
 void face_player(Actor* pool, int16_t slot) {
     Actor& a = pool[slot];
-    a.facing = player_on_left(a) ? FACING_LEFT : FACING_RIGHT;
+    a.facing = player_on_left(a) ? ACTOR_FACING_LEFT : ACTOR_FACING_RIGHT;
     a.frame = a.facing;
 }
 
 bool is_player_behind(Actor* pool, int16_t slot) {
     const Actor& a = pool[slot];
-    return (a.facing == FACING_LEFT && player.x > a.x) || (a.facing == FACING_RIGHT && player.x < a.x);
+    return (a.facing == ACTOR_FACING_LEFT && player.x > a.x) || (a.facing == ACTOR_FACING_RIGHT && player.x < a.x);
 }
 
 void count_player_side_frames(Actor* pool, int16_t slot) {
@@ -103,13 +102,13 @@ void count_player_side_frames(Actor* pool, int16_t slot) {
 void turn_toward_player_3pose(Actor* pool, int16_t slot, int16_t allow_turning) {
     Actor& a = pool[slot];
     if (player_on_left(a)) {
-        if (a.facing > FACING_LEFT && turn_frame(a)) {
+        if (a.facing > ACTOR_FACING_LEFT && turn_frame(a)) {
             --a.facing;
-            if (!allow_turning && a.facing == FACING_TURNING) a.facing = FACING_LEFT;
+            if (!allow_turning && a.facing == ACTOR_FACING_TURNING) a.facing = ACTOR_FACING_LEFT;
         }
-    } else if (a.facing < FACING_RIGHT && turn_frame(a)) {
+    } else if (a.facing < ACTOR_FACING_RIGHT && turn_frame(a)) {
         ++a.facing;
-        if (!allow_turning && a.facing == FACING_TURNING) a.facing = FACING_RIGHT;
+        if (!allow_turning && a.facing == ACTOR_FACING_TURNING) a.facing = ACTOR_FACING_RIGHT;
     }
     a.frame = a.facing;
 }
@@ -119,7 +118,7 @@ void turn_toward_player_4pose(Actor* pool, int16_t slot, double dust_speed) {
     count_player_side_frames(pool, slot);
     const int32_t facing_before = a.facing;
     step_pose_toward_player(a, 3);
-    if (a.facing == FACING_TURNING && facing_before != FACING_TURNING && dust_speed >= 0.0) {
+    if (a.facing == ACTOR_FACING_TURNING && facing_before != ACTOR_FACING_TURNING && dust_speed >= 0.0) {
         spawn_effect(DUST_EFFECT_KIND, a.x, a.y + a.foot_height, a.ground_slope, 0, dust_speed, UPPER_EFFECT_LAYER);
     }
 }
@@ -140,7 +139,7 @@ void ease_part_toward_actor(Actor* pool, int16_t slot, ActorPart* parts, int16_t
                             int16_t angle_offset) {
     ActorPart& p = parts[index];
     const Point target = placed_on_actor(pool[slot], p, angle_offset);
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.x = target.x;
         p.y = target.y;
         return;
@@ -152,7 +151,7 @@ void ease_part_toward_actor(Actor* pool, int16_t slot, ActorPart* parts, int16_t
 bool attach_part_to_actor(Actor* pool, int16_t slot, ActorPart* parts, int16_t index, int16_t copy_facing) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    p.facing = copy_facing == 1 ? a.facing : FACING_LEFT;
+    p.facing = copy_facing == 1 ? a.facing : ACTOR_FACING_LEFT;
     place_part_on_actor(pool, slot, parts, index, 0);
     return copy_owner_state(p, a.state);
 }
@@ -165,11 +164,11 @@ bool attach_part_to_part(ActorPart* parent_parts, int16_t parent_index, ActorPar
     if (parent_index < 0) return copy_owner_state(p, STATE_FREE);
     const ActorPart& parent = parent_parts[parent_index];
     p.facing = parent.facing;
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.x = offset_x_by_angle(parent.x, p.offset_x, 0.0, parent.angle);
         p.y = offset_y_by_angle(parent.y, p.offset_x, 0.0, parent.angle);
     } else {
-        const double side = p.facing == FACING_RIGHT ? -p.offset_y : p.offset_y;
+        const double side = p.facing == ACTOR_FACING_RIGHT ? -p.offset_y : p.offset_y;
         const Point attach = {offset_x_by_angle(parent.x, p.offset_x, side, parent.angle),
                               offset_y_by_angle(parent.y, p.offset_x, side, parent.angle)};
         const Point at = recoiled(attach, p.recoil, p.angle);
@@ -194,8 +193,8 @@ int16_t clamp_angle_to_arc(int16_t angle, int16_t arc_from, int16_t arc_to, int1
 
 double speed_for_facing(Actor* pool, int16_t slot, double speed, double current, double decel) {
     const Actor& a = pool[slot];
-    if (a.facing == FACING_LEFT) return -speed;
-    if (a.facing == FACING_RIGHT) return speed;
+    if (a.facing == ACTOR_FACING_LEFT) return -speed;
+    if (a.facing == ACTOR_FACING_RIGHT) return speed;
     return approach_value(current, decel, 0.0);
 }
 
@@ -289,9 +288,9 @@ int16_t turn_back_at_map_marker(Actor* pool, int16_t slot, int16_t marker_kind, 
     }
     if (a.knockback_speed != 0.0) {
         a.speed = approach_value(a.speed, step, 0.0);
-    } else if (a.facing == FACING_LEFT) {
+    } else if (a.facing == ACTOR_FACING_LEFT) {
         a.speed = approach_value(a.speed, step, away);
-    } else if (a.facing == FACING_RIGHT) {
+    } else if (a.facing == ACTOR_FACING_RIGHT) {
         a.speed = approach_value(a.speed, step, -away);
     }
     return static_cast<int16_t>(triggered ? m : 0);

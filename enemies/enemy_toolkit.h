@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // Facing and turning; the player is on the left when player x <= the actor's x.
 void face_player(Actor* pool, int16_t slot);

@@ -2,7 +2,7 @@
 #include "enemies/handler_tables.h"
 
 #include "enemies/arms_and_guns.h"
-#include "enemies/launched_units.h"
+#include "enemies/launched_units_first_set.h"
 #include "enemies/launched_units_second_set.h"
 #include "enemies/legs_and_followers.h"
 #include "enemies/map_enemies_first_set.h"
@@ -135,13 +135,13 @@ ActorHandler launched_unit_handlers_by_sheet_set[SHEET_SETS][LAUNCHED_UNIT_TYPES
 
 ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT] = {
     // type 0
-    {stage1_ally_squad_update, stage2_ally_troops_near_update, stage3_burning_wreck_update,
+    {stage1_ally_squad_update, stage2_ally_troops_far_update, stage3_burning_wreck_update,
      stage4_balloons_near_update, stage5_cloud_emitter_update, stage6_ceiling_discharge_emitter_update, nullptr},
     // type 1
     {stage1_bombardment_update, stage2_ally_troops_mid_update, stage3_flying_debris_update,
      stage4_balloons_mid_update, stage5_near_cloud_update, stage6_floor_discharge_emitter_update, nullptr},
     // type 2
-    {stage1_shell_update, stage2_ally_troops_far_update, stage3_smoke_update, stage4_balloons_far_update,
+    {stage1_shell_update, stage2_ally_troops_near_update, stage3_smoke_update, stage4_balloons_far_update,
      stage5_ally_small_ship_update, nullptr, nullptr},
     // type 3
     {stage1_sky_flash_update, nullptr, nullptr, nullptr, stage5_ally_large_ship_update, nullptr, nullptr},
@@ -214,10 +214,20 @@ PartHandler part_handlers_by_sheet_set[SHEET_SETS][PART_SHEET_TYPES] = {
         half2_missile_bay_update,  // 14
         half2_chain_segment_update,  // 15
         half2_lagging_follower_update,  // 16
-        half2_legs_or_arm_update,  // 17
-        half2_landing_legs_or_gun_update,  // 18
+        common_grounded_walking_legs_update,  // 17 (stage 5: its arm)
+        common_landing_legs_update,  // 18 (stage 5: its gun)
         common_long_walking_legs_update,  // 19
     },
+};
+
+// Stage 3's tentacle boss draws its pulsing overlay as part type 43, which is
+// the common leg chain elsewhere; stage 5's mechs carry an arm and a gun as the
+// second set's types 17 and 18, its walking and landing legs elsewhere (stage
+// 5 always plays with the second set).
+const StagePartHandler stage_own_part_handlers[STAGE_OWN_PART_HANDLERS] = {
+    {3, 43, stage3_boss_overlay_update},
+    {5, 17, stage5_arm_update},
+    {5, 18, stage5_gun_update},
 };
 
 PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT] = {
@@ -345,8 +355,17 @@ void run_stage_scenery(int type, int slot) {
     if (column >= 0) run(scenery_handlers_by_stage[type][column], slot);
 }
 
+// A stage's own handler for a common part type, or null.
+PartHandler stage_own_part_handler(int type) {
+    for (const StagePartHandler& own : stage_own_part_handlers) {
+        if (own.stage == stage_number && own.type == type) return own.handler;
+    }
+    return nullptr;
+}
+
 void run_common_part(int type, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    run(part_handlers_by_sheet_set[sheet_set_row()][type], pool, slot, parts, index);
+    const PartHandler own = stage_own_part_handler(type);
+    run(own ? own : part_handlers_by_sheet_set[sheet_set_row()][type], pool, slot, parts, index);
 }
 
 void run_stage_part(int type, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
@@ -532,6 +551,11 @@ void dispatch_part_type40(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t
 void dispatch_part_type41(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     run_stage_part(41, pool, slot, parts, index);
 }
+// Type 43 is the common leg chain unless the stage has its own.
+void dispatch_part_type43(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
+    const PartHandler own = stage_own_part_handler(43);
+    run(own ? own : common_leg_chain_update, pool, slot, parts, index);
+}
 void dispatch_part_type44(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     run_stage_part(44, pool, slot, parts, index);
 }
@@ -648,6 +672,6 @@ PartHandler part_handlers[PART_TYPES] = {
     dispatch_part_type40,  // 40
     dispatch_part_type41,  // 41
     common_dash_flame_update,  // 42
-    common_leg_chain_update,  // 43
+    dispatch_part_type43,  // 43
     dispatch_part_type44,  // 44
 };

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "records/stage_table.h"
 
 using ActorHandler = void (*)(int slot);
@@ -47,6 +47,16 @@ extern ActorHandler launched_unit_handlers_by_sheet_set[SHEET_SETS][LAUNCHED_UNI
 extern ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT];
 extern PartHandler part_handlers_by_sheet_set[SHEET_SETS][PART_SHEET_TYPES];
 extern PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT];
+
+// A common part type that one stage runs with its own handler instead: the
+// dispatcher of that type asks this list first.
+struct StagePartHandler {
+    int16_t stage;
+    int16_t type;
+    PartHandler handler;
+};
+constexpr int STAGE_OWN_PART_HANDLERS = 3;
+extern const StagePartHandler stage_own_part_handlers[STAGE_OWN_PART_HANDLERS];
 
 // The handler that does nothing, in both signatures.
 void empty_handler(int slot);
@@ -151,4 +161,5 @@ void dispatch_part_type38(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t
 void dispatch_part_type39(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void dispatch_part_type40(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void dispatch_part_type41(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+void dispatch_part_type43(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void dispatch_part_type44(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

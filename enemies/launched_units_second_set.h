@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 void half2_swaying_bomb_update(int slot);
 void half2_rocket_update(int slot);

@@ -11,13 +11,10 @@
 
 namespace {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int32_t LEGS_DYING_STATE = 4;
 constexpr int16_t SILENT_LANDING_LEGS = 0;
-constexpr int16_t OVERLAY_STAGE = 3;  // part type 43 is the tentacle boss's overlay there
-constexpr int16_t ARM_AND_GUN_STAGE = 5;  // second-set part types 17 and 18 are an arm and a gun there
 constexpr int16_t HITTABLE = 3;
 
 // The leg chain.
@@ -213,24 +210,24 @@ bool steer_second_chain(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t i
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
     const int joint = (p.segment - SECOND_CHAIN_FIRST) % 3;
-    const bool was_turning = p.facing == FACING_TURNING;
+    const bool was_turning = p.facing == ACTOR_FACING_TURNING;
     const bool attached = joint == 0 ? attach_to_actor(pool, slot, parts, index, 1) : attach_to_parent(parts, index);
     if (!attached) {
         p.state = STATE_FREE;
         return false;
     }
-    if (was_turning && p.facing != FACING_TURNING) p.angle = wrapped(ANGLE_HALF_TURN - p.angle);
+    if (was_turning && p.facing != ACTOR_FACING_TURNING) p.angle = wrapped(ANGLE_HALF_TURN - p.angle);
     const SecondChainJoint& j = SECOND_CHAIN[joint];
-    if (a.facing == FACING_LEFT) target = j.left[chain_drift(a.vx, false)];
-    if (a.facing == FACING_RIGHT) target = j.right[chain_drift(a.vx, true)];
+    if (a.facing == ACTOR_FACING_LEFT) target = j.left[chain_drift(a.vx, false)];
+    if (a.facing == ACTOR_FACING_RIGHT) target = j.right[chain_drift(a.vx, true)];
     const int difference = p.angle - target;
     step = (difference < 0 ? -difference : difference) > CHAIN_NEAR ? j.far_step : j.near_step;
     target -= CHAIN_TARGET_SHIFT;
     step = step * 4 / 3;
-    if (a.facing == FACING_TURNING) {
+    if (a.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
     } else {
-        p.frame = p.segment % 6 + CHAIN_FRAME_BASE + (a.facing == FACING_RIGHT ? CHAIN_RIGHT_FRAMES : 0);
+        p.frame = p.segment % 6 + CHAIN_FRAME_BASE + (a.facing == ACTOR_FACING_RIGHT ? CHAIN_RIGHT_FRAMES : 0);
     }
     return true;
 }
@@ -269,9 +266,9 @@ void wreck_three_segment_leg(Actor* pool, uint16_t slot, ActorPart* parts, uint1
     if (free_with_actor(pool[slot], p)) return;
     if (p.segment == 0) {
         attach_to_actor(pool, slot, parts, index, 1);
-        p.angle = turned(p.facing != FACING_LEFT ? ANGLE_HALF_TURN : 0, p.angle, DYING_HIP_TURN);
+        p.angle = turned(p.facing != ACTOR_FACING_LEFT ? ANGLE_HALF_TURN : 0, p.angle, DYING_HIP_TURN);
     } else if (p.segment == 1) {
-        topple_part(parts, index, SHIN_LENGTH, SHIN_TOPPLE_PERIOD, p.facing == FACING_LEFT ? shin_left : shin_right);
+        topple_part(parts, index, SHIN_LENGTH, SHIN_TOPPLE_PERIOD, p.facing == ACTOR_FACING_LEFT ? shin_left : shin_right);
     }
 }
 
@@ -346,10 +343,6 @@ void half1_large_track_update(Actor* pool, uint16_t slot, ActorPart* parts, uint
 }
 
 void common_leg_chain_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    if (stage_number == OVERLAY_STAGE) {
-        stage3_boss_overlay_update(pool, slot, parts, index);
-        return;
-    }
     run_leg_chain(pool, slot, parts, index);
 }
 
@@ -388,7 +381,7 @@ void half2_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t ind
     }
     p.angle = wrapped(p.angle + a.second_angle);
     p.frame = p.segment + SECOND_SET_FRAME_BASE - (p.variant == 1 ? FIRST_POSE_SET_FRAMES : 0) -
-              (p.facing == FACING_LEFT ? LEFT_FRAMES : 0);
+              (p.facing == ACTOR_FACING_LEFT ? LEFT_FRAMES : 0);
     if (p.segment == 2 && p.base_angle >= LIFTED_FOOT_FROM && p.base_angle <= LIFTED_FOOT_TO) ++p.frame;
 }
 
@@ -480,14 +473,14 @@ void half2_follower_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_
     if (p.state == STATE_NEW) {
         start_part(p);
         p.frame = 0;
-        p.angle = a.facing != FACING_LEFT ? 0 : ANGLE_HALF_TURN;
+        p.angle = a.facing != ACTOR_FACING_LEFT ? 0 : ANGLE_HALF_TURN;
         return;
     }
     count_part_age(p);
     p.facing = a.facing;
     place_on_actor(pool, slot, parts, index);
     p.frame = a.frame;
-    const bool facing_right = a.facing != FACING_LEFT;
+    const bool facing_right = a.facing != ACTOR_FACING_LEFT;
     const int16_t target = p.fire_timer > 0 ? (facing_right ? RAISED_RIGHT : RAISED_LEFT)
                                             : (facing_right ? 0 : ANGLE_HALF_TURN);
     p.angle = turned(target, p.angle, FOLLOWER_TURN);
@@ -584,13 +577,13 @@ void half2_lagging_follower_update(Actor* pool, uint16_t slot, ActorPart* parts,
     if (p.segment != 2 && p.segment != 4) return;
     p.angle = 0;
     p.facing = a.facing;
-    if (a.facing == FACING_TURNING) {
+    if (a.facing == ACTOR_FACING_TURNING) {
         place_on_actor(pool, slot, parts, index);
         p.frame = -1;
         return;
     }
     ease_part_toward_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), LAG_DIVISOR, 0);
-    const bool left = a.facing == FACING_LEFT;
+    const bool left = a.facing == ACTOR_FACING_LEFT;
     if (p.segment == 2) {
         p.frame = left ? LAG_FRAME_LEFT : LAG_FRAME_RIGHT;
         return;
@@ -599,20 +592,4 @@ void half2_lagging_follower_update(Actor* pool, uint16_t slot, ActorPart* parts,
     if (p.frame < 0) p.frame = left ? LAG_LEFT_REST : LAG_RIGHT_REST;
     const int16_t goal = left ? (running ? LAG_LEFT_RUN : LAG_LEFT_REST) : (running ? LAG_RIGHT_RUN : LAG_RIGHT_REST);
     if (p.age % LAG_WALK_FRAMES == 0) p.frame = approach_value_short(static_cast<int16_t>(p.frame), 1, goal);
-}
-
-void half2_legs_or_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    if (stage_number == ARM_AND_GUN_STAGE) {
-        half2_stage5_arm_update(pool, slot, parts, index);
-    } else {
-        common_grounded_walking_legs_update(pool, slot, parts, index);
-    }
-}
-
-void half2_landing_legs_or_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    if (stage_number == ARM_AND_GUN_STAGE) {
-        half2_stage5_gun_update(pool, slot, parts, index);
-    } else {
-        common_landing_legs_update(pool, slot, parts, index);
-    }
 }

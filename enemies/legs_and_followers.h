@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // The landing legs with size 0: silent, shown only while the owner lands.
 void common_landing_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
@@ -20,6 +20,4 @@ void half1_small_track_update(Actor* pool, uint16_t slot, ActorPart* parts, uint
 void half2_chain_segment_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half2_follower_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half2_lagging_follower_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
-void half2_landing_legs_or_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half2_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
-void half2_legs_or_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

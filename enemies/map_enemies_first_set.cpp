@@ -89,6 +89,8 @@ constexpr double MISSILE_WALKER_BACK_SPEED = 2.0;
 constexpr double MISSILE_WALKER_FAR = 340.0, MISSILE_WALKER_NEAR = 300.0, MISSILE_WALKER_CLOSE = 260.0;
 constexpr double MISSILE_WALKER_RUN = 2.4, MISSILE_WALKER_WALK = 1.6;
 constexpr int16_t VOLLEY_PERIOD = 280, VOLLEY_AT = 70;
+// In stage 3's shaft the missile walker holds its volley while the mech is
+// deep below and leaves once the mech has climbed past (the family's own rule).
 constexpr int16_t STAGE_WITH_SHAFT = 3;
 constexpr double SHAFT_HOLD_FIRE_BELOW_Y = 2840.0, SHAFT_GONE_ABOVE_Y = 1400.0;
 constexpr int HATCH_STEP = 4;
@@ -377,7 +379,7 @@ void popup_gun_trigger(Actor& a) {
 }
 
 void popup_gun_open(Actor& a) {
-    const bool right = a.facing == FACING_RIGHT;
+    const bool right = a.facing == ACTOR_FACING_RIGHT;
     if (a.substate == 0) {
         a.frame = right ? RIGHT_CLOSED : LEFT_CLOSED;
         return;
@@ -395,7 +397,7 @@ void popup_gun_fire(Actor& a) {
     const int16_t period = scale_interval_by_difficulty(POPUP_FIRE_PERIOD);
     if (period <= 0 || a.subtimer % period != scale_interval_by_difficulty(POPUP_FIRE_AT)) return;
     const double speed = scale_speed_by_difficulty(POPUP_SHOT_SPEED);
-    if (a.facing == FACING_RIGHT) {
+    if (a.facing == ACTOR_FACING_RIGHT) {
         spawn_enemy_bullet(STRAIGHT_BULLET, 0, speed, a.x + POPUP_MUZZLE, a.y, 0);
     } else {
         spawn_enemy_bullet(STRAIGHT_BULLET, ANGLE_HALF_TURN, speed, a.x - POPUP_MUZZLE, a.y, 0);
@@ -501,7 +503,7 @@ void half1_popup_gun_left_update(int slot) {
     Actor& a = enemy(slot);
     if (a.state == STATE_NEW) {
         start_map_enemy(slot, POPUP_GUN);
-        a.frame = a.facing != FACING_LEFT ? RIGHT_CLOSED : LEFT_CLOSED;
+        a.frame = a.facing != ACTOR_FACING_LEFT ? RIGHT_CLOSED : LEFT_CLOSED;
     }
     if (a.state == STATE_ACTIVE) {
         popup_gun_active(slot);
@@ -512,6 +514,6 @@ void half1_popup_gun_left_update(int slot) {
 }
 
 void half1_popup_gun_right_update(int slot) {
-    enemy(slot).facing = FACING_RIGHT;
+    enemy(slot).facing = ACTOR_FACING_RIGHT;
     half1_popup_gun_left_update(slot);
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 void half1_big_walker_update(int slot);
 void half1_bunker_update(int slot);

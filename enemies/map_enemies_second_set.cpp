@@ -24,6 +24,7 @@ constexpr int16_t HIT_SHOTS_ONLY = 2;
 constexpr int16_t KEEP = KEEP_HIT_MODE;
 constexpr int16_t NO_PARENT = -1;
 
+// Two families behave by stage as part of their definition (kept with them):
 constexpr int16_t STAGE_DEEP_START = 4;  // the big walker waits for the mech down the shaft
 constexpr int16_t STAGE_FLEET = 5;       // the air battle: platforms hold nearer and slower
 
@@ -250,9 +251,9 @@ void start_big_walker(int slot) {
     a.contact_knockback = BIG_WALKER_CONTACT_KNOCKBACK;
     a.contact_push = BIG_WALKER_CONTACT_PUSH;
     face_player(map_enemy_pool, slot16(slot));
-    a.frame = a.facing == FACING_LEFT ? 0 : 1;
+    a.frame = a.facing == ACTOR_FACING_LEFT ? 0 : 1;
     if (a.x > FACE_RIGHT_FROM_X && a.x < FACE_RIGHT_TO_X) {
-        a.facing = FACING_RIGHT;
+        a.facing = ACTOR_FACING_RIGHT;
         a.frame = 1;
     }
     const PartSpec back[] = {
@@ -304,7 +305,7 @@ void big_walker_walk(int slot) {
 }
 
 void big_walker_fire(Actor& a) {
-    const bool left = a.facing == FACING_LEFT;
+    const bool left = a.facing == ACTOR_FACING_LEFT;
     if (on_beat(a, ROCKET_PERIOD, left ? ROCKET_AT_FACING_LEFT : ROCKET_AT_FACING_RIGHT)) {
         a.back_parts[BACK_TUBE].fire_timer = ROCKET_TIMER;
         a.front_parts[FRONT_TUBE].fire_timer = ROCKET_TIMER;
@@ -320,7 +321,7 @@ void big_walker_fire(Actor& a) {
 void big_walker_throw(Actor& a) {
     if (a.substate <= 0) return;
     ++a.substate;
-    const bool right = a.facing == FACING_RIGHT;
+    const bool right = a.facing == ACTOR_FACING_RIGHT;
     const double s = right ? 1.0 : -1.0;
     for (const Throw& t : BOMB_THROWS) {
         if (a.substate != t.at) continue;
@@ -330,8 +331,8 @@ void big_walker_throw(Actor& a) {
 }
 
 bool player_far_behind(const Actor& a) {
-    if (a.facing == FACING_LEFT) return player.x > a.x + BEHIND_BY;
-    if (a.facing == FACING_RIGHT) return player.x < a.x - BEHIND_BY;
+    if (a.facing == ACTOR_FACING_LEFT) return player.x > a.x + BEHIND_BY;
+    if (a.facing == ACTOR_FACING_RIGHT) return player.x < a.x - BEHIND_BY;
     return false;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 void half2_big_walker_update(int slot);
 void half2_bomb_update(int slot);

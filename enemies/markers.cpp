@@ -10,7 +10,6 @@
 
 namespace {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 
@@ -116,8 +115,8 @@ void common_dash_flame_update(Actor* pool, uint16_t slot, ActorPart* parts, uint
     }
     p.pose = a.vx < 0.0 ? 0 : FLAME_RIGHT_POSE;
     p.angle = a.ground_slope;
-    const bool behind_is_ahead = (p.pose == 0 && a.facing == FACING_RIGHT) ||
-                                 (p.pose == FLAME_RIGHT_POSE && a.facing == FACING_LEFT);
+    const bool behind_is_ahead = (p.pose == 0 && a.facing == ACTOR_FACING_RIGHT) ||
+                                 (p.pose == FLAME_RIGHT_POSE && a.facing == ACTOR_FACING_LEFT);
     p.offset_x = behind_is_ahead ? -p.pivot_x : p.pivot_x;
     if (!attach(pool, slot, parts, index)) return;
     if (a.dash_state != 0 && a.airborne_frames == 0) {

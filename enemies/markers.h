@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // Flames behind a dashing walker, fading in on the ground and out otherwise.
 void common_dash_flame_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

@@ -12,7 +12,6 @@
 
 namespace {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 constexpr int AGE_WRAP = 65535;
 
@@ -118,7 +117,7 @@ bool swing_part(int rate, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t
         const int phase = wrap_angle(p.base_angle);
         const int along = phase <= HALF_CYCLE ? phase : 2 * HALF_CYCLE - phase;
         p.angle = wrapped(rest_angle + rt::truncate_to_int(reach * along));
-        if (a.facing == FACING_RIGHT && copy_facing == 1) p.angle = wrapped(HALF_CYCLE - p.angle);
+        if (a.facing == ACTOR_FACING_RIGHT && copy_facing == 1) p.angle = wrapped(HALF_CYCLE - p.angle);
     }
     p.draw_offset_y = a.draw_offset_y;
     return true;
@@ -298,8 +297,8 @@ void update_walking_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint
     if (p.state != STATE_ACTIVE) return;
     const int phase = wrap_angle(p.base_angle);
     p.angle = 0;
-    const bool left = p.facing == FACING_LEFT;
-    if (p.facing == FACING_TURNING) {
+    const bool left = p.facing == ACTOR_FACING_LEFT;
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
     } else if (p.variant == 1) {
         p.frame = gait_frame(left ? WALK_FIRST_SET_LEFT : WALK_FIRST_SET_RIGHT, phase);
@@ -322,7 +321,7 @@ void update_jumping_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint
     p.angle = 0;
     p.facing = a.facing;
     p.state = a.state;
-    if ((a.airborne_frames == 0 && a.landing_timer >= 0) || a.facing == FACING_TURNING) {
+    if ((a.airborne_frames == 0 && a.landing_timer >= 0) || a.facing == ACTOR_FACING_TURNING) {
         hide_legs(p);
         return;
     }
@@ -345,7 +344,7 @@ void update_jumping_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint
             p.pose = pose_step_down(p.pose);
         }
     }
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     if (p.variant == 1) {
         p.frame = left ? p.pose : JUMP_FIRST_SET_MIRROR - p.pose;
     } else {
@@ -361,7 +360,7 @@ void update_landing_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint
     p.facing = a.facing;
     p.state = a.state;
     const bool was_hidden = p.frame < 0;
-    if (a.landing_timer <= 0 || a.facing == FACING_TURNING) {
+    if (a.landing_timer <= 0 || a.facing == ACTOR_FACING_TURNING) {
         hide_legs(p);
         return;
     }
@@ -370,7 +369,7 @@ void update_landing_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint
         if (a.landing_timer == LANDING_STEP) p.pose = pose_step_up(p.pose, RISING_POSE_MAX);
         if (a.landing_timer < LANDING_STEP) p.pose = pose_step_down(p.pose);
     }
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     if (p.variant == 1) {
         p.frame = left ? p.pose : LANDING_FIRST_SET_MIRROR - p.pose;
     } else {
@@ -385,11 +384,11 @@ bool update_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t inde
     ActorPart& p = parts[index];
     const int16_t previous = p.base_angle;
     if (!swing_part_with_gait(rate, pool, slot, parts, index, hip_rest, hip_swing, 1, 0)) return false;
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         return false;
     }
-    p.frame = p.segment + (p.variant != 1 ? LEG_SET_FRAMES : 0) + (p.facing == FACING_RIGHT ? RIGHT_FACING_FRAMES : 0);
+    p.frame = p.segment + (p.variant != 1 ? LEG_SET_FRAMES : 0) + (p.facing == ACTOR_FACING_RIGHT ? RIGHT_FACING_FRAMES : 0);
     if (p.segment == 0) {
         count_down_footfall(p, previous, footfall_time);
     } else if (p.segment == 1) {
@@ -397,7 +396,7 @@ bool update_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t inde
         const int16_t parent_angle = parent_or_self(parts, index).angle;
         const int phase = p.base_angle;
         bool in_lift_window;
-        if (p.facing == FACING_LEFT) {
+        if (p.facing == ACTOR_FACING_LEFT) {
             p.angle = wrapped(parent_angle + knee_angle + p.anim_counter);
             p.pose = wrapped(parent_angle + knee_angle);
             in_lift_window = in_window(phase, LEFT_WINDOW_FROM, LEFT_WINDOW_TO);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // Hit circles 0-5; radius 0 means no circle. A circle number outside 0-5 is ignored.
 void clear_actor_hit_circles(Actor* pool, uint16_t slot);

@@ -4,6 +4,7 @@
 // leaves for good once it has lived long enough.
 #include "enemies/spawned_units_first_set.h"
 
+#include "platform/screen_size.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "platform/runtime.h"
@@ -20,7 +21,6 @@ constexpr int16_t PART_WALKING_LEGS = 0, PART_PUNCH_ARM = 1, PART_GUN_ARM = 2, P
                   PART_STAGE_TANK_GUN = 37;
 constexpr int16_t TURRET_STRAIGHT = 0, TURRET_BURST = 1, TURRET_FOLLOWS_BODY = 4;
 
-constexpr double VIEW_WIDTH = 640.0;
 constexpr double EASE = 0.2;
 constexpr int16_t BACK_OFF_FRAMES = 64;
 constexpr int16_t MARKER_TROOPER = 0, MARKER_HEAVY = 2;
@@ -174,7 +174,7 @@ bool start_ground_unit(int slot, const UnitStart& s) {
 }
 
 void face_right(Actor& a) {
-    a.facing = FACING_RIGHT;
+    a.facing = ACTOR_FACING_RIGHT;
     a.frame = 3;
 }
 
@@ -393,7 +393,7 @@ void multi_leg_walker_active(int slot) {
     a.draw_offset_y = static_cast<int16_t>(gait_bob(MULTI_BOB, a.front_parts[0].base_angle) - BOB_LIFT);
     if (boss_fight == 1) a.state = STATE_FREE;
     const int16_t at = hard_or_insane() ? MULTI_HARD_FIRE_AT : MULTI_FIRE_AT;
-    if (on_beat(a, MULTI_FIRE_PERIOD, at) && (a.facing == FACING_LEFT || a.facing == FACING_RIGHT)) {
+    if (on_beat(a, MULTI_FIRE_PERIOD, at) && (a.facing == ACTOR_FACING_LEFT || a.facing == ACTOR_FACING_RIGHT)) {
         barrel.fire_timer = MULTI_FIRE_TIMER;
     }
     if (barrel.fire_timer > 0 && a.turn_back_frames != 0) ease_speed(a, MULTI_BRAKE, 0.0);
@@ -585,16 +585,16 @@ void start_cannon_walker_parts(Actor& a) {
 
 // The body levels out in its facing's half and rears up while the cannon fires.
 void cannon_walker_tilt(Actor& a, bool firing) {
-    if (a.facing == FACING_TURNING) {
+    if (a.facing == ACTOR_FACING_TURNING) {
         a.angle = 0;
         return;
     }
     const int angle = a.angle;
-    const bool right_half_wrong = a.facing == FACING_RIGHT && angle > 256 && angle < 768;
-    const bool left_half_wrong = a.facing == FACING_LEFT && (angle > 768 || angle < 256);
+    const bool right_half_wrong = a.facing == ACTOR_FACING_RIGHT && angle > 256 && angle < 768;
+    const bool left_half_wrong = a.facing == ACTOR_FACING_LEFT && (angle > 768 || angle < 256);
     if (right_half_wrong || left_half_wrong) a.angle = static_cast<int16_t>(wrap_angle(ANGLE_HALF_TURN - angle));
-    const int level = a.facing == FACING_LEFT ? ANGLE_HALF_TURN : 0;
-    const int reared = a.facing == FACING_LEFT ? ANGLE_HALF_TURN + REAR_UP : ANGLE_STEPS - REAR_UP;
+    const int level = a.facing == ACTOR_FACING_LEFT ? ANGLE_HALF_TURN : 0;
+    const int reared = a.facing == ACTOR_FACING_LEFT ? ANGLE_HALF_TURN + REAR_UP : ANGLE_STEPS - REAR_UP;
     a.angle = static_cast<int16_t>(turn_toward_angle(firing ? reared : level, a.angle, CANNON_TILT_TURN));
 }
 

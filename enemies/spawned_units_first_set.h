@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 void half1_cannon_walker_update(int slot);
 void half1_diving_flyer_update(int slot);

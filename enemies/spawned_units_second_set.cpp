@@ -4,6 +4,7 @@
 // player, the flyer making charging runs, the crawler shooting.
 #include "enemies/spawned_units_second_set.h"
 
+#include "platform/screen_size.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "platform/runtime.h"
@@ -21,7 +22,6 @@ constexpr int16_t PART_WALKING_LEGS = 0, PART_PUNCH_ARM = 1, PART_PILE_GUN_ARM =
                   PART_LANDING_LEGS_OR_GUN = 18, PART_CANNON_LEGS = 19, PART_DASH_FLAME = 42, PART_LEG_CHAIN = 43;
 constexpr int16_t NO_PARENT = -1;
 
-constexpr double VIEW_WIDTH = 640.0;
 constexpr double EASE = 0.2;
 constexpr int16_t BACK_OFF_FRAMES = 64;
 constexpr int16_t TROOPER_MARKER = 0;
@@ -488,9 +488,9 @@ void flyer_hover(Actor& a) {
     step_heading_toward(a, player.x + a.target_x, player.y - FLYER_HOVER_ABOVE);
     ++a.substate;
     ++a.subtimer;
-    if (a.substate > HOVER_FRAMES && (a.facing == FACING_LEFT || a.facing == FACING_RIGHT)) {
+    if (a.substate > HOVER_FRAMES && (a.facing == ACTOR_FACING_LEFT || a.facing == ACTOR_FACING_RIGHT)) {
         a.pattern = FLYER_TURNING_AWAY;
-        a.subtimer = a.facing == FACING_RIGHT ? LEAVE_RIGHT : LEAVE_LEFT;
+        a.subtimer = a.facing == ACTOR_FACING_RIGHT ? LEAVE_RIGHT : LEAVE_LEFT;
     }
     if (a.substate % HOVER_SPEED_EVERY == 0) a.target_y = random_hover_speed(FLYER_HOVER_SPEED_EIGHTHS);
     ease_speed(a, FLYER_EASE, a.target_y);

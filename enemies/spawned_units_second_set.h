@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 void half2_assault_trooper_update(int slot);
 void half2_crawler_update(int slot);

@@ -16,7 +16,6 @@
 
 namespace {
 
-enum { FACING_LEFT = 0, FACING_TURNING = 1, FACING_RIGHT = 2 };
 
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int16_t FLAME_EFFECT = 1, PUFF_EFFECT = 0;
@@ -187,11 +186,11 @@ void spawn_at_distance(int16_t kind, const ActorPart& p, double distance) {
 // A turret's mode-4 mount hangs below or above the body by the side it faces.
 void flip_roof_offset(const Actor& a, ActorPart& p) {
     p.offset_y = std::fabs(p.offset_y);
-    if (a.facing == FACING_RIGHT) p.offset_y = -p.offset_y;
+    if (a.facing == ACTOR_FACING_RIGHT) p.offset_y = -p.offset_y;
 }
 
 bool hide_while_turning(ActorPart& p) {
-    if (p.facing != FACING_TURNING) return false;
+    if (p.facing != ACTOR_FACING_TURNING) return false;
     p.frame = -1;
     p.fire_timer = 0;
     return true;
@@ -209,7 +208,7 @@ int16_t aim_at_player_in_arc(const Actor& a, const ActorPart& p, int16_t from, i
 }
 
 void run_fixed_turret(const Actor& a, ActorPart& p) {
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     if (left) {
         p.angle = a.angle >= 1 && a.angle <= 255 ? static_cast<int16_t>(wrap_angle(a.angle + ANGLE_HALF_TURN))
                                                  : static_cast<int16_t>(ANGLE_HALF_TURN);
@@ -222,7 +221,7 @@ void run_fixed_turret(const Actor& a, ActorPart& p) {
 }
 
 void run_sweeping_turret(ActorPart& p) {
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     const bool hard = get_difficulty() >= DIFFICULTY_HARD;
     mirror_angle_to_facing(p);
     if (p.fire_timer == 0) {
@@ -245,7 +244,7 @@ void run_sweeping_turret(ActorPart& p) {
 
 void run_aimed_turret(const Actor& a, ActorPart& p, int turn) {
     if (p.fire_timer == 0) {
-        const bool left = p.facing == FACING_LEFT;
+        const bool left = p.facing == ACTOR_FACING_LEFT;
         const int16_t target = aim_at_player_in_arc(a, p, left ? AIMED_ARC_LEFT_FROM : AIMED_ARC_RIGHT_FROM,
                                                     left ? AIMED_ARC_LEFT_TO : AIMED_ARC_RIGHT_TO);
         if (left) mirror_angle_to_facing(p);
@@ -404,7 +403,7 @@ void run_self_firing_turret(ActorPart& p) {
 
 void run_second_set_mode(Actor& a, ActorPart* parts, uint16_t index, int16_t list_size) {
     ActorPart& p = parts[index];
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     switch (p.segment) {
         case MODE_SELF_LOW:
         case MODE_SELF_HIGH:
@@ -442,7 +441,7 @@ int16_t list_size_of(const Actor& a, const ActorPart* parts) {
 
 // The mount leans with the tube's aim, a third of the way past its rest.
 int16_t launcher_mount_target(const ActorPart& p, int16_t target) {
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     if (left) {
         const int base = p.variant == 1 ? MOUNT_BASE_LEFT : MOUNT_OTHER_BASE_LEFT;
         const int mirrored = wrap_angle(ANGLE_HALF_TURN - target);
@@ -454,7 +453,7 @@ int16_t launcher_mount_target(const ActorPart& p, int16_t target) {
 }
 
 void run_launcher_tube(ActorPart& p, int16_t target) {
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     if (p.fire_timer == 0) {
         mirror_angle_to_facing(p);
         p.angle = turned(left ? TUBE_REST_LEFT : TUBE_REST_RIGHT, p.angle, TUBE_REST_TURN);
@@ -471,7 +470,7 @@ void run_launcher_tube(ActorPart& p, int16_t target) {
 }
 
 void run_pod_cannon(const Actor& a, ActorPart& p, int16_t aim) {
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     p.frame = left ? (p.variant != 0 ? CANNON_AIM_LEFT : CANNON_IDLE_LEFT)
                    : (p.variant == 1 ? CANNON_IDLE_RIGHT : CANNON_AIM_RIGHT);
     const int16_t rest = left ? ANGLE_HALF_TURN : 0;
@@ -494,7 +493,7 @@ void run_pod_cannon(const Actor& a, ActorPart& p, int16_t aim) {
 }
 
 void run_missile_pod(const Actor& a, ActorPart& p, int16_t aim) {
-    const bool left = p.facing == FACING_LEFT;
+    const bool left = p.facing == ACTOR_FACING_LEFT;
     p.frame = left ? (p.variant == 1 ? POD_IDLE_LEFT : POD_AIM_LEFT) : (p.variant == 0 ? POD_IDLE_RIGHT : POD_AIM_RIGHT);
     const bool aiming = p.frame == POD_AIM_LEFT || p.frame == POD_AIM_RIGHT;
     int16_t target = aim;
@@ -514,7 +513,7 @@ void run_missile_pod(const Actor& a, ActorPart& p, int16_t aim) {
     if (p.fire_timer < POD_LAUNCH_LAST || p.fire_timer > POD_LAUNCH_FIRST || p.fire_timer % POD_LAUNCH_EVERY != 0) {
         return;
     }
-    const double side = p.facing == FACING_RIGHT ? -POD_SIDE : POD_SIDE;
+    const double side = p.facing == ACTOR_FACING_RIGHT ? -POD_SIDE : POD_SIDE;
     const int16_t missile = spawn_launched_unit(offset_x_by_angle(p.x, POD_MUZZLE, side, p.angle),
                                                 offset_y_by_angle(p.y, POD_MUZZLE, side, p.angle),
                                                 HOMING_MISSILE_UNIT, p.angle);
@@ -660,12 +659,12 @@ void half2_rocket_launcher_update(Actor* pool, uint16_t slot, ActorPart* parts, 
         return;
     }
     if (p.state != STATE_ACTIVE) return;
-    if (a.facing == FACING_TURNING) {
+    if (a.facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
         return;
     }
     p.frame = a.facing / 2 + p.segment * 2 + (p.variant != 1 ? LAUNCHER_OTHER_FRAMES : 0);
-    const bool left = a.facing == FACING_LEFT;
+    const bool left = a.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y + LAUNCHER_AIM_BELOW);
     const int16_t target = clamped(aim, left ? LAUNCHER_ARC_LEFT_FROM : LAUNCHER_ARC_RIGHT_FROM,
                                    left ? LAUNCHER_ARC_LEFT_TO : LAUNCHER_ARC_RIGHT_TO, a.angle);
@@ -724,12 +723,12 @@ void half2_missile_bay_update(Actor* pool, uint16_t slot, ActorPart* parts, uint
     p.draw_offset_y = a.draw_offset_y;
     if (p.segment == EXHAUST) {
         if (p.frame < 0) p.frame = EXHAUST_FIRST;
-        if (p.facing == FACING_TURNING) {
+        if (p.facing == ACTOR_FACING_TURNING) {
             p.frame = -1;
             return;
         }
         if (p.age % 2 == 0 && ++p.frame > EXHAUST_LAST) p.frame = EXHAUST_FIRST;
-        p.angle = p.facing == FACING_RIGHT ? EXHAUST_RIGHT : EXHAUST_LEFT;
+        p.angle = p.facing == ACTOR_FACING_RIGHT ? EXHAUST_RIGHT : EXHAUST_LEFT;
     } else if (p.segment >= 0) {
         run_bay_door(parts, index);
     } else if (a.pattern == PLATES_OPEN_PATTERN) {

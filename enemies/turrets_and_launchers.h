@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 void half1_beam_cannon_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void half1_turret_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);

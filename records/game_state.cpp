@@ -1,18 +1,10 @@
-// The player's mech record, the stage-state globals and the three resets:
-// a new run, an emptied world, and the start of a stage.
+// The player's mech record, the stage-state globals and their resets for a
+// new run and for the start of a stage.
 #include "records/game_state.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "enemies/actor_pools.h"
 #include "platform/runtime.h"
-#include "services/input_replay.h"
-#include "services/sound.h"
-#include "world/effects.h"
-#include "world/enemy_bullets.h"
-#include "world/items.h"
-#include "world/player_shots.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
 
@@ -69,17 +61,15 @@ constexpr int16_t POD_REST_ANGLE = 768;
 constexpr int16_t BEAM_REST_ANGLE = 256;
 constexpr int16_t BEAM_CAP_NONE = 9999;
 constexpr int32_t TURN_SETTLED = 5;
-constexpr int16_t FACING_RIGHT = 3;
 constexpr int16_t GAIT_A_START = 256;
 constexpr int16_t GAIT_B_START = 768;
 constexpr int16_t LEG_FRAME_STANDING = 6;
 
-void reset_stage_globals() {
+void reset_stage_counters() {
     yes_no_cursor = 1;
     scene_frame = 0;
     play_frame = 0;
     end_countdown = 0;
-    music_request = 0;
     stage_area = 1;
     paused = 0;
     stage_event_value = 0;
@@ -102,7 +92,7 @@ void reset_player_hurt_and_pose() {
     player.invulnerable_frames = 0;
     player.turn_counter = TURN_SETTLED;
     player.turn_direction = 0;
-    player.facing = FACING_RIGHT;
+    player.facing = MECH_FACING_RIGHT;
     player.torso_angle = 0;
     player.facing_settled_frames = 0;
     player.body_angle = 0;
@@ -187,6 +177,8 @@ void reset_player_weapons_and_motion() {
     player.gait_bob = 0.0;
 }
 
+}  // namespace
+
 void reset_boss_and_view_globals() {
     boss_state = BOSS_STATE_NONE;
     boss_fight = 0;
@@ -205,8 +197,6 @@ void reset_boss_and_view_globals() {
     boss_draw_slots[1] = NO_BOSS_DRAW_SLOT;
     kill_launched_units = 0;
 }
-
-}  // namespace
 
 int16_t get_game_mode() {
     if (demo_replay_playing) return MODE_REPLAY;
@@ -235,26 +225,15 @@ void reset_new_game() {
     player.body_bottom_extent = BODY_BOTTOM_EXTENT;
 }
 
-// Actors first, then what they and the player leave behind.
-void clear_object_pools() {
-    clear_actor_pools();
-    clear_item_pools();
-    clear_enemy_bullet_pool();
-    clear_player_shot_pool();
-    clear_effect_pool();
-    screen_flash = 0;
-    std::memset(&screen_shake, 0, sizeof screen_shake);
-}
-
-void start_stage(int16_t stage) {
-    reset_stage_globals();
-    apply_stage_row(stage_row(stage));
+void reset_stage_globals(const StageRow& row) {
+    reset_stage_counters();
+    apply_stage_row(row);
     warning_alpha = 0;
     warning_step = WARNING_PULSE_STEP;
-    clear_object_pools();
+}
+
+void reset_player_for_stage() {
     reset_player_hurt_and_pose();
     reset_player_shield_and_melee();
     reset_player_weapons_and_motion();
-    reset_boss_and_view_globals();
-    reset_input_counters();
 }

@@ -6,6 +6,8 @@
 
 #include "records/ids.h"
 
+struct StageRow;
+
 struct PlayerState {
     int16_t power;
     int16_t hit_points;
@@ -153,5 +155,10 @@ int16_t get_difficulty();
 // get_difficulty kept within DIFFICULTY_EASY..DIFFICULTY_INSANE, for indexing tables.
 int difficulty_slot();
 void reset_new_game();
-void clear_object_pools();
-void start_stage(int16_t stage);
+// The resets of a stage's start (the pools are play's: see world/stage_load.h):
+// the run and stage globals, then the row's own facts and the warning pulse;
+// the mech's pose, shield, melee, weapons and motion at rest; the boss, the
+// gauges, the flash, fast-forward and the frame period.
+void reset_stage_globals(const StageRow& row);
+void reset_player_for_stage();
+void reset_boss_and_view_globals();

@@ -1,6 +1,7 @@
 // The ids every layer shares: record states, pool kinds, difficulties,
-// weapons and the armour and shield maxima. Sound ids live with the sound
-// module; scene and menu ids with the run state.
+// weapons, the mech's and the actors' facings and the armour and shield
+// maxima. Sound ids live with the sound module; scene and menu ids with the
+// run state.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,13 @@ constexpr int MAIN_WEAPON_COUNT = 3;
 // Special weapons.
 enum { SPECIAL_CLUSTER_BOMB = 0, SPECIAL_MISSILE_POD = 1, SPECIAL_BEAM_CANNON = 2 };
 constexpr int SPECIAL_WEAPON_COUNT = 3;
+
+// Which way the mech faces (PlayerState::facing).
+constexpr int16_t MECH_FACING_LEFT = 0;
+constexpr int16_t MECH_FACING_RIGHT = 3;
+
+// Which way an actor or a part faces (Actor::facing, ActorPart::facing).
+enum { ACTOR_FACING_LEFT = 0, ACTOR_FACING_TURNING = 1, ACTOR_FACING_RIGHT = 2 };
 
 constexpr int16_t FULL_ARMOUR = 100;
 constexpr int16_t SHIELD_FULL_STRENGTH = 300;

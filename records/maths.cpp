@@ -143,15 +143,6 @@ double random_symmetric(double x) {
     return r * (2 * x) / RANDOM_SYMMETRIC_STEPS - x;
 }
 
-double world_to_screen_x(double x) { return x + scroll_x; }
-double world_to_screen_y(double y) { return y + scroll_y; }
-
-void add_score(int points) {
-    int64_t score = static_cast<int64_t>(player.score) + points;
-    if (score > SCORE_CAP) score = SCORE_CAP;
-    player.score = static_cast<int32_t>(score);
-}
-
 double approach_value(double current, double step, double target) {
     if (current < target) {
         step = std::fabs(step);

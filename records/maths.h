@@ -1,6 +1,5 @@
 // Angles in 1024 steps per turn (0 right, 256 down), the sine and cosine
-// tables, easing, world-to-screen conversion, the score counter and the
-// difficulty scaling of enemy intervals and speeds.
+// tables, easing and the difficulty scaling of enemy intervals and speeds.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +7,6 @@
 constexpr int ANGLE_STEPS = 1024;
 constexpr int ANGLE_HALF_TURN = 512;
 constexpr int ANGLE_QUARTER_TURN = 256;
-constexpr int32_t SCORE_CAP = 99999999;
 
 extern double sin_table[ANGLE_STEPS];
 extern double cos_table[ANGLE_STEPS];
@@ -29,10 +27,6 @@ double sin_component(double speed, int angle);
 // A value from -x to x in steps of x / 5000 from the library's generator, which
 // replays do not reproduce: only what is not replayed (the shake) may use it.
 double random_symmetric(double x);
-
-double world_to_screen_x(double x);
-double world_to_screen_y(double y);
-void add_score(int points);
 
 double approach_value(double current, double step, double target);
 int16_t approach_value_short(int16_t current, int16_t step, int16_t target);

@@ -29,6 +29,15 @@ struct StageBulletFacts {
     uint8_t ground_eruptions;    // eruptions fade in and out, shake the view and fire higher
 };
 
+// How the far background is drawn.
+enum {
+    BACKGROUND_TILES = 0,           // the parallax tiles, or the picture once faded
+    BACKGROUND_TILES_UNDER_HAZE = 1,  // and the timeline's haze over the front chips
+    BACKGROUND_PERSPECTIVE = 2,     // a ground in perspective, buildings and a sinking picture
+    BACKGROUND_TILES_FADE_BOX = 3,  // the picture, once faded, under the timeline's fade box
+    BACKGROUND_RISING_SURFACE = 4,  // a surface that rises with the timeline
+};
+
 struct StageRow {
     int16_t stage;
     // The stage whose files it loads (sheets, sounds, chips, background
@@ -57,6 +66,27 @@ struct StageRow {
     // break on the ground or in a white flash, and pick-ups may fall out of
     // the map.
     uint8_t sky_items;
+    // How its play field is drawn: the far background's style (BACKGROUND_*),
+    // and the map enemies in front of the mech in every phase.
+    int16_t background_style;
+    uint8_t map_enemies_in_front;
+    // The mech's missiles trail smoke puffs at every speed, never thrust smoke.
+    uint8_t missiles_puff_smoke;
+    // Its beam sounds (stage sounds 48 and 49) repeat at most every 20 frames.
+    uint8_t slow_beam_sounds;
+    // The camera: during the scripted entrance the view drifts down to
+    // camera_drift_scroll_y and the lead eases to 0; while the timeline runs
+    // from 120 to 1000 the view is lifted; the entrance's first frame snaps
+    // the mech to the ground.
+    uint8_t camera_drifts;
+    double camera_drift_scroll_y;
+    uint8_t timeline_lifts_camera;
+    uint8_t entrance_snaps_to_ground;
+    // Its scripted entrance walks the mech right at the entrance pace
+    // throughout, whatever the phase.
+    uint8_t entrance_walks_right;
+    // The boss leaves the field itself: the stage ends on the frame it is won.
+    uint8_t clears_when_boss_won;
 };
 
 // The row of a stage. A number without a row (never reached in play) gets a

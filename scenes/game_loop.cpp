@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/screen_size.h"
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "services/asset_catalogue.h"
@@ -16,7 +17,7 @@
 #include "services/stage_sprites.h"
 #include "scenes/story_scenes.h"
 #include "scenes/title_menu.h"
-#include "world/fmf_map.h"
+#include "world/stage_load.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/stage_table.h"
@@ -27,8 +28,6 @@ int32_t fps_frame_count;
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 constexpr int SCREEN_BITS = 32;
 constexpr int SCREEN_REFRESH = 60;
 constexpr int DEFAULT_FONT_SIZE = 20;
@@ -44,6 +43,9 @@ constexpr int16_t CLEAR_MUSIC_FADE = 1000;
 constexpr int16_t RUN_CONTINUES = 3;
 constexpr int FPS_WINDOW_MS = 1000;
 constexpr uint32_t CLOCK_MASK = 0x7fffffffu;  // sys_millis is 31 bits wide
+
+// A stage map that cannot be read ends the game as a failure.
+bool quit_for_missing_map = false;
 
 // Set once the first frame has been presented: that frame does not wait,
 // whatever value the clock starts at.
@@ -76,7 +78,7 @@ void run_back_to_title_scene() {
     continues_left = RUN_CONTINUES;
     reset_new_game();
     load_title_assets();
-    unload_stage_assets();
+    unload_stage();
 }
 
 void run_title_menu_scene() {
@@ -89,9 +91,9 @@ void run_title_menu_scene() {
 void run_stage_load_scene() {
     start_stage(stage_number);
     if (load_stage_area(stage_number, 1)) {
-        load_music_set(stage_row(stage_number).music_set);
         scene = SCENE_PLAY;
     } else {
+        quit_for_missing_map = true;
         scene = SCENE_QUIT;
     }
 }
@@ -209,8 +211,11 @@ void count_frames_per_second() {
 
 }  // namespace
 
+int game_exit_status() { return quit_for_missing_map ? 1 : 0; }
+
 bool run_start_up() {
     scene = SCENE_BOOT;
+    quit_for_missing_map = false;
     sys_set_caption("ZORVATH");
     if (MessageBoxA(nullptr, "FULL SCREEN GO", FULL_SCREEN_CAPTION, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         sys_set_window_mode(1);
@@ -253,11 +258,12 @@ void run_shutdown() {
 }
 
 int WinMain(void*, void*, char*, int) {
+    if (!game_data_folder_present()) return 1;
     if (!run_start_up()) return -1;
     while (run_one_frame()) {
     }
     run_shutdown();
-    return 0;
+    return game_exit_status();
 }
 
 bool begin_frame() {
@@ -317,7 +323,7 @@ void unload_scene_assets() {
     unload_ending_assets();
     unload_briefing_assets();
     unload_enemy_half_assets();
-    unload_stage_assets();
+    unload_stage();
     unload_clear_board_assets();
 }
 

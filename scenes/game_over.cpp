@@ -15,8 +15,10 @@
 #include "services/stage_sprites.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "world/score.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
+#include "world/stage_load.h"
 
 int32_t clear_bonus;
 
@@ -60,7 +62,7 @@ void keep_beaten_high_score() {
 void enter_end_screen() {
     stop_all_sounds();
     stop_music();
-    unload_stage_assets();
+    unload_stage();
     if (get_game_mode() == MODE_START) keep_beaten_high_score();
 }
 
@@ -86,7 +88,7 @@ void leave_end_screen() {
 // The same stage again from its beginning, with score, power and rank at 0.
 void continue_run() {
     continues_left -= 1;
-    unload_stage_assets();
+    unload_stage();
     scene = SCENE_STAGE_LOAD;
     reset_new_game();
 }
@@ -132,7 +134,7 @@ void draw_yes_no(const char* question) {
 void enter_stage_clear() {
     stop_all_sounds();
     write_stage_progress(get_difficulty(), stage_number + 1);
-    unload_stage_assets();
+    unload_stage();
     load_clear_board_assets();
     clear_bonus = stage_clear_bonus(stage_timer, player.hit_points, difficulty_slot());
     add_score(clear_bonus);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/screen_size.h"
 #include "platform/platform.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
@@ -12,6 +13,7 @@
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "records/game_state.h"
+#include "records/stage_table.h"
 #include "records/maths.h"
 #include "records/run_state.h"
 
@@ -37,7 +39,6 @@ constexpr int OPENING_TEXT_X = 112;
 constexpr int CRAWL_TEXT_X = 32;
 constexpr int FONT_TEXT_ADVANCE = 14;
 constexpr int HELD_FIRE_EXTRA_SCROLL = 3;
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
 constexpr double LETTERBOX_SCALE = 2.0;
 
 // ---- the opening -----------------------------------------------------------------
@@ -91,7 +92,9 @@ const IntroExplosion INTRO_EXPLOSIONS[] = {
 
 constexpr int TYPEWRITER_LINE_BYTES = 64;
 constexpr int TYPEWRITER_STEP = 2;           // one double-byte character
-constexpr int FIRST_CRAWL_BRIEFING = 7;
+// The finale's briefing crawls up the screen instead of typing: a choice of
+// the briefing screen for its last stage, kept here with the screen.
+constexpr int FIRST_CRAWL_BRIEFING = LAST_STAGE;
 constexpr int BRIEFING_TEXT_X = 176;
 constexpr int BRIEFING_TOP_Y = 64;
 constexpr int BRIEFING_LINE_SPACING = 20;
@@ -110,8 +113,8 @@ int scrolled_line_y(int line) { return line * LINE_SPACING - text_scroll + SCROL
 int shown_line_count() { return std::clamp<int>(text_line_count, 0, TEXT_LINE_CAPACITY); }
 
 void draw_letterbox() {
-    gfx_draw_rotated(SCREEN_W / 2, 0, LETTERBOX_SCALE, 0.0, scene_images[0], 1);
-    gfx_draw_rotated(SCREEN_W / 2, SCREEN_H, LETTERBOX_SCALE, 0.0, scene_images[0], 1);
+    gfx_draw_rotated(SCREEN_WIDTH / 2, 0, LETTERBOX_SCALE, 0.0, scene_images[0], 1);
+    gfx_draw_rotated(SCREEN_WIDTH / 2, SCREEN_HEIGHT, LETTERBOX_SCALE, 0.0, scene_images[0], 1);
 }
 
 // The script's lines that lie on the screen, in the default or the bitmap font.
@@ -131,7 +134,7 @@ void draw_scrolling_text(int x, bool bitmap_font) {
 
 void draw_black_overlay(int alpha) {
     gfx_set_blend_mode(BLEND_ALPHA, alpha);
-    gfx_draw_box(0, 0, SCREEN_W, SCREEN_H, gfx_make_color(0, 0, 0), 1);
+    gfx_draw_box(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, gfx_make_color(0, 0, 0), 1);
     gfx_set_blend_mode(BLEND_NONE, 0);
 }
 
@@ -324,7 +327,7 @@ void update_opening_scene() {
 void draw_opening() {
     if (scene != SCENE_OPENING) return;
     if (text_scroll < 0) {
-        gfx_draw_rotated(SCREEN_W / 2, SCREEN_H / 2, 1.0, 0.0, scene_images[1], 1);
+        gfx_draw_rotated(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, 1.0, 0.0, scene_images[1], 1);
     } else {
         draw_scrolling_text(OPENING_TEXT_X, false);
     }

@@ -46,10 +46,9 @@ constexpr int16_t REPLAY_SLIDE_START = 1260;
 constexpr int UNLOCK_STAGE = 3;             // furthest stage on the easier level that opens the next
 // Main and special weapons share the menu's rows and the replay's weapon bits.
 static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
-constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 constexpr int PRACTICE_POWER_MIN = 1, PRACTICE_POWER_MAX = 5;
 constexpr int16_t POWER_PER_PRACTICE_STEP = 25;
-constexpr int VOLUME_STEP = 25, VOLUME_MAX = 100;
+constexpr int VOLUME_STEP = 25;
 constexpr int PAD_FIRST_BUTTON_BIT = 4, PAD_LAST_BUTTON_BIT = 11;
 constexpr int JOYPAD_ONE = 1;
 constexpr int DEFAULT_PAD_BUTTONS[PAD_CONFIG_BINDING_ROWS] = {4, 5, 6, 7, 8};
@@ -306,7 +305,7 @@ void step_weapon_of_row() {
     if (step == 0) return;
     request_sound(SOUND_CURSOR);
     int16_t& weapon = cursor_of(MENU_WEAPON_SELECT) == WEAPON_ROW_MAIN ? player.main_weapon : player.special_weapon;
-    weapon = static_cast<int16_t>(wrap_between(weapon + step, 0, WEAPON_KINDS - 1));
+    weapon = static_cast<int16_t>(wrap_between(weapon + step, 0, MAIN_WEAPON_COUNT - 1));
 }
 
 int run_weapon_page(const MenuInput&) {

@@ -2,6 +2,7 @@
 // configuration pages and the weapon pages, the white flash over them, and the
 // names of the keyboard keys.
 #include "platform/platform.h"
+#include "platform/screen_size.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
 #include "services/input_replay.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int PEN = 14;         // pen advance of the menu text
 constexpr int SMALL_PEN = 12;   // the weapon labels
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
 constexpr int TRANSPARENT = 1, OPAQUE = 0;
 constexpr int DIM = 120, FULL = 255;
 
@@ -48,7 +48,7 @@ void draw_title_background(bool dimmed) {
     gfx_draw_rotated(320, 168, 2.0, 0.0, title_glow_image(), TRANSPARENT);
     gfx_draw_image(0, -80, title_strip_image(), TRANSPARENT);
     gfx_draw_image(0, 260, title_strip_image(), TRANSPARENT);
-    gfx_draw_box(0, 340, SCREEN_W, SCREEN_H, gfx_make_color(0, 0, 0), 1);
+    gfx_draw_box(0, 340, SCREEN_WIDTH, SCREEN_HEIGHT, gfx_make_color(0, 0, 0), 1);
     gfx_draw_image(0, -10, title_image, TRANSPARENT);
     if (dimmed) gfx_set_draw_brightness(FULL, FULL, FULL);
 }
@@ -180,7 +180,6 @@ void draw_sound_page() {
 
 // Main and special weapons share the menu's rows and the replay's weapon bits.
 static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
-constexpr int WEAPON_KINDS = MAIN_WEAPON_COUNT;
 constexpr int ROW_FRAME_X = 11, ROW_FRAME_Y = 10, WEAPON_ROW_STEP = 174;
 constexpr int CHOICE_FRAME_X = 24, CHOICE_FRAME_Y = 44, CHOICE_STEP = 200;
 constexpr int CELL_LIT = 0, CELL_DIM = 1;
@@ -205,7 +204,7 @@ struct WeaponDescription {
 };
 
 // [row][weapon]: row 0 the main weapons, row 1 the special weapons.
-const WeaponDescription WEAPON_DESCRIPTIONS[2][WEAPON_KINDS] = {{
+const WeaponDescription WEAPON_DESCRIPTIONS[2][MAIN_WEAPON_COUNT] = {{
     {"ZAT-77 ASSAULT RIFLE", {
         // 汎用性を重視して開発されたが、現在では旧式化されつつあり、
         "\x94\xc4\x97\x70\x90\xab\x82\xf0\x8f\x64\x8e\x8b\x82\xb5\x82\xc4\x8a\x4a\x94\xad"
@@ -289,7 +288,7 @@ const WeaponDescription WEAPON_DESCRIPTIONS[2][WEAPON_KINDS] = {{
     }},
 }};
 
-bool is_weapon(int weapon) { return weapon >= 0 && weapon < WEAPON_KINDS; }
+bool is_weapon(int weapon) { return weapon >= 0 && weapon < MAIN_WEAPON_COUNT; }
 
 int row_weapon(int row) { return row == WEAPON_ROW_MAIN ? player.main_weapon : player.special_weapon; }
 
@@ -345,7 +344,7 @@ constexpr int16_t FLASH_FADE_STEP = 4;
 void draw_and_fade_flash() {
     if (screen_flash >= 1) {
         gfx_set_blend_mode(BLEND_ADD, screen_flash);
-        gfx_draw_box(0, 0, SCREEN_W, SCREEN_H, gfx_make_color(FLASH_GREY, FLASH_GREY, FLASH_GREY), 1);
+        gfx_draw_box(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, gfx_make_color(FLASH_GREY, FLASH_GREY, FLASH_GREY), 1);
         screen_flash = static_cast<int16_t>(screen_flash - FLASH_FADE_STEP);
         if (screen_flash < 0) screen_flash = 0;
     }

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/screen_size.h"
 #include "platform/platform.h"
 #include "services/asset_catalogue.h"
 #include "services/input_replay.h"
 #include "services/settings_files.h"
-#include "world/effects.h"
-#include "world/fmf_map.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
@@ -30,10 +29,7 @@ constexpr double SMALL_GLYPH_SCALE = 0.8;
 // ---- board layout --------------------------------------------------------------
 
 constexpr int TEXT_ADVANCE = 14;
-constexpr int TILE = 40;
-constexpr int VIEW_W = 640, VIEW_H = 420;
-constexpr int SCREEN_H = 480;
-constexpr int BOARD_Y = 420;
+constexpr int BOARD_Y = VIEW_HEIGHT;
 
 constexpr int FPS_X = 540, FPS_PLACES = 6;
 constexpr int HI_SCORE_X = 240, HI_SCORE_PLACES = 17;
@@ -69,22 +65,6 @@ const char* const SPECIAL_WEAPON_NAMES[3] = {"    CRUSTER BOMB", "MISSILE LAUNCH
 // A gauge bar: a quad of the bar image from (x, y1) to (x + width, y2).
 void draw_bar(int x, int y1, int y2, int width, int image) {
     gfx_draw_quad(x, y1, x + width, y1, x + width, y2, x, y2, image, 1);
-}
-
-// Hides what the shake has pulled in from beyond the map's edges.
-void mask_shaken_edges() {
-    if (!screen_shake.active) return;
-    const int ox = static_cast<int>(screen_shake.offset_x + scroll_x);
-    const int oy = static_cast<int>(screen_shake.offset_y + scroll_y);
-    const int c0 = static_cast<int>(-scroll_x / TILE);
-    const int r0 = static_cast<int>(-scroll_y / TILE);
-    const int c1 = static_cast<int>((-scroll_x + VIEW_W) / TILE) + 1;
-    const int r1 = static_cast<int>((-scroll_y + VIEW_H) / TILE) + 1;
-    const uint32_t black = gfx_make_color(0, 0, 0);
-    if (screen_shake.offset_x > 0) gfx_draw_box(0, 0, c0 * TILE + ox, VIEW_H, black, 1);
-    if (screen_shake.offset_y > 0) gfx_draw_box(0, 0, VIEW_W, r0 * TILE + oy, black, 1);
-    if (screen_shake.offset_x < 0) gfx_draw_box(std::min<int>(c1, map_columns) * TILE + ox, 0, VIEW_W, VIEW_H, black, 1);
-    if (screen_shake.offset_y < 0) gfx_draw_box(0, std::min<int>(r1, map_rows) * TILE + oy, VIEW_W, VIEW_H, black, 1);
 }
 
 void draw_top_lines() {
@@ -148,7 +128,7 @@ void draw_warning() {
     }
     warning_alpha = static_cast<int16_t>(warning_alpha + warning_step);
     gfx_set_blend_mode(BLEND_ALPHA, warning_alpha);
-    gfx_draw_box(0, BOARD_Y, VIEW_W, SCREEN_H, gfx_make_color(255, 0, 0), 1);
+    gfx_draw_box(0, BOARD_Y, VIEW_WIDTH, SCREEN_HEIGHT, gfx_make_color(255, 0, 0), 1);
     gfx_set_blend_mode(BLEND_NONE, 0);
 }
 
@@ -229,7 +209,6 @@ void draw_font_number(int x, int y, int value, int places, int advance) {
 }
 
 void draw_hud() {
-    mask_shaken_edges();
     draw_top_lines();
     draw_enemy_gauge();
     gfx_draw_image(0, BOARD_Y, board_images[BOARD_PLATE], 0);

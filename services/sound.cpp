@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "records/game_state.h"
+#include "records/stage_table.h"
 
 int sound_handles[SOUND_COUNT];
 uint8_t sound_requests[SOUND_COUNT];
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int MUSIC_SLOT_COUNT = 3;
 constexpr int MUSIC_FADE_FULL = 1000;
-constexpr int VOLUME_MAX = 100;
 constexpr int HANDLE_VOLUME_MAX = 255;
 constexpr int SOUND_BUFFERS = 3;
 constexpr int SOUND_LOAD_UNUSED = -1;
@@ -36,7 +36,6 @@ constexpr int COOLDOWN_VERNIER = 12;
 constexpr int COOLDOWN_HIT = 6;
 constexpr int COOLDOWN_STAGE_EFFECT_50 = 8;
 constexpr int COOLDOWN_STAGE5_BEAMS = 20;
-constexpr int STAGE_WITH_SLOW_BEAMS = 5;
 
 constexpr int STAGE_SOUND_COUNT = 6;
 constexpr int STAGE_SOUND_IDS[STAGE_SOUND_COUNT] = {SOUND_STAGE_21, SOUND_STAGE_33, SOUND_STAGE_47,
@@ -183,7 +182,7 @@ bool valid_music_slot(int slot) { return slot >= 0 && slot < MUSIC_SLOT_COUNT; }
 // ---- effects ----------------------------------------------------------------
 
 int sound_cooldown_frames(int id) {
-    const bool slow_beams = stage_number == STAGE_WITH_SLOW_BEAMS;
+    const bool slow_beams = stage_row(stage_number).slow_beam_sounds;
     switch (id) {
         case SOUND_ENEMY_SHOT_8: return COOLDOWN_ENEMY_SHOT8;
         case SOUND_VERNIER: return COOLDOWN_VERNIER;

@@ -74,6 +74,8 @@ extern int16_t music_set;
 extern int16_t music_playing;
 extern int16_t music_request;
 extern int16_t music_fade;
+// The two volume settings, 0 to VOLUME_MAX.
+constexpr int VOLUME_MAX = 100;
 extern int16_t se_volume;
 extern int16_t music_volume;
 

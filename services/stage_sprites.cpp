@@ -6,7 +6,6 @@
 
 #include "platform/platform.h"
 #include "services/asset_catalogue.h"
-#include "world/fmf_map.h"
 #include "records/game_state.h"
 #include "records/stage_table.h"
 
@@ -826,8 +825,9 @@ const AssetList* stage_asset_list(int index) {
 
 namespace {
 
-void note_area_files(int stage, int area) {
-    if (!stage_row(stage).has_chip_layers) {
+void note_area_files(const StageRow& row, int area) {
+    const int stage = row.asset_stage;
+    if (!row.has_chip_layers) {
         const StageSprites* sprites = stage_sprites(stage);
         if (sprites && sprites->sky != NO_LIST) note_list_files(sprites->sky);
         return;
@@ -844,19 +844,18 @@ void note_area_files(int stage, int area) {
 
 }  // namespace
 
-void predecode_first_area_pictures(int stage) {
+void predecode_first_area_pictures(const StageRow& row) {
+    const int stage = row.asset_stage;
     predecode_path_count = 0;
-    const int16_t set = stage_row(stage).sheet_set;
-    if (asset_half != set) sheet_set_lists(set, note_list_files);
-    note_area_files(stage, 1);
+    if (asset_half != row.sheet_set) sheet_set_lists(row.sheet_set, note_list_files);
+    note_area_files(row, 1);
     const StageSprites* sprites = stage_sprites(stage);
     if (sprites) note_list_files(sprites->list);
     stage_extra_lists(stage, note_list_files);
     gfx_predecode_images(predecode_paths, predecode_path_count);
 }
 
-void load_enemy_half_assets(int stage) {
-    const int16_t wanted = stage_row(stage).sheet_set;
+void load_enemy_half_assets(int16_t wanted) {
     if (asset_half == wanted) return;
     if (asset_half != 0) unload_enemy_half_assets();
     sheet_set_lists(wanted, run_list);
@@ -887,12 +886,13 @@ void unload_stage_variant_sheets() {
     delete_asset_rows(PA, 17, 19);
 }
 
-void load_stage_assets(int stage) {
-    load_area_assets(stage, 1);
+void load_stage_assets(const StageRow& row) {
+    const int stage = row.asset_stage;
     delete_asset_rows(EB, STAGE_BULLET_ROW_FIRST, STAGE_BULLET_ROW_LAST);
     delete_asset_rows(EF, STAGE_EFFECT_ROW, STAGE_EFFECT_ROW);
     load_stage_list(stage);
     stage_extra_lists(stage, run_list);
+    stage_assets_loaded = 1;
 }
 
 void unload_stage_assets() {
@@ -902,12 +902,12 @@ void unload_stage_assets() {
     delete_asset_rows(SU, STAGE_ROWS_FIRST_SPAWNED_UNIT, SPAWNED_UNIT_IMAGE_ROWS - 1);
     delete_asset_table(SC);
     delete_asset_rows(PA, STAGE_ROWS_FIRST_PART, PART_IMAGE_ROWS - 1);
-    clear_map_layers();
     stage_assets_loaded = 0;
 }
 
-void load_area_assets(int stage, int area) {
-    if (!stage_row(stage).has_chip_layers) {
+void load_area_assets(const StageRow& row, int area) {
+    const int stage = row.asset_stage;
+    if (!row.has_chip_layers) {
         const StageSprites* sprites = stage_sprites(stage);
         if (sprites && sprites->sky != NO_LIST) run_list(sprites->sky);
         return;

@@ -7,14 +7,20 @@ struct AssetList;
 
 extern int stage_assets_loaded;
 
+// A stage's pictures are loaded in parts, each from the stage's row: the chip
+// sheets of an area (or the sky of a stage without chips), the enemy sheet set
+// the stage plays with, and the stage's own sprites.
+
 // Decodes the pictures that the first area of the stage will load (on several
 // threads), so that the loads below only make their textures.
-void predecode_first_area_pictures(int stage);
-void load_enemy_half_assets(int stage);
+void predecode_first_area_pictures(const StageRow& row);
+// Nothing when that set is the one loaded.
+void load_enemy_half_assets(int16_t sheet_set);
 void unload_enemy_half_assets();
-void load_stage_assets(int stage);
+// The stage's own sprites, over the sheet set's rows it replaces.
+void load_stage_assets(const StageRow& row);
 void unload_stage_assets();
-void load_area_assets(int stage, int area);
+void load_area_assets(const StageRow& row, int area);
 void unload_area_assets();
 void unload_stage_variant_sheets();
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "scenes/game_loop.h"

@@ -84,15 +84,16 @@ void run_every_loader() {
     for (int hard = 0; hard <= 1; ++hard) {
         difficulty = int16_t(hard ? DIFFICULTY_HARD : DIFFICULTY_EASY);
         asset_half = 0;
-        load_enemy_half_assets(1);
-        load_enemy_half_assets(4);
+        load_enemy_half_assets(stage_row(1).sheet_set);
+        load_enemy_half_assets(stage_row(4).sheet_set);
     }
     for (int stage = 1; stage <= 7; ++stage) {
-        load_stage_assets(stage);
+        load_area_assets(stage_row(stage), 1);
+        load_stage_assets(stage_row(stage));
         load_stage_sound_effects(stage);
         load_music_set(stage);
     }
-    load_area_assets(3, 2);
+    load_area_assets(stage_row(3), 2);
     load_music_set(MUSIC_SET_ENDING);
     load_music_set(MUSIC_SET_GAME_OVER);
 }

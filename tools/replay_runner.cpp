@@ -15,6 +15,11 @@
 //   replay_runner <game folder> --self-check <input script> [options]
 //       records the script, plays the recording back twice and checks that
 //       all three runs give the same hashes (exit status 1 when not)
+//   ... --self-check <input script> --golden <hash file> [options]
+//       also compares the recording, frame by frame, with the committed
+//       per-frame hashes of the whole run (its first --frames frames when
+//       limited); with ZORVATH_WRITE_GOLDEN=1 in the environment it writes the
+//       file instead (a deliberate change of behaviour, said in its commit)
 // Options: --stage N (default 1), --difficulty D (0..3, default 1),
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
 //          --frames N (stop after N play frames),
@@ -36,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "services/asset_catalogue.h"
@@ -290,6 +295,7 @@ struct Options {
     std::string replay_path;
     std::string script_path;
     std::string against_path;
+    std::string golden_path;
     enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK } action = PLAY;
     int stage = FIRST_STAGE;
     int difficulty = DEFAULT_DIFFICULTY;
@@ -411,7 +417,7 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
-                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace\n",
+                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --golden <hash file>\n",
                  program, program, program);
     return 2;
 }
@@ -454,6 +460,8 @@ bool parse_options(int argc, char** argv, Options* o) {
         } else if (arg == "--against" && has_value) {
             o->action = Options::AGAINST;
             o->against_path = argv[++i];
+        } else if (arg == "--golden" && has_value) {
+            o->golden_path = argv[++i];
         } else if (arg == "--stage" && has_value) {
             if (!parse_int(argv[++i], 1, CONTROL_CHECK_STAGE, &o->stage)) return false;
         } else if (arg == "--difficulty" && has_value) {
@@ -474,9 +482,67 @@ void print_all(const std::vector<FrameHash>& frames, bool trace) {
     for (const FrameHash& f : frames) print_frame(f, trace);
 }
 
+// The committed hashes of a recorded run: one line "<play frame> <hash>" a
+// frame, the whole state's hash only, so that a long run stays small.
+bool write_golden(const std::string& path, const std::vector<FrameHash>& frames) {
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    for (const FrameHash& f : frames) std::fprintf(file, "%" PRId32 " %016" PRIx64 "\n", f.play_frame, f.total);
+    const bool ok = std::fclose(file) == 0;
+    if (ok) std::printf("wrote %zu play frames to %s\n", frames.size(), path.c_str());
+    return ok;
+}
+
+// A limited run compares its frames with the first ones of the file; a whole
+// run must also have exactly as many.
+bool check_golden(const std::string& path, const std::vector<FrameHash>& recorded, bool limited) {
+    const char* write = std::getenv("ZORVATH_WRITE_GOLDEN");
+    if (write && std::strcmp(write, "1") == 0) {
+        if (limited) {
+            std::fprintf(stderr, "write the golden hashes from a whole run (no --frames)\n");
+            return false;
+        }
+        return write_golden(path, recorded);
+    }
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "cannot read the golden hashes %s\n", path.c_str());
+        return false;
+    }
+    std::vector<FrameHash> golden;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        FrameHash f{};
+        std::string hash;
+        if (!(words >> f.play_frame >> hash)) continue;
+        f.total = std::strtoull(hash.c_str(), nullptr, 16);
+        golden.push_back(f);
+    }
+    const size_t n = recorded.size() < golden.size() ? recorded.size() : golden.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (recorded[i].play_frame != golden[i].play_frame || recorded[i].total != golden[i].total) {
+            std::printf("the recording and the golden hashes %s differ first at play frame %" PRId32 "\n",
+                        path.c_str(), recorded[i].play_frame);
+            return false;
+        }
+    }
+    if (recorded.size() > golden.size() || (!limited && recorded.size() != golden.size())) {
+        std::printf("the recording has %zu play frames, the golden hashes %s %zu\n", recorded.size(), path.c_str(),
+                    golden.size());
+        return false;
+    }
+    std::printf("the recording agrees with the golden hashes over %zu play frames\n", n);
+    return true;
+}
+
 // Records the script into a replay file in a scratch folder, then plays it
 // back twice.
 int run_self_check(Options o, const std::vector<uint8_t>& script) {
+    const bool limited = o.frames != NO_LIMIT;
     char scratch[] = "/tmp/replay_runner_XXXXXX";
     if (!mkdtemp(scratch)) {
         std::fprintf(stderr, "cannot make a scratch folder\n");
@@ -493,7 +559,8 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
     if (!ok) return 1;
     const bool agree = compare_runs("the recording", recorded, "its playback", first) &&
                        compare_runs("the first playback", first, "the second", second);
-    return agree ? 0 : 1;
+    if (!agree) return 1;
+    return o.golden_path.empty() || check_golden(o.golden_path, recorded, limited) ? 0 : 1;
 }
 
 }  // namespace

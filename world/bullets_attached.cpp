@@ -3,7 +3,7 @@
 // glows that sit at or close on the muzzle while the part charges and fires.
 #include <cstdlib>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "world/bullet_kinds.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/screen_size.h"
 #include "platform/runtime.h"
 #include "world/fmf_map.h"
 #include "records/game_state.h"
@@ -36,8 +37,6 @@ constexpr double LANDING_SLACK = 5.0;   // how far the feet may have been inside
 constexpr double MARKER_FEET_INSET = 2.0;
 constexpr int MARKER_BASE = 48;
 
-constexpr int VIEW_WIDTH = 640;
-constexpr int VIEW_HEIGHT = 420;
 
 struct Surfaces {
     bool present;
@@ -205,6 +204,9 @@ double screen_x(double x) { return world_to_screen_x(x); }
 double screen_y(double y) { return world_to_screen_y(y); }
 
 }  // namespace
+
+double world_to_screen_x(double x) { return x + scroll_x; }
+double world_to_screen_y(double y) { return y + scroll_y; }
 
 int get_collision_cell(double x, double y, int16_t& column, int16_t& row) {
     const int c = column_of(x);

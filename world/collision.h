@@ -69,6 +69,10 @@ int probe_map_step_contact(double x, double y, double prev_x, double prev_y, int
 // or below them; 0 otherwise.
 int read_turn_back_marker(double x, double y, double bottom_extent, int16_t marker_kind);
 
+// A world position on the screen: the scroll added.
+double world_to_screen_x(double x);
+double world_to_screen_y(double y);
+
 // Whether a point lies beyond the view's left, right or bottom edge by more
 // than margin, or, when check_top is 1, beyond its top edge.
 bool is_off_screen(double x, double y, int margin, uint8_t check_top);

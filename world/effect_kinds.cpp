@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "platform/screen_size.h"
 #include "platform/runtime.h"
 #include "world/collision.h"
 #include "records/game_state.h"
@@ -51,7 +52,6 @@ constexpr int16_t CASING_SPIN_DOWN_ROTATION = 64;
 constexpr int16_t CASING_SPIN_UP_ROTATION = 960;
 constexpr double CASING_BOTTOM_MARGIN = 428.0;
 constexpr double CASING_SIDE_MARGIN = 8.0;
-constexpr double VIEW_WIDTH = 640.0;
 
 // The booster blast looks 8 px below its next position for 10 frames; on the
 // ground it becomes a dust wave of 6.4 px a frame that hops 8 px once.
@@ -291,8 +291,8 @@ void missile_trail_effect_update(int16_t slot) {
 
 // Pinned to the gun, turned the way the mech faces.
 void place_pile_flash(Effect& e) {
-    e.rotation = player.facing == 0 ? ANGLE_HALF_TURN : 0;
-    e.x = player.facing != 0 ? player.x + PILE_FLASH_OFFSET : player.x - PILE_FLASH_OFFSET;
+    e.rotation = player.facing == MECH_FACING_LEFT ? ANGLE_HALF_TURN : 0;
+    e.x = player.facing != MECH_FACING_LEFT ? player.x + PILE_FLASH_OFFSET : player.x - PILE_FLASH_OFFSET;
     e.y = get_arm_pivot_y(0) + PILE_FLASH_LIFT;
 }
 

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "enemies/actor_pools.h"
+#include "platform/screen_size.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "world/bullet_kinds.h"
@@ -19,8 +20,6 @@ EnemyBullet enemy_bullet_pool[ENEMY_BULLET_COUNT];
 
 namespace {
 
-constexpr double VIEW_WIDTH = 640.0;
-constexpr double VIEW_HEIGHT = 420.0;
 
 // What a new record starts with.
 constexpr int16_t FLIGHT_FIRST_FRAME = 4;

@@ -1,5 +1,5 @@
-// The FMF map reader, the map arrays with their markers, and the loading of a
-// stage's area (sheets, sounds, background map, main map).
+// The FMF map reader and the reading of an area's background and main maps
+// into the map layers and the markers.
 #include "world/fmf_map.h"
 
 #include <cstdio>
@@ -7,21 +7,7 @@
 #include <cstring>
 
 #include "platform/win32.h"
-#include "services/sound.h"
-#include "services/stage_sprites.h"
 #include "records/game_state.h"
-#include "records/stage_table.h"
-
-int32_t map_back_layer[MAP_CELLS];
-int32_t map_front_layer[MAP_CELLS];
-int32_t map_collision_layer[MAP_CELLS];
-int32_t map_object_layer[MAP_CELLS];
-int32_t far_background_layer[BACKGROUND_CELLS];
-int32_t middle_background_layer[BACKGROUND_CELLS];
-
-int16_t map_columns, map_rows;
-int16_t background_columns, background_rows;
-int16_t far_background_scroll;
 
 int32_t camera_zone_left[MARKER_SLOTS];
 int32_t camera_zone_bottom[MARKER_SLOTS];
@@ -40,8 +26,6 @@ namespace {
 
 constexpr int FMF_HEADER_BYTES = 20;
 constexpr DWORD INVALID_FILE_SIZE_VALUE = 0xffffffffu;
-constexpr int EMPTY_TILE = -1;
-constexpr int EMPTY_OBJECT = 0;
 constexpr int SOLID_CELL = 1;
 constexpr int MAP_CHIPS_PER_ROW = 16;
 constexpr int BACKGROUND_CHIPS_PER_ROW = 12;
@@ -51,7 +35,6 @@ constexpr int LAYER_FAR = 0, LAYER_MIDDLE = 1;
 constexpr int32_t CAMERA_LEAD_X_START = 80;
 constexpr int32_t CAMERA_LEAD_Y_START = -60;
 constexpr int PLAYER_START_X_OFFSET = 20;
-constexpr int FIRST_AREA = 1;
 constexpr int PATH_SIZE = 64;
 
 uint32_t read_u32_le(const uint8_t* bytes) {
@@ -78,8 +61,10 @@ int32_t decoded_or(const FmfReader& reader, int layer, int c, int r, int chips_p
     return decode_cell(reader.fmf_get_cell(layer, c, r), chips_per_row, &value) ? value : empty;
 }
 
-bool fits(const FmfReader& reader, int max_columns, int max_rows) {
-    return reader.fmf_get_width() <= uint32_t(max_columns) && reader.fmf_get_height() <= uint32_t(max_rows);
+// The game cannot go on without its map: it says which file, then quits.
+bool refuse_map(const char* path) {
+    std::fprintf(stderr, "Cannot read the stage map %s: missing, unreadable or not an FMF map that fits\n", path);
+    return false;
 }
 
 void reset_markers() {
@@ -176,26 +161,6 @@ int32_t apply_collision_marker(int m, int c, int r) {
     }
 }
 
-bool read_background_map(FmfReader& reader, int s, int area) {
-    char path[PATH_SIZE];
-    std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%db.fmf", s, area, s);
-    // A map larger than the arrays is refused like a bad file.
-    if (!reader.fmf_open(path) || !fits(reader, BACKGROUND_MAX_COLUMNS, BACKGROUND_MAX_ROWS)) return false;
-    background_columns = int16_t(reader.fmf_get_width());
-    background_rows = int16_t(reader.fmf_get_height());
-    far_background_scroll = 1;
-    for (int r = 0; r < background_rows; ++r) {
-        for (int c = 0; c < background_columns; ++c) {
-            const int index = r * BACKGROUND_MAX_COLUMNS + c;
-            far_background_layer[index] = decoded_or(reader, LAYER_FAR, c, r, BACKGROUND_CHIPS_PER_ROW, EMPTY_TILE);
-            middle_background_layer[index] =
-                decoded_or(reader, LAYER_MIDDLE, c, r, BACKGROUND_CHIPS_PER_ROW, EMPTY_TILE);
-        }
-    }
-    reader.fmf_close();
-    return true;
-}
-
 void read_main_cell(const FmfReader& reader, bool chip_layers, int c, int r) {
     const int index = r * MAP_MAX_COLUMNS + c;
     // A stage without chips (a sky instead) leaves its tile layers alone.
@@ -211,36 +176,6 @@ void read_main_cell(const FmfReader& reader, bool chip_layers, int c, int r) {
     map_object_layer[index] = object < 0 ? EMPTY_OBJECT : object;
 }
 
-bool read_main_map(FmfReader& reader, int stage, int area, bool chip_layers) {
-    char path[PATH_SIZE];
-    std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%d.fmf", stage, area, stage);
-    if (!reader.fmf_open(path) || !fits(reader, MAP_MAX_COLUMNS, MAP_MAX_ROWS)) return false;
-    map_columns = int16_t(reader.fmf_get_width());
-    map_rows = int16_t(reader.fmf_get_height());
-    reset_markers();
-    for (int r = 0; r < map_rows; ++r) {
-        for (int c = 0; c < map_columns; ++c) read_main_cell(reader, chip_layers, c, r);
-    }
-    reader.fmf_close();
-    return true;
-}
-
-void load_first_area_assets(int s) {
-    predecode_first_area_pictures(s);
-    load_enemy_half_assets(s);
-    load_stage_assets(s);
-    stage_assets_loaded = 1;
-    player.special_left = player.special_stock;
-    load_stage_sound_effects(s);
-}
-
-void load_next_area_assets(int s, int area) {
-    // The next frame runs as the first frame of a stage.
-    play_frame = -1;
-    clear_object_pools();
-    load_area_assets(s, area);
-}
-
 }  // namespace
 
 // ---- FmfReader --------------------------------------------------------------------
@@ -254,7 +189,7 @@ void FmfReader::fmf_close() {
 
 void FmfReader::fmf_destroy() { fmf_close(); }
 
-int FmfReader::fmf_open(const char* path) {
+int FmfReader::fmf_open(const char* path, uint32_t max_width, uint32_t max_height) {
     fmf_close();
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -270,11 +205,18 @@ int FmfReader::fmf_open(const char* path) {
         chip_height = header[17];
         layer_count = header[18];
         bits_per_cell = header[19];
-        // A size beyond the end of the file can only be a short read.
-        const DWORD file_size = GetFileSize(file, nullptr);
-        if (file_size != INVALID_FILE_SIZE_VALUE && data_size > file_size - FMF_HEADER_BYTES) ok = false;
+        // Sides beyond the map arrays, or a block beyond the end of the file,
+        // are refused before anything is allocated.
+        DWORD high = 0;
+        const DWORD low = GetFileSize(file, &high);
+        const uint64_t file_size = low == INVALID_FILE_SIZE_VALUE ? 0 : (uint64_t(high) << 32) | low;
+        ok = width <= max_width && height <= max_height && file_size >= FMF_HEADER_BYTES &&
+             data_size <= file_size - FMF_HEADER_BYTES;
     }
     if (ok) {
+        // No cell lies past the layers the header counts: the rest is never read.
+        const uint64_t layers_bytes = uint64_t(layer_count) * width * height * (bits_per_cell == 8 ? 1 : 2);
+        if (data_size > layers_bytes) data_size = uint32_t(layers_bytes);
         data = static_cast<uint8_t*>(std::malloc(data_size ? data_size : 1));
         ok = data && read_exactly(file, data, data_size);
     }
@@ -311,35 +253,48 @@ int FmfReader::fmf_get_cell(int layer, int x, int y) const {
 uint32_t FmfReader::fmf_get_width() const { return width; }
 uint32_t FmfReader::fmf_get_height() const { return height; }
 
-// ---- stage loading ----------------------------------------------------------------
+// ---- the two maps of an area --------------------------------------------------
 
-void clear_map_layers() {
-    for (int i = 0; i < MAP_CELLS; ++i) {
-        map_back_layer[i] = EMPTY_TILE;
-        map_front_layer[i] = EMPTY_TILE;
-        map_collision_layer[i] = EMPTY_TILE;
-        map_object_layer[i] = EMPTY_OBJECT;
-    }
-    for (int i = 0; i < BACKGROUND_CELLS; ++i) {
-        far_background_layer[i] = EMPTY_TILE;
-        middle_background_layer[i] = EMPTY_TILE;
-    }
-}
-
-bool load_stage_area(int stage, int area) {
-    // The control check plays its own main map with everything else of stage 1.
-    const StageRow row = stage_row(stage);
-    const int s = row.asset_stage;
-    if (area == FIRST_AREA) {
-        load_first_area_assets(s);
-    } else {
-        load_next_area_assets(s, area);
-    }
+bool read_background_map(int s, int area) {
     FmfReader reader;
     reader.fmf_init();
-    bool ok = true;
-    if (row.has_background_map) ok = read_background_map(reader, s, area);
-    if (ok) ok = read_main_map(reader, stage, area, row.has_chip_layers);
-    reader.fmf_destroy();
-    return ok;
+    char path[PATH_SIZE];
+    std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%db.fmf", s, area, s);
+    // A map larger than the arrays is refused like a bad file.
+    if (!reader.fmf_open(path, BACKGROUND_MAX_COLUMNS, BACKGROUND_MAX_ROWS)) {
+        reader.fmf_destroy();
+        return refuse_map(path);
+    }
+    background_columns = int16_t(reader.fmf_get_width());
+    background_rows = int16_t(reader.fmf_get_height());
+    far_background_scroll = 1;
+    for (int r = 0; r < background_rows; ++r) {
+        for (int c = 0; c < background_columns; ++c) {
+            const int index = r * BACKGROUND_MAX_COLUMNS + c;
+            far_background_layer[index] = decoded_or(reader, LAYER_FAR, c, r, BACKGROUND_CHIPS_PER_ROW, EMPTY_TILE);
+            middle_background_layer[index] =
+                decoded_or(reader, LAYER_MIDDLE, c, r, BACKGROUND_CHIPS_PER_ROW, EMPTY_TILE);
+        }
+    }
+    reader.fmf_close();
+    return true;
+}
+
+bool read_main_map(int stage, int area, bool chip_layers) {
+    FmfReader reader;
+    reader.fmf_init();
+    char path[PATH_SIZE];
+    std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%d.fmf", stage, area, stage);
+    if (!reader.fmf_open(path, MAP_MAX_COLUMNS, MAP_MAX_ROWS)) {
+        reader.fmf_destroy();
+        return refuse_map(path);
+    }
+    map_columns = int16_t(reader.fmf_get_width());
+    map_rows = int16_t(reader.fmf_get_height());
+    reset_markers();
+    for (int r = 0; r < map_rows; ++r) {
+        for (int c = 0; c < map_columns; ++c) read_main_cell(reader, chip_layers, c, r);
+    }
+    reader.fmf_close();
+    return true;
 }

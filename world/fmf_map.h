@@ -1,29 +1,12 @@
-// The FMF map reader, the map arrays and the loading of a stage's area.
+// The FMF map reader, the markers it reads from the collision layer, and the
+// loading of a stage's area.
 #pragma once
 
 #include <cstdint>
 
-constexpr int MAP_MAX_COLUMNS = 320;
-constexpr int MAP_MAX_ROWS = 80;
-constexpr int BACKGROUND_MAX_COLUMNS = 80;
-constexpr int BACKGROUND_MAX_ROWS = 20;
-constexpr int MAP_CELL_SIZE = 40;          // main map cells, world pixels
-constexpr int BACKGROUND_CELL_SIZE = 80;
-constexpr int MAP_CELLS = MAP_MAX_COLUMNS * MAP_MAX_ROWS;
-constexpr int BACKGROUND_CELLS = BACKGROUND_MAX_COLUMNS * BACKGROUND_MAX_ROWS;
+#include "records/map_layers.h"
+
 constexpr int MARKER_SLOTS = 3;
-
-// Cell (column c, row r) at r * 320 + c (background: r * 80 + c).
-extern int32_t map_back_layer[MAP_CELLS];
-extern int32_t map_front_layer[MAP_CELLS];
-extern int32_t map_collision_layer[MAP_CELLS];
-extern int32_t map_object_layer[MAP_CELLS];
-extern int32_t far_background_layer[BACKGROUND_CELLS];
-extern int32_t middle_background_layer[BACKGROUND_CELLS];
-
-extern int16_t map_columns, map_rows;
-extern int16_t background_columns, background_rows;
-extern int16_t far_background_scroll;
 
 // Marker values from the collision layer (-1 when the map has none).
 extern int32_t camera_zone_left[MARKER_SLOTS];
@@ -68,7 +51,8 @@ public:
     uint8_t* data;
 
     void fmf_init();
-    int fmf_open(const char* path);           // 1, or 0 for a missing or bad file
+    // 1, or 0 for a missing or bad file or one with sides over the maxima.
+    int fmf_open(const char* path, uint32_t max_width = UINT32_MAX, uint32_t max_height = UINT32_MAX);
     void fmf_close();
     const uint8_t* fmf_get_layer(int layer) const;
     int fmf_get_cell(int layer, int x, int y) const;  // -1 outside the map or the data read
@@ -77,9 +61,9 @@ public:
     void fmf_destroy();
 };
 
-// Sets every tile and background cell to -1 and every object cell to 0.
-void clear_map_layers();
-
-// Loads the maps, sprites and sounds of a stage's area; false when a map file
-// cannot be read (the game then quits).
-bool load_stage_area(int stage, int area);
+// An area's maps: the far and middle background map of stage s's files, and
+// the main map (its back and front chips only when chip_layers), whose
+// collision layer sets the markers and the player's start. False when the file
+// is missing, bad or larger than the layers.
+bool read_background_map(int s, int area);
+bool read_main_map(int stage, int area, bool chip_layers);

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "world/collision.h"
@@ -15,6 +15,7 @@
 #include "records/game_state.h"
 #include "world/items.h"
 #include "records/maths.h"
+#include "world/score.h"
 #include "world/player_shots.h"
 #include "records/run_state.h"
 
@@ -94,16 +95,34 @@ Centre part_centre(const ActorPart& p, int c) {
 
 // --- what each hit mode does ---
 
-bool body_mode_stops_shots(int16_t mode) { return mode == 4 || mode == 6; }
-bool body_mode_offers_contact(int16_t mode) { return (mode % 2 == 1 || mode == 4) && mode != 7; }
-bool body_mode_in_melee_reach(int16_t mode) { return mode == 2 || mode == 3 || mode == 5 || mode == 7; }
-bool body_mode_keeps_push_back(int16_t mode) { return !(mode == 0 || mode == 2 || mode == 6 || mode == 7); }
+bool body_mode_stops_shots(int16_t mode) { return mode == BODY_HIT_ARMOURED || mode == BODY_HIT_ARMOURED_AFAR; }
+// The odd modes touch (7 excepted), and the armoured body.
+bool body_mode_offers_contact(int16_t mode) {
+    return (mode % 2 == 1 || mode == BODY_HIT_ARMOURED) && mode != BODY_HIT_PARTS_ONLY;
+}
+bool body_mode_in_melee_reach(int16_t mode) {
+    return mode == BODY_HIT_SHOTS_ONLY || mode == BODY_HIT_DEFAULT || mode == BODY_HIT_DEFAULT_TOO ||
+           mode == BODY_HIT_PARTS_ONLY;
+}
+bool body_mode_keeps_push_back(int16_t mode) {
+    return !(mode == BODY_HIT_NONE || mode == BODY_HIT_SHOTS_ONLY || mode == BODY_HIT_ARMOURED_AFAR ||
+             mode == BODY_HIT_PARTS_ONLY);
+}
 
-bool part_mode_takes_damage(int16_t mode) { return mode == 5 || mode == 6; }
-bool part_mode_offers_homing(int16_t mode) { return mode == 3 || mode >= 5; }
-bool part_mode_touches_player(int16_t mode) { return mode == 1 || mode == 2 || mode == 3 || mode == 6 || mode == 7; }
-bool part_mode_hurts_once(int16_t mode) { return mode == 1 || mode == 7; }
-bool part_mode_in_melee_reach(int16_t mode) { return mode == 3 || mode == 5 || mode == 6; }
+bool part_mode_takes_damage(int16_t mode) {
+    return mode == PART_HIT_TAKES_DAMAGE || mode == PART_HIT_TAKES_DAMAGE_PUSHES;
+}
+// Homing missiles lock onto parts that take damage, or pass it on, and onto
+// the armour modes above 6.
+bool part_mode_offers_homing(int16_t mode) { return mode == PART_HIT_TO_ACTOR || mode >= PART_HIT_TAKES_DAMAGE; }
+bool part_mode_touches_player(int16_t mode) {
+    return mode == PART_HIT_HURTS_ONCE || mode == PART_HIT_ARMOUR_PUSHES || mode == PART_HIT_TO_ACTOR ||
+           mode == PART_HIT_TAKES_DAMAGE_PUSHES || mode == PART_HIT_ARMOUR_HURTS_ONCE;
+}
+bool part_mode_hurts_once(int16_t mode) { return mode == PART_HIT_HURTS_ONCE || mode == PART_HIT_ARMOUR_HURTS_ONCE; }
+bool part_mode_in_melee_reach(int16_t mode) {
+    return mode == PART_HIT_TO_ACTOR || mode == PART_HIT_TAKES_DAMAGE || mode == PART_HIT_TAKES_DAMAGE_PUSHES;
+}
 
 // --- shots against actors ---
 
@@ -249,9 +268,9 @@ int hit_test_shot_parts(Actor& a, const ActorCircles& circles, int shot_slot) {
         const PartList& list = lists[l];
         for (int i = 0; i < list.count; ++i) {
             ActorPart& p = list.parts[i];
-            if (p.state != STATE_ACTIVE || p.hit_mode < 2 || p.frame < 0) continue;
+            if (p.state != STATE_ACTIVE || p.hit_mode < PART_HIT_SHOTS_FROM || p.frame < 0) continue;
             bool slim = false;
-            if (s.slim && p.hit_mode == 2) {
+            if (s.slim && p.hit_mode == PART_HIT_ARMOUR_PUSHES) {
                 if (homing_passes_armour(s)) continue;
                 slim = true;
             }
@@ -263,7 +282,7 @@ int hit_test_shot_parts(Actor& a, const ActorCircles& circles, int shot_slot) {
                 touched = shot_touches(s, centre, p.hit_radius[c], slim);
             }
             if (!touched) continue;
-            if (p.hit_mode == 3) return SHOT_DAMAGES_ACTOR;
+            if (p.hit_mode == PART_HIT_TO_ACTOR) return SHOT_DAMAGES_ACTOR;
             shot_meets_part(shot_slot, list.parts, i);
             if (s.stops_on_hit == 1) return SHOT_MISSES;
         }
@@ -272,7 +291,7 @@ int hit_test_shot_parts(Actor& a, const ActorCircles& circles, int shot_slot) {
 }
 
 int16_t hit_test_shot_body(Actor& a, const ActorCircles& circles, PlayerShot& s) {
-    if (a.hit_mode == 7) return SHOT_MISSES;
+    if (a.hit_mode == BODY_HIT_PARTS_ONLY) return SHOT_MISSES;
     const bool armour = body_mode_stops_shots(a.hit_mode);
     bool slim = false;
     if (s.slim && armour) {
@@ -369,8 +388,8 @@ void contact_with_parts(Actor* pool, int slot) {
         for (int k = 0; k < lists[list].count; ++k) {
             ActorPart& p = lists[list].parts[k];
             p.beam_stop = BEAM_UNCAPPED;
-            if (p.state != STATE_ACTIVE || p.hit_mode == 0 || p.hit_mode == 5 || p.frame < 0 ||
-                is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
+            if (p.state != STATE_ACTIVE || p.hit_mode == PART_HIT_NONE || p.hit_mode == PART_HIT_TAKES_DAMAGE ||
+                p.frame < 0 || is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
                 continue;
             }
             double x = 0.0, y = 0.0;
@@ -442,7 +461,9 @@ void hit_test_actor_pool(Actor* pool, int count) {
 int16_t hit_test_shot_actor(Actor* pool, int shot_slot, int actor_slot) {
     PlayerShot& s = player_shot_pool[shot_slot];
     Actor& a = pool[actor_slot];
-    if (shot_cannot_hit_actors(s) || s.age <= 0 || a.hit_mode < 2 || a.state != STATE_ACTIVE) return SHOT_MISSES;
+    if (shot_cannot_hit_actors(s) || s.age <= 0 || a.hit_mode < BODY_HIT_SHOTS_FROM || a.state != STATE_ACTIVE) {
+        return SHOT_MISSES;
+    }
     // Called from the pass, the actor's circles are measured already.
     if (measured_actor != &a) measure_actor(a, measured);
     const int parts = hit_test_shot_parts(a, measured, shot_slot);
@@ -487,7 +508,7 @@ int16_t hit_test_part_contact(ActorPart* parts, int index, double& x, double& y)
         if (!on_shield && !touches_body(centre, radius)) continue;
         int16_t contact = p.hit_mode;
         if (part_mode_hurts_once(p.hit_mode)) {
-            contact = 1;
+            contact = PART_HIT_HURTS_ONCE;
             p.hit_mode = p.hit_mode_after;
         }
         return on_shield ? static_cast<int16_t>(-contact) : contact;
@@ -526,7 +547,7 @@ void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t 
     player.dash_timer = 0;
 
     if (!body_mode_keeps_push_back(a.hit_mode)) a.contact_knockback = 0.0;
-    a.knockback_speed = contact_mode == 1 ? 0.0 : a.contact_knockback;
+    a.knockback_speed = contact_mode == PART_HIT_HURTS_ONCE ? 0.0 : a.contact_knockback;
     a.knockback_angle = static_cast<int16_t>(wrap_angle(player.knockback_angle + 512));
     if (a.airborne_frames >= 0) {
         const int k = a.knockback_angle;
@@ -557,7 +578,7 @@ bool hit_test_melee_reach(Actor* pool, int slot) {
             }
         }
     }
-    if (a.hit_mode == 7) return false;
+    if (a.hit_mode == BODY_HIT_PARTS_ONLY) return false;
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
         const int16_t radius = a.hit_radius[c];
         if (radius == 0) continue;

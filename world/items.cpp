@@ -10,6 +10,7 @@
 #include "records/game_state.h"
 #include "world/hit_detection.h"
 #include "records/maths.h"
+#include "world/score.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
 

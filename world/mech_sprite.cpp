@@ -13,7 +13,6 @@ using namespace play_field;
 
 namespace {
 
-enum { FACING_LEFT = 0, FACING_RIGHT = 3 };
 enum { ARM_ROW_SHIELD = 0, ARM_ROW_SECOND = 1 };
 enum { LEG_ROW_NEAR = 0, LEG_ROW_FAR = 1 };
 constexpr int GUN_PHASE = 0, SECOND_ARM_PHASE = 512;
@@ -33,8 +32,8 @@ constexpr int DASH_SHIFT = 8, DASH_DROP = 15, DASH_FRAME_TICKS = 3;
 constexpr int SHIELD_GLOW_TICKS = 4;
 constexpr int CHANNEL_FULL = 255;
 
-bool settled() { return player.facing == FACING_LEFT || player.facing == FACING_RIGHT; }
-bool faces_left() { return player.facing == FACING_LEFT; }
+bool settled() { return player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT; }
+bool faces_left() { return player.facing == MECH_FACING_LEFT; }
 int side_sign() { return faces_left() ? -1 : 1; }
 
 // The arm frame pair: melee actions step it down, negative actions use pair 0.
@@ -59,7 +58,7 @@ double leg_y(int gait) {
 }
 
 void draw_leg(int row, int gait, int frame) {
-    const int64_t cell = static_cast<int64_t>(frame) + LEG_SIDE_FRAMES * (player.facing / FACING_RIGHT);
+    const int64_t cell = static_cast<int64_t>(frame) + LEG_SIDE_FRAMES * (player.facing / MECH_FACING_RIGHT);
     sprite(offset_x_by_angle(player.x, LEG_REACH, 0, gait), leg_y(gait), 0, image_at(player_leg_images[row], cell));
 }
 
@@ -148,8 +147,8 @@ void draw_player() {
     if (stage_phase == PHASE_NO_CONTROL || player.invulnerable_frames % 2 != 0) return;
     player.aim_angle = static_cast<int16_t>(wrap_angle(player.aim_angle));
     const int facing = player.facing;
-    if (facing == FACING_RIGHT) draw_arms(1);
-    if (facing == FACING_LEFT) draw_gun(player_gun_images[0]);
+    if (facing == MECH_FACING_RIGHT) draw_arms(1);
+    if (facing == MECH_FACING_LEFT) draw_gun(player_gun_images[0]);
     if (settled()) draw_leg(LEG_ROW_FAR, player.gait_b, player.leg_frame_b);
     if (player.hit_points > 0 && settled()) {
         draw_special_launcher();
@@ -161,8 +160,8 @@ void draw_player() {
     const double near_leg_y = settled() ? leg_y(player.gait_a) : player.y + LEG_DROP;
     if (settled()) draw_leg(LEG_ROW_NEAR, player.gait_a, player.leg_frame_a);
     if (player.special_weapon == SPECIAL_MISSILE_POD && settled()) draw_missile_pod();
-    if (facing == FACING_LEFT) draw_arms(0);
-    if (facing == FACING_RIGHT) draw_gun(player_gun_images[1]);
+    if (facing == MECH_FACING_LEFT) draw_arms(0);
+    if (facing == MECH_FACING_RIGHT) draw_gun(player_gun_images[1]);
     draw_dash_flame(near_leg_y);
     draw_shield_glow();
 }

@@ -8,6 +8,7 @@
 #include "services/asset_catalogue.h"
 #include "world/fmf_map.h"
 #include "records/game_state.h"
+#include "records/stage_table.h"
 #include "world/play_field_drawing.h"
 #include "world/play_field_view.h"
 
@@ -16,7 +17,6 @@ using namespace play_field;
 namespace {
 
 constexpr int BACKGROUND_FAR = 1;
-constexpr int HAZE_STAGE = 4, PERSPECTIVE_STAGE = 5, FADE_BOX_STAGE = 6, RISING_STAGE = 7;
 constexpr int PICTURE_FADE = 2;         // background_fade from which a picture replaces the tiles
 constexpr int FIXED_ROWS = 6, FIXED_COLUMNS = 8;
 
@@ -203,7 +203,9 @@ void draw_stage6_fade_box() {
     gfx_set_blend_mode(BLEND_NONE, 0);
 }
 
-bool stage_has_no_chips() { return stage_number == PERSPECTIVE_STAGE || stage_number == RISING_STAGE; }
+int16_t background_style() { return stage_row(stage_number).background_style; }
+
+bool stage_has_no_chips() { return !stage_row(stage_number).has_chip_layers; }
 
 // 40-px chips of a map layer over the part of the map the view shows.
 void draw_chip_layer(const int32_t* layer, const ChipImages& images) {
@@ -237,21 +239,24 @@ void draw_background_layer(int layer) {
 }
 
 void draw_far_background(int divisor) {
-    if (stage_number == PERSPECTIVE_STAGE) {
+    const int16_t style = background_style();
+    if (style == BACKGROUND_PERSPECTIVE) {
         draw_stage5_far_background();
-    } else if (stage_number == RISING_STAGE) {
+    } else if (style == BACKGROUND_RISING_SURFACE) {
         draw_stage7_far_background();
     } else if (background_fade < PICTURE_FADE) {
         if (far_background_scroll >= 1) draw_scrolled_tiles(far_background_layer, far_background_images, divisor);
         else draw_fixed_tiles();
     } else {
         gfx_draw_image(0, 0, background_picture, 1);
-        if (stage_number == FADE_BOX_STAGE) draw_stage6_fade_box();
+        if (style == BACKGROUND_TILES_FADE_BOX) draw_stage6_fade_box();
     }
 }
 
 void draw_middle_background(int divisor) {
-    if (stage_number == PERSPECTIVE_STAGE || stage_number == RISING_STAGE || background_fade >= PICTURE_FADE) return;
+    const int16_t style = background_style();
+    if (style == BACKGROUND_PERSPECTIVE || style == BACKGROUND_RISING_SURFACE) return;
+    if (background_fade >= PICTURE_FADE) return;
     draw_scrolled_tiles(middle_background_layer, middle_background_images, divisor);
 }
 
@@ -264,5 +269,7 @@ void draw_map_back_chips() { draw_chip_layer(map_back_layer, map_back_images); }
 // The stage-4 haze that the stage events raise and lower lies over the front chips.
 void draw_map_front_chips() {
     draw_chip_layer(map_front_layer, map_front_images);
-    if (stage_number == HAZE_STAGE && stage_timeline > 0) draw_haze_box(static_cast<int>(std::min<int32_t>(stage_timeline, CHANNEL_FULL)));
+    if (background_style() == BACKGROUND_TILES_UNDER_HAZE && stage_timeline > 0) {
+        draw_haze_box(static_cast<int>(std::min<int32_t>(stage_timeline, CHANNEL_FULL)));
+    }
 }

@@ -2,13 +2,17 @@
 // overlays, and the world-to-screen drawing helpers every layer uses.
 #include "world/play_field_drawing.h"
 
-#include "enemies/actor_pools.h"
+#include <algorithm>
+
+#include "records/actor_pools.h"
+#include "records/map_layers.h"
 #include "platform/platform.h"
 #include "services/hud_font.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "world/play_field_view.h"
 #include "records/run_state.h"
+#include "records/stage_table.h"
 
 using namespace play_field;
 
@@ -18,20 +22,13 @@ constexpr int FAST_FORWARD_PHASES = 8;
 constexpr int BACKGROUND_FAR = 1, BACKGROUND_MIDDLE = 2;
 constexpr int FLASH_FADE_STEP = 4;
 constexpr int LOWER_EFFECTS = 0, UPPER_EFFECTS = 256;
-// Stages 5 and 7 keep the map enemies in front of the mech in every phase.
-constexpr int FRONT_ORDER_STAGES[] = {5, 7};
 constexpr int NORMAL_FRAME_MS = 17, SLOW_MOTION_LIMIT_MS = 51, TINT_STEP = 16;
 constexpr int CURTAIN_FRAMES = 16, CURTAIN_STEP = 20, CURTAIN_MIDDLE = 320;
 constexpr int PAUSE_ALPHA = 128;
 constexpr int PAUSE_TEXT_X = 280, PAUSE_TEXT_Y = 240, PAUSE_TEXT_ADVANCE = 14;
 constexpr int CHANNEL_FULL = 255;
 
-bool stage_keeps_front_order() {
-    for (int stage : FRONT_ORDER_STAGES) {
-        if (stage_number == stage) return true;
-    }
-    return false;
-}
+bool stage_keeps_front_order() { return stage_row(stage_number).map_enemies_in_front; }
 
 // During fast-forward only one frame in eight is drawn (and presented).
 bool fast_forward_skips_frame() {
@@ -54,6 +51,26 @@ void draw_screen_flash() {
     gfx_set_blend_mode(BLEND_ADD, screen_flash);
     gfx_draw_box(0, 0, VIEW_WIDTH, SCREEN_HEIGHT, gfx_make_color(CHANNEL_FULL, CHANNEL_FULL, CHANNEL_FULL), 1);
     gfx_set_blend_mode(BLEND_NONE, 0);
+}
+
+// Hides what the shake has pulled in from beyond the map's edges.
+void mask_shaken_edges() {
+    if (!screen_shake.active) return;
+    const int ox = static_cast<int>(screen_shake.offset_x + scroll_x);
+    const int oy = static_cast<int>(screen_shake.offset_y + scroll_y);
+    const int c0 = static_cast<int>(-scroll_x / MAP_CELL_SIZE);
+    const int r0 = static_cast<int>(-scroll_y / MAP_CELL_SIZE);
+    const int c1 = static_cast<int>((-scroll_x + VIEW_WIDTH) / MAP_CELL_SIZE) + 1;
+    const int r1 = static_cast<int>((-scroll_y + VIEW_HEIGHT) / MAP_CELL_SIZE) + 1;
+    const uint32_t black = gfx_make_color(0, 0, 0);
+    if (screen_shake.offset_x > 0) gfx_draw_box(0, 0, c0 * MAP_CELL_SIZE + ox, VIEW_HEIGHT, black, 1);
+    if (screen_shake.offset_y > 0) gfx_draw_box(0, 0, VIEW_WIDTH, r0 * MAP_CELL_SIZE + oy, black, 1);
+    if (screen_shake.offset_x < 0) {
+        gfx_draw_box(std::min<int>(c1, map_columns) * MAP_CELL_SIZE + ox, 0, VIEW_WIDTH, VIEW_HEIGHT, black, 1);
+    }
+    if (screen_shake.offset_y < 0) {
+        gfx_draw_box(0, std::min<int>(r1, map_rows) * MAP_CELL_SIZE + oy, VIEW_WIDTH, VIEW_HEIGHT, black, 1);
+    }
 }
 
 // The death's slow motion reddens the field as the frame time grows.
@@ -112,6 +129,7 @@ void draw_play_frame() {
     draw_map_front_layer();
     draw_info_banners();
     draw_slow_motion_tint();
+    mask_shaken_edges();
     draw_hud();
     draw_opening_curtain();
     draw_pause_overlay();

@@ -1,6 +1,6 @@
 // The pools of the play field: actors with their parts, effects, items and
 // containers, banners, the player's shots and the enemy bullets with their beams.
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "services/asset_catalogue.h"
 #include "world/effects.h"

@@ -4,15 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/screen_size.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "records/game_state.h"
 
 namespace play_field {
 
-constexpr int VIEW_WIDTH = 640;
-constexpr int VIEW_HEIGHT = 420;
-constexpr int SCREEN_HEIGHT = 480;
 constexpr int NO_IMAGE = -1;   // the game library draws nothing for it
 
 inline double shake_x() { return screen_shake.offset_x; }

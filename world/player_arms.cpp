@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int16_t FACING_LEFT = 0;
-constexpr int16_t FACING_RIGHT = 3;
 constexpr uint8_t GUN_ARM = 1;
 constexpr uint8_t SHIELD_ARM = 0;
 
@@ -98,8 +96,8 @@ constexpr int REACH_PER_LEVEL_X = 5;
 // The torso tilt.
 constexpr int TORSO_DIVISOR = 4;
 
-bool facing_left() { return player.facing == FACING_LEFT; }
-bool facing_settled() { return player.facing == FACING_LEFT || player.facing == FACING_RIGHT; }
+bool facing_left() { return player.facing == MECH_FACING_LEFT; }
+bool facing_settled() { return player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT; }
 // Facing right means any facing but 0 (the turning frames included).
 int side() { return facing_left() ? 0 : 1; }
 int hold_count(int binding) { return get_button_hold_count(pad_bindings[binding]); }
@@ -118,14 +116,14 @@ int16_t turned_by_step(int target, int current, int step) {
 
 // Facing left the aim lies in the left half (256..768), facing right in the right.
 int16_t held_on_facing_side(int16_t angle) {
-    const bool behind_left = player.facing == FACING_LEFT && (angle < 256 || angle > 768);
-    const bool behind_right = player.facing == FACING_RIGHT && angle > 256 && angle < 768;
+    const bool behind_left = player.facing == MECH_FACING_LEFT && (angle < 256 || angle > 768);
+    const bool behind_right = player.facing == MECH_FACING_RIGHT && angle > 256 && angle < 768;
     return behind_left || behind_right ? wrapped(ANGLE_HALF_TURN - angle) : angle;
 }
 
 int16_t scripted_aim() {
-    if (player.facing == FACING_LEFT && player.vx < 0.0) return AIM_AHEAD[0];
-    if (player.facing == FACING_RIGHT && player.vx > 0.0) return AIM_AHEAD[1];
+    if (player.facing == MECH_FACING_LEFT && player.vx < 0.0) return AIM_AHEAD[0];
+    if (player.facing == MECH_FACING_RIGHT && player.vx > 0.0) return AIM_AHEAD[1];
     return player.aim_angle;
 }
 
@@ -397,7 +395,7 @@ int16_t get_beam_cannon_offset_x() {
 }
 
 double get_arm_pivot_x(int16_t phase) {
-    const double shift = player.facing != FACING_LEFT ? -PIVOT_SHIFT_X : PIVOT_SHIFT_X;
+    const double shift = player.facing != MECH_FACING_LEFT ? -PIVOT_SHIFT_X : PIVOT_SHIFT_X;
     return (player.x + shift) + pivot_angle_sway(phase, offset_x_by_angle);
 }
 

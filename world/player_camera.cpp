@@ -1,10 +1,12 @@
 // The camera that follows the player's mech.
 #include "world/player_camera.h"
 
+#include "platform/screen_size.h"
 #include "world/collision.h"
 #include "world/fmf_map.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "records/stage_table.h"
 
 double camera_bottom_y;
 double camera_limit_left;
@@ -12,8 +14,6 @@ double camera_limit_right;
 
 namespace {
 
-constexpr int FIELD_WIDTH = 640;
-constexpr int FIELD_HEIGHT = 420;
 constexpr int HALF_FIELD_WIDTH = 320;
 constexpr int HALF_FIELD_HEIGHT = 210;
 constexpr int NO_MARKER = -1;
@@ -22,14 +22,10 @@ constexpr double SCROLL_X_STEP = 8.0;
 constexpr double BOTTOM_DOWN_STEP = 16.0;
 constexpr double BOTTOM_UP_STEP = 8.0;
 constexpr int32_t LEAD_X_DRIFT = 1;
-constexpr int DRIFTING_STAGE = 5;       // stage 5's intro drifts the view down to its deck
-constexpr double DRIFT_SCROLL_Y = -2779.0;
 constexpr double DRIFT_SCROLL_STEP = 1.0;
 constexpr int32_t LIFT_TIMELINE_FROM = 120;
 constexpr int32_t LIFT_TIMELINE_TO = 1000;
 constexpr int32_t LIFT_DIVISOR = 3;
-constexpr int SNAP_AGAIN_STAGE_A = 4;
-constexpr int SNAP_AGAIN_STAGE_B = 7;
 constexpr int32_t LEAD_X_STEP = 4;
 constexpr int32_t LEAD_X_MAX = 64;
 constexpr int32_t LEAD_Y_STEP = 2;
@@ -37,12 +33,12 @@ constexpr int16_t AIM_DOWN_FROM = 64;
 constexpr int16_t AIM_DOWN_TO = 448;
 constexpr int32_t LEAD_Y_MIN = -80;
 constexpr int32_t LEAD_Y_MAX = 60;
-constexpr int16_t FACING_LEFT = 0;
-constexpr int16_t FACING_RIGHT = 3;
 
 double map_width() { return static_cast<double>(map_columns) * MAP_CELL_SIZE; }
 
 bool in_scripted_phase() { return stage_phase < PHASE_PLAY; }
+
+bool drifting_entrance() { return in_scripted_phase() && stage_row(stage_number).camera_drifts; }
 
 // A jump inside a zone keeps the floor of where the mech took off; leaving
 // every zone resets it to the map's bottom at once.
@@ -100,8 +96,8 @@ void apply_arena_walls() {
 double horizontal_target(double x) {
     const double focus = camera_lead_x + x;
     if (camera_limit_left + HALF_FIELD_WIDTH > focus) return -camera_limit_left;
-    if (camera_limit_right - HALF_FIELD_WIDTH < focus) return -(camera_limit_right - FIELD_WIDTH);
-    if (stage_number == DRIFTING_STAGE && in_scripted_phase()) {
+    if (camera_limit_right - HALF_FIELD_WIDTH < focus) return -(camera_limit_right - VIEW_WIDTH);
+    if (drifting_entrance()) {
         camera_lead_x = approach_value_int(camera_lead_x, LEAD_X_DRIFT, 0);
     }
     return HALF_FIELD_WIDTH - (camera_lead_x + x);
@@ -111,7 +107,7 @@ double horizontal_target(double x) {
 // or up by 8 per frame toward the floor.
 void ease_view_bottom() {
     const double floor_y = camera_floor_y;
-    const double view_bottom = FIELD_HEIGHT - scroll_y;
+    const double view_bottom = VIEW_HEIGHT - scroll_y;
     if (floor_y > camera_bottom_y) {
         if (view_bottom > camera_bottom_y) camera_bottom_y = view_bottom;
         camera_bottom_y += BOTTOM_DOWN_STEP;
@@ -124,20 +120,19 @@ void ease_view_bottom() {
 }
 
 void update_vertical_scroll(double y) {
-    if (stage_number == DRIFTING_STAGE && in_scripted_phase()) {
-        scroll_y = approach_value(scroll_y, DRIFT_SCROLL_STEP, DRIFT_SCROLL_Y);
+    if (drifting_entrance()) {
+        scroll_y = approach_value(scroll_y, DRIFT_SCROLL_STEP, stage_row(stage_number).camera_drift_scroll_y);
     } else {
         const double v = y + camera_lead_y;
         if (v < HALF_FIELD_HEIGHT) {
             scroll_y = 0.0;
         } else if (v > camera_bottom_y - HALF_FIELD_HEIGHT) {
-            scroll_y = -(camera_bottom_y - FIELD_HEIGHT);
+            scroll_y = -(camera_bottom_y - VIEW_HEIGHT);
         } else {
             scroll_y = HALF_FIELD_HEIGHT - v;
         }
     }
-    // Stage 5's timeline lifts the view as it runs.
-    if (stage_number == DRIFTING_STAGE && play_frame > 0 && stage_timeline > LIFT_TIMELINE_FROM &&
+    if (stage_row(stage_number).timeline_lifts_camera && play_frame > 0 && stage_timeline > LIFT_TIMELINE_FROM &&
         stage_timeline < LIFT_TIMELINE_TO) {
         scroll_y -= (stage_timeline - LIFT_TIMELINE_FROM) / LIFT_DIVISOR;
     }
@@ -165,18 +160,17 @@ void update_player_camera() {
     scroll_x = approach_value(scroll_x, SCROLL_X_STEP, target);
     ease_view_bottom();
     update_vertical_scroll(player.y);
-    if (first_frame && (stage_phase == PHASE_PLAY || stage_number == SNAP_AGAIN_STAGE_A ||
-                        stage_number == SNAP_AGAIN_STAGE_B)) {
+    if (first_frame && (stage_phase == PHASE_PLAY || stage_row(stage_number).entrance_snaps_to_ground)) {
         snap_to_ground(player.x, player.y, player.body_bottom_extent);
     }
 }
 
 void update_camera_lead_x(double old_x) {
     if (player.x == old_x) return;
-    if (player.facing == FACING_LEFT && player.x < old_x) {
+    if (player.facing == MECH_FACING_LEFT && player.x < old_x) {
         camera_lead_x -= LEAD_X_STEP;
         if (camera_lead_x < -LEAD_X_MAX) camera_lead_x = -LEAD_X_MAX;
-    } else if (player.facing == FACING_RIGHT && player.x > old_x) {
+    } else if (player.facing == MECH_FACING_RIGHT && player.x > old_x) {
         camera_lead_x += LEAD_X_STEP;
         if (camera_lead_x > LEAD_X_MAX) camera_lead_x = LEAD_X_MAX;
     }

@@ -14,6 +14,7 @@
 #include "world/fmf_map.h"
 #include "world/gait.h"
 #include "records/game_state.h"
+#include "records/stage_table.h"
 #include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_camera.h"
@@ -23,8 +24,6 @@ namespace {
 
 enum { PHYSICAL_NONE = 0, PHYSICAL_FIRE = 1, PHYSICAL_JUMP = 2 };
 
-constexpr int16_t FACING_LEFT = 0;
-constexpr int16_t FACING_RIGHT = 3;
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int16_t ANY_EFFECT_SLOT = -1;
 
@@ -46,8 +45,7 @@ constexpr int16_t SETTLED_FRAMES_MAX = 16;
 
 // Walking and the dash.
 constexpr double BASE_WALK_SPEED = static_cast<float>(1.8);
-constexpr double STAGE1_INTRO_WALK_SPEED = static_cast<float>(4.8);
-constexpr int STAGE1 = 1;
+constexpr double ENTRANCE_WALK_SPEED = static_cast<float>(4.8);
 constexpr int16_t TAP_WINDOW = 8;
 constexpr int TAP_HOLD_LIMIT = 8;             // a press of less than this opens the window
 constexpr double DASH_DECAY = 0.2;
@@ -140,13 +138,14 @@ struct FrameMemory {
 int hold_count(int binding) { return get_button_hold_count(pad_bindings[binding]); }
 bool airborne() { return player.airborne_frames > 0; }
 bool on_ground() { return player.airborne_frames == 0; }
-bool facing_settled() { return player.facing == FACING_LEFT || player.facing == FACING_RIGHT; }
+bool facing_settled() { return player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT; }
 bool in_play() { return stage_phase == PHASE_PLAY; }
 bool in_scripted_phase() { return stage_phase > PHASE_NO_CONTROL && stage_phase < PHASE_PLAY; }
 bool may_jump() { return stage_phase == PHASE_PLAY || stage_phase == PHASE_LIFT; }
 
 double base_walk_speed() {
-    return stage_number == STAGE1 && stage_phase < PHASE_PLAY ? STAGE1_INTRO_WALK_SPEED : BASE_WALK_SPEED;
+    const bool entrance_walk = stage_row(stage_number).entrance_walks_right && stage_phase < PHASE_PLAY;
+    return entrance_walk ? ENTRANCE_WALK_SPEED : BASE_WALK_SPEED;
 }
 
 void spawn_foot_dust() {
@@ -154,8 +153,8 @@ void spawn_foot_dust() {
                  UPPER_EFFECT_LAYER);
 }
 
-// Stage 1 walks right through all of its intro; the later stages' phases
-// walk, lift or wait.
+// A stage whose entrance walks right (stage 1) does so throughout; the other
+// stages' phases walk, lift or wait.
 MechInput read_mech_input() {
     MechInput input{0, 0, 0};
     if (player.knockback_speed <= 0.0 && in_play()) {
@@ -164,7 +163,7 @@ MechInput read_mech_input() {
     }
     if (in_play()) input.jump = hold_count(BIND_JUMP);
     if (in_scripted_phase()) {
-        if (stage_number == STAGE1) {
+        if (stage_row(stage_number).entrance_walks_right) {
             input.right = 1;
         } else if (stage_phase == PHASE_WALK_RIGHT) {
             input.right = 1;
@@ -256,7 +255,7 @@ void stop_dash(double base) {
 void spawn_booster_blast() {
     if (play_frame % BOOST_SOUND_EVERY == 0) request_sound(SOUND_VERNIER);
     const int angle = rt::rand() % ANGLE_STEPS;
-    if (player.facing == FACING_LEFT) {
+    if (player.facing == MECH_FACING_LEFT) {
         spawn_effect(EFFECT_BOOSTER_BLAST, player.x + BOOST_BLAST_BEHIND_X, player.y, static_cast<int16_t>(angle),
                      BOOST_BLAST_DIRECTION[0], BOOST_BLAST_SPEED, ANY_EFFECT_SLOT);
     } else {
@@ -538,7 +537,7 @@ void update_player_facing() {
     if (player.turn_counter < 0) player.turn_counter = 0;
     if (player.turn_counter > TURN_COUNTER_MAX) player.turn_counter = TURN_COUNTER_MAX;
     player.facing = static_cast<int16_t>(player.turn_counter / 2 + player.turn_counter % 2);
-    if (player.facing == FACING_LEFT || player.facing == FACING_RIGHT) {
+    if (player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT) {
         if (player.facing_settled_frames < SETTLED_FRAMES_MAX) player.facing_settled_frames += 1;
     } else {
         player.facing_settled_frames = 0;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int16_t FACING_LEFT = 0;
-constexpr int16_t FACING_RIGHT = 3;
 
 // The trigger keeps the weapon firing this long after the button is let go.
 constexpr int16_t FIRE_REQUEST_FRAMES = 12;
@@ -127,10 +125,10 @@ const MainWeapon MAIN_WEAPONS[MAIN_WEAPON_COUNT] = {
     {28, 53.0, 7.0, 8, 0, fire_grenade_gun},
 };
 
-bool facing_settled() { return player.facing == FACING_LEFT || player.facing == FACING_RIGHT; }
+bool facing_settled() { return player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT; }
 
 Muzzle muzzle_point(const MainWeapon& w) {
-    const double across = player.facing == FACING_RIGHT ? w.muzzle_across : -w.muzzle_across;
+    const double across = player.facing == MECH_FACING_RIGHT ? w.muzzle_across : -w.muzzle_across;
     const double px = get_arm_pivot_x(0);
     const double py = get_arm_pivot_y(0);
     return {offset_x_by_angle(px, w.muzzle_along, across, player.aim_angle),
@@ -138,8 +136,8 @@ Muzzle muzzle_point(const MainWeapon& w) {
 }
 
 void eject_casing() {
-    const double x = player.facing == FACING_LEFT ? player.x + CASING_SHIFT_X : player.x - CASING_SHIFT_X;
-    const int base = player.facing == FACING_RIGHT ? CASING_ANGLE_RIGHT : CASING_ANGLE_LEFT;
+    const double x = player.facing == MECH_FACING_LEFT ? player.x + CASING_SHIFT_X : player.x - CASING_SHIFT_X;
+    const int base = player.facing == MECH_FACING_RIGHT ? CASING_ANGLE_RIGHT : CASING_ANGLE_LEFT;
     const int r = rt::rand() % CASING_ANGLE_SPAN;
     spawn_lower_effect(x, player.y, EFFECT_CASING, static_cast<int16_t>(wrap_angle(base + r)), CASING_SPEED, 0);
 }

@@ -1,7 +1,7 @@
 // The scripted events of each stage.
 #include "world/stage_events.h"
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "services/sound.h"
 #include "world/collision.h"

@@ -7,6 +7,7 @@
 #include "world/collision.h"
 #include "world/effects.h"
 #include "records/game_state.h"
+#include "records/stage_table.h"
 #include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_mech.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t FACING_LEFT = 0;
 constexpr int16_t NO_MUZZLE_FLASH = 100;
 constexpr int16_t FLASH_LAST_FRAME = 3;
 constexpr int16_t PROBE_HALF_WIDTH = 5;
@@ -67,7 +67,6 @@ constexpr int16_t FLIGHT_FRAMES_END = 8;
 constexpr double MISSILE_NOSE = 12.0;
 constexpr double SLOW_SMOKE_BELOW = 4.0;
 constexpr double THRUST_SMOKE_FROM = 7.2;
-constexpr int16_t PUFF_SMOKE_STAGE = 5;  // its missiles only ever puff
 constexpr int16_t EFFECT_SMOKE_PUFF = 26;
 constexpr int16_t EFFECT_THRUST_SMOKE = 20;
 constexpr double SMOKE_BEHIND = 17.0;
@@ -110,7 +109,7 @@ constexpr int16_t LAST_BLAST_FRAME = 3;
 
 int16_t trunc16(double value) { return static_cast<int16_t>(rt::truncate_to_int(value)); }
 
-bool facing_right() { return player.facing != FACING_LEFT; }
+bool facing_right() { return player.facing != MECH_FACING_LEFT; }
 
 int first_free_shot(int first, int last) {
     for (int slot = first; slot <= last; ++slot) {
@@ -141,7 +140,7 @@ void fire_missile(bool) {
     const int c = player.missile_count;
     const double s = facing_right() ? 1.0 : -1.0;
     const int tube = c % TUBES;
-    const int16_t phase = player.facing == FACING_LEFT ? POD_PIVOT_PHASE_LEFT : 0;
+    const int16_t phase = player.facing == MECH_FACING_LEFT ? POD_PIVOT_PHASE_LEFT : 0;
     const double x = get_arm_pivot_x(phase) - POD_SHIFT_X * s + TUBE_FORWARD[tube] * s;
     const double y = get_arm_pivot_y(phase) - POD_RAISE_Y + TUBE_DOWN[tube];
     const int angle = c + (facing_right() ? RIGHT_LAUNCH_ANGLE_SHIFT : 0);
@@ -245,7 +244,7 @@ void trail_smoke(const PlayerShot& s) {
     if (s.age % every != 0) return;
     const double x = offset_x_by_angle(s.x, -SMOKE_BEHIND, 0.0, s.angle);
     const double y = offset_y_by_angle(s.y, -SMOKE_BEHIND, 0.0, s.angle);
-    if (s.speed < THRUST_SMOKE_FROM || stage_number == PUFF_SMOKE_STAGE) {
+    if (s.speed < THRUST_SMOKE_FROM || stage_row(stage_number).missiles_puff_smoke) {
         const int r = rt::rand() % ANGLE_STEPS;
         spawn_effect(EFFECT_SMOKE_PUFF, x, y, static_cast<int16_t>(r), 0, 0.0, EFFECT_ANYWHERE);
     } else {

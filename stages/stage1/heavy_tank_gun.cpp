@@ -42,7 +42,7 @@ void start_tank_gun(ActorPart& p, ActorPart* parts, uint16_t index) {
 
 // One step of the frame toward the rest or raised pose of the present facing.
 void step_frame_toward(ActorPart& p, int16_t right_frame, int16_t left_frame) {
-    const int16_t goal = p.facing == FACING_RIGHT ? right_frame : left_frame;
+    const int16_t goal = p.facing == ACTOR_FACING_RIGHT ? right_frame : left_frame;
     p.frame = approach_value_int(p.frame, 1, goal);
 }
 
@@ -52,7 +52,7 @@ void fire_burst_step(ActorPart& p) {
     const int16_t t = p.fire_timer;
     if (t % SHOT_EVERY != 0 || t >= LAST_SHOT_BELOW) return;
     p.recoil = RECOIL;
-    const bool right = p.facing == FACING_RIGHT;
+    const bool right = p.facing == ACTOR_FACING_RIGHT;
     const double muzzle_x = right ? p.x + MUZZLE_AHEAD : p.x - MUZZLE_AHEAD;
     const double muzzle_y = p.y + MUZZLE_BELOW + p.draw_offset_y;
     const int16_t bullet = spawn_enemy_bullet(BULLET_STRAIGHT, right ? ANGLE_RIGHT : ANGLE_LEFT,
@@ -73,10 +73,10 @@ void stage1_tank_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)) return;
     if (p.state != STATE_ACTIVE) return;
     p.draw_offset_y = pool[slot].draw_offset_y;
-    if (p.facing == FACING_TURNING) {
+    if (p.facing == ACTOR_FACING_TURNING) {
         p.frame = HIDDEN_FRAME;
         p.fire_timer = 0;
-    } else if (p.facing == FACING_RIGHT) {
+    } else if (p.facing == ACTOR_FACING_RIGHT) {
         if (p.frame < REST_FRAME_RIGHT) p.frame = REST_FRAME_RIGHT;
     } else if (p.frame > RAISED_FRAME_LEFT) {
         p.frame = REST_FRAME_LEFT;

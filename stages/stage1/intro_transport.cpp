@@ -4,6 +4,7 @@
 // of them calls in an enemy gun trooper at the left edge as their target.
 #include <cmath>
 
+#include "platform/screen_size.h"
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Transport.
 constexpr int32_t TRANSPORT_BOX = 4000;
-constexpr double TRANSPORT_START_RIGHT_OF_VIEW = 640.0 + 390.0;
+constexpr double TRANSPORT_START_RIGHT_OF_VIEW = VIEW_WIDTH + 390.0;
 constexpr double TRANSPORT_RAISE = 100.0;
 constexpr int16_t ALLY_WALKER_TYPE = 10;
 constexpr double ALLY_DROP_X[2] = {360.0, 480.0};
@@ -129,7 +130,7 @@ void start_ally_walker(int slot) {
     }
     a.back_part_count = WALKER_PARTS_PER_LIST;
     a.front_part_count = WALKER_PARTS_PER_LIST;
-    a.facing = FACING_LEFT;
+    a.facing = ACTOR_FACING_LEFT;
 }
 
 // The firing rhythm: two bursts in every three beats, and during the intro

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "enemies/enemy_steps.h"
+#include "platform/screen_size.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
@@ -47,7 +48,6 @@ constexpr HullPart HULL_PARTS[] = {
 };
 
 // Waking and racing in.
-constexpr double VIEW_WIDTH = 640.0;
 constexpr double WAKE_LEFT_OF_VIEW = 560.0;
 constexpr int16_t HIT_MODE_AWAKE = 7;
 constexpr int32_t RACE_ACTIVE_X = 800;
@@ -328,7 +328,7 @@ void start_building(Actor& a) {
     a.foot_height = k.foot_height;
     a.subtimer = k.reach;
     a.y -= k.foot_height - BUILDING_BASE;
-    a.facing = FACING_LEFT;
+    a.facing = ACTOR_FACING_LEFT;
     a.back_part_count = 0;
 }
 

@@ -2,7 +2,7 @@
 // tower shield that the background battle watches.
 #pragma once
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 // First-frame set-up of a stage-1 scenery object (only in STATE_NEW): active,
 // base point at its position, the camera position remembered.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "enemies/actor_spawners.h"
+#include "platform/screen_size.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
@@ -69,7 +70,6 @@ constexpr double SHOT_BASE_SPEED = 12.0;
 constexpr int MARGIN_SPREAD = 120, MARGIN_BASE = -40;
 constexpr int32_t SHOT_BOX = 240;
 constexpr int32_t FLIGHT_FRAME = 3, FIRST_BURST_FRAME = 4, LAST_BURST_FRAME = 12;
-constexpr double VIEW_WIDTH = 640.0;
 constexpr double TOWER_AIM_DX = 70.0, TOWER_AIM_DY = 130.0;
 constexpr int64_t SHOT_REACH_SQ = 96100, LASER_REACH_SQ = 121000;
 constexpr int16_t SHOT_FLASH = 48, LASER_FLASH = 192;

@@ -233,7 +233,7 @@ void start_dying(Actor& a) {
 
 void small_smoke(const Actor& hull, double x, double y) {
     spawn_effect_at_offset(x, y, EFFECT_SMALL_SMOKE, SMOKE_ALONG, SMOKE_ACROSS, hull.angle,
-                           hull.facing == FACING_RIGHT ? 1 : 0);
+                           hull.facing == ACTOR_FACING_RIGHT ? 1 : 0);
 }
 
 void sink(int slot, Actor& a) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "enemies/arms_and_guns.h"
+#include "enemies/stage_handlers.h"
 #include "tests/support/parts_fixture.h"
 #include "records/maths.h"
 
@@ -345,23 +346,23 @@ TEST_F(Arms, TheWalkerGunsBarrelFiresFiveShotsAndPausesWhileTheOwnerTurns) {
 
 TEST_F(Arms, Stage5sArmMirrorsItsCirclesAndItsGunShootsOnTrigger) {
     ActorPart& arm = add_part(0, 17);
-    step(half2_stage5_arm_update, 0);
+    step(stage5_arm_update, 0);
     EXPECT_EQ(arm.hit_dx[0], -49);
     EXPECT_EQ(arm.hit_dy[0], 17);
     owner().facing = RIGHT;
-    step(half2_stage5_arm_update, 0);
+    step(stage5_arm_update, 0);
     EXPECT_EQ(arm.hit_dx[3], 14);
     EXPECT_EQ(arm.hit_dy[3], 14);
     EXPECT_EQ(arm.frame, 1);
     arm.fire_timer = 1;
-    run(half2_stage5_arm_update, 0, 14);
+    run(stage5_arm_update, 0, 14);
     EXPECT_EQ(arm.anim_counter, 6);
     EXPECT_EQ(arm.hit_mode, 1);
 
     ActorPart& gun = add_part(1, 18);
-    step(half2_stage5_gun_update, 1);
+    step(stage5_gun_update, 1);
     gun.fire_timer = 1;
-    step(half2_stage5_gun_update, 1);
+    step(stage5_gun_update, 1);
     EXPECT_EQ(gun.frame, 1);
     EXPECT_EQ(live_bullets(0), 1);
     EXPECT_GE(gun.angle, 0);

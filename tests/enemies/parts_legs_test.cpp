@@ -1,5 +1,6 @@
 // Leg chains, the multi-segment legs with their wrecks, and the second set's
 // followers, on a scripted owner.
+#include "enemies/handler_tables.h"
 #include "enemies/legs_and_followers.h"
 #include "enemies/part_motion.h"
 #include "tests/support/parts_fixture.h"
@@ -311,18 +312,32 @@ TEST_F(Legs, SecondSetTypes17And18AreAnArmAndAGunInStage5AndLegsElsewhere) {
     for (int16_t stage : {4, 5}) {
         stage_number = stage;
         ActorPart& p = add_part(0, 17);
-        step(half2_legs_or_arm_update, 0);
+        step(part_handlers[17], 0);
         EXPECT_EQ(p.hit_radius[0], stage == 5 ? 8 : 0) << stage;
         owner().ground_speed = 1.0;
-        step(half2_legs_or_arm_update, 0);
+        step(part_handlers[17], 0);
         EXPECT_EQ(p.base_angle != 0, stage != 5) << stage;  // only the legs walk
         ActorPart& q = add_part(1, 18);
         owner().landing_timer = 8;
-        step(half2_landing_legs_or_gun_update, 1);
+        step(part_handlers[18], 1);
         EXPECT_EQ(q.state, STATE_ACTIVE);
-        step(half2_landing_legs_or_gun_update, 1);
+        step(part_handlers[18], 1);
         EXPECT_EQ(q.frame, stage == 5 ? 0 : 4) << stage;  // gun frame 0, or the landing legs' first
         owner().landing_timer = 0;
+    }
+}
+
+// Stage 3 runs its tentacle boss's overlay as part type 43; elsewhere it is
+// the leg chain.
+TEST_F(Legs, TypeFortyThreeIsStageThreesOverlayAndTheLegChainElsewhere) {
+    for (int16_t stage : {3, 4}) {
+        stage_number = stage;
+        ActorPart& p = add_part(5, 43);
+        p.segment = 1;
+        step(part_handlers[43], 5);
+        EXPECT_EQ(p.blend, stage == 3 ? 100 + 16 : 256) << stage;  // its start, and the first rise
+        EXPECT_EQ(p.hit_mode, stage == 3 ? 0 : 3) << stage;
+        EXPECT_EQ(p.hit_radius[0], stage == 3 ? 0 : 13) << stage;
     }
 }
 

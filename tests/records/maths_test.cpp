@@ -1,4 +1,4 @@
-// The angle, easing, score and difficulty-scaling functions at their edges.
+// The angle, easing and difficulty-scaling functions at their edges.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,22 +124,6 @@ TEST_F(MathsTest, ApproachValueFamily) {
     // The short version adds in 16 bits: a sum that wraps is not past the target.
     EXPECT_EQ(approach_value_short(32000, 1000, 32700), -32536);
     EXPECT_EQ(approach_value_short(10, -3, 20), 13);
-}
-
-TEST_F(MathsTest, WorldToScreenAddsTheScroll) {
-    scroll_x = -100.0;
-    scroll_y = -20.0;
-    EXPECT_EQ(world_to_screen_x(150.0), 50.0);
-    EXPECT_EQ(world_to_screen_y(30.0), 10.0);
-}
-
-TEST_F(MathsTest, AddScoreIsCapped) {
-    player.score = SCORE_CAP - 10;
-    add_score(100);
-    EXPECT_EQ(player.score, 99999999);
-    player.score = 1000;
-    add_score(234);
-    EXPECT_EQ(player.score, 1234);
 }
 
 struct ScaleCase {

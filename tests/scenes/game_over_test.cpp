@@ -16,6 +16,7 @@
 #include "scenes/title_menu.h"
 #include "tests/support/test_support.h"
 #include "records/game_state.h"
+#include "world/stage_load.h"
 
 namespace {
 

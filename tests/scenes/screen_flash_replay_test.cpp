@@ -6,13 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "scenes/game_loop.h"
 #include "tests/support/test_support.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "records/game_state.h"
+#include "world/stage_load.h"
 #include "world/items.h"
 #include "world/player_shots.h"
 #include "records/run_state.h"

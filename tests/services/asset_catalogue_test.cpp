@@ -17,7 +17,6 @@
 #include "services/sound.h"
 #include "services/stage_sprites.h"
 #include "tests/support/test_support.h"
-#include "world/fmf_map.h"
 #include "records/game_state.h"
 
 namespace {
@@ -57,10 +56,14 @@ void run_loader(const std::string& name) {
     if (name == "opening") load_opening_assets();
     if (name == "ending") load_ending_assets();
     if (name == "board") load_clear_board_assets();
-    if (name == "set1") load_enemy_half_assets(1);
-    if (name == "set2") load_enemy_half_assets(4);
-    if (name.rfind("stage", 0) == 0) load_stage_assets(std::atoi(name.c_str() + 5));
-    if (name == "area3_2") load_area_assets(3, 2);
+    if (name == "set1") load_enemy_half_assets(stage_row(1).sheet_set);
+    if (name == "set2") load_enemy_half_assets(stage_row(4).sheet_set);
+    if (name.rfind("stage", 0) == 0) {
+        const StageRow row = stage_row(std::atoi(name.c_str() + 5));
+        load_area_assets(row, 1);
+        load_stage_assets(row);
+    }
+    if (name == "area3_2") load_area_assets(stage_row(3), 2);
 }
 
 TEST(AssetsLoadLog, EachLoaderAsksForItsFilesWithTheirCells) {
@@ -191,11 +194,10 @@ TEST(AssetsUnload, EveryUnloaderZeroesItsSlotsAndClearsItsFlag) {
     load_opening_assets();
     load_briefing_assets();
     load_ending_assets();
-    load_enemy_half_assets(1);
-    load_stage_assets(1);
-    stage_assets_loaded = 1;
-    map_collision_layer[5] = 3;
-    map_object_layer[5] = 3;
+    load_enemy_half_assets(stage_row(1).sheet_set);
+    load_area_assets(stage_row(1), 1);
+    load_stage_assets(stage_row(1));
+    EXPECT_EQ(stage_assets_loaded, 1);
     EXPECT_EQ(asset_half, FIRST_SHEET_SET);
     unload_opening_assets();
     unload_briefing_assets();
@@ -210,9 +212,6 @@ TEST(AssetsUnload, EveryUnloaderZeroesItsSlotsAndClearsItsFlag) {
     EXPECT_EQ(opening_assets_loaded | briefing_assets_loaded | ending_assets_loaded | clear_board_loaded, 0);
     EXPECT_EQ(stage_assets_loaded, 0);
     EXPECT_EQ(asset_half, 0);
-    EXPECT_EQ(map_collision_layer[5], -1);
-    EXPECT_EQ(map_object_layer[5], 0);
-    EXPECT_EQ(far_background_layer[5], -1);
     // The boss markers, effects and font are the common set's until the end.
     EXPECT_EQ(part_images[12][0], -1);
     unload_common_assets();
@@ -225,7 +224,6 @@ TEST(AssetsUnload, UnloadersWithAClearFlagDoNothing) {
     scene_images[0] = 5;
     panel_image = 6;
     map_enemy_images[10][0] = 7;
-    map_collision_layer[0] = 1;
     item_images[5][0] = 8;
     unload_title_assets();
     unload_opening_assets();
@@ -237,25 +235,24 @@ TEST(AssetsUnload, UnloadersWithAClearFlagDoNothing) {
     EXPECT_EQ(scene_images[0], 5);
     EXPECT_EQ(panel_image, 6);
     EXPECT_EQ(map_enemy_images[10][0], 7);
-    EXPECT_EQ(map_collision_layer[0], 1);
     EXPECT_EQ(item_images[5][0], 8);
     scene_images[0] = panel_image = map_enemy_images[10][0] = item_images[5][0] = 0;
 }
 
 TEST(AssetsSheetSet, StageThreeToFourSwapsTheSetsAndFourToFiveKeepsThem) {
     reset_loaded_state();
-    auto log = logged([] { load_enemy_half_assets(3); });
+    auto log = logged([] { load_enemy_half_assets(stage_row(3).sheet_set); });
     EXPECT_GE(find_path(log, "data/enemy/half1/enemyR1_000.bmp"), 0);
     EXPECT_EQ(asset_half, FIRST_SHEET_SET);
-    log = logged([] { load_enemy_half_assets(3); });
+    log = logged([] { load_enemy_half_assets(stage_row(3).sheet_set); });
     EXPECT_TRUE(log.empty());
     map_enemy_images[9][15] = 99;  // a first-set slot that the second set does not fill
-    log = logged([] { load_enemy_half_assets(4); });
+    log = logged([] { load_enemy_half_assets(stage_row(4).sheet_set); });
     EXPECT_GE(find_path(log, "data/enemy/half2/enemyR1_000.bmp"), 0);
     EXPECT_EQ(find_path(log, "data/enemy/half1/enemyR1_000.bmp"), -1);
     EXPECT_EQ(asset_half, SECOND_SHEET_SET);
     EXPECT_EQ(map_enemy_images[9][15], 0);
-    log = logged([] { load_enemy_half_assets(5); });
+    log = logged([] { load_enemy_half_assets(stage_row(5).sheet_set); });
     EXPECT_TRUE(log.empty());
     unload_enemy_half_assets();
 }
@@ -264,7 +261,7 @@ TEST(AssetsSheetSet, HardDifficultyChoosesTheOtherUnitSheet) {
     for (int d = 0; d < 4; ++d) {
         reset_loaded_state();
         difficulty = int16_t(d);
-        const auto log = logged([] { load_enemy_half_assets(1); });
+        const auto log = logged([] { load_enemy_half_assets(stage_row(1).sheet_set); });
         EXPECT_EQ(find_path(log, "data/enemy/half1/enemyR2_005.bmp") >= 0, d >= 2);
         EXPECT_EQ(find_path(log, "data/enemy/half1/enemyR2_005_.bmp") >= 0, d < 2);
         unload_enemy_half_assets();
@@ -273,7 +270,7 @@ TEST(AssetsSheetSet, HardDifficultyChoosesTheOtherUnitSheet) {
 
 TEST(AssetsStageSprites, StageOnePartRowThirtyHasNoFirstFrame) {
     reset_loaded_state();
-    load_stage_assets(1);
+    load_stage_assets(stage_row(1));
     EXPECT_EQ(part_images[30][0], 0);
     EXPECT_EQ(part_images[30][1], -1);
     stage_assets_loaded = 1;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "enemies/actor_driver.h"
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "enemies/wave_generators.h"
 #include "tests/support/test_support.h"

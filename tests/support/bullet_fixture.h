@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "tests/support/map_fixture.h"

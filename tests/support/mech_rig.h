@@ -12,6 +12,7 @@
 #include "world/effects.h"
 #include "world/fmf_map.h"
 #include "records/game_state.h"
+#include "world/stage_load.h"
 #include "records/maths.h"
 #include "world/player_mech.h"
 #include "records/run_state.h"

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "platform/runtime.h"
 #include "services/sound.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "enemies/actor_driver.h"
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "tests/support/actor_fixture.h"

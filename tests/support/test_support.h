@@ -15,6 +15,7 @@
 #include "platform/test_hooks.h"
 #include "scenes/game_loop.h"
 #include "records/game_state.h"
+#include "world/stage_load.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
 

@@ -23,10 +23,11 @@
 #include "tests/support/test_support.h"
 #include "world/fmf_map.h"
 #include "enemies/actor_driver.h"
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/ids.h"
 #include "records/run_state.h"
+#include "world/stage_load.h"
 
 namespace {
 
@@ -194,14 +195,14 @@ TEST_F(StandinData, FramesDrawnOverTextAreTransparentInside) {
 
 TEST_F(StandinData, CutOutsGetTheirWholeRectangle) {
     load_common_assets();
-    load_enemy_half_assets(1);
+    load_enemy_half_assets(stage_row(1).sheet_set);
     EXPECT_EQ(image_width(item_container_images[3]), 40);
     EXPECT_EQ(image_height(item_images[8][3]), 12);
     EXPECT_EQ(image_width(part_images[3][11]), 56);
     EXPECT_EQ(image_height(part_images[3][11]), 94);
-    load_enemy_half_assets(4);
+    load_enemy_half_assets(stage_row(4).sheet_set);
     EXPECT_EQ(image_height(item_images[5][3]), 8);
-    load_stage_assets(4);
+    load_stage_assets(stage_row(4));
     stage_assets_loaded = 1;
     EXPECT_EQ(image_width(part_images[6][15]), 64);
     EXPECT_EQ(image_height(part_images[6][15]), 192);

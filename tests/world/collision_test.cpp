@@ -241,3 +241,15 @@ TEST(CollisionView, OffScreenTestsUseTheViewAndTheirMargins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CollisionView, WorldToScreenAddsTheScroll) {
+    test_support::reset_game_state();
+    scroll_x = -100.0;
+    scroll_y = -20.0;
+    EXPECT_EQ(world_to_screen_x(150.0), 50.0);
+    EXPECT_EQ(world_to_screen_y(30.0), 10.0);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
-// The map reader and load_stage_area against small FMF files written by the
+// The map reader and the stage load (world/stage_load.h) against small FMF files written by the
 // tests into a temporary game folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "platform/test_hooks.h"
+#include "services/stage_sprites.h"
 #include "tests/support/test_support.h"
 #include "world/fmf_map.h"
+#include "world/stage_load.h"
 #include "records/game_state.h"
 
 namespace {
@@ -319,6 +322,105 @@ TEST_F(FmfMap, TheAreaChangeEmptiesThePoolsAndRestartsTheFrameCount) {
     EXPECT_EQ(play_frame, -1);
     EXPECT_EQ(boss_trigger_x[0], 160);
     EXPECT_EQ(boss_triggers[0], 0);
+}
+
+// The index in the load log of the first path that starts with prefix; -1 if none.
+int first_logged(const char* prefix) {
+    for (int i = 0; i < platform_test_load_log_size(); ++i) {
+        if (std::string(platform_test_load_log_entry(i)->path).rfind(prefix, 0) == 0) return i;
+    }
+    return -1;
+}
+
+TEST_F(FmfMap, TheFirstAreaAsksForChipsThenSheetsThenSpritesThenSounds) {
+    write_fmf(main_path(1), ground_map());
+    write_background(1, 1);
+    asset_half = 0;
+    platform_test_clear_load_log();
+    platform_test_log_loads(true);
+    ASSERT_TRUE(load_stage_area(1, 1));
+    platform_test_log_loads(false);
+    const int chips = first_logged("data/map/stage1_1/");
+    const int sheets = first_logged("data/enemy/half1/");
+    const int sprites = first_logged("data/enemy/stage1/");
+    const int sounds = first_logged("data/se/stage1/");
+    ASSERT_GE(chips, 0);
+    EXPECT_LT(chips, sheets);
+    EXPECT_LT(sheets, sprites);
+    EXPECT_LT(sprites, sounds);
+    unload_stage();
+    unload_enemy_half_assets();
+}
+
+TEST_F(FmfMap, AMapThatCannotBeReadLoadsNoPictureAndNoSound) {
+    write_background(1, 1);
+    platform_test_clear_load_log();
+    platform_test_log_loads(true);
+    EXPECT_FALSE(load_stage_area(1, 1));
+    platform_test_log_loads(false);
+    EXPECT_EQ(platform_test_load_log_size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The header of a map whose sides and data block are claimed, padded (sparsely)
+// to `file_size` bytes.
+void write_claiming_header(const char* path, uint32_t w, uint32_t h, uint32_t data_size, int64_t file_size) {
+    std::string out("FMF_");
+    put32(out, data_size);
+    put32(out, w);
+    put32(out, h);
+    out += std::string("\x28\x28\x04\x10", 4);
+    FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
+    ASSERT_EQ(truncate(path, file_size), 0);
+}
+
+// Sides beyond the arrays, and a block beyond the file's end, are refused from
+// the header: nothing is allocated or read. A block longer than the layers
+// need (up to 4 GiB) is read only as far as they need.
+TEST_F(FmfMap, TheReaderChecksSidesAndFileSizeBeforeAllocating) {
+    constexpr int64_t FOUR_GIB = int64_t(1) << 32;
+    const struct {
+        const char* name;
+        uint32_t w, h, data_size;
+        int64_t file_size;
+        int opened;
+        uint32_t data_kept;
+    } cases[] = {
+        {"wide", 321, 10, 321 * 10 * 8, 20 + 321 * 10 * 8, 0, 0},
+        {"a huge block of huge sides", 100000, 10000, 0xfffffff0u, 20 + 0xfffffff0ll, 0, 0},
+        {"a 4 GiB block of a small map", 4, 4, 0xfffffff0u, FOUR_GIB + 30, 1, 4 * 4 * 8},
+        {"a block past the end", 4, 4, 200, 20 + 199, 0, 0},
+        {"trailing bytes", 4, 4, 4 * 4 * 8 + 1000, 20 + 4 * 4 * 8 + 1000, 1, 4 * 4 * 8},
+        {"the whole block", 320, 80, 320 * 80 * 8, 20 + 320 * 80 * 8, 1, 320 * 80 * 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_claiming_header("claim.fmf", c.w, c.h, c.data_size, c.file_size);
+        FmfReader reader;
+        reader.fmf_init();
+        EXPECT_EQ(reader.fmf_open("claim.fmf", MAP_MAX_COLUMNS, MAP_MAX_ROWS), c.opened);
+        EXPECT_EQ(reader.data != nullptr, c.opened == 1);
+        if (c.opened) {
+            EXPECT_EQ(reader.data_size, c.data_kept);
+        }
+        reader.fmf_destroy();
+        std::remove("claim.fmf");
+    }
+}
+
+// A stage map that cannot be read is named on standard error.
+TEST_F(FmfMap, AnUnreadableStageMapIsNamed) {
+    write_background(1, 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(load_stage_area(1, 1));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("data/map/stage1_1/map1.fmf"), std::string::npos) << said;
 }
 
 }  // namespace

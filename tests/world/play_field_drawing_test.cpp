@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "services/asset_catalogue.h"
@@ -18,6 +18,7 @@
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
 #include "records/game_state.h"
+#include "world/stage_load.h"
 #include "world/items.h"
 #include "records/maths.h"
 #include "world/play_field_drawing.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "platform/test_hooks.h"
 #include "scenes/game_loop.h"

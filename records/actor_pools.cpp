@@ -1,11 +1,11 @@
 // The four actor pools: zero at program start, emptied at every stage start
 // and area change. A freed slot is reused without clearing, so init_actor
 // leaves the fields each kind sets up for itself as the last occupant left them.
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 
 #include <cstring>
 
-#include "world/fmf_map.h"
+#include "records/map_layers.h"
 
 Actor map_enemy_pool[MAP_ENEMY_COUNT];
 Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
@@ -16,7 +16,6 @@ namespace {
 
 constexpr double DEFAULT_CONTACT_KNOCKBACK = 4.0;
 constexpr double DEFAULT_CONTACT_PUSH = 2.4;
-constexpr int16_t DEFAULT_HIT_MODE = 3;
 constexpr int16_t DEFAULT_CONTACT_DAMAGE = 10;
 constexpr double DEFAULT_FOOT_HEIGHT = 1.0;
 constexpr int16_t NORMAL_BLEND = 256;
@@ -41,7 +40,7 @@ void init_actor(Actor* pool, int16_t slot, int16_t type) {
     a.state = STATE_NEW;
     a.age = 1;
     a.type = type;
-    a.facing = 0;
+    a.facing = ACTOR_FACING_LEFT;
     a.player_side_frames = 0;
     a.score_value = 0;
     a.angle = 0;
@@ -58,7 +57,7 @@ void init_actor(Actor* pool, int16_t slot, int16_t type) {
     a.dash_state = 0;
     a.turn_back_frames = 0;
     a.pattern = 0;
-    a.hit_mode = DEFAULT_HIT_MODE;
+    a.hit_mode = BODY_HIT_DEFAULT;
     a.facing_sign = 1;
     a.active_margin_x = 0;
     a.active_margin_y = 0;

@@ -1,9 +1,10 @@
-// The game-state resets: a new run, the emptied pools and the stage start.
+// The game-state resets of a new run and a stage start, the emptied pools,
+// and the stage load and its end.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "enemies/actor_pools.h"
+#include "records/actor_pools.h"
 #include "platform/runtime.h"
 #include "scenes/game_loop.h"
 #include "services/sound.h"
@@ -11,6 +12,9 @@
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "records/game_state.h"
+#include "world/stage_load.h"
+#include "records/map_layers.h"
+#include "services/stage_sprites.h"
 #include "world/items.h"
 #include "world/player_shots.h"
 
@@ -301,6 +305,32 @@ TEST_F(WorldStateTest, StagesOneAndFourDifferOnlyInTheReseed) {
     EXPECT_EQ(stage_timer, timer1);
     EXPECT_EQ(far_parallax_divisor, far1);
     EXPECT_EQ(rt::rand(), expected_draw);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving a loaded stage empties its map layers; with none loaded the layers
+// are left as they are.
+TEST(StageUnload, LeavingALoadedStageEmptiesTheMapLayers) {
+    const struct {
+        int loaded;
+        int32_t collision, object, far_background;
+    } cases[] = {{1, -1, 0, -1}, {0, 3, 3, 3}};
+    for (const auto& c : cases) {
+        test_support::reset_game_state();
+        stage_assets_loaded = c.loaded;
+        map_collision_layer[5] = 3;
+        map_object_layer[5] = 3;
+        far_background_layer[5] = 3;
+        unload_stage();
+        EXPECT_EQ(stage_assets_loaded, 0);
+        EXPECT_EQ(map_collision_layer[5], c.collision) << c.loaded;
+        EXPECT_EQ(map_object_layer[5], c.object) << c.loaded;
+        EXPECT_EQ(far_background_layer[5], c.far_background) << c.loaded;
+    }
+    clear_map_layers();
 }
 
 }  // namespace
