@@ -294,7 +294,7 @@ Canvas draw_frame_sheet(const std::string& path, const ImageSpec& shape) {
 enum Kind {
     KIND_GAUGE, KIND_GAUGE_BARS, KIND_BOARD_PLATE, KIND_FRONT_CHIPS, KIND_BACK_CHIPS, KIND_AREA_PICTURE,
     KIND_FAR_BACKGROUND, KIND_MIDDLE_BACKGROUND, KIND_ITEMS, KIND_BANNER, KIND_MECH, KIND_ENEMY_BULLET,
-    KIND_EFFECT, KIND_PLAYER_SHOT, KIND_ENEMY, KIND_SCENERY,
+    KIND_EFFECT, KIND_PLAYER_SHOT, KIND_ENEMY, KIND_SCENERY, KIND_INTRO_MECH, KIND_INTRO_GROUND,
     KIND_PLAIN,  // title and story pictures: numbered cells
 };
 
@@ -336,8 +336,12 @@ bool ends_with(const std::string& text, const char* tail) {
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
-// The area sheets are loaded by name, not from a list.
+// The area sheets are loaded by name, not from a list; the title intro's
+// pictures are known by their names.
 Kind area_kind(const std::string& path) {
+    if (has(path, "data/demo/demo_jiki")) return KIND_INTRO_MECH;
+    if (has(path, "data/demo/demo_bak")) return KIND_EFFECT;
+    if (has(path, "data/demo/demo_ground")) return KIND_INTRO_GROUND;
     if (!has(path, "data/map/")) return KIND_PLAIN;
     if (ends_with(path, "_1.bmp")) return KIND_FRONT_CHIPS;
     if (ends_with(path, "_2.bmp")) return KIND_BACK_CHIPS;
@@ -370,6 +374,7 @@ void draw_cell_by_kind(Cell& cell, const PictureFacts& facts, Kind kind) {
     case KIND_PLAYER_SHOT: draw_player_shot_cell(cell, facts); break;
     case KIND_ENEMY: draw_enemy_cell(cell, facts); break;
     case KIND_SCENERY: draw_scenery_cell(cell, facts); break;
+    case KIND_INTRO_MECH: draw_intro_mech_cell(cell, facts); break;
     default: break;
     }
 }
@@ -393,6 +398,7 @@ bool draw_by_kind(const std::string& path, const ImageSpec& shape, Canvas& out) 
     case KIND_FAR_BACKGROUND: out = draw_far_background(stage_of_area(path)); return true;
     case KIND_MIDDLE_BACKGROUND: out = draw_middle_background(stage_of_area(path)); return true;
     case KIND_ITEMS: out = draw_item_sheet(w, h); return true;
+    case KIND_INTRO_GROUND: out = draw_intro_ground(w, h); return true;
     case KIND_BANNER:
         out = draw_banner_sheet(path, w, h, grid ? shape.cells : 1, grid ? shape.per_row : 1, grid ? shape.cell_w : w,
                                 grid ? shape.cell_h : h);

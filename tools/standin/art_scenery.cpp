@@ -245,6 +245,16 @@ Canvas draw_area_picture(const std::string& path, int w, int h) {
     return canvas;
 }
 
+Canvas draw_intro_ground(int w, int h) {
+    const StageLook& l = look(1);
+    Canvas canvas(w, h, l.ground);
+    canvas.fill(0, 0, w, EDGE, l.edge);
+    for (int x = 0; x < w; ++x)
+        for (int y = EDGE; y < h; ++y)
+            if (noise(x, y) % 7 == 0) canvas.fill(x, y, 1, 1, shade(l.ground, 0.85));
+    return canvas;
+}
+
 // ---- items and banners ---------------------------------------------------------------------
 
 namespace {

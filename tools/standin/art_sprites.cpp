@@ -155,6 +155,31 @@ void draw_mech_cell(Cell& cell, const PictureFacts& facts) {
     outline(cell, MECH_OUTLINE, 2);
 }
 
+// The title intro's mech: whole pictures drawn over one another at one point.
+void draw_intro_mech_cell(Cell& cell, const PictureFacts& facts) {
+    const std::string name = file_name(facts.path);
+    const double sx = cell.w / 64.0, sy = cell.h / 64.0;
+    if (has(name, "shadow")) {
+        glow(cell, cell.w / 2.0, cell.h / 2.0, cell.w * 0.45, cell.h * 0.35, 0xa0000000, 0.5);
+        return;
+    }
+    if (has(name, "reg")) {  // the legs
+        bar(cell, 28 * sx, 36 * sy, 22 * sx, 60 * sy, 8 * sx, MECH_DARK);
+        bar(cell, 36 * sx, 36 * sy, 42 * sx, 60 * sy, 8 * sx, MECH);
+    } else if (has(name, "arm")) {  // the arm with its gun
+        bar(cell, 30 * sx, 26 * sy, 44 * sx, 36 * sy, 7 * sx, MECH_DARK);
+        rect(cell, 40 * sx, 32 * sy, 22 * sx, 6 * sy, MECH_LIGHT);
+    } else {  // the body, dashing or standing
+        const double xs[6] = {14 * sx, 50 * sx, 48 * sx, 40 * sx, 24 * sx, 16 * sx};
+        const double ys[6] = {14 * sy, 14 * sy, 26 * sy, 38 * sy, 38 * sy, 26 * sy};
+        polygon(cell, xs, ys, 6, MECH);
+        rect(cell, 30 * sx, 4 * sy, 14 * sx, 10 * sy, MECH);
+        rect(cell, 37 * sx, 7 * sy, 7 * sx, 4 * sy, MECH_OUTLINE);
+        rect(cell, 16 * sx, 15 * sy, 32 * sx, 2 * sy, MECH_LIGHT);
+    }
+    outline(cell, MECH_OUTLINE, 2);
+}
+
 // ---- enemies -------------------------------------------------------------------------
 
 namespace {
