@@ -14,7 +14,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <png.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "tools/ogg_encoder.h"
@@ -164,16 +163,9 @@ void collect_manifest() {
     if (folder && chdir(folder) != 0) folder = nullptr;
     platform_test_clear_load_log();
     platform_test_log_loads(true);
-    // Every load fails there on purpose: its reports on standard error are not news.
-    std::fflush(stderr);
-    const int saved_stderr = dup(2);
-    const int null_file = open("/dev/null", O_WRONLY);
-    if (null_file >= 0) dup2(null_file, 2);
+    platform_test_quiet_load_reports(true);
     run_every_loader();
-    std::fflush(stderr);
-    if (saved_stderr >= 0) dup2(saved_stderr, 2);
-    if (null_file >= 0) close(null_file);
-    if (saved_stderr >= 0) close(saved_stderr);
+    platform_test_quiet_load_reports(false);
     platform_test_log_loads(false);
     if (folder) {
         if (chdir(here) != 0) std::perror("chdir");
