@@ -13,14 +13,7 @@ cmake --build "$top/build-release" -j"$(nproc)"
 
 mkdir -p "$game_dir"
 game_dir="$(cd "$game_dir" && pwd)"
-# A folder without data gets the stand-in tree; a stand-in tree is made anew
-# (so it follows the game); a player's own data/ is never touched.
-if [ ! -d "$game_dir/data" ] || [ -f "$game_dir/data/STANDIN.txt" ]; then
-  rm -rf "$game_dir/data"
-  "$top/build-release/make_standin_data" "$game_dir"
-fi
-mkdir -p "$game_dir/Option" "$game_dir/ScreenShots" \
-  "$game_dir/replay/easy" "$game_dir/replay/normal" "$game_dir/replay/hard" "$game_dir/replay/insane"
+"$top/tools/prepare_game_folder.sh" "$game_dir" "$top/build-release/make_standin_data"
 
 cd "$game_dir"
 exec "$top/build-release/zorvath"

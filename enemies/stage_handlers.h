@@ -67,6 +67,8 @@ void stage2_mech_midboss_update(int slot);
 void stage2_mech_midboss_right_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void stage2_mech_midboss_left_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void stage2_mech_midboss_mortar_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+// The move gate: true when the mech may start a jump or a dash.
+bool stage2_mech_midboss_can_move(int slot);
 
 // stages/stage2/gunship_midboss.cpp
 void stage2_midboss_update(int slot);
@@ -106,6 +108,8 @@ void stage3_midboss_update(int slot);
 void stage3_midboss_right_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void stage3_midboss_left_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void stage3_midboss_beam_cannon_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+// The move gate: true when the mech may start a jump or a dash.
+bool stage3_midboss_can_move(int slot);
 
 // stages/stage3/spider_walker.cpp
 void stage3_spider_update(int slot);

@@ -1,6 +1,7 @@
 // Text scripts read line by line. The whole file is read at open; a line ends
 // only at CR LF, and a line longer than the caller's buffer is cut between
 // Shift-JIS characters and goes on in the next read.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,24 +67,6 @@ int copy_line(const unsigned char* line, long length, char* out, int capacity) {
     return stored;
 }
 
-unsigned char* read_whole_file(const char* path, long* size) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
-    unsigned char* bytes = nullptr;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    if (length >= 0 && length <= SCRIPT_FILE_LIMIT && std::fseek(file, 0, SEEK_SET) == 0) {
-        bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(length) + 1));
-        if (bytes && std::fread(bytes, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
-            std::free(bytes);
-            bytes = nullptr;
-        }
-    }
-    std::fclose(file);
-    *size = length;
-    return bytes;
-}
-
 }  // namespace
 
 int file_open(const char* path, int) {
@@ -91,8 +74,11 @@ int file_open(const char* path, int) {
     ScriptFile* script = free_slot();
     if (!script) return 0;
     long size = 0;
-    unsigned char* bytes = read_whole_file(path, &size);
-    if (!bytes) return 0;
+    unsigned char* bytes = file_read_whole(path, SCRIPT_FILE_LIMIT, &size);
+    if (!bytes) {
+        file_report_unreadable("text script", path, file_error_text(errno));
+        return 0;
+    }
     *script = ScriptFile{next_script_handle++, bytes, size, 0};
     return script->handle;
 }

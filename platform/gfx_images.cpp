@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <malloc.h>
 #include <png.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -27,12 +27,20 @@ constexpr int IMAGE_INDEX_MASK = IMAGE_INDEX_CAPACITY - 1;
 constexpr int NO_SLOT = -1;
 constexpr uint32_t RGB_MASK = 0x00ffffffu;
 constexpr uint32_t KEYED_PIXEL = 0x00000000u;  // black at alpha 0: no fringe under bilinear filtering
-// No picture of the game comes near this; a larger side is a broken or hostile
-// file, refused before anything is decoded or converted.
-constexpr int PICTURE_SIDE_LIMIT = 16384;
-constexpr long BMP_WIDTH_OFFSET = 18;
-constexpr long BMP_CORE_HEADER_SIZE = 12;  // the old header with 16-bit sides
-constexpr size_t PNG_SIDES_END = 24;         // IHDR's width and height
+// The largest picture of the game is 960 x 960 and none needs more than a few
+// screens; anything larger is a broken or hostile file, refused from its
+// header before anything is allocated or decoded.
+constexpr int64_t PICTURE_SIDE_LIMIT = 8192;
+constexpr int64_t PICTURE_PIXEL_LIMIT = 16 * 1024 * 1024;
+constexpr long PICTURE_FILE_LIMIT = 4 * PICTURE_PIXEL_LIMIT + 64 * 1024;  // 32-bit rows and a header
+constexpr size_t PNG_HEADER_END = 26;        // IHDR's sides, bit depth and colour type
+constexpr int64_t DEFLATE_MAX_RATIO = 1032;  // the most deflate packs into one byte
+constexpr size_t BMP_PIXEL_OFFSET_AT = 10;
+constexpr size_t BMP_INFO_START = 14;
+constexpr int64_t BMP_CORE_HEADER_SIZE = 12;  // the old header with 16-bit sides
+constexpr int64_t BMP_INFO_HEADER_SIZE = 40;
+constexpr int64_t BMP_UNCOMPRESSED = 0, BMP_BITFIELDS = 3;
+constexpr size_t HEAD_BYTES = 64;             // enough of a file for either header
 const unsigned char PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 const unsigned char BMP_MAGIC[2] = {'B', 'M'};
 
@@ -151,16 +159,9 @@ int add_image(int texture_slot, const SDL_Rect& source) {
     return images[slot].handle;
 }
 
-bool file_starts_with(const char* path, const unsigned char* magic, size_t length) {
-    unsigned char head[8] = {0};
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    const size_t got = std::fread(head, 1, length, file);
-    std::fclose(file);
-    return got == length && std::memcmp(head, magic, length) == 0;
-}
-
 bool side_fits(int64_t side) { return side > 0 && side <= PICTURE_SIDE_LIMIT; }
+
+bool sides_fit(int64_t w, int64_t h) { return side_fits(w) && side_fits(h) && w * h <= PICTURE_PIXEL_LIMIT; }
 
 int64_t little_endian(const unsigned char* bytes, int count) {
     uint64_t value = 0;
@@ -176,45 +177,66 @@ int64_t big_endian_32(const unsigned char* bytes) {
     return (int64_t(bytes[0]) << 24) | (int64_t(bytes[1]) << 16) | (int64_t(bytes[2]) << 8) | int64_t(bytes[3]);
 }
 
-// The sides a BMP or PNG header claims, read before anything is decoded. A
-// negative BMP height is a top-down picture.
-bool header_sides(const char* path, int64_t* w, int64_t* h) {
-    unsigned char header[BMP_WIDTH_OFFSET + 8] = {0};
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    const size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    if (got >= PNG_SIDES_END && std::memcmp(header, PNG_MAGIC, sizeof PNG_MAGIC) == 0) {
-        *w = big_endian_32(header + 16);
-        *h = big_endian_32(header + 20);
-        return true;
-    }
-    if (got < BMP_WIDTH_OFFSET + 4 || std::memcmp(header, BMP_MAGIC, sizeof BMP_MAGIC) != 0) return false;
-    if (little_endian(header + 14, 4) == BMP_CORE_HEADER_SIZE) {
-        *w = little_endian(header + 18, 2);
-        *h = little_endian(header + 20, 2);
-        return true;
-    }
-    if (got < sizeof header) return false;
-    const int64_t height = signed_32(header + 22);
-    *w = signed_32(header + 18);
-    *h = height < 0 ? -height : height;
-    return true;
+bool starts_with(const unsigned char* bytes, size_t size, const unsigned char* magic, size_t length) {
+    return size >= length && std::memcmp(bytes, magic, length) == 0;
 }
 
-bool bmp_sides_fit(const char* path) {
-    int64_t w = 0, h = 0;
-    return header_sides(path, &w, &h) && side_fits(w) && side_fits(h);
+// The PNG's bits per pixel from IHDR's bit depth and colour type; 0 when unknown.
+int png_bits_per_pixel(const unsigned char* ihdr_fields) {
+    const int depth = ihdr_fields[0];
+    switch (ihdr_fields[1]) {
+    case 0: return depth;          // grey
+    case 2: return depth * 3;      // RGB
+    case 3: return depth;          // palette
+    case 4: return depth * 2;      // grey and alpha
+    case 6: return depth * 4;      // RGBA
+    default: return 0;
+    }
 }
 
-bool surface_fits(const SDL_Surface* surface) { return side_fits(surface->w) && side_fits(surface->h); }
+PictureHeader png_header(const unsigned char* bytes, size_t size) {
+    PictureHeader header = {PICTURE_PNG, big_endian_32(bytes + 16), big_endian_32(bytes + 20), 0};
+    const int bits = size >= PNG_HEADER_END ? png_bits_per_pixel(bytes + 24) : 0;
+    if (bits == 0 || !sides_fit(header.w, header.h)) return PictureHeader{};
+    // Even the most compressible pixels take a share of the file.
+    header.least_file_size = int64_t(PNG_HEADER_END) + header.w * header.h * bits / 8 / DEFLATE_MAX_RATIO;
+    return header;
+}
 
-SDL_Surface* load_png(const char* path) {
+PictureHeader bmp_header(const unsigned char* bytes, size_t size) {
+    if (size < BMP_INFO_START + 4) return PictureHeader{};
+    const int64_t info_size = little_endian(bytes + BMP_INFO_START, 4);
+    PictureHeader header = {PICTURE_BMP, 0, 0, 0};
+    int64_t bits = 0, compression = BMP_UNCOMPRESSED;
+    if (info_size == BMP_CORE_HEADER_SIZE) {
+        if (size < BMP_INFO_START + BMP_CORE_HEADER_SIZE) return PictureHeader{};
+        header.w = little_endian(bytes + 18, 2);
+        header.h = little_endian(bytes + 20, 2);
+        bits = little_endian(bytes + 24, 2);
+    } else {
+        if (size < BMP_INFO_START + BMP_INFO_HEADER_SIZE) return PictureHeader{};
+        const int64_t height = signed_32(bytes + 22);
+        header.w = signed_32(bytes + 18);
+        header.h = height < 0 ? -height : height;
+        bits = little_endian(bytes + 28, 2);
+        compression = little_endian(bytes + 30, 4);
+    }
+    if (!sides_fit(header.w, header.h) || bits <= 0 || bits > 32) return PictureHeader{};
+    // Rows of run-length data may be far shorter than the picture; plain rows are all there.
+    if (compression == BMP_UNCOMPRESSED || compression == BMP_BITFIELDS) {
+        const int64_t stride = (header.w * bits + 31) / 32 * 4;
+        const int64_t last_row = (header.w * bits + 7) / 8;
+        header.least_file_size = little_endian(bytes + BMP_PIXEL_OFFSET_AT, 4) + stride * (header.h - 1) + last_row;
+    }
+    return header;
+}
+
+SDL_Surface* load_png(const unsigned char* bytes, size_t size) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) return nullptr;
-    if (!side_fits(image.width) || !side_fits(image.height)) {
+    if (!png_image_begin_read_from_memory(&image, bytes, size)) return nullptr;
+    if (!sides_fit(image.width, image.height)) {
         png_image_free(&image);
         return nullptr;
     }
@@ -233,12 +255,34 @@ SDL_Surface* load_png(const char* path) {
     return surface;
 }
 
-SDL_Surface* load_picture(const char* path) {
+SDL_Surface* load_bmp(const unsigned char* bytes, size_t size) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    return source ? SDL_LoadBMP_RW(source, 1) : nullptr;
+}
+
+// The picture as ARGB pixels; on failure *reason (when given) says why.
+SDL_Surface* load_picture(const char* path, const char** reason) {
+    const char* ignored = nullptr;
+    if (!reason) reason = &ignored;
+    long size = 0;
+    unsigned char* bytes = file_read_whole(path, PICTURE_FILE_LIMIT, &size);
+    if (!bytes) {
+        *reason = file_error_text(errno);
+        return nullptr;
+    }
+    const PictureHeader header = gfx_read_picture_header(bytes, static_cast<size_t>(size));
     SDL_Surface* loaded = nullptr;
-    if (file_starts_with(path, PNG_MAGIC, sizeof PNG_MAGIC)) loaded = load_png(path);
-    else if (file_starts_with(path, BMP_MAGIC, sizeof BMP_MAGIC) && bmp_sides_fit(path)) loaded = SDL_LoadBMP(path);
+    *reason = header.kind == PICTURE_NONE ? "not a BMP or PNG picture within 8192 x 8192 and 16 M pixels"
+                                          : "damaged or cut short";
+    if (size < header.least_file_size) {  // a torn file: refused before its pixels are allocated
+        std::free(bytes);
+        return nullptr;
+    }
+    if (header.kind == PICTURE_PNG) loaded = load_png(bytes, static_cast<size_t>(size));
+    if (header.kind == PICTURE_BMP) loaded = load_bmp(bytes, static_cast<size_t>(size));
+    std::free(bytes);
     if (!loaded) return nullptr;
-    if (!surface_fits(loaded)) {
+    if (!sides_fit(loaded->w, loaded->h)) {
         SDL_FreeSurface(loaded);
         return nullptr;
     }
@@ -258,8 +302,8 @@ void apply_colour_key(SDL_Surface* surface, uint32_t key) {
 }
 
 // The file as keyed ARGB pixels; safe on any thread (no renderer involved).
-SDL_Surface* decode_picture(const char* path, uint32_t key) {
-    SDL_Surface* surface = load_picture(path);
+SDL_Surface* decode_picture(const char* path, uint32_t key, const char** reason = nullptr) {
+    SDL_Surface* surface = load_picture(path, reason);
     if (surface) {
         apply_colour_key(surface, key);
         gfx_prepare_image_surface(surface);
@@ -337,6 +381,13 @@ void predecode_worker(std::atomic<int>* next, const HeapWarmUp* warm) {
     }
 }
 
+// A thread of our own, not SDL's: SDL's per-thread state (the error message a
+// BMP decode sets) is released here, or every predecode would leak a little.
+void predecode_helper(std::atomic<int>* next, const HeapWarmUp* warm) {
+    predecode_worker(next, warm);
+    SDL_TLSCleanup();
+}
+
 HeapWarmUp start_heap_warm_up() {
     size_t bytes = 0;
     for (int i = 0; i < predecoded_count; ++i) bytes += predecoded[i].texture_bytes * predecoded[i].loads_left;
@@ -346,16 +397,19 @@ HeapWarmUp start_heap_warm_up() {
     return HeapWarmUp{block, bytes, static_cast<int>((bytes + WARM_CHUNK_BYTES - 1) / WARM_CHUNK_BYTES)};
 }
 
-// The texture memory a picture will take, from its header; 0 when unknown.
-size_t claimed_texture_bytes(const char* path) {
-    int64_t w = 0, h = 0;
-    if (!header_sides(path, &w, &h) || !side_fits(w) || !side_fits(h)) return 0;
-    return static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t);
-}
-
-long file_size_of(const char* path) {
-    struct stat info;
-    return stat(path, &info) == 0 ? static_cast<long>(info.st_size) : 0;
+// The texture memory a picture will take, from its header, and the file's
+// size; 0 and 0 when it cannot be read.
+void claimed_sizes(const char* path, size_t* texture_bytes, long* file_size) {
+    *texture_bytes = 0;
+    *file_size = 0;
+    std::FILE* file = file_open_regular(path);
+    if (!file) return;
+    unsigned char head[HEAD_BYTES] = {0};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    if (std::fseek(file, 0, SEEK_END) == 0) *file_size = std::ftell(file);
+    std::fclose(file);
+    const PictureHeader header = gfx_read_picture_header(head, got);
+    if (header.kind != PICTURE_NONE) *texture_bytes = static_cast<size_t>(header.w * header.h) * sizeof(uint32_t);
 }
 
 // Each path once (counting its loads), and the order the workers take them in.
@@ -371,8 +425,7 @@ void list_predecode_paths(const char* const* paths, int count) {
         std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
         picture.key = colour_key;
         picture.loads_left = 1;
-        picture.file_size = file_size_of(paths[i]);
-        picture.texture_bytes = claimed_texture_bytes(paths[i]);
+        claimed_sizes(paths[i], &picture.texture_bytes, &picture.file_size);
         picture.surface = nullptr;
         predecode_order[predecoded_count] = predecoded_count;
         ++predecoded_count;
@@ -389,8 +442,12 @@ int load_texture(const char* path) {
     if (texture_slot == NO_SLOT) return NO_SLOT;
     bool owned = true;
     SDL_Surface* surface = take_predecoded(path, &owned);
-    if (!surface) surface = decode_picture(path, colour_key);
-    if (!surface) return NO_SLOT;
+    const char* reason = nullptr;
+    if (!surface) surface = decode_picture(path, colour_key, &reason);
+    if (!surface) {
+        file_report_unreadable("picture", path, reason);
+        return NO_SLOT;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     const int w = surface->w, h = surface->h;
     if (owned) SDL_FreeSurface(surface);
@@ -408,6 +465,20 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
+PictureHeader gfx_read_picture_header(const unsigned char* bytes, size_t size) {
+    if (!bytes) return PictureHeader{};
+    if (starts_with(bytes, size, PNG_MAGIC, sizeof PNG_MAGIC)) {
+        return size >= PNG_HEADER_END ? png_header(bytes, size) : PictureHeader{};
+    }
+    if (starts_with(bytes, size, BMP_MAGIC, sizeof BMP_MAGIC)) return bmp_header(bytes, size);
+    return PictureHeader{};
+}
+
+bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
+    const PictureHeader header = gfx_read_picture_header(bytes, size);
+    return header.kind != PICTURE_NONE && static_cast<int64_t>(size) >= header.least_file_size;
+}
+
 // Textures are made on the calling thread only: the renderer is not shared.
 int gfx_predecode_images(const char* const* paths, int count) {
     drop_predecoded();
@@ -424,7 +495,7 @@ int gfx_predecode_images(const char* const* paths, int count) {
     unsigned started = 0;
     // A thread the system refuses only leaves more of the work to the others.
     try {
-        for (; started < helpers; ++started) workers[started] = std::thread(predecode_worker, &next, &warm);
+        for (; started < helpers; ++started) workers[started] = std::thread(predecode_helper, &next, &warm);
     } catch (const std::system_error&) {
     }
     predecode_worker(&next, &warm);

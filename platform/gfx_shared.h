@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/screen_size.h"
 
 // What a handle draws: a texture and the rectangle of it that is the image.
@@ -14,6 +17,19 @@ struct GfxImageView {
 };
 bool gfx_find_image(int handle, GfxImageView* view);   // false for 0, -1 and unknown handles
 void gfx_release_all_images();                         // at sys_end
+
+// What a picture file's header claims, read before anything is decoded: its
+// kind (PICTURE_NONE for a file that is neither, or whose sides are over the
+// limits), its sides and the least size a whole file with those sides has.
+enum PictureKind { PICTURE_NONE, PICTURE_PNG, PICTURE_BMP };
+struct PictureHeader {
+    PictureKind kind;
+    int64_t w, h;
+    int64_t least_file_size;
+};
+PictureHeader gfx_read_picture_header(const unsigned char* bytes, size_t size);
+// Whether the file is a picture within the limits and as long as its header needs.
+bool gfx_picture_file_fits(const unsigned char* bytes, size_t size);
 
 // The back screen (a 640x480 render target) and the draw state.
 bool gfx_create_back_screen();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // ---- window and system ---------------------------------------------------
 
@@ -101,3 +102,17 @@ int text_get_width(const char* sjis);                      // pixels of the defa
 int file_open(const char* path, int mode = 0);             // handle, 0 on failure
 int file_read_line(int handle, char* buffer, int size);    // bytes stored, -1 at the end
 int file_close(int handle);
+
+// ---- reading files ------------------------------------------------------------
+
+// Every reader of the game opens its files through these: the open never
+// blocks, and only a regular file is opened (a pipe or a folder is refused).
+// On failure errno tells why (EINVAL: not a regular file; EFBIG: over the limit).
+int file_open_regular_fd(const char* path);                   // a descriptor, -1 on failure
+std::FILE* file_open_regular(const char* path);               // for reading; nullptr on failure
+// The whole file, at most limit bytes, in a block that std::free releases (one
+// zero byte follows the data); nullptr when it cannot be read whole.
+unsigned char* file_read_whole(const char* path, long limit, long* size);
+const char* file_error_text(int error);                       // the reason an errno gives, in words
+// Names a file the game could not load on standard error, once per path.
+void file_report_unreadable(const char* kind, const char* path, const char* reason);

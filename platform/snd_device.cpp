@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -218,21 +219,16 @@ bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndV
 
 // ---- records ----------------------------------------------------------------
 
-unsigned char* read_whole_file(const char* path, size_t* size) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
-    unsigned char* bytes = nullptr;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    if (length > 0 && length <= SOUND_FILE_LIMIT && std::fseek(file, 0, SEEK_SET) == 0) {
-        bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(length)));
-        if (bytes && std::fread(bytes, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
-            std::free(bytes);
-            bytes = nullptr;
-        }
+// The whole file; an empty one holds no sound either.
+unsigned char* read_sound_file(const char* path, size_t* size) {
+    long length = 0;
+    unsigned char* bytes = file_read_whole(path, SOUND_FILE_LIMIT, &length);
+    if (bytes && length == 0) {
+        std::free(bytes);
+        bytes = nullptr;
+        errno = ENODATA;
     }
-    std::fclose(file);
-    *size = static_cast<size_t>(length > 0 ? length : 0);
+    *size = static_cast<size_t>(length);
     return bytes;
 }
 
@@ -290,8 +286,11 @@ int snd_load(const char* path, int, int) {
     platform_log_sound_load(path ? path : "");
     if (!path) return -1;
     size_t size = 0;
-    unsigned char* bytes = read_whole_file(path, &size);
-    if (!bytes) return -1;
+    unsigned char* bytes = read_sound_file(path, &size);
+    if (!bytes) {
+        file_report_unreadable("sound", path, errno == ENODATA ? "empty" : file_error_text(errno));
+        return -1;
+    }
     const int handle = claim_handle();
     if (handle < 0) {
         std::free(bytes);
@@ -303,6 +302,7 @@ int snd_load(const char* path, int, int) {
     SndVoice voice;
     if (!decode_into(record, bytes, size, voice)) {
         free_record(record);
+        file_report_unreadable("sound", path, "not a WAV or Ogg Vorbis file it can play");
         return -1;
     }
     record.handle = handle;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@ namespace {
 constexpr int CAPTION_CAPACITY = 256;
 constexpr int LOCK_PATH_CAPACITY = 1024;
 constexpr int DRIVER_LIST_CAPACITY = 256;
+constexpr int LOCK_ATTEMPTS = 8;
 
 struct SystemState {
     char caption[CAPTION_CAPACITY];
@@ -33,12 +35,14 @@ struct SystemState {
     bool started;
     bool closed;
     bool close_requested;
+    bool message_box_fails;  // tests: the display has no message box
     int flip_count;
     int lock_fd;
+    char lock_path[LOCK_PATH_CAPACITY];
     SDL_Window* window;
     SDL_Renderer* renderer;
 };
-SystemState sys = {"", false, false, true, false, false, 0, false, false, false, 0, -1, nullptr, nullptr};
+SystemState sys = {"", false, false, true, false, false, 0, false, false, false, false, 0, -1, "", nullptr, nullptr};
 
 bool is_headless_driver(const char* name) {
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 ||
@@ -230,25 +234,41 @@ int sys_set_log_output(int enabled) {
     return 0;
 }
 
+// The lock is the file's flock, held while the game runs; the file goes when
+// the lock is released. A copy that opened the file just before it went may
+// lock the removed file: the lock only counts while its file is still the one
+// at the path.
 bool sys_acquire_instance_lock(const char* caption) {
     char path[LOCK_PATH_CAPACITY];
     build_lock_path(caption ? caption : "", path, sizeof path);
-    const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return true;  // no lock folder: nothing to tell another copy by
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return false;
+    for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
+        const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return true;  // no lock folder: nothing to tell another copy by
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            std::fprintf(stderr, "The game is already running (its lock file is %s)\n", path);
+            return false;
+        }
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            if (sys.lock_fd >= 0) close(sys.lock_fd);
+            sys.lock_fd = fd;
+            std::snprintf(sys.lock_path, sizeof sys.lock_path, "%s", path);
+            return true;
+        }
+        close(fd);  // the file went under us: lock the new one
     }
-    if (sys.lock_fd >= 0) close(sys.lock_fd);
-    sys.lock_fd = fd;
     return true;
 }
 
 void sys_release_instance_lock() {
     if (sys.lock_fd < 0) return;
+    unlink(sys.lock_path);  // while still held, so no copy waits on a removed file for long
     flock(sys.lock_fd, LOCK_UN);
     close(sys.lock_fd);
     sys.lock_fd = -1;
+    sys.lock_path[0] = '\0';
 }
 
 int sys_init() {
@@ -370,6 +390,7 @@ void platform_test_use_headless_drivers(bool opengl) {
     sys.headless_gl = opengl;
 }
 void platform_test_request_close() { sys.close_requested = true; }
+void platform_test_fail_message_box(bool fail) { sys.message_box_fails = fail; }
 int platform_test_flip_count() { return sys.flip_count; }
 
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type) {
@@ -383,7 +404,7 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
     platform_quiet_stderr_end(quiet);
     if (!video) return IDNO;  // sys_init tells why
     int answer = IDNO;
-    if (!platform_headless()) {
+    if (!platform_headless() || sys.message_box_fails) {
         char text_utf8[1024];
         char caption_utf8[CAPTION_CAPACITY * 3];
         convert_caption(text ? text : "", text_utf8, sizeof text_utf8);
@@ -396,7 +417,12 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
                                         caption_utf8, text_utf8, 2, buttons, nullptr};
         int pressed = IDNO;
         // On failure the pressed id is not reliable: only the result counts.
-        if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == IDYES) answer = IDYES;
+        const int shown = sys.message_box_fails ? -1 : SDL_ShowMessageBox(&box, &pressed);
+        if (shown == 0 && pressed == IDYES) answer = IDYES;
+        if (shown != 0) {
+            std::fprintf(stderr, "The start-up question cannot be shown here (%s): the game starts in a window\n",
+                         sys.message_box_fails ? "no message box" : SDL_GetError());
+        }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return answer;

@@ -31,6 +31,8 @@ uint32_t platform_test_rand_state();
 
 // Ask sys_process_messages to report a closed window (-1) on its next call.
 void platform_test_request_close();
+// While on, the start-up box behaves as on a display that cannot show one.
+void platform_test_fail_message_box(bool fail);
 
 // Back screen read-back (0xAARRGGBB; alpha is 255). Outside the screen: 0.
 uint32_t platform_test_read_pixel(int x, int y);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "platform/win32.h"
 
 namespace {
@@ -149,13 +150,8 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD dispositi
         }
     }
     if (!slot) return INVALID_HANDLE_VALUE;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = file_open_regular_fd(path);
     if (fd < 0) return INVALID_HANDLE_VALUE;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return INVALID_HANDLE_VALUE;
-    }
     *slot = OpenFile{next_id++, fd};
     return as_handle(slot->id);
 }

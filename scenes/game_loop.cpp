@@ -44,6 +44,9 @@ constexpr int16_t RUN_CONTINUES = 3;
 constexpr int FPS_WINDOW_MS = 1000;
 constexpr uint32_t CLOCK_MASK = 0x7fffffffu;  // sys_millis is 31 bits wide
 
+// A stage map that cannot be read ends the game as a failure.
+bool quit_for_missing_map = false;
+
 // Set once the first frame has been presented: that frame does not wait,
 // whatever value the clock starts at.
 bool frame_clock_started = false;
@@ -90,6 +93,7 @@ void run_stage_load_scene() {
     if (load_stage_area(stage_number, 1)) {
         scene = SCENE_PLAY;
     } else {
+        quit_for_missing_map = true;
         scene = SCENE_QUIT;
     }
 }
@@ -207,8 +211,11 @@ void count_frames_per_second() {
 
 }  // namespace
 
+int game_exit_status() { return quit_for_missing_map ? 1 : 0; }
+
 bool run_start_up() {
     scene = SCENE_BOOT;
+    quit_for_missing_map = false;
     sys_set_caption("ZORVATH");
     if (MessageBoxA(nullptr, "FULL SCREEN GO", FULL_SCREEN_CAPTION, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         sys_set_window_mode(1);
@@ -251,11 +258,12 @@ void run_shutdown() {
 }
 
 int WinMain(void*, void*, char*, int) {
+    if (!game_data_folder_present()) return 1;
     if (!run_start_up()) return -1;
     while (run_one_frame()) {
     }
     run_shutdown();
-    return 0;
+    return game_exit_status();
 }
 
 bool begin_frame() {

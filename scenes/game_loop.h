@@ -16,6 +16,7 @@ int WinMain(void* instance, void* previous_instance, char* command_line, int sho
 bool run_start_up();    // false when the game library cannot start
 bool run_one_frame();   // false when the loop ends
 void run_shutdown();
+int game_exit_status();         // WinMain's: 1 once a stage map could not be read, else 0
 bool begin_frame();
 bool end_frame();
 void run_frame_scene();         // the scene switch of one frame

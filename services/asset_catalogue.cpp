@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
@@ -53,6 +54,8 @@ int weapon_select_image;
 int briefing_background_image;
 
 namespace {
+
+const char* const DATA_FOLDER = "data";
 
 struct TableShape {
     int* slots;
@@ -452,6 +455,18 @@ const AssetList* asset_list(int index) {
 }
 
 // ---- loaders --------------------------------------------------------------------
+
+bool game_data_folder_present() {
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA(DATA_FOLDER, &entry);
+    const bool present = find != INVALID_HANDLE_VALUE && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    if (!present) {
+        std::fprintf(stderr, "There is no %s/ folder here: start the game inside its game folder "
+                     "(./play.sh makes one)\n", DATA_FOLDER);
+    }
+    return present;
+}
 
 void load_common_assets() {
     snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);

@@ -176,6 +176,9 @@ const AssetList* asset_list(int index);
 
 // ---- loaders ----------------------------------------------------------------
 
+// Whether the game folder holds its "data/" folder; when not, says so on
+// standard error (the game then has nothing to show and does not start).
+bool game_data_folder_present();
 void load_common_assets();
 void unload_common_assets();
 void load_loadout_assets();

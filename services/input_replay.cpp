@@ -3,6 +3,7 @@
 // unpaused play frame.
 #include "services/input_replay.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +21,7 @@ int32_t replay_frame;
 namespace {
 
 constexpr int KEY_COUNT = 256;
+constexpr int REPLAY_PATH_CAPACITY = 1024;
 constexpr int PAD_BIT_COUNT = 16;
 constexpr int JOYPAD_ONE = 1;
 constexpr int HELD_THROUGH_STAGE_START = 2;
@@ -237,18 +239,34 @@ void load_replay_weapons(int16_t* main_weapon, int16_t* special_weapon) {
     if (special_weapon) load_weapon_from_byte(replay_inputs[1], special_weapon);
 }
 
+// The replay goes to a temporary file in the same folder that then replaces
+// the old one: a full disk or a crash never leaves a torn replay under the
+// name, and a replay of that name stays until the new one is whole.
 bool write_replay_file(const char* path) {
     if (!path) return false;
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(replay_inputs, 1, REPLAY_SIZE, file) == size_t(REPLAY_SIZE);
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    char temporary[REPLAY_PATH_CAPACITY];
+    const int length = std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
+    const char* failure = nullptr;
+    FILE* file = nullptr;
+    if (length < 0 || length >= int(sizeof temporary)) {
+        failure = "the name is too long";
+    } else if (!(file = std::fopen(temporary, "wb"))) {
+        failure = std::strerror(errno);
+    } else {
+        const bool written = std::fwrite(replay_inputs, 1, REPLAY_SIZE, file) == size_t(REPLAY_SIZE) &&
+                             std::fflush(file) == 0;
+        if (!written) failure = std::strerror(errno);
+        if (std::fclose(file) != 0 && !failure) failure = std::strerror(errno);
+        if (!failure && std::rename(temporary, path) != 0) failure = std::strerror(errno);
+        if (failure) std::remove(temporary);
+    }
+    if (failure) std::fprintf(stderr, "Cannot save the replay %s: %s\n", path, failure);
+    return failure == nullptr;
 }
 
 void read_replay_file(const char* path) {
     std::memset(replay_inputs, REPLAY_FILL_BYTE, sizeof replay_inputs);
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = path ? file_open_regular(path) : nullptr;
     if (!file) return;
     const size_t got = std::fread(replay_inputs, 1, REPLAY_SIZE, file);
     // fread may leave the bytes past a short read undefined: fill them again.

@@ -90,7 +90,7 @@ bool read_number(FILE* file, long long min, long long max, long long* out) {
 }
 
 bool read_number_file(const char* path, long long min, long long max, long long* out) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = file_open_regular(path);
     if (!file) return false;
     const bool found = read_number(file, min, max, out);
     std::fclose(file);
@@ -126,16 +126,32 @@ int16_t clamp_short(int16_t value, int16_t low, int16_t high) {
     return value < low ? low : value > high ? high : value;
 }
 
+// Reads a group of binding files. A file that is missing, holds no number, or
+// a number out of range or already bound to an earlier action of the group
+// gives its action the default; the other actions keep theirs. An action whose
+// input that default takes gives it up and takes its own default in turn, as
+// the configuration pages swap an input that is taken twice.
 template <int N>
-bool bindings_valid(const BindingFile (&files)[N], int low, int high) {
+void read_binding_group(const BindingFile (&files)[N], int low, int high) {
+    bool mend[N];
     for (int i = 0; i < N; ++i) {
-        const int value = *files[i].binding;
-        if (value < low || value > high) return false;
-        for (int j = 0; j < i; ++j) {
-            if (*files[j].binding == value) return false;  // two actions on one input
+        long long number = 0;
+        mend[i] = !read_number_file(files[i].path, INT32_MIN, INT32_MAX, &number) || number < low || number > high;
+        if (!mend[i]) *files[i].binding = int32_t(number);
+        for (int j = 0; j < i && !mend[i]; ++j) mend[i] = !mend[j] && *files[j].binding == *files[i].binding;
+    }
+    bool defaulted[N] = {};
+    for (int i = 0; i < N; ++i) {
+        if (!mend[i]) continue;
+        *files[i].binding = files[i].default_value;
+        defaulted[i] = true;
+        mend[i] = false;
+        for (int j = 0; j < N; ++j) {
+            if (j == i || defaulted[j] || mend[j] || *files[j].binding != files[i].default_value) continue;
+            mend[j] = true;
+            if (j < i) i = j - 1;  // the next pass takes it
         }
     }
-    return true;
 }
 
 bool valid_difficulty(int difficulty) { return difficulty >= 0 && difficulty < DIFFICULTY_COUNT; }
@@ -152,14 +168,17 @@ void read_settings() {
     read_short(VOLUME_MUSIC_FILE, &music_volume);
     se_volume = clamp_short(se_volume, 0, VOLUME_MAX);
     music_volume = clamp_short(music_volume, 0, VOLUME_MAX);
-    for (const BindingFile& file : PAD_FILES) read_int(file.path, file.binding);
-    for (const BindingFile& file : KEY_FILES) read_int(file.path, file.binding);
-    // Bindings that are missing, out of range or shared by two actions all fall
-    // back together (fire and jump on one bit, both files missing, is one case).
-    if (!bindings_valid(PAD_FILES, PAD_BINDING_MIN, PAD_BINDING_MAX) ||
-        !bindings_valid(KEY_FILES, KEY_BINDING_MIN, KEY_BINDING_MAX)) {
+    // Fire and jump on one joypad bit as read (both files missing, say, in a
+    // fresh folder) set every binding to its default.
+    int32_t fire = pad_bindings[BIND_FIRE], jump = pad_bindings[BIND_JUMP];
+    read_int(PAD_FILES[0].path, &fire);
+    read_int(PAD_FILES[1].path, &jump);
+    if (fire == jump) {
         set_default_bindings();
+        return;
     }
+    read_binding_group(PAD_FILES, PAD_BINDING_MIN, PAD_BINDING_MAX);
+    read_binding_group(KEY_FILES, KEY_BINDING_MIN, KEY_BINDING_MAX);
 }
 
 void write_settings() {

@@ -4,7 +4,9 @@
 # and checks that the per-frame state hashes agree: the gcc and the clang
 # recordings, two playbacks in each build, and each build's playback against
 # the other's recording. A divergence prints the first play frame and the
-# records that differ.
+# records that differ. Then the clang build plays every recorded run of
+# tests/replay_scripts/*.cmake against the committed golden hashes (the gcc
+# build's), as CTest does in the gcc build.
 #
 # Usage: tools/check_replays_across_compilers.sh [gcc build dir] [clang build dir]
 # (defaults build/ and build-clang/; the gcc build must hold replay_runner and
@@ -20,8 +22,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
 cmake -S "$top" -B "$clang_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS=-O2 -DCMAKE_CXX_FLAGS=-O2 \
-  -DZORVATH_TESTS=OFF -DZORVATH_BENCH=OFF -DZORVATH_WERROR=OFF >/dev/null
-cmake --build "$clang_build" -j"$jobs" --target replay_runner 2>&1 | { grep -E "warning:" || true; }
+  -DZORVATH_TESTS=ON -DZORVATH_BENCH=OFF -DZORVATH_WERROR=OFF >/dev/null
+cmake --build "$clang_build" -j"$jobs" --target replay_runner make_standin_data 2>&1 | { grep -E "warning:" || true; }
 
 work="$(mktemp -d /tmp/zorvath_replays_XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -50,4 +52,6 @@ check "clang playback against the gcc recording" \
   "$clang_runner" "$work/game" "$replay" --frames "$frames" --against "$work/gcc_recorded.txt"
 check "gcc playback against the clang recording" \
   "$gcc_runner" "$work/game" "$replay" --frames "$frames" --against "$work/clang_recorded.txt"
+check "clang: every recorded run against its golden hashes" \
+  bash -c "cd '$clang_build' && ctest -R '^replay_' --output-on-failure -j'$jobs' --timeout 1800"
 exit $status

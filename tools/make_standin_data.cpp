@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "tools/ogg_encoder.h"
+#include "tools/standin/art.h"
 #include "tools/standin/maps.h"
 #include "tools/standin/standin_files.h"
 
@@ -95,6 +96,36 @@ void run_every_loader() {
     load_music_set(MUSIC_SET_GAME_OVER);
 }
 
+// What each picture is: every slot a list loads it into, and the rectangles
+// cut out of it with the slots they fill.
+struct Cutout {
+    int x, y, w, h;
+    PictureFacts facts;
+};
+std::map<std::string, std::vector<PictureFacts>> picture_slots;
+std::map<std::string, std::vector<Cutout>> cutouts;
+
+int number_after(const std::string& text, const char* word) {
+    const size_t at = text.find(word);
+    if (at == std::string::npos) return 0;
+    return std::atoi(text.c_str() + at + std::strlen(word));
+}
+
+PictureFacts facts_of(const AssetList& list, const AssetLoad& load, const std::string& path) {
+    PictureFacts facts;
+    facts.path = path;
+    facts.table = load.table;
+    facts.row = load.row;
+    facts.frame = load.frame;
+    const std::string folder = list.folder ? list.folder : "";
+    const std::string where = folder.empty() ? path : folder;
+    facts.stage = number_after(where, "/stage");
+    facts.sheet_set = number_after(where, "/half");
+    if (facts.sheet_set == 0 && facts.stage > 0) facts.sheet_set = facts.stage <= 3 ? 1 : 2;
+    facts.role = sheet_role(facts.table, facts.row, facts.sheet_set, facts.stage);
+    return facts;
+}
+
 // A cut-out needs its source at least as large as its rectangle: walk every
 // list in order, keeping which file each slot was last loaded from.
 void size_cutout_sources() {
@@ -108,12 +139,14 @@ void size_cutout_sources() {
             if (load.kind == LOAD_PICTURE || load.kind == LOAD_SHEET) {
                 asset_load_path(list, load, path, sizeof path);
                 slot_files[slot] = path;
+                picture_slots[path].push_back(facts_of(list, load, path));
             } else if (load.kind == LOAD_CUTOUT) {
                 auto found = slot_files.find(asset_slot(load.source_table, load.source_row, load.source_frame));
                 if (found == slot_files.end()) continue;
                 ImageSpec& shape = images[found->second];
                 shape.width = std::max(shape.width, load.x + load.w);
                 shape.height = std::max(shape.height, load.y + load.h);
+                cutouts[found->second].push_back({load.x, load.y, load.w, load.h, facts_of(list, load, found->second)});
             }
         }
     }
@@ -147,17 +180,7 @@ void collect_manifest() {
 
 // ---- pictures -----------------------------------------------------------------------
 
-constexpr uint32_t MAGENTA = 0xffff00ff;
 constexpr int DEFAULT_PICTURE_SIZE = 64;
-
-struct Canvas {
-    int w, h;
-    std::vector<uint32_t> argb;
-    void fill(int x, int y, int rw, int rh, uint32_t colour) {
-        for (int j = std::max(0, y); j < std::min(h, y + rh); ++j)
-            for (int i = std::max(0, x); i < std::min(w, x + rw); ++i) argb[size_t(j) * w + i] = colour;
-    }
-};
 
 // 3 x 5 digits, one row of bits a line.
 const uint8_t DIGITS[10][5] = {
@@ -254,6 +277,135 @@ Canvas draw_frame_sheet(const std::string& path, const ImageSpec& shape) {
     return canvas;
 }
 
+// ---- pictures drawn by what they are ---------------------------------------------------
+
+enum Kind {
+    KIND_GAUGE, KIND_GAUGE_BARS, KIND_BOARD_PLATE, KIND_FRONT_CHIPS, KIND_BACK_CHIPS, KIND_AREA_PICTURE,
+    KIND_FAR_BACKGROUND, KIND_MIDDLE_BACKGROUND, KIND_ITEMS, KIND_BANNER, KIND_MECH, KIND_ENEMY_BULLET,
+    KIND_EFFECT, KIND_PLAYER_SHOT, KIND_ENEMY, KIND_SCENERY,
+    KIND_PLAIN,  // title and story pictures: numbered cells
+};
+
+bool has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+Kind enemy_kind(const PictureFacts& f) {
+    if (f.table == ASSET_PART && f.row == 42) return KIND_EFFECT;  // the dash flames
+    for (const char* word : {"blast", "flame", "exhaust", "damage", "dust", "discharge", "overlay"})
+        if (has(f.role, word)) return KIND_EFFECT;
+    if (has(f.role, "beam") && !has(f.role, "cannon")) return KIND_ENEMY_BULLET;
+    return KIND_ENEMY;
+}
+
+Kind kind_of(const PictureFacts& f) {
+    switch (f.table) {
+    case ASSET_GAUGE: return KIND_GAUGE;
+    case ASSET_GAUGE_BAR: return KIND_GAUGE_BARS;
+    case ASSET_BOARD: return has(f.path, "board.bmp") ? KIND_BOARD_PLATE : KIND_PLAIN;
+    case ASSET_MAP_FRONT: return KIND_FRONT_CHIPS;
+    case ASSET_MAP_BACK: return f.frame == BACKGROUND_PICTURE_CHIP ? KIND_AREA_PICTURE : KIND_BACK_CHIPS;
+    case ASSET_FAR_BACKGROUND: return has(f.path, "stage5_1") ? KIND_AREA_PICTURE : KIND_FAR_BACKGROUND;
+    case ASSET_MIDDLE_BACKGROUND: return KIND_MIDDLE_BACKGROUND;
+    case ASSET_ITEM_SHEET: return KIND_ITEMS;
+    case ASSET_INFO_BANNER: return KIND_BANNER;
+    case ASSET_PLAYER_DASH: case ASSET_PLAYER_SHIELD_GLOW: case ASSET_EFFECT: return KIND_EFFECT;
+    case ASSET_PLAYER_FLAME: case ASSET_PLAYER_BOOSTER: case ASSET_PLAYER_TORSO: case ASSET_PLAYER_WAIST:
+    case ASSET_PLAYER_LEG: case ASSET_PLAYER_ARM: case ASSET_PLAYER_GUN: case ASSET_PLAYER_POD: return KIND_MECH;
+    case ASSET_ENEMY_BULLET: case ASSET_LASER: return KIND_ENEMY_BULLET;
+    case ASSET_PLAYER_SHOT: case ASSET_LASER_BEAM: return KIND_PLAYER_SHOT;
+    case ASSET_MAP_ENEMY: case ASSET_SPAWNED_UNIT: case ASSET_LAUNCHED_UNIT: case ASSET_PART: return enemy_kind(f);
+    case ASSET_SCENERY: return KIND_SCENERY;
+    default: return KIND_PLAIN;
+    }
+}
+
+// The slot that says most of what a picture is (a play slot before a title one).
+bool ends_with(const std::string& text, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+// The area sheets are loaded by name, not from a list.
+Kind area_kind(const std::string& path) {
+    if (!has(path, "data/map/")) return KIND_PLAIN;
+    if (ends_with(path, "_1.bmp")) return KIND_FRONT_CHIPS;
+    if (ends_with(path, "_2.bmp")) return KIND_BACK_CHIPS;
+    if (ends_with(path, "b2.bmp")) return KIND_MIDDLE_BACKGROUND;
+    if (ends_with(path, "b3.bmp")) return KIND_AREA_PICTURE;
+    if (ends_with(path, "b.bmp") && !has(path, "stage5_1")) return KIND_FAR_BACKGROUND;
+    return KIND_PLAIN;
+}
+
+bool chosen_facts(const std::string& path, PictureFacts& out, Kind& kind) {
+    kind = area_kind(path);
+    out.path = path;
+    auto found = picture_slots.find(path);
+    if (found == picture_slots.end()) return kind != KIND_PLAIN;
+    for (const PictureFacts& f : found->second) {
+        const Kind k = kind_of(f);
+        if (k < kind) {
+            kind = k;
+            out = f;
+        }
+    }
+    return kind != KIND_PLAIN;
+}
+
+void draw_cell_by_kind(Cell& cell, const PictureFacts& facts, Kind kind) {
+    switch (kind) {
+    case KIND_MECH: draw_mech_cell(cell, facts); break;
+    case KIND_ENEMY_BULLET: draw_enemy_bullet_cell(cell, facts); break;
+    case KIND_EFFECT: draw_effect_cell(cell, facts); break;
+    case KIND_PLAYER_SHOT: draw_player_shot_cell(cell, facts); break;
+    case KIND_ENEMY: draw_enemy_cell(cell, facts); break;
+    case KIND_SCENERY: draw_scenery_cell(cell, facts); break;
+    default: break;
+    }
+}
+
+int stage_of_area(const std::string& path) { return number_after(path, "/stage"); }
+
+bool draw_by_kind(const std::string& path, const ImageSpec& shape, Canvas& out) {
+    PictureFacts facts;
+    Kind kind = KIND_PLAIN;
+    if (!chosen_facts(path, facts, kind)) return false;
+    const bool grid = shape.cell_w > 0;
+    const int w = std::max(shape.width, grid ? 1 : DEFAULT_PICTURE_SIZE);
+    const int h = std::max(shape.height, grid ? 1 : DEFAULT_PICTURE_SIZE);
+    switch (kind) {
+    case KIND_GAUGE: out = draw_gauge_frame(w, h); return true;
+    case KIND_GAUGE_BARS: out = draw_gauge_bars(shape.cells, shape.cell_w, shape.cell_h); return true;
+    case KIND_BOARD_PLATE: out = draw_board_plate(w, h); return true;
+    case KIND_FRONT_CHIPS: out = draw_front_chips(stage_of_area(path)); return true;
+    case KIND_BACK_CHIPS: out = draw_back_chips(stage_of_area(path)); return true;
+    case KIND_AREA_PICTURE: out = draw_area_picture(path, w, h); return true;
+    case KIND_FAR_BACKGROUND: out = draw_far_background(stage_of_area(path)); return true;
+    case KIND_MIDDLE_BACKGROUND: out = draw_middle_background(stage_of_area(path)); return true;
+    case KIND_ITEMS: out = draw_item_sheet(w, h); return true;
+    case KIND_BANNER:
+        out = draw_banner_sheet(path, w, h, grid ? shape.cells : 1, grid ? shape.per_row : 1, grid ? shape.cell_w : w,
+                                grid ? shape.cell_h : h);
+        return true;
+    default: break;
+    }
+    out = Canvas(w, h, CLEAR);
+    auto cut = cutouts.find(path);
+    if (cut != cutouts.end()) {  // each rectangle drawn as the slot it fills
+        int index = 0;
+        for (const Cutout& c : cut->second) {
+            Cell cell{&out, c.x, c.y, c.w, c.h, index++, int(cut->second.size())};
+            draw_cell_by_kind(cell, c.facts, kind_of(c.facts) == KIND_PLAIN ? kind : kind_of(c.facts));
+        }
+        return true;
+    }
+    const int cells = grid ? shape.cells : 1, per_row = grid ? shape.per_row : 1;
+    const int cell_w = grid ? shape.cell_w : w, cell_h = grid ? shape.cell_h : h;
+    for (int i = 0; i < cells; ++i) {
+        Cell cell{&out, (i % per_row) * cell_w, (i / per_row) * cell_h, cell_w, cell_h, i, cells};
+        draw_cell_by_kind(cell, facts, kind);
+    }
+    return true;
+}
+
 Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
     const bool grid = shape.cell_w > 0;
     if (grid && is_frame_sheet(path)) return draw_frame_sheet(path, shape);
@@ -263,8 +415,10 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
         const int w = shape.width > 0 ? shape.width : DEFAULT_PICTURE_SIZE;
         const int h = shape.height > 0 ? shape.height : DEFAULT_PICTURE_SIZE;
         if (path != LETTERBOX_STRIP) return draw_frame_picture(path, w, h);
-        return Canvas{w, h, std::vector<uint32_t>(size_t(w) * h, LETTERBOX_BLACK)};
+        return Canvas(w, h, LETTERBOX_BLACK);
     }
+    Canvas drawn;
+    if (draw_by_kind(path, shape, drawn)) return drawn;
     Canvas canvas{std::max(shape.width, grid ? 1 : DEFAULT_PICTURE_SIZE),
                   std::max(shape.height, grid ? 1 : DEFAULT_PICTURE_SIZE), {}};
     canvas.argb.assign(size_t(canvas.w) * canvas.h, MAGENTA);
@@ -335,7 +489,8 @@ bool write_bmp(const std::string& relative, const Canvas& canvas) {
     put_u32(out, 0);
     for (int y = canvas.h - 1; y >= 0; --y) {
         for (int x = 0; x < canvas.w; ++x) {
-            const uint32_t p = canvas.argb[size_t(y) * canvas.w + x];
+            uint32_t p = canvas.argb[size_t(y) * canvas.w + x];
+            if ((p >> 24) < 128) p = MAGENTA;
             out.push_back(p & 0xff);
             out.push_back((p >> 8) & 0xff);
             out.push_back((p >> 16) & 0xff);

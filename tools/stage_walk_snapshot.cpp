@@ -1,6 +1,8 @@
 // Looks at a set piece: plays a stage headless in free play with the mech
 // held at a world x (and kept at full armour), then saves pictures:
 //   stage_walk_snapshot <game folder> <stage> <player x>[,<from frame>,<x>...] <frames> <out prefix> [every [after-midboss]]
+// An x may be written <x>@<y> to hold the mech's y there as well (deep maps,
+// the second area of stage 3).
 // Every `every` frames (default: only the last) the picture is saved as
 // <out prefix>_<frame>.bmp, and the set pieces' state is printed. The mech
 // moves to each later x from its frame on; "after-midboss" starts with the
@@ -59,13 +61,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int stage = std::atoi(argv[2]);
+    constexpr double FREE_Y = -1.0;
     double xs[8] = {std::atof(argv[3])};
+    double ys[8] = {FREE_Y};
+    const auto held_y = [](const char* text) {
+        const char* comma = std::strchr(text, ',');
+        const char* at = std::strchr(text, '@');
+        return at && (!comma || at < comma) ? std::atof(at + 1) : FREE_Y;
+    };
+    ys[0] = held_y(argv[3]);
     int from[8] = {0};
     int moves = 1;
     for (const char* at = std::strchr(argv[3], ','); at && moves < 8; ++moves) {
         from[moves] = std::atoi(at + 1);
         at = std::strchr(at + 1, ',');
         xs[moves] = at ? std::atof(at + 1) : xs[moves - 1];
+        ys[moves] = at ? held_y(at + 1) : ys[moves - 1];
         at = at ? std::strchr(at + 1, ',') : nullptr;
     }
     const int frames = std::atoi(argv[4]);
@@ -84,7 +95,12 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int i = 1; i <= frames && scene == SCENE_PLAY; ++i) {
         for (int m = 0; m < moves; ++m) {
-            if (i >= from[m]) player.x = xs[m];
+            if (i < from[m]) continue;
+            player.x = xs[m];
+            if (ys[m] >= 0.0) {
+                player.y = ys[m];
+                player.vy = 0.0;
+            }
         }
         player.hit_points = FULL_ARMOUR;
         run_one_frame();

@@ -61,8 +61,10 @@ int32_t decoded_or(const FmfReader& reader, int layer, int c, int r, int chips_p
     return decode_cell(reader.fmf_get_cell(layer, c, r), chips_per_row, &value) ? value : empty;
 }
 
-bool fits(const FmfReader& reader, int max_columns, int max_rows) {
-    return reader.fmf_get_width() <= uint32_t(max_columns) && reader.fmf_get_height() <= uint32_t(max_rows);
+// The game cannot go on without its map: it says which file, then quits.
+bool refuse_map(const char* path) {
+    std::fprintf(stderr, "Cannot read the stage map %s: missing, unreadable or not an FMF map that fits\n", path);
+    return false;
 }
 
 void reset_markers() {
@@ -187,7 +189,7 @@ void FmfReader::fmf_close() {
 
 void FmfReader::fmf_destroy() { fmf_close(); }
 
-int FmfReader::fmf_open(const char* path) {
+int FmfReader::fmf_open(const char* path, uint32_t max_width, uint32_t max_height) {
     fmf_close();
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -203,11 +205,18 @@ int FmfReader::fmf_open(const char* path) {
         chip_height = header[17];
         layer_count = header[18];
         bits_per_cell = header[19];
-        // A size beyond the end of the file can only be a short read.
-        const DWORD file_size = GetFileSize(file, nullptr);
-        if (file_size != INVALID_FILE_SIZE_VALUE && data_size > file_size - FMF_HEADER_BYTES) ok = false;
+        // Sides beyond the map arrays, or a block beyond the end of the file,
+        // are refused before anything is allocated.
+        DWORD high = 0;
+        const DWORD low = GetFileSize(file, &high);
+        const uint64_t file_size = low == INVALID_FILE_SIZE_VALUE ? 0 : (uint64_t(high) << 32) | low;
+        ok = width <= max_width && height <= max_height && file_size >= FMF_HEADER_BYTES &&
+             data_size <= file_size - FMF_HEADER_BYTES;
     }
     if (ok) {
+        // No cell lies past the layers the header counts: the rest is never read.
+        const uint64_t layers_bytes = uint64_t(layer_count) * width * height * (bits_per_cell == 8 ? 1 : 2);
+        if (data_size > layers_bytes) data_size = uint32_t(layers_bytes);
         data = static_cast<uint8_t*>(std::malloc(data_size ? data_size : 1));
         ok = data && read_exactly(file, data, data_size);
     }
@@ -252,9 +261,9 @@ bool read_background_map(int s, int area) {
     char path[PATH_SIZE];
     std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%db.fmf", s, area, s);
     // A map larger than the arrays is refused like a bad file.
-    if (!reader.fmf_open(path) || !fits(reader, BACKGROUND_MAX_COLUMNS, BACKGROUND_MAX_ROWS)) {
+    if (!reader.fmf_open(path, BACKGROUND_MAX_COLUMNS, BACKGROUND_MAX_ROWS)) {
         reader.fmf_destroy();
-        return false;
+        return refuse_map(path);
     }
     background_columns = int16_t(reader.fmf_get_width());
     background_rows = int16_t(reader.fmf_get_height());
@@ -276,9 +285,9 @@ bool read_main_map(int stage, int area, bool chip_layers) {
     reader.fmf_init();
     char path[PATH_SIZE];
     std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%d.fmf", stage, area, stage);
-    if (!reader.fmf_open(path) || !fits(reader, MAP_MAX_COLUMNS, MAP_MAX_ROWS)) {
+    if (!reader.fmf_open(path, MAP_MAX_COLUMNS, MAP_MAX_ROWS)) {
         reader.fmf_destroy();
-        return false;
+        return refuse_map(path);
     }
     map_columns = int16_t(reader.fmf_get_width());
     map_rows = int16_t(reader.fmf_get_height());

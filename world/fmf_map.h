@@ -51,7 +51,8 @@ public:
     uint8_t* data;
 
     void fmf_init();
-    int fmf_open(const char* path);           // 1, or 0 for a missing or bad file
+    // 1, or 0 for a missing or bad file or one with sides over the maxima.
+    int fmf_open(const char* path, uint32_t max_width = UINT32_MAX, uint32_t max_height = UINT32_MAX);
     void fmf_close();
     const uint8_t* fmf_get_layer(int layer) const;
     int fmf_get_cell(int layer, int x, int y) const;  // -1 outside the map or the data read

@@ -148,6 +148,63 @@ TEST_F(PlatformFiles, CreateFileRefusesMissingFilesAndFolders) {
     EXPECT_FALSE(CloseHandle(nullptr));
 }
 
+// A named pipe with no writer blocks a plain open() for good; every reader
+// refuses it (and a folder) at once. The alarm ends a run that hangs.
+TEST_F(PlatformFiles, PipesAndFoldersAreRefusedWithoutWaiting) {
+    const std::string pipe = folder + "/pipe.dat";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string plain = write("plain.dat", "12\r\n");
+    alarm(20);
+    for (const std::string& path : {pipe, folder}) {
+        SCOPED_TRACE(path);
+        long size = 5;
+        EXPECT_EQ(file_open_regular_fd(path.c_str()), -1);
+        EXPECT_EQ(file_open_regular(path.c_str()), nullptr);
+        EXPECT_EQ(file_read_whole(path.c_str(), 100, &size), nullptr);
+        EXPECT_EQ(size, 0);
+        EXPECT_EQ(file_open(path.c_str(), 0), 0);
+        EXPECT_EQ(snd_load(path.c_str()), -1);
+        EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr),
+                  INVALID_HANDLE_VALUE);
+    }
+    alarm(0);
+    long size = 0;
+    unsigned char* bytes = file_read_whole(plain.c_str(), 100, &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), size), "12\r\n");
+    std::free(bytes);
+    EXPECT_EQ(file_read_whole(plain.c_str(), 3, &size), nullptr);  // over the limit
+    std::FILE* file = file_open_regular(plain.c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fgetc(file), '1');
+    std::fclose(file);
+}
+
+int count_of(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+}
+
+// Missing scripts and sounds are still skipped, but each is named once.
+TEST_F(PlatformFiles, MissingScriptsAndSoundsAreNamedOnceOnStandardError) {
+    const std::string script = folder + "/demo9.txt";
+    const std::string sound = folder + "/missing.wav";
+    const std::string empty = write("empty.wav", "");
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(file_open(script.c_str(), 0), 0);
+        EXPECT_EQ(snd_load(sound.c_str()), -1);
+        EXPECT_EQ(snd_load(empty.c_str()), -1);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(said, script), 1) << said;
+    EXPECT_EQ(count_of(said, sound), 1) << said;
+    EXPECT_EQ(count_of(said, empty), 1) << said;
+    EXPECT_EQ(count_of(said, "text script"), 1) << said;
+}
+
 // The whole listing of a pattern: (name, is a directory) pairs in order.
 std::vector<std::pair<std::string, bool>> list(const std::string& pattern) {
     std::vector<std::pair<std::string, bool>> entries;

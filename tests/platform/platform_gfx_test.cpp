@@ -2,6 +2,7 @@
 // the software renderer: every check reads real pixels of the back screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx_shared.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 
@@ -424,8 +426,39 @@ std::string write_bmp_header(const char* name, int32_t w, int32_t h) {
 
 uint32_t all_solid(int, int) { return SOLID; }
 
+// A valid one-bit grey PNG of w x h (written a row at a time: a few KB on disk).
+std::string write_grey_png(const char* name, int w, int h) {
+    const std::string path = temp_folder() + "/" + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, w, h, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row((w + 7) / 8, 0);
+    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return path;
+}
+
+// The first `keep` bytes of a picture file, as another file.
+std::string cut_short(const std::string& from, const char* name, long keep) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    std::vector<unsigned char> bytes(static_cast<size_t>(keep));
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    const std::string path = temp_folder() + "/" + name;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, got, out);
+    std::fclose(out);
+    return path;
+}
+
 TEST_F(PlatformGfx, OversizedPicturesAreRefusedLikeMissingFiles) {
-    const std::vector<uint32_t> wide_row(16385, 0xff3c64c8u);
+    const std::vector<uint32_t> wide_row(8193, 0xff3c64c8u);
     const struct {
         std::string path;
         int w, h;  // 0 x 0: refused
@@ -433,10 +466,12 @@ TEST_F(PlatformGfx, OversizedPicturesAreRefusedLikeMissingFiles) {
         {write_bmp_header("huge_header.bmp", 16777280, 44), 0, 0},
         {write_bmp_header("huge_top_down.bmp", 44, -16777280), 0, 0},
         {write_bmp_header("negative_width.bmp", -44, 44), 0, 0},
-        {write_bmp("limit_wide.bmp", 16384, 1, all_solid), 16384, 1},
-        {write_bmp("over_wide.bmp", 16385, 1, all_solid), 0, 0},
-        {write_bmp("over_tall.bmp", 1, 16385, all_solid), 0, 0},
-        {write_png("over_wide.png", 16385, 1, wide_row.data()), 0, 0},
+        {write_bmp("limit_wide.bmp", 8192, 1, all_solid), 8192, 1},
+        {write_bmp("over_wide.bmp", 8193, 1, all_solid), 0, 0},
+        {write_bmp("over_tall.bmp", 1, 8193, all_solid), 0, 0},
+        {write_png("over_wide.png", 8193, 1, wide_row.data()), 0, 0},
+        {write_grey_png("limit_pixels.png", 4096, 4096), 4096, 4096},
+        {write_grey_png("over_pixels.png", 4096, 4097), 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -459,6 +494,107 @@ TEST_F(PlatformGfx, OversizedPicturesAreRefusedLikeMissingFiles) {
         gfx_delete_image(cells[0]);
         gfx_delete_image(cells[1]);
     }
+}
+
+std::vector<unsigned char> file_bytes(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(file);
+    return bytes;
+}
+
+// A file shorter than its header's sides need is refused from the header,
+// before its pixels are allocated; whole files of the same sides are kept.
+TEST_F(PlatformGfx, PictureFilesShorterThanTheirHeadersClaimAreRefused) {
+    const std::string bmp = write_bmp("whole.bmp", 300, 200, all_solid);
+    const std::string grey = write_grey_png("whole.png", 4000, 4000);
+    const std::vector<uint32_t> pixels(64 * 64, 0xff102030u);
+    const std::string rgba = write_png("whole_rgba.png", 64, 64, pixels.data());
+    const long bmp_size = static_cast<long>(file_bytes(bmp).size());
+    const long grey_size = static_cast<long>(file_bytes(grey).size());
+    const struct {
+        std::string path;
+        bool fits;
+    } cases[] = {
+        {bmp, true},
+        {cut_short(bmp, "one_row_short.bmp", bmp_size - 300 * 3), false},
+        {cut_short(bmp, "header_only.bmp", 54), false},
+        {grey, true},
+        {rgba, true},
+        {cut_short(grey, "grey_kilobyte.png", grey_size < 1024 ? grey_size / 2 : 1024), false},
+        {cut_short(grey, "grey_header.png", 33), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<unsigned char> bytes = file_bytes(c.path);
+        EXPECT_EQ(gfx_picture_file_fits(bytes.data(), bytes.size()), c.fits);
+        const int handle = gfx_load_image(c.path.c_str());
+        EXPECT_EQ(handle > 0, c.fits);
+        gfx_delete_image(handle);
+    }
+    const std::vector<unsigned char> header = file_bytes(grey);
+    const PictureHeader claimed = gfx_read_picture_header(header.data(), header.size());
+    EXPECT_EQ(claimed.kind, PICTURE_PNG);
+    EXPECT_EQ(claimed.w, 4000);
+    EXPECT_EQ(claimed.h, 4000);
+}
+
+int count_of(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+}
+
+// Pictures that cannot be loaded are skipped as before, each named once; a
+// named pipe in place of one is refused at once (the alarm ends a hang).
+TEST_F(PlatformGfx, UnloadablePicturesAreNamedOnceAndPipesRefused) {
+    const std::string missing = temp_folder() + "/named_missing.bmp";
+    const std::string cut = cut_short(write_bmp("named_whole.bmp", 40, 40, all_solid), "named_cut.bmp", 100);
+    const std::string pipe = temp_folder() + "/named_pipe.png";
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    alarm(20);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        for (const std::string& path : {missing, cut, pipe}) {
+            int cells[2] = {5, 5};
+            EXPECT_EQ(gfx_load_image(path.c_str()), -1);
+            EXPECT_EQ(gfx_load_image_cells(path.c_str(), 2, 2, 1, 4, 4, cells), -1);
+        }
+    }
+    const char* paths[] = {missing.c_str(), pipe.c_str()};
+    gfx_predecode_images(paths, 2);
+    EXPECT_EQ(gfx_load_image(pipe.c_str()), -1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    alarm(0);
+    for (const std::string& path : {missing, cut, pipe}) EXPECT_EQ(count_of(said, path + ":"), 1) << said;
+}
+
+// Each decode thread that loads a BMP leaves SDL per-thread state behind
+// unless it is released as the thread ends: many predecodes keep the heap flat.
+TEST_F(PlatformGfx, PredecodeThreadsLeaveNoMemoryBehind) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) {
+        files.push_back(write_bmp(("threads" + std::to_string(i) + ".bmp").c_str(), 2, 2, all_solid));
+    }
+    const char* paths[6];
+    for (int i = 0; i < 6; ++i) paths[i] = files[i].c_str();
+    const auto in_use = [] { return static_cast<long>(mallinfo2().uordblks); };
+    for (int round = 0; round < 4; ++round) gfx_predecode_images(paths, 6);
+    const long before = in_use();
+    constexpr int ROUNDS = 300;
+    for (int round = 0; round < ROUNDS; ++round) gfx_predecode_images(paths, 6);
+    gfx_predecode_images(nullptr, 0);
+    // SDL's state is some 60 bytes a thread, and every round starts at least one.
+    // A busy machine may still be ending the last threads: a leak stays, so
+    // waiting a little for them cannot hide one.
+    long grown = in_use() - before;
+    for (int wait = 0; wait < 50 && grown >= ROUNDS * 16L; ++wait) {
+        usleep(20000);
+        grown = in_use() - before;
+    }
+    EXPECT_LT(grown, ROUNDS * 16L);
 }
 
 uint32_t keyed_green_left(int x, int) { return x < 8 ? GREEN : SOLID; }

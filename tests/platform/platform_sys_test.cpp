@@ -141,6 +141,43 @@ TEST(PlatformSysWindow, SecondCopyDoesNotStart) {
     sys_release_instance_lock();
 }
 
+// A second copy says the game is running and where its lock file is; the file
+// goes when the lock is released, so headless runs leave none behind.
+TEST(PlatformSysWindow, ASecondCopySaysWhereTheLockIsAndTheFileGoesWithTheLock) {
+    start_headless("PlatformSysLockFile");
+    ASSERT_TRUE(sys_acquire_instance_lock("PlatformSysLockFile"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(sys_acquire_instance_lock("PlatformSysLockFile"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string lead = "The game is already running (its lock file is ";
+    ASSERT_EQ(said.rfind(lead, 0), 0u) << said;
+    const size_t end = said.find(")\n");
+    ASSERT_NE(end, std::string::npos) << said;
+    const std::string path = said.substr(lead.size(), end - lead.size());
+    EXPECT_NE(path.find("PlatformSysLockFile"), std::string::npos) << path;
+    EXPECT_EQ(access(path.c_str(), F_OK), 0) << path;
+    sys_release_instance_lock();
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << path << " is left behind";
+    ASSERT_EQ(sys_init(), 0);  // the same through the library's start and end
+    EXPECT_EQ(access(path.c_str(), F_OK), 0) << path;
+    sys_end();
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << path << " is left behind";
+}
+
+// A display that cannot show the start-up question: one line says so, and the
+// answer is No (a window).
+TEST(PlatformSysWindow, AStartUpQuestionThatCannotBeShownIsNamedInOneLine) {
+    platform_test_use_headless_drivers();
+    platform_test_fail_message_box(true);
+    ::testing::internal::CaptureStderr();
+    const int answer = MessageBoxA(nullptr, "FULL SCREEN GO", "?", MB_YESNO | MB_ICONQUESTION);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    platform_test_fail_message_box(false);
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_NE(said.find("The start-up question cannot be shown"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
 class PlatformSysRunning : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -275,7 +312,7 @@ TEST(PlatformSysStartUp, WithoutADisplayTheGameSaysSoAndExits) {
     const std::string errors = std::string(folder) + "/stderr.txt";
     // No display variables and no driver named: what a login over SSH sees.
     // The lock goes in the folder too, clear of a copy being played.
-    const std::string command = std::string("cd '") + folder + "' && env -i PATH=/usr/bin:/bin TMPDIR='" + folder +
+    const std::string command = std::string("cd '") + folder + "' && mkdir data && env -i PATH=/usr/bin:/bin TMPDIR='" + folder +
                                 "' timeout 60 '" + ZORVATH_BUILD_DIR + "/zorvath' >/dev/null 2>'" + errors + "'";
     const int status = std::system(command.c_str());
     const std::string text = read_text_file(errors);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -352,6 +353,22 @@ TEST_F(LoopTest, ClosedWindowEndsTheLoop) {
     EXPECT_FALSE(run_one_frame());
 }
 
+// A stage whose map cannot be read quits the game (the scene flow is kept),
+// names the file and makes the exit status a failure.
+TEST_F(LoopTest, AMissingStageMapQuitsWithAFailureAndSaysWhich) {
+    boot();
+    EXPECT_EQ(game_exit_status(), 0);
+    demo_replay_playing = 0;
+    stage_number = 1;
+    scene = SCENE_STAGE_LOAD;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(run_one_frame());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scene, SCENE_QUIT);
+    EXPECT_NE(said.find("Cannot read the stage map data/map/stage1_1/"), std::string::npos) << said;
+    EXPECT_EQ(game_exit_status(), 1);
+}
+
 // ---- pacing --------------------------------------------------------------------
 
 TEST_F(LoopTest, FirstFrameDoesNotWait) {
@@ -418,6 +435,26 @@ TEST_F(LoopTest, FastForwardPresentsOneFrameInEight) {
     ASSERT_TRUE(run_one_frame());
     EXPECT_EQ(fast_forward, 0);
     EXPECT_EQ(fast_forward_phase, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Started where there is no data/ folder, the game says so and exits with a
+// failure before it opens anything.
+TEST(LoopStart, NoDataFolderEndsTheGameAtOnceWithAFailure) {
+    test_support::TempFolder folder;
+    test_support::ScopedWorkingFolder inside;
+    ASSERT_TRUE(folder.make("zorvath-no-data-"));
+    ASSERT_TRUE(inside.enter(folder.path()));
+    ::testing::internal::CaptureStderr();
+    const int status = WinMain(nullptr, nullptr, nullptr, 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("no data/ folder"), std::string::npos) << said;
+    EXPECT_TRUE(inside.leave());
+    folder.remove();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // hold counting, pause and playback rules, key merges, recording and playback
 // of the replay buffer, the weapon bytes and the replay files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -503,8 +504,42 @@ TEST(ReplayFiles, WriteReplacesAFileWithTheWholeBuffer) {
     std::memset(replay_inputs, 0, sizeof replay_inputs);
     read_replay_file(path.c_str());
     EXPECT_EQ(std::memcmp(replay_inputs, saved.data(), REPLAY_SIZE), 0);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));  // no temporary left behind
     std::remove(path.c_str());
     EXPECT_FALSE(write_replay_file("/nonexistent-folder/replay/x.rpy"));
+}
+
+// A save that cannot be finished leaves the replay of that name as it was, and
+// says so on standard error.
+TEST(ReplayFiles, AFailedSaveKeepsTheOldReplayAndSaysSo) {
+    const std::string path = ::testing::TempDir() + "zorvath_kept_" + std::to_string(getpid()) + ".rpy";
+    FILE* old = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs("the older replay", old);
+    std::fclose(old);
+    std::filesystem::create_directory(path + ".tmp");  // the new contents cannot be written
+    std::memset(replay_inputs, 0x11, sizeof replay_inputs);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(write_replay_file(path.c_str()));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_EQ(std::filesystem::file_size(path), uintmax_t(16));
+    std::filesystem::remove(path + ".tmp");
+    EXPECT_TRUE(write_replay_file(path.c_str()));
+    EXPECT_EQ(std::filesystem::file_size(path), uintmax_t(REPLAY_SIZE));
+    std::remove(path.c_str());
+}
+
+// A named pipe in place of a replay is not waited on: it reads as missing.
+TEST(ReplayFiles, APipeReadsAsAMissingFile) {
+    const std::string path = ::testing::TempDir() + "zorvath_pipe_" + std::to_string(getpid()) + ".rpy";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::memset(replay_inputs, 0, sizeof replay_inputs);
+    alarm(20);  // a read that waits ends the run
+    read_replay_file(path.c_str());
+    alarm(0);
+    std::remove(path.c_str());
+    for (int i = 0; i < REPLAY_SIZE; ++i) ASSERT_EQ(replay_inputs[i], 48) << i;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // range and overflow rules, the binding fallback, the write-then-read round
 // trip, the normal-game-only writers, the folders, and the screenshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -157,29 +159,47 @@ TEST_F(SettingsRead, OneMissingScoreFileLeavesTheOthersRead) {
     EXPECT_EQ(screenshot_number, 17);
 }
 
-TEST_F(SettingsRead, BindingsAreTakenOnlyWhenInRangeAndDistinct) {
+// A bad binding file mends only its own action; only fire and jump read on one
+// joypad bit set every binding to its default.
+TEST_F(SettingsRead, ABadBindingFileGivesOnlyItsOwnActionTheDefault) {
     const int custom_pads[5] = {9, 15, 4, 12, 6};
     const int custom_keys[11] = {30, 32, 17, 31, 57, 28, 42, 29, 88, 14, 255};
+    constexpr int MISSING = INT_MIN;
+    struct Change {
+        int file;  // -1: none
+        int value;  // MISSING: file removed
+    };
+    const Change none = {-1, 0};
     struct Case {
         const char* name;
-        int pad_file;   // -1: none changed
-        int pad_value;  // -1: file removed
-        int key_file;
-        int key_value;
-        bool taken;
+        Change pad[2], key[2];              // the files changed from the custom set
+        Change pad_after[2], key_after[2];  // the actions that read otherwise than their files
+        bool all_defaults;
     } cases[] = {
-        {"custom set", -1, 0, -1, 0, true},
-        {"fire and jump on one bit", 1, 9, -1, 0, false},
-        {"shield and screenshot on one bit", 4, 4, -1, 0, false},
-        {"a direction bit", 2, 3, -1, 0, false},
-        {"a bit above 15", 3, 16, -1, 0, false},
-        {"a missing pad file", 2, -1, -1, 0, false},
-        {"two actions on one key", -1, 0, 9, 57, false},
-        {"key code 0", -1, 0, 0, 0, false},
-        {"key code 256", -1, 0, 10, 256, false},
-        {"a negative key code", -1, 0, 3, -30, false},
-        {"a missing key file", -1, 0, 6, -1, false},
-        {"escape bound", -1, 0, 9, 1, true},
+        {"custom set", {none, none}, {none, none}, {none, none}, {none, none}, false},
+        {"fire and jump on one bit", {{1, 9}, none}, {none, none}, {none, none}, {none, none}, true},
+        {"fire and jump files missing", {{0, MISSING}, {1, MISSING}}, {none, none}, {none, none}, {none, none}, true},
+        {"screenshot on shield's bit", {{4, 4}, none}, {none, none}, {{4, 8}, none}, {none, none}, false},
+        // Shield's default is screenshot's bit: screenshot takes its own default.
+        {"a direction bit", {{2, 3}, none}, {none, none}, {{2, 6}, {4, 8}}, {none, none}, false},
+        {"conf2.dat holding -5", {{2, -5}, none}, {none, none}, {{2, 6}, {4, 8}}, {none, none}, false},
+        {"a bit above 15", {{3, 16}, none}, {none, none}, {{3, 7}, none}, {none, none}, false},
+        {"a missing pad file", {{2, MISSING}, none}, {none, none}, {{2, 6}, {4, 8}}, {none, none}, false},
+        {"two actions on one key", {none, none}, {{9, 57}, none}, {none, none}, {{9, 19}, none}, false},
+        {"key code 0", {none, none}, {{0, 0}, none}, {none, none}, {{0, 75}, none}, false},
+        {"key code 256", {none, none}, {{10, 256}, none}, {none, none}, {{10, 16}, none}, false},
+        {"a negative key code", {none, none}, {{3, -30}, none}, {none, none}, {{3, 80}, none}, false},
+        {"a missing key file", {none, none}, {{6, MISSING}, none}, {none, none}, {{6, 46}, none}, false},
+        // Left's default is jump's key: jump gives it up for its own default.
+        {"a default already bound", {none, none}, {{0, MISSING}, {5, 75}}, {none, none}, {{0, 75}, {5, 45}},
+         false},
+        {"escape bound", {none, none}, {{9, 1}, none}, {none, none}, {none, none}, false},
+    };
+    const auto change = [](const Change& c, std::string (*file)(int), int* values) {
+        if (c.file < 0) return;
+        if (c.value == MISSING) fs::remove(file(c.file));
+        else write_text(file(c.file), std::to_string(c.value));
+        values[c.file] = c.value;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,22 +207,35 @@ TEST_F(SettingsRead, BindingsAreTakenOnlyWhenInRangeAndDistinct) {
         std::memcpy(pads, custom_pads, sizeof pads);
         std::memcpy(keys, custom_keys, sizeof keys);
         write_bindings(pads, keys);
-        if (c.pad_file >= 0) {
-            if (c.pad_value < 0) fs::remove(pad_file(c.pad_file));
-            else write_text(pad_file(c.pad_file), std::to_string(c.pad_value));
-            pads[c.pad_file] = c.pad_value;
-        }
-        if (c.key_file >= 0) {
-            if (c.key_value < 0 && c.key_value != -30) fs::remove(key_file(c.key_file));
-            else write_text(key_file(c.key_file), std::to_string(c.key_value));
-            keys[c.key_file] = c.key_value;
-        }
+        for (const Change& p : c.pad) change(p, pad_file, pads);
+        for (const Change& k : c.key) change(k, key_file, keys);
         std::memset(pad_bindings + 4, 0, sizeof(int32_t) * 6);
         std::memset(key_bindings, 0, sizeof key_bindings);
         read_settings();
-        if (c.taken) expect_bindings(pads, keys);
-        else expect_bindings(DEFAULT_PADS, DEFAULT_KEYS);
+        if (c.all_defaults) {
+            expect_bindings(DEFAULT_PADS, DEFAULT_KEYS);
+            continue;
+        }
+        for (const Change& after : c.pad_after) {
+            if (after.file >= 0) pads[after.file] = after.value;
+        }
+        for (const Change& after : c.key_after) {
+            if (after.file >= 0) keys[after.file] = after.value;
+        }
+        expect_bindings(pads, keys);
     }
+}
+
+// A named pipe in place of a settings file is not waited on: it reads as missing.
+TEST_F(SettingsRead, APipeReadsAsAMissingFile) {
+    ASSERT_EQ(mkfifo("Option/volumese.dat", 0600), 0);
+    write_text("Option/volumemusic.dat", "40\r\n");
+    se_volume = 3;
+    alarm(20);  // a read that waits ends the run
+    read_settings();
+    alarm(0);
+    EXPECT_EQ(se_volume, 3);
+    EXPECT_EQ(music_volume, 40);
 }
 
 TEST_F(SettingsRead, NoFilesGiveSilenceAndTheDefaults) {
@@ -264,6 +297,19 @@ TEST_F(SettingsWrite, EverythingSurvivesAWriteAndARead) {
         EXPECT_EQ(stage_progress[d], 2 + d);
     }
     EXPECT_EQ(screenshot_number, 42);
+}
+
+// Leaving the configuration page writes the mended binding and keeps the rest.
+TEST_F(SettingsWrite, AMendedBindingIsWrittenAndTheOthersKept) {
+    const int pads[5] = {9, 15, 10, 12, 11};
+    const int keys[11] = {30, 32, 17, 31, 57, 28, 42, 29, 88, 14, 255};
+    write_bindings(pads, keys);
+    write_text(pad_file(2), "-5\r\n");
+    read_settings();
+    write_settings();
+    EXPECT_EQ(read_text(pad_file(2)), "6\r\n");
+    for (int i : {0, 1, 3, 4}) EXPECT_EQ(read_text(pad_file(i)), std::to_string(pads[i]) + "\r\n") << i;
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(read_text(key_file(i)), std::to_string(keys[i]) + "\r\n") << i;
 }
 
 TEST_F(SettingsWrite, SharedFireAndJumpBitWritesNothing) {

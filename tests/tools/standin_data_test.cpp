@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "services/asset_catalogue.h"
+#include "services/hud_font.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
@@ -20,6 +25,8 @@
 #include "enemies/actor_driver.h"
 #include "records/actor_pools.h"
 #include "records/game_state.h"
+#include "records/ids.h"
+#include "records/run_state.h"
 #include "world/stage_load.h"
 
 namespace {
@@ -450,6 +457,184 @@ TEST_F(StandinData, StageOneHoldsItsSetPiecesWhereTheyPlay) {
     EXPECT_GE(scroll_limit_right[1], 10520 + 640);
     unload_stage_assets();
     unload_enemy_half_assets();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t UNDER = 0x0ac81e;  // a colour no stand-in picture uses
+
+// The share of an image's pixels (those that fit on the screen) through which
+// what lies under it shows.
+double clear_share(int handle) {
+    int w = 0, h = 0;
+    if (gfx_get_image_size(handle, &w, &h) != 0 || w <= 0 || h <= 0) return -1;
+    gfx_set_blend_mode(BLEND_NONE, 0);
+    gfx_draw_box(0, 0, 640, 480, gfx_make_color(10, 200, 30), 1);
+    gfx_draw_image(0, 0, handle, 1);
+    static uint32_t screen[640 * 480];
+    platform_test_read_screen(screen);
+    w = std::min(w, 640);
+    h = std::min(h, 480);
+    int clear = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) clear += (screen[y * 640 + x] & 0xffffff) == UNDER;
+    return double(clear) / (w * h);
+}
+
+bool corners_clear(int handle) {
+    int w = 0, h = 0;
+    gfx_get_image_size(handle, &w, &h);
+    clear_share(handle);
+    w = std::min(w, 640);
+    h = std::min(h, 480);
+    for (const int x : {0, w - 1})
+        for (const int y : {0, h - 1})
+            if ((platform_test_read_pixel(x, y) & 0xffffff) != UNDER) return false;
+    return true;
+}
+
+struct SheetTable {
+    const char* name;
+    const int* slots;
+    int count;
+    double least_clear;  // every loaded cell lets at least this share show through
+};
+
+// Sprites stand on the field: every cell of every sprite table is mostly
+// clear around its shape, its corners clear; a background cell is opaque.
+TEST_F(StandinData, SpriteCellsAreMostlyClearAndBackgroundsOpaque) {
+    load_common_assets();
+    player.main_weapon = 1;
+    player.special_weapon = 1;
+    load_loadout_assets();
+    ASSERT_TRUE(load_stage_area(1, 1));
+    const SheetTable tables[] = {
+        {"mech torso", player_torso_images, PLAYER_TORSO_IMAGE_COUNT, 0.4},
+        {"mech legs", &player_leg_images[0][0], 2 * PLAYER_LEG_IMAGE_FRAMES, 0.4},
+        {"mech arms", &player_arm_images[0][0], 2 * PLAYER_ARM_IMAGE_CELLS, 0.4},
+        {"mech gun", player_gun_images, PLAYER_GUN_IMAGE_COUNT, 0.4},
+        {"mech pod", player_pod_images, PLAYER_POD_IMAGE_COUNT, 0.4},
+        {"map enemies", &map_enemy_images[0][0], MAP_ENEMY_IMAGE_ROWS * ACTOR_IMAGE_FRAMES, 0.2},
+        {"spawned units", &spawned_unit_images[0][0], SPAWNED_UNIT_IMAGE_ROWS * ACTOR_IMAGE_FRAMES, 0.2},
+        {"launched units", &launched_unit_images[0][0], LAUNCHED_UNIT_IMAGE_ROWS * ACTOR_IMAGE_FRAMES, 0.2},
+        {"parts", &part_images[0][0], PART_IMAGE_ROWS * ACTOR_IMAGE_FRAMES, 0.2},
+        {"scenery", &scenery_images[0][0], SCENERY_IMAGE_ROWS * ACTOR_IMAGE_FRAMES, 0.2},
+        {"effects", &effect_images[0][0], EFFECT_IMAGE_ROWS * EFFECT_IMAGE_FRAMES, 0.2},
+        {"enemy bullets", &enemy_bullet_images[0][0], ENEMY_BULLET_IMAGE_ROWS * ENEMY_BULLET_IMAGE_FRAMES, 0.4},
+        {"player shots", &player_shot_images[0][0][0], SHOT_IMAGE_KINDS * SHOT_IMAGE_LEVELS * SHOT_IMAGE_FRAMES, 0.4},
+    };
+    for (const SheetTable& table : tables) {
+        SCOPED_TRACE(table.name);
+        int checked = 0;
+        for (int i = 0; i < table.count; ++i) {
+            const int handle = table.slots[i];
+            if (handle <= 0) continue;
+            ++checked;
+            EXPECT_GE(clear_share(handle), table.least_clear) << "cell " << i;
+            EXPECT_TRUE(corners_clear(handle)) << "cell " << i;
+        }
+        EXPECT_GT(checked, 0);
+    }
+    // The far background and the ground are solid.
+    for (int chip = 0; chip < 8 * 12; ++chip) EXPECT_EQ(clear_share(far_background_images[chip]), 0.0) << chip;
+    EXPECT_EQ(clear_share(map_back_images[1]), 0.0);      // the ground's top
+    EXPECT_EQ(clear_share(map_back_images[48]), 0.0);     // the ground below it
+    EXPECT_GT(clear_share(map_back_images[4]), 0.2);      // a slope leaves air above it
+    EXPECT_LT(clear_share(map_back_images[4]), 0.8);
+    unload_stage_assets();
+    unload_enemy_half_assets();
+    unload_common_assets();
+}
+
+bool colour_is(uint32_t pixel, int want_r, int want_g, int want_b) {
+    const int channels[3] = {int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)};
+    const int want[3] = {want_r, want_g, want_b};
+    for (int k = 0; k < 3; ++k) {
+        if (want[k] && channels[k] < 150) return false;
+        if (!want[k] && channels[k] > 120) return false;
+    }
+    return true;
+}
+
+// The board as the game draws it, frame and overlays last: each bar shows in
+// its colour along its whole length, and the numbers and the ENEMY label show.
+TEST_F(StandinData, TheBoardShowsItsBarsNumbersAndEnemyLabel) {
+    load_common_assets();
+    stage_number = 1;
+    player.hit_points = FULL_ARMOUR;
+    player.shield_hit_points = 300;  // a full shield
+    player.boost_heat = 0;
+    player.special_weapon = 1;
+    player.special_left = 88;
+    stage_timer = 888 * 60;
+    enemy_gauge_max[0] = enemy_gauge_value[0] = 100;
+    enemy_gauge_max[1] = enemy_gauge_value[1] = 0;
+    for (const int frame : {0, 6}) {  // both blinks of the frame overlay
+        SCOPED_TRACE(frame);
+        scene_frame = frame;
+        gfx_set_blend_mode(BLEND_NONE, 0);
+        gfx_draw_box(0, 0, 640, 480, gfx_make_color(0, 0, 0), 1);
+        draw_hud();
+        // Where hud_font.cpp lays the bars: x from, x to, the bar's middle row.
+        struct Bar {
+            const char* name;
+            int x0, x1, y, r, g, b;
+        } bars[] = {
+            {"armour", 80, 248, 435, 0, 1, 0},
+            {"shield", 130, 248, 450, 0, 1, 1},
+            {"booster", 150, 248, 465, 1, 1, 0},
+            {"enemy", 466, 634, 411, 1, 0, 0},
+        };
+        for (const Bar& bar : bars) {
+            for (int x = bar.x0; x <= bar.x1; x += 4) {
+                EXPECT_TRUE(colour_is(platform_test_read_pixel(x, bar.y), bar.r, bar.g, bar.b))
+                    << bar.name << " at " << x << ": " << std::hex << platform_test_read_pixel(x, bar.y);
+            }
+        }
+        // Text is drawn white: some of it shows in the timer's, the count's and the label's boxes.
+        struct Text {
+            const char* name;
+            int x, y, w, h;
+        } texts[] = {{"timer", 297, 441, 42, 20}, {"special count", 596, 441, 28, 20}, {"ENEMY", 388, 402, 70, 20}};
+        for (const Text& t : texts) {
+            int white = 0;
+            for (int y = t.y; y < t.y + t.h; ++y)
+                for (int x = t.x; x < t.x + t.w; ++x) white += (platform_test_read_pixel(x, y) & 0xffffff) == 0xffffff;
+            EXPECT_GT(white, 20) << t.name;
+        }
+    }
+    enemy_gauge_max[0] = enemy_gauge_value[0] = 0;
+    unload_common_assets();
+}
+
+std::vector<std::string> files_under(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), folder).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Made anew, the tree is the same, byte for byte.
+TEST_F(StandinData, TwoRunsWriteTheSameFiles) {
+    test_support::TempFolder second;
+    ASSERT_TRUE(second.make("standin_again_"));
+    const std::string command = std::string(ZORVATH_BUILD_DIR) + "/make_standin_data " + second.path() + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::string> first_files = files_under(game_folder.path() + "/data");
+    ASSERT_GT(first_files.size(), 600u);
+    EXPECT_EQ(files_under(second.path() + "/data"), first_files);
+    for (const std::string& file : first_files) {
+        EXPECT_TRUE(bytes_of(game_folder.path() + "/data/" + file) == bytes_of(second.path() + "/data/" + file)) << file;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // tests into a temporary game folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -358,6 +359,68 @@ TEST_F(FmfMap, AMapThatCannotBeReadLoadsNoPictureAndNoSound) {
     EXPECT_FALSE(load_stage_area(1, 1));
     platform_test_log_loads(false);
     EXPECT_EQ(platform_test_load_log_size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The header of a map whose sides and data block are claimed, padded (sparsely)
+// to `file_size` bytes.
+void write_claiming_header(const char* path, uint32_t w, uint32_t h, uint32_t data_size, int64_t file_size) {
+    std::string out("FMF_");
+    put32(out, data_size);
+    put32(out, w);
+    put32(out, h);
+    out += std::string("\x28\x28\x04\x10", 4);
+    FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
+    ASSERT_EQ(truncate(path, file_size), 0);
+}
+
+// Sides beyond the arrays, and a block beyond the file's end, are refused from
+// the header: nothing is allocated or read. A block longer than the layers
+// need (up to 4 GiB) is read only as far as they need.
+TEST_F(FmfMap, TheReaderChecksSidesAndFileSizeBeforeAllocating) {
+    constexpr int64_t FOUR_GIB = int64_t(1) << 32;
+    const struct {
+        const char* name;
+        uint32_t w, h, data_size;
+        int64_t file_size;
+        int opened;
+        uint32_t data_kept;
+    } cases[] = {
+        {"wide", 321, 10, 321 * 10 * 8, 20 + 321 * 10 * 8, 0, 0},
+        {"a huge block of huge sides", 100000, 10000, 0xfffffff0u, 20 + 0xfffffff0ll, 0, 0},
+        {"a 4 GiB block of a small map", 4, 4, 0xfffffff0u, FOUR_GIB + 30, 1, 4 * 4 * 8},
+        {"a block past the end", 4, 4, 200, 20 + 199, 0, 0},
+        {"trailing bytes", 4, 4, 4 * 4 * 8 + 1000, 20 + 4 * 4 * 8 + 1000, 1, 4 * 4 * 8},
+        {"the whole block", 320, 80, 320 * 80 * 8, 20 + 320 * 80 * 8, 1, 320 * 80 * 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_claiming_header("claim.fmf", c.w, c.h, c.data_size, c.file_size);
+        FmfReader reader;
+        reader.fmf_init();
+        EXPECT_EQ(reader.fmf_open("claim.fmf", MAP_MAX_COLUMNS, MAP_MAX_ROWS), c.opened);
+        EXPECT_EQ(reader.data != nullptr, c.opened == 1);
+        if (c.opened) {
+            EXPECT_EQ(reader.data_size, c.data_kept);
+        }
+        reader.fmf_destroy();
+        std::remove("claim.fmf");
+    }
+}
+
+// A stage map that cannot be read is named on standard error.
+TEST_F(FmfMap, AnUnreadableStageMapIsNamed) {
+    write_background(1, 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(load_stage_area(1, 1));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("data/map/stage1_1/map1.fmf"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/standin/map_builder.h"
 
+#include "tools/standin/art.h"
 #include "tools/standin/maps.h"
 #include "tools/standin/standin_files.h"
 
@@ -117,11 +118,33 @@ void place_markers(MainMap& map, const StagePlan& plan) {
     }
 }
 
-// Back chips behind the air, a pattern so that scrolling shows.
+// The ground is drawn on the back layer, under every sprite; the front layer,
+// drawn over them, keeps only a sparse tuft standing on the ground's top. Ground under
+// ground takes the inner chip, so that only the top shows its lit edge. In
+// the air the back layer has a sparse pattern of small marks, so that
+// scrolling shows.
+bool is_floor_chip(uint16_t cell) {
+    return cell == chip(SOLID) || cell == chip(INNER_GROUND_CHIP) || (cell >= chip(2) && cell <= chip(15));
+}
+
 void decorate(MainMap& map) {
     for (int r = 0; r < map.rows; ++r)
-        for (int c = 0; c < map.width; ++c)
-            if (map.at(1, c, r) == EMPTY_CHIP && (c + r) % 3 == 0) map.at(0, c, r) = chip(128 + (c % 16));
+        for (int c = 0; c < map.width; ++c) {
+            const uint16_t front = map.at(1, c, r);
+            if (front == EMPTY_CHIP) {
+                if ((c * 7 + r * 3) % 11 == 0) map.at(0, c, r) = chip(128 + (c % 16));
+                continue;
+            }
+            const bool buried = front == chip(SOLID) && r > 0 && is_floor_chip(map.at(1, c, r - 1));
+            map.at(0, c, r) = buried ? chip(INNER_GROUND_CHIP) : front;
+        }
+    for (int r = 0; r < map.rows; ++r)
+        for (int c = 0; c < map.width; ++c) map.at(1, c, r) = EMPTY_CHIP;
+    for (int r = 1; r < map.rows; ++r)
+        for (int c = 2; c < map.width; c += 5) {
+            const bool top = map.at(0, c, r) == chip(SOLID) && !is_floor_chip(map.at(0, c, r - 1));
+            if (top) map.at(1, c, r - 1) = chip(TUFT_CHIP);  // in the air cell above the top
+        }
 }
 
 }  // namespace

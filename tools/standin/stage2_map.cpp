@@ -6,21 +6,59 @@ namespace standin {
 
 namespace {
 
-const Segment STAGE2_GROUND[] = {{FLAT, 12}, {STEEP_UP, 1}, {FLAT, 6}, {SLOPE_DOWN, 1}, {FLAT, 10},
-                                 {STEP_UP, 1}, {FLAT, 8}, {STEP_DOWN, 1}, {FLAT, 34}};
+// 18 rows, the ground's top at row 15 (y 600). The depth is what the two
+// flying set pieces need: standing on the ground the view spans about y 270
+// to 720, so the carrier's activity box (y 500 to 1460, it starts at y 980)
+// and the gunship's (y -605 to 355, it waits at y -125) both meet it. The
+// walker boss stands at y 600 - 409 = 191, above the y 920 it sinks to.
+constexpr int STAGE2_ROWS = 18;
+constexpr int ABOVE_FLOOR = 14;  // the row just above the ground
+
+const Segment STAGE2_GROUND[] = {{FLAT, 12}, {SLOPE_UP, 1}, {FLAT, 6}, {SLOPE_DOWN, 1}, {FLAT, 183}};
 
 const Placement STAGE2_OBJECTS[] = {
-    {8, 8, 1},   {16, 7, 2},  {29, 8, 4},  {36, 7, 3},  {45, 8, 5},  {50, 9, 10},
-    {18, 7, 194}, {38, 7, 193}, {55, 8, 197},
-    {24, 8, 67}, {25, 8, 67}, {26, 8, 67}, {27, 8, 67},
-    {46, 8, 68}, {47, 8, 68}, {48, 8, 68}, {49, 8, 68},
-    {52, 8, 71}, {53, 8, 71}, {54, 8, 71},
-    {10, 3, 225}, {30, 3, 226}, {50, 3, 227},            // the troop rows
-    {63, 8, 17}, {66, 3, 11}, {73, 8, 12},               // carrier and gunship, boss
+    // The way to the first arena: common enemies, items and trooper waves.
+    {8, ABOVE_FLOOR, 1},   {30, ABOVE_FLOOR, 2},  {38, ABOVE_FLOOR, 4},  {46, ABOVE_FLOOR, 3},
+    {17, 13, 194},         {42, ABOVE_FLOOR, 193}, {56, ABOVE_FLOOR, 197},
+    {24, ABOVE_FLOOR, 67}, {25, ABOVE_FLOOR, 67}, {26, ABOVE_FLOOR, 67}, {27, ABOVE_FLOOR, 67},
+    {33, ABOVE_FLOOR, 68}, {34, ABOVE_FLOOR, 68}, {35, ABOVE_FLOOR, 68}, {36, ABOVE_FLOOR, 68},
+    {50, ABOVE_FLOOR, 71}, {51, ABOVE_FLOOR, 71}, {52, ABOVE_FLOOR, 71},
+    // The three troop rows far behind (scenery 0 far, 1 middle, 2 near).
+    {10, 0, 225}, {30, 0, 226}, {50, 0, 227},
+    // The first arena: the carrier climbs away, then the gunship comes down;
+    // the terrain slab hangs over the bridge that the gunship's death opens.
+    {70, ABOVE_FLOOR, 17}, {72, 2, 11}, {81, 5, 13},
+    {90, ABOVE_FLOOR, 196},
+    // The dashing mech's arena.
+    {120, ABOVE_FLOOR, 14},
+    {143, ABOVE_FLOOR, 196},
+    // The walker boss's arena, the building and the object between it and
+    // the way in.
+    {160, 8, 15}, {167, 9, 16}, {180, ABOVE_FLOOR, 12},
+};
+
+constexpr int BOTTOM = STAGE2_ROWS - 1;
+const Placement STAGE2_MARKERS[] = {
+    {2, BOTTOM, 80},   {84, BOTTOM, 81},     // lock 0, the first arena, until the gunship falls
+    {84, BOTTOM, 96},  {140, BOTTOM, 97},    // lock 1, the mech's arena
+    {140, BOTTOM, 112}, {202, BOTTOM, 113},  // lock 2, the boss's arena
+    {60, BOTTOM, 82},                        // trigger 0: the carrier, then the gunship
+    {100, BOTTOM, 98},                       // trigger 1: the dashing mech
+    {150, BOTTOM, 114},                      // trigger 2: the walker boss
+    // The bridge over an 80-px pit, cleared when the gunship explodes (the
+    // corners lie in the air above it and in its lower row).
+    {80, ABOVE_FLOOR, 84}, {83, 16, 85},
+    // The mech turns back at its arena's ends and jumps at the markers inside.
+    {102, ABOVE_FLOOR, 50}, {138, ABOVE_FLOOR, 51},
+    {105, ABOVE_FLOOR, 48}, {135, ABOVE_FLOOR, 49},
+    {109, ABOVE_FLOOR, 52}, {131, ABOVE_FLOOR, 53},
+    // The boss backs off from its arena's ends.
+    {153, ABOVE_FLOOR, 50}, {200, ABOVE_FLOOR, 51},
 };
 
 const StagePlan STAGE2_PLAN = {"data/map/stage2_1/map2.fmf", "data/map/stage2_1/map2b.fmf", STAGE2_GROUND,
-                               count_of(STAGE2_GROUND), false, STAGE2_OBJECTS, count_of(STAGE2_OBJECTS)};
+                               count_of(STAGE2_GROUND), false, STAGE2_OBJECTS, count_of(STAGE2_OBJECTS),
+                               STAGE2_ROWS, nullptr, 0, STAGE2_MARKERS, count_of(STAGE2_MARKERS)};
 
 }  // namespace
 

@@ -1,4 +1,9 @@
-// Stage 5's stand-in map: the flight has no background map.
+// Stage 5's stand-in map: the flight has no background map and its chip
+// layers are never drawn. A deck runs the whole width with its top at y 2840,
+// below the height where the closing lift ends (the mech stands at y 2798 and
+// the lift ends at 2782); the view of the exit (its top at y 2779) lies
+// inside the map's 80 rows. The set pieces take the first map-enemy slots,
+// far below the slots the wave formations write into (54 to 83).
 #include "tools/standin/map_builder.h"
 #include "tools/standin/maps.h"
 
@@ -6,23 +11,58 @@ namespace standin {
 
 namespace {
 
-const Segment FLAT_GROUND[] = {{FLAT, 90}};
+constexpr int STAGE5_ROWS = 80;
+constexpr int DECK_TOP_ROW = 71;  // y 2840
+const Segment FLAT_DECK[] = {{FLAT, 54}};  // 56 columns with the end walls: the middle at x 1120
 
 const Placement STAGE5_OBJECTS[] = {
-    {10, 3, 13}, {46, 6, 14}, {20, 4, 16}, {30, 4, 17}, {40, 4, 18},  // mothership, missile ship, drops, wave scripts
-    {25, 5, 4},  {35, 6, 6},  {55, 5, 4},  {70, 3, 7},
-    {5, 2, 225}, {15, 2, 230}, {50, 2, 231},
-    {60, 4, 11}, {84, 4, 12},
+    {4, 56, 16},  {6, 56, 17},  {8, 56, 18},     // item dropper and the two wave scripts
+    {26, 62, 13},                                // the mothership, high over the deck
+    {40, 64, 12},                                // the boss: its y is the height it enters at
+    {48, 70, 11},                                // the mid-boss at the flight altitude, on the deck
+    {27, 73, 14},                                // the missile ship, in the deck at the map's middle
+    {28, 52, 225},                               // the cloud emitter
+    {10, 60, 230}, {18, 58, 230}, {34, 61, 230}, {44, 57, 230}, {50, 62, 230},  // small ally ships
+    {14, 54, 231}, {38, 55, 231},                // large ally ships
 };
 
-const StagePlan STAGE5_PLAN = {"data/map/stage5_1/map5.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true,
-                               STAGE5_OBJECTS, count_of(STAGE5_OBJECTS)};
+// Camera zone 0 keeps the view's bottom at the deck's first row until the
+// mothership scene opens it; lock 0 spans the map below the deck, so that it
+// holds wherever the mech flies until the mid-boss is beaten; the barrier is
+// a wall right of the items of the first drops, cleared at timeline 50.
+constexpr int BARRIER_COLUMN = 32, BARRIER_TOP_ROW = 60;
+const Placement STAGE5_MARKERS[] = {
+    {1, DECK_TOP_ROW, 64}, {54, DECK_TOP_ROW, 65},
+    {2, STAGE5_ROWS - 1, 80}, {54, STAGE5_ROWS - 1, 81},
+    {BARRIER_COLUMN - 1, BARRIER_TOP_ROW, 84}, {BARRIER_COLUMN + 1, DECK_TOP_ROW - 1, 85},
+};
+
+const StagePlan STAGE5_PLAN = {"data/map/stage5_1/map5.fmf", nullptr, FLAT_DECK, count_of(FLAT_DECK), false,
+                               STAGE5_OBJECTS, count_of(STAGE5_OBJECTS), STAGE5_ROWS, nullptr, 0,
+                               STAGE5_MARKERS, count_of(STAGE5_MARKERS)};
+
+void solid(MainMap& map, int c, int r) { map.at(2, c, r) = map.at(1, c, r) = chip(SOLID); }
+
+// Raises the ground to the deck and moves the start onto it.
+void raise_deck(MainMap& map) {
+    for (int c = 1; c < map.width - 1; ++c) {
+        for (int r = DECK_TOP_ROW; r < map.rows; ++r) {
+            if (map.at(2, c, r) == EMPTY_CHIP) solid(map, c, r);
+        }
+    }
+    for (int c = 0; c < map.width; ++c) {
+        if (map.at(2, c, STAGE5_ROWS - 4) == chip(16)) solid(map, c, STAGE5_ROWS - 4);
+    }
+    map.at(2, 3, DECK_TOP_ROW - 1) = chip(16);
+    for (int r = BARRIER_TOP_ROW + 1; r < DECK_TOP_ROW; ++r) solid(map, BARRIER_COLUMN, r);
+}
 
 }  // namespace
 
 bool write_stage5_maps() {
-    bool ok = write_stage_maps(STAGE5_PLAN);
-    return ok;
+    MainMap map = build_main_map(STAGE5_PLAN);
+    raise_deck(map);
+    return write_main_map(map, STAGE5_PLAN.main_path);
 }
 
 }  // namespace standin
