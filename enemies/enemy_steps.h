@@ -116,6 +116,30 @@ inline void start_map_enemy_from_row(int16_t slot, const MapEnemyStart& s) {
     finish_map_enemy_start(a, slot, s);
 }
 
+// What a spawned unit's first call sets, per type, in both sheet sets.
+struct SpawnedUnitStart {
+    int32_t hit_points;  // also the score
+    HitCircle circles[4];
+    int circle_count;
+    int32_t active_x, active_y, draw_x, draw_y;
+    double foot_height;
+    double edge_margin;  // how far beyond the view's edge a ground unit comes in
+    double speed;
+};
+
+// What every spawned unit's first call takes from its row: hit points, still,
+// circles, boxes, foot height and speed.
+inline void start_spawned_unit_from_row(int16_t slot, const SpawnedUnitStart& s) {
+    Actor& a = spawned_unit_pool[slot];
+    set_hit_points(a, s.hit_points);
+    a.vx = 0.0;
+    a.vy = 0.0;
+    set_hit_circles(spawned_unit_pool, slot, s.circles, s.circle_count);
+    set_boxes(a, s.active_x, s.active_y, s.draw_x, s.draw_y);
+    a.foot_height = s.foot_height;
+    a.speed = s.speed;
+}
+
 // The work fields a type starts at 0 (pattern, substate, subtimer).
 inline void clear_work_fields(Actor& a) {
     a.pattern = 0;
