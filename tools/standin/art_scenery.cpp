@@ -139,7 +139,7 @@ double skyline_height(int kind, int x, int period, int seed) {
     const uint32_t n = noise(b + seed * 131, seed);
     switch (kind) {
     case 0: return 40 + n % 120;                                    // towers
-    case 1: return (n % 3 == 0) ? 10 + n % 30 : 40 + n % 90 - ((x % block) * (n % 2) * 2);  // broken tops
+    case 1: return (n % 3 == 0) ? 10 + int(n % 30) : 40 + int(n % 90) - (x % block) * int(n % 2) * 2;  // broken tops
     case 2: return (n % 4 == 0) ? 140 + n % 40 : 30 + n % 40;       // works and tall chimneys
     case 3: {                                                       // mountains
         const double t = 2 * M_PI * x / period;
