@@ -55,7 +55,7 @@ const Segment AREA2_GROUND[] = {{FLAT, 38}};
 const Placement AREA2_OBJECTS[] = {
     {8, A2, 1},  {6, A2, 196},
     {24, A2, 65}, {25, A2, 65}, {26, A2, 65}, {27, A2, 65},
-    {16, 25, 14},                                        // the spider in its shaft
+    {16, 30, 14},                                        // the spider at the foot of its beat, in view from the start
     {5, 2, 225},                                         // the burning wreck
     {18, 6, 12},                                         // the boss
 };
