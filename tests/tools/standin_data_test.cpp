@@ -27,6 +27,7 @@
 #include "records/game_state.h"
 #include "records/ids.h"
 #include "records/run_state.h"
+#include "world/player_camera.h"
 #include "world/stage_load.h"
 
 namespace {
@@ -455,6 +456,70 @@ TEST_F(StandinData, StageOneHoldsItsSetPiecesWhereTheyPlay) {
     EXPECT_GT(boss->x, trigger1);
     EXPECT_LE(scroll_limit_left[1], 5120);
     EXPECT_GE(scroll_limit_right[1], 10520 + 640);
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+
+// Stage 5 flies over a deck that lies below where the closing lift ends, its
+// set pieces take the first map-enemy slots, under the fixed slots (54 to 83)
+// that the wave formations overwrite, and once the mothership is gone its
+// frozen side limits hold the camera through lock 0 until the mid-boss is
+// beaten.
+TEST_F(StandinData, StageFiveKeepsItsSetPiecesBelowTheFormationSlotsAndFreezesTheView) {
+    ASSERT_TRUE(load_stage_area(5, 1));
+    clear_object_pools();
+    stage_number = 5;
+    asset_half = 2;
+    boss_state = 0;
+    boss_fight = 0;
+    midboss_done = 0;
+    stage_timeline = 480;
+    play_frame = 0;
+    scroll_x = 0.0;
+    scroll_y = -2460.0;
+    update_actors();
+    const int middle_column = map_columns / 2;
+    EXPECT_EQ(map_collision_layer[71 * MAP_MAX_COLUMNS + middle_column], 1);  // the deck's top at y 2840
+    EXPECT_GT(player.y, 2782.0);
+    int highest = -1, mothership = -1, types_seen = 0;
+    for (int slot = 0; slot < MAP_ENEMY_COUNT; ++slot) {
+        const Actor& e = map_enemy_pool[slot];
+        if (e.state == STATE_FREE) continue;
+        highest = slot;
+        types_seen |= 1 << (e.type - 10);
+        if (e.type == 12) mothership = slot;
+        EXPECT_NE(e.type, 14) << "the events place the station";
+    }
+    EXPECT_LT(highest, 54);
+    EXPECT_EQ(types_seen, 0xff & ~(1 << 4));  // the mid-boss, the boss and every set piece but the station
+    ASSERT_GE(mothership, 0);
+    EXPECT_GE(scroll_limit_y[0], 0);
+    EXPECT_GT(scroll_limit_y[0], player.y);  // lock 0 holds where the mech flies
+    EXPECT_GE(barrier_left_col, 0);
+    EXPECT_GE(camera_zone_bottom[0], 0);
+
+    // The mothership blows up at 50 and is gone 161 frames later.
+    player.x = 300.0;
+    for (int f = 0; f < 60; ++f) update_player_camera();
+    stage_timeline = 50;
+    int frames = 0;
+    while (map_enemy_pool[mothership].state != STATE_FREE && frames < 400) {
+        ++play_frame;
+        update_actors();
+        stage_timeline = 49;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 162);
+    const double frozen_left = -scroll_x;
+    EXPECT_EQ(scroll_limit_left[0], static_cast<int32_t>(frozen_left));
+    EXPECT_EQ(scroll_limit_right[0], static_cast<int32_t>(frozen_left + 640.0));
+    player.x = 1500.0;  // far right: the view would follow it
+    for (int f = 0; f < 300; ++f) update_player_camera();
+    EXPECT_EQ(-scroll_x, static_cast<double>(scroll_limit_left[0]));
+    midboss_done = 1;  // no lock 1 in this map: the whole map again
+    for (int f = 0; f < 300; ++f) update_player_camera();
+    EXPECT_GT(-scroll_x, frozen_left + 400.0);
     unload_stage_assets();
     unload_enemy_half_assets();
 }
