@@ -418,20 +418,7 @@ void save_play_field(const Options& o, int32_t frame) {
 // A new game (recording) or a replay, started straight at the stage load.
 // The generator starts from its first state at every stage, as stage 1's start
 // seeds it, so a script for a later stage plays the same in every run.
-// The map layers start as a new process has them (all 0): a run that ended in
-// a later area (stage 3's second) leaves cells beyond the next map's extent,
-// which the hashes cover.
-void clear_map_layers_as_at_start_up() {
-    std::memset(map_back_layer, 0, sizeof map_back_layer);
-    std::memset(map_front_layer, 0, sizeof map_front_layer);
-    std::memset(map_collision_layer, 0, sizeof map_collision_layer);
-    std::memset(map_object_layer, 0, sizeof map_object_layer);
-    std::memset(far_background_layer, 0, sizeof far_background_layer);
-    std::memset(middle_background_layer, 0, sizeof middle_background_layer);
-}
-
 void set_up_run(const Options& o, bool record) {
-    clear_map_layers_as_at_start_up();
     reset_new_game();
     continues_left = 3;
     demo_replay_playing = 0;
