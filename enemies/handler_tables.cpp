@@ -136,12 +136,12 @@ ActorHandler launched_unit_handlers_by_sheet_set[SHEET_SETS][LAUNCHED_UNIT_TYPES
 ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT] = {
     // type 0
     {stage1_ally_squad_update, stage2_ally_troops_far_update, stage3_burning_wreck_update,
-     stage4_balloons_near_update, stage5_cloud_emitter_update, stage6_ceiling_discharge_emitter_update, nullptr},
+     stage4_balloons_far_update, stage5_cloud_emitter_update, stage6_ceiling_discharge_emitter_update, nullptr},
     // type 1
     {stage1_bombardment_update, stage2_ally_troops_mid_update, stage3_flying_debris_update,
      stage4_balloons_mid_update, stage5_near_cloud_update, stage6_floor_discharge_emitter_update, nullptr},
     // type 2
-    {stage1_shell_update, stage2_ally_troops_near_update, stage3_smoke_update, stage4_balloons_far_update,
+    {stage1_shell_update, stage2_ally_troops_near_update, stage3_smoke_update, stage4_balloons_near_update,
      stage5_ally_small_ship_update, nullptr, nullptr},
     // type 3
     {stage1_sky_flash_update, nullptr, nullptr, nullptr, stage5_ally_large_ship_update, nullptr, nullptr},
@@ -260,7 +260,7 @@ PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT] = {
      common_mech_walking_legs_update, stage5_mothership_beam_update, stage6_midboss_leg_update, nullptr},
     // type 29
     {stage1_midboss_aa_gun_update, stage2_boss_beam_cannon_update, common_mech_jumping_legs_update,
-     common_mech_jumping_legs_update, empty_handler, stage6_boss_fist_weak_point_update, nullptr},
+     common_mech_jumping_legs_update, empty_handler, stage6_boss_fist_knuckle_update, nullptr},
     // type 30
     {stage1_boss_exhaust_update, stage2_falling_terrain_piece_update, common_mech_landing_legs_update,
      common_mech_landing_legs_update, stage5_mothership_damage_update, stage6_boss_gun_update, nullptr},

@@ -33,9 +33,14 @@
 //          midboss_done, boss_state and the two enemy gauges),
 //          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
 //          EVERY play frames; drawing changes no state, so the hashes stay the same).
+//          --campaign (the game goes on from stage to stage, through the tallies,
+//          to the ending; the run ends there, or at a game over).
 // An input script holds lines "<frames> <buttons>", buttons a string of
 // L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
-// '#' starts a comment.
+// '#' starts a comment. A line "@ <script>" takes in another script (its path
+// relative to this one's folder) as the input of the next stage of a
+// campaign: each stage starts at the first line of its own script, and a
+// stage that outlasts its script is played with no buttons.
 #include <signal.h>
 #include <unistd.h>
 
@@ -66,6 +71,7 @@
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
 #include "records/game_state.h"
+#include "records/map_layers.h"
 #include "world/items.h"
 #include "world/player_camera.h"
 #include "world/play_field_drawing.h"
@@ -281,10 +287,30 @@ bool button_bit(char c, uint8_t* bit) {
     }
 }
 
-bool read_script(const char* path, std::vector<uint8_t>* bytes) {
+// Where each stage's input starts in a campaign script (one entry, 0, for a
+// plain script).
+std::vector<size_t> stage_input_starts;
+
+bool read_script_lines(const std::string& path, std::vector<uint8_t>* bytes, int depth);
+
+// "@ <script>": the next stage's input, from a script beside this one.
+bool include_stage_script(const std::string& path, const std::string& line, std::vector<uint8_t>* bytes, int depth) {
+    std::istringstream words(line.substr(line.find('@') + 1));
+    std::string name;
+    if (!(words >> name) || depth > 0) {
+        std::fprintf(stderr, "%s: an \"@ <script>\" line names one script, and only at the top\n", path.c_str());
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    if (!bytes->empty() || stage_input_starts.size() > 1) stage_input_starts.push_back(bytes->size());
+    return read_script_lines(name[0] == '/' ? name : folder + "/" + name, bytes, depth + 1);
+}
+
+bool read_script_lines(const std::string& path, std::vector<uint8_t>* bytes, int depth) {
     std::ifstream in(path);
     if (!in) {
-        std::fprintf(stderr, "cannot read the input script %s\n", path);
+        std::fprintf(stderr, "cannot read the input script %s\n", path.c_str());
         return false;
     }
     std::string line;
@@ -293,19 +319,24 @@ bool read_script(const char* path, std::vector<uint8_t>* bytes) {
         ++line_number;
         const size_t comment = line.find('#');
         if (comment != std::string::npos) line.erase(comment);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] == '@') {
+            if (!include_stage_script(path, line, bytes, depth)) return false;
+            continue;
+        }
         std::istringstream words(line);
         int frames = 0;
         std::string buttons;
         if (!(words >> frames)) continue;
         if (!(words >> buttons) || frames < 0) {
-            std::fprintf(stderr, "%s:%d: want <frames> <buttons>\n", path, line_number);
+            std::fprintf(stderr, "%s:%d: want <frames> <buttons>\n", path.c_str(), line_number);
             return false;
         }
         uint8_t byte = 0;
         for (char c : buttons) {
             uint8_t bit = 0;
             if (!button_bit(c, &bit)) {
-                std::fprintf(stderr, "%s:%d: unknown button '%c'\n", path, line_number, c);
+                std::fprintf(stderr, "%s:%d: unknown button '%c'\n", path.c_str(), line_number, c);
                 return false;
             }
             byte |= bit;
@@ -313,6 +344,32 @@ bool read_script(const char* path, std::vector<uint8_t>* bytes) {
         for (int i = 0; i < frames; ++i) bytes->push_back(byte);
     }
     return true;
+}
+
+bool read_script(const char* path, std::vector<uint8_t>* bytes) {
+    stage_input_starts.assign(1, 0);
+    return read_script_lines(path, bytes, 0);
+}
+
+// The recording's input for a play frame: the frame's place in the stage's own
+// part of the script; false once the last stage's input has run out.
+bool script_byte(const std::vector<uint8_t>& script, size_t stage_index, size_t in_stage, uint8_t* byte) {
+    const size_t last = stage_input_starts.size() - 1;
+    const size_t stage = stage_index < last ? stage_index : last;
+    const size_t start = stage_input_starts[stage];
+    const size_t end = stage < last ? stage_input_starts[stage + 1] : script.size();
+    if (stage_index <= last && start + in_stage < end) {
+        *byte = script[start + in_stage];
+        return true;
+    }
+    *byte = 0;
+    return stage_index < last;  // a middle stage that outlasts its script plays on with no buttons
+}
+
+// Where a campaign run ends: the ending, or the game lost.
+bool campaign_over(int16_t s) {
+    return s == SCENE_ENDING_LOAD || s == SCENE_ENDING || s == SCENE_GAME_OVER || s == SCENE_CONTINUE ||
+           s == SCENE_BACK_TO_TITLE || s == SCENE_TITLE_MENU || s == SCENE_PRACTICE_END || s == SCENE_QUIT;
 }
 
 // The joypad mask that holds the actions of a replay byte, through the
@@ -347,6 +404,7 @@ struct Options {
     bool trace = false;
     std::string shots_prefix;
     int shots_every = 0;
+    bool campaign = false;
 };
 
 // The play field as it stands after the frame, drawn once more and saved.
@@ -386,6 +444,18 @@ void set_up_run(const Options& o, bool record) {
     scene = SCENE_STAGE_LOAD;
 }
 
+// The map layers as a fresh process has them: a stage the run has already
+// left (a campaign's tally unloads it) fills them, and the next run must start
+// as the game does after a boot.
+void reset_map_layers_to_boot_state() {
+    std::memset(map_back_layer, 0, sizeof map_back_layer);
+    std::memset(map_front_layer, 0, sizeof map_front_layer);
+    std::memset(map_collision_layer, 0, sizeof map_collision_layer);
+    std::memset(map_object_layer, 0, sizeof map_object_layer);
+    std::memset(far_background_layer, 0, sizeof far_background_layer);
+    std::memset(middle_background_layer, 0, sizeof middle_background_layer);
+}
+
 // Runs one game until the stage ends, the replay runs out, the script ends or
 // the frame limit is reached; the hashes of its play frames go to `out`.
 bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script, std::vector<FrameHash>* out) {
@@ -399,17 +469,28 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         std::fprintf(stderr, "the game library did not start\n");
         return false;
     }
+    reset_map_layers_to_boot_state();
     bool ok = run_one_frame();  // the boot frame: settings, tables, common assets
     if (ok) set_up_run(o, record);
     bool played = false;
-    for (int frame = 0; ok && frame < SAFETY_FRAMES && !stop_signal; ++frame) {
+    size_t stage_index = 0, in_stage = 0;
+    int16_t stage_played = -1;
+    const int safety = o.campaign ? SAFETY_FRAMES * 8 : SAFETY_FRAMES;
+    for (int frame = 0; ok && frame < safety && !stop_signal; ++frame) {
         const bool in_play = scene == SCENE_PLAY && !paused;
-        if (played && scene != SCENE_PLAY) break;  // the stage ended
+        if (played && (o.campaign ? campaign_over(scene) : scene != SCENE_PLAY)) break;  // the stage or game ended
         if (in_play) {
+            if (stage_played >= 0 && stage_number != stage_played) {
+                ++stage_index;
+                in_stage = 0;
+            }
+            stage_played = stage_number;
             const size_t index = out->size();
-            if (record && index >= script.size()) break;
+            uint8_t byte = 0;
+            if (record && !script_byte(script, stage_index, in_stage, &byte)) break;
+            ++in_stage;
             if (o.frames != NO_LIMIT && index >= static_cast<size_t>(o.frames)) break;
-            platform_test_set_joypad(record ? joypad_mask_for(script[index]) : 0);
+            platform_test_set_joypad(record ? joypad_mask_for(byte) : 0);
         }
         const int32_t frame_before = play_frame;
         ok = run_one_frame();
@@ -425,6 +506,10 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
     platform_test_inject_input(false);
     platform_test_use_real_clock();
     if (!played) std::fprintf(stderr, "the game never reached play\n");
+    if (played && o.campaign) {
+        std::fprintf(stderr, "the campaign ended in stage %d, %s\n", stage_played,
+                     scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING ? "at the ending" : "short of the ending");
+    }
     return played;
 }
 
@@ -508,7 +593,9 @@ bool parse_options(int argc, char** argv, Options* o) {
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
-        if (arg == "--trace") {
+        if (arg == "--campaign") {
+            o->campaign = true;
+        } else if (arg == "--trace") {
             o->trace = true;
         } else if (arg == "--twice") {
             o->action = Options::TWICE;
@@ -627,13 +714,18 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
 // the replay of that game does not (see ODDITIES.md): a script that fires
 // there would record a run its own playback cannot repeat.
 bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script) {
-    if (o.stage != LAST_STAGE_NUMBER) return true;
-    for (size_t i = FINALE_FIRE_FROM_FRAME; i < script.size(); ++i) {
+    // A campaign's stage 7 is the part of the script for its last stage.
+    const size_t stage7_part = static_cast<size_t>(LAST_STAGE_NUMBER - o.stage);
+    if (o.stage != LAST_STAGE_NUMBER && !(o.campaign && stage7_part < stage_input_starts.size())) return true;
+    const size_t from = o.campaign ? stage_input_starts[stage7_part] : 0;
+    const size_t to = o.campaign && stage7_part + 1 < stage_input_starts.size() ? stage_input_starts[stage7_part + 1]
+                                                                                 : script.size();
+    for (size_t i = from + FINALE_FIRE_FROM_FRAME; i < to; ++i) {
         if (script[i] & INPUT_FIRE) {
             std::fprintf(stderr,
                          "%s fires at play frame %zu of stage 7: a new game then skips the finale and its replay "
                          "does not; keep fire out of stage-7 scripts after frame %zu\n",
-                         o.script_path.c_str(), i, FINALE_FIRE_FROM_FRAME - 1);
+                         o.script_path.c_str(), i - from, FINALE_FIRE_FROM_FRAME - 1);
             return false;
         }
     }

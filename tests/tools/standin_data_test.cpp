@@ -27,6 +27,7 @@
 #include "records/game_state.h"
 #include "records/ids.h"
 #include "records/run_state.h"
+#include "world/player_camera.h"
 #include "world/stage_load.h"
 
 namespace {
@@ -455,6 +456,147 @@ TEST_F(StandinData, StageOneHoldsItsSetPiecesWhereTheyPlay) {
     EXPECT_GT(boss->x, trigger1);
     EXPECT_LE(scroll_limit_left[1], 5120);
     EXPECT_GE(scroll_limit_right[1], 10520 + 640);
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+
+// Stage 3's first area ends at the elevator where the walk stops (x 4480),
+// with nothing solid above it up to y 800, where the ride ends, past the
+// mech's arena; its second area holds the spider in the shaft whose walls its
+// bullets bounce between, the wreck, and the boss behind trigger 0 over an
+// arena floor under every hatch.
+TEST_F(StandinData, StageThreeHoldsItsSetPiecesWhereTheyPlay) {
+    const auto cell = [](double x, double y) {
+        return map_collision_layer[int(y / 40.0) * MAP_MAX_COLUMNS + int(x / 40.0)];
+    };
+    const auto first_of = [](const Actor* pool, int count, int type) -> const Actor* {
+        for (int i = 0; i < count; ++i) {
+            if (pool[i].state != STATE_FREE && pool[i].type == type) return &pool[i];
+        }
+        return nullptr;
+    };
+    const auto start_area = [](int area) {
+        if (area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(3, area));
+        clear_object_pools();
+        stage_number = 3;
+        stage_area = int16_t(area);
+        asset_half = 1;
+        boss_state = 0;
+        boss_fight = 0;
+        play_frame = 0;
+        scroll_x = 0.0;
+        scroll_y = 0.0;
+        update_actors();
+    };
+    ASSERT_NO_FATAL_FAILURE(start_area(1));
+    const Actor* elevator = first_of(map_enemy_pool, MAP_ENEMY_COUNT, 12);
+    const Actor* mech = first_of(map_enemy_pool, MAP_ENEMY_COUNT, 10);
+    ASSERT_NE(elevator, nullptr);
+    ASSERT_NE(mech, nullptr);
+    EXPECT_EQ(elevator->x, 4480.0);
+    EXPECT_GT(elevator->y, 800.0 + 200.0);  // a ride of its own
+    for (double y = 800.0; y < elevator->y; y += 40.0) {
+        for (double x = elevator->x - 200.0; x <= elevator->x + 200.0; x += 40.0) {
+            EXPECT_NE(cell(x, y), 1) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(cell(4480.0, elevator->y + 20.0), 1);  // the floor the walk ends on
+    EXPECT_LT(boss_trigger_x[0], mech->x);
+    EXPECT_LT(mech->x, scroll_limit_right[0]);
+    EXPECT_LT(scroll_limit_right[0], 4000);
+    EXPECT_GE(scroll_limit_y[2], 0);  // lock 2 holds once the mech is down
+    EXPECT_GE(scroll_limit_right[2], 4480 + 320);
+
+    ASSERT_NO_FATAL_FAILURE(start_area(2));
+    EXPECT_GT(player.x, 0.0);
+    const Actor* spider = first_of(map_enemy_pool, MAP_ENEMY_COUNT, 13);
+    const Actor* boss = first_of(map_enemy_pool, MAP_ENEMY_COUNT, 11);
+    ASSERT_NE(spider, nullptr);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NE(first_of(scenery_pool, SCENERY_COUNT, 0), nullptr);
+    EXPECT_GT(spider->x, 440.0);
+    EXPECT_LT(spider->x, 840.0);
+    EXPECT_GE(spider->y, 880.0);
+    EXPECT_LE(spider->y, 1200.0 + 1.0);  // its first frame has moved it
+    for (double y = 880.0; y <= 1200.0; y += 40.0) {
+        EXPECT_EQ(cell(420.0, y), 1) << y;  // the shaft's walls, just outside 440 and 840
+        EXPECT_EQ(cell(860.0, y), 1) << y;
+    }
+    EXPECT_GE(boss_trigger_x[0], 0);
+    EXPECT_LT(boss_trigger_x[0], boss->x);
+    EXPECT_EQ(boss_trigger_y[0], 400);  // only the arena is above it
+    for (int k = 0; k < 10; ++k) {
+        const double x = 171.0 + 122.0 * k;
+        const int floor = cell(x, 400.0);
+        EXPECT_TRUE(floor == 1 || floor == 33) << "hatch " << k;
+        EXPECT_NE(cell(x, 380.0), 1) << "hatch " << k;
+        EXPECT_EQ(spawned_unit_pool[22 + k].type, 10) << k;
+    }
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
+// Stage 5 flies over a deck that lies below where the closing lift ends, its
+// set pieces take the first map-enemy slots, under the fixed slots (54 to 83)
+// that the wave formations overwrite, and once the mothership is gone its
+// frozen side limits hold the camera through lock 0 until the mid-boss is
+// beaten.
+TEST_F(StandinData, StageFiveKeepsItsSetPiecesBelowTheFormationSlotsAndFreezesTheView) {
+    ASSERT_TRUE(load_stage_area(5, 1));
+    clear_object_pools();
+    stage_number = 5;
+    asset_half = 2;
+    boss_state = 0;
+    boss_fight = 0;
+    midboss_done = 0;
+    stage_timeline = 480;
+    play_frame = 0;
+    scroll_x = 0.0;
+    scroll_y = -2460.0;
+    update_actors();
+    const int middle_column = map_columns / 2;
+    EXPECT_EQ(map_collision_layer[71 * MAP_MAX_COLUMNS + middle_column], 1);  // the deck's top at y 2840
+    EXPECT_GT(player.y, 2782.0);
+    int highest = -1, mothership = -1, types_seen = 0;
+    for (int slot = 0; slot < MAP_ENEMY_COUNT; ++slot) {
+        const Actor& e = map_enemy_pool[slot];
+        if (e.state == STATE_FREE) continue;
+        highest = slot;
+        types_seen |= 1 << (e.type - 10);
+        if (e.type == 12) mothership = slot;
+        EXPECT_NE(e.type, 14) << "the events place the station";
+    }
+    EXPECT_LT(highest, 54);
+    EXPECT_EQ(types_seen, 0xff & ~(1 << 4));  // the mid-boss, the boss and every set piece but the station
+    ASSERT_GE(mothership, 0);
+    EXPECT_GE(scroll_limit_y[0], 0);
+    EXPECT_GT(scroll_limit_y[0], player.y);  // lock 0 holds where the mech flies
+    EXPECT_GE(barrier_left_col, 0);
+    EXPECT_GE(camera_zone_bottom[0], 0);
+
+    // The mothership blows up at 50 and is gone 161 frames later.
+    player.x = 300.0;
+    for (int f = 0; f < 60; ++f) update_player_camera();
+    stage_timeline = 50;
+    int frames = 0;
+    while (map_enemy_pool[mothership].state != STATE_FREE && frames < 400) {
+        ++play_frame;
+        update_actors();
+        stage_timeline = 49;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 162);
+    const double frozen_left = -scroll_x;
+    EXPECT_EQ(scroll_limit_left[0], static_cast<int32_t>(frozen_left));
+    EXPECT_EQ(scroll_limit_right[0], static_cast<int32_t>(frozen_left + 640.0));
+    player.x = 1500.0;  // far right: the view would follow it
+    for (int f = 0; f < 300; ++f) update_player_camera();
+    EXPECT_EQ(-scroll_x, static_cast<double>(scroll_limit_left[0]));
+    midboss_done = 1;  // no lock 1 in this map: the whole map again
+    for (int f = 0; f < 300; ++f) update_player_camera();
+    EXPECT_GT(-scroll_x, frozen_left + 400.0);
     unload_stage_assets();
     unload_enemy_half_assets();
 }

@@ -39,7 +39,8 @@ const Placement AREA1_MARKERS[] = {
 
 // Area 2: the start at the bottom left, the spider's shaft between x 440 and
 // 840 (columns 11 to 20, walls at 10 and 21) climbed on one-way ledges every
-// 120 px, and the boss's arena floor at y 400 over x 120 to 1320, one-way
+// 120 px along both walls, the middle left open for the spider and for shots
+// at it, and the boss's arena floor at y 400 over x 120 to 1320, one-way
 // where the shaft comes up through it. The boss stands at x 720 over the ten
 // hatches (x 171 + 122k, y 386).
 constexpr int AREA2_ROWS = 40;
@@ -48,22 +49,23 @@ constexpr int A2 = AREA2_FLOOR - 1;
 constexpr int SHAFT_LEFT_WALL = 10, SHAFT_RIGHT_WALL = 21;
 constexpr int ARENA_ROW = 10, ARENA_FIRST = 3, ARENA_LAST = 32;
 constexpr int WALL_FROM_ROW = ARENA_ROW + 1, WALL_TO_ROW = 31;
-constexpr int FIRST_LEDGE_ROW = 13, LAST_LEDGE_ROW = 34, LEDGE_EVERY = 3;
+constexpr int FIRST_LEDGE_ROW = 13, LAST_LEDGE_ROW = 34, LEDGE_EVERY = 3, LEDGE_WIDTH = 3;
 constexpr int ONE_WAY = 33;
 const Segment AREA2_GROUND[] = {{FLAT, 38}};
 const Placement AREA2_OBJECTS[] = {
     {8, A2, 1},  {6, A2, 196},
     {24, A2, 65}, {25, A2, 65}, {26, A2, 65}, {27, A2, 65},
-    {16, 25, 14},                                        // the spider in its shaft
+    {16, 30, 14},                                        // the spider at the foot of its beat, in view from the start
     {5, 2, 225},                                         // the burning wreck
     {18, 6, 12},                                         // the boss
 };
 // Camera zone 0 is the arena, its view's bottom at the arena floor; zone 1 the
-// rest. Trigger 0 stands at the shaft's top: the fight starts on the arena.
+// rest. Trigger 0 (a solid cell) stands in the air left of the arena, at its
+// height: the fight starts once the mech is up on the arena.
 const Placement AREA2_MARKERS[] = {
     {1, ARENA_ROW, 64}, {38, ARENA_ROW, 65},
     {1, AREA2_ROWS - 1, 66}, {38, AREA2_ROWS - 1, 67},
-    {SHAFT_LEFT_WALL, ARENA_ROW - 1, 82},
+    {ARENA_FIRST - 1, ARENA_ROW - 1, 82},
 };
 
 const StagePlan AREA1_PLAN = {"data/map/stage3_1/map3.fmf", "data/map/stage3_1/map3b.fmf", AREA1_GROUND,
@@ -88,7 +90,10 @@ void build_shaft_and_arena(MainMap& map) {
         set_cell(map, SHAFT_RIGHT_WALL, r, SOLID);
     }
     for (int r = FIRST_LEDGE_ROW; r <= LAST_LEDGE_ROW; r += LEDGE_EVERY) {
-        for (int c = SHAFT_LEFT_WALL + 1; c < SHAFT_RIGHT_WALL; ++c) set_cell(map, c, r, ONE_WAY);
+        for (int n = 1; n <= LEDGE_WIDTH; ++n) {
+            set_cell(map, SHAFT_LEFT_WALL + n, r, ONE_WAY);
+            set_cell(map, SHAFT_RIGHT_WALL - n, r, ONE_WAY);
+        }
     }
     // The default whole-map camera zone gives way to the two above.
     map.at(2, 1, AREA2_ROWS - 1) = chip(66);

@@ -1,0 +1,319 @@
+// The stage-5 boss: when its fight starts, its entry from the right, the
+// hover clock and the orders it gives its weapons by difficulty, the beam
+// cannon's charge and laser, the missile pods' draws, and its death: the
+// falling wreck, the cannon's burst and the exit's start.
+#include <vector>
+
+#include "enemies/stage_handlers.h"
+#include "stages/stage5/transforming_boss.h"
+#include "tests/support/stage5_fixture.h"
+
+namespace stage5_test {
+namespace {
+
+using namespace stage5_boss;
+
+constexpr int BOSS = 11;
+constexpr double BOSS_Y = 2560.0;
+
+class TransformingBoss : public Stage5World {
+protected:
+    Actor& boss() { return map_enemy_pool[0]; }
+    ActorPart& gun() { return boss().front_parts[ARM_GUN]; }
+    ActorPart& cannon() { return boss().back_parts[BEAM_CANNON]; }
+    ActorPart& far_pod() { return boss().back_parts[FAR_LEG_POD]; }
+
+    void lay_boss() {
+        place(map_enemy_pool, 0, BOSS, 1000.0, BOSS_Y);
+        frame();
+    }
+    // Straight into the hover right of the player, its clock running.
+    void hover_now() {
+        midboss_done = 1;
+        stage_timeline = 1050;
+        music_request = MUSIC_BOSS;  // the fight has started
+        boss().pattern = HOVER_RIGHT;
+        boss().substate = 1;
+        boss().speed = 0.0;
+        boss().x = player.x + 280.0;
+        boss().y = player.y - 220.0;
+    }
+};
+
+TEST_F(TransformingBoss, ItsFirstFrameLaysItOutBeyondTheMapsEnd) {
+    lay_boss();
+    const Actor& a = boss();
+    EXPECT_EQ(a.state, STATE_ACTIVE);
+    EXPECT_EQ(a.hit_points, 2900);
+    EXPECT_EQ(a.x, 56 * 40 + 240.0);
+    EXPECT_EQ(a.y, BOSS_Y);
+    EXPECT_EQ(a.back_part_count, 7);
+    EXPECT_EQ(a.front_part_count, 11);
+    // Shots on the near leg and the cannon go to the body; the far leg, the
+    // jets and the overlay cannot be hit.
+    EXPECT_EQ(a.front_parts[NEAR_LEG_ROOT].hit_mode, 3);
+    EXPECT_EQ(a.front_parts[NEAR_LEG_END].hit_radius[1], 8);
+    EXPECT_EQ(a.back_parts[FAR_LEG_ROOT].hit_mode, 0);
+    EXPECT_EQ(a.back_parts[BACK_JET].hit_mode, 0);
+    EXPECT_EQ(a.front_parts[OVERLAY].hit_mode, 0);
+    EXPECT_EQ(cannon().hit_mode, 3);
+    EXPECT_EQ(cannon().hit_radius[4], 18);
+}
+
+// The fight starts once the mid-boss is beaten (midboss_done 1) and the
+// timeline is at -330 or below or 1000 or above; between -320 and -329 the
+// phase machine already runs without the start.
+TEST_F(TransformingBoss, TheFightStartsOnTheMidBossAndTheTimeline) {
+    struct Case {
+        int16_t midboss_done;
+        int32_t timeline;
+        bool starts, runs;
+    };
+    const Case cases[] = {
+        {0, -330, false, false}, {0, 1000, false, false}, {1, -319, false, false}, {1, 999, false, false},
+        {1, -320, false, true},  {1, -329, false, true},  {2, -400, false, true},  {1, -330, true, true},
+        {1, 1000, true, true},   {1, 1099, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeline);
+        SCOPED_TRACE(c.midboss_done);
+        clear_actor_pools();
+        boss_fight = 0;
+        music_request = MUSIC_BOSS_ALT;
+        enemy_gauge_max[0] = 0;
+        scroll_x = -200.0;
+        midboss_done = 0;
+        lay_boss();
+        midboss_done = c.midboss_done;
+        stage_timeline = c.timeline;
+        frame();
+        EXPECT_EQ(boss_fight, c.starts ? 1 : 0);
+        EXPECT_EQ(music_request, c.starts ? MUSIC_BOSS : MUSIC_BOSS_ALT);
+        EXPECT_EQ(enemy_gauge_max[0], c.starts ? 2900 : 0);
+        if (c.starts) {
+            EXPECT_EQ(boss().substate, 82);
+            EXPECT_EQ(boss().x, 200.0 + 880.0 - 8.0);  // put 240 px right of the view, in at 8 at once
+        } else {
+            EXPECT_EQ(boss().substate, c.runs ? 1 : 0);
+        }
+    }
+}
+
+// In from the right at 8 px a frame; it brakes into the hover once within
+// 400 px of the player, and the hover ends at clock 900 with the transform.
+TEST_F(TransformingBoss, ItEntersHoversFor900FramesAndTransforms) {
+    lay_boss();
+    midboss_done = 1;
+    stage_timeline = 1000;
+    player.x = 200.0;
+    frame();
+    int entry = 1;
+    while (boss().pattern == FLY_IN_FROM_RIGHT && entry < 200) {
+        EXPECT_EQ(boss().vx, -8.0);
+        frame();
+        ++entry;
+    }
+    EXPECT_EQ(entry, 37);  // from 880 to within 400 px of x 200
+    EXPECT_EQ(boss().pattern, HOVER_RIGHT);
+    EXPECT_EQ(boss().x - player.x, 384.0);  // the frame it turns to the hover still flies on
+    int braking = 0;
+    while (boss().substate == 0 && braking < 100) {
+        frame();
+        ++braking;
+    }
+    EXPECT_EQ(braking, 20);  // 8 down by 0.4 a frame
+    int hovered = 0;
+    while (boss().pattern == HOVER_RIGHT && hovered < 2000) {
+        frame();
+        ++hovered;
+    }
+    EXPECT_GE(hovered, 899);
+    EXPECT_EQ(boss().pattern, LEAVE_LEFT);
+}
+
+// The orders fall on clock residues modulo s(480): which arm shots and pod
+// salvos a hover holds depends on the difficulty; none come while the beam
+// cannon fires (clock 600 to 759).
+TEST_F(TransformingBoss, ArmAndPodOrdersByDifficulty) {
+    struct Case {
+        int16_t difficulty;
+        std::vector<int32_t> gun, pods;
+    };
+    const Case cases[] = {
+        {DIFFICULTY_EASY, {320}, {}},
+        {DIFFICULTY_NORMAL, {205, 411}, {411}},
+        {DIFFICULTY_HARD, {151, 303, 454}, {303}},
+        {DIFFICULTY_INSANE, {120, 240, 360, 840}, {240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        clear_actor_pools();
+        clear_enemy_bullet_pool();
+        difficulty = c.difficulty;
+        difficulty_rank = 0;
+        lay_boss();
+        hover_now();
+        std::vector<int32_t> gun_at, pods_at;
+        int32_t beam_at = -1;
+        for (int f = 0; boss().pattern == HOVER_RIGHT && f < 3000; ++f) {
+            frame();
+            const int32_t clock = boss().substate;
+            if (gun().fire_timer == 49) gun_at.push_back(clock);
+            if (far_pod().fire_timer == 179) pods_at.push_back(clock);
+            if (cannon().fire_timer == 159) beam_at = clock;
+            for (Actor& u : launched_unit_pool) u.state = STATE_FREE;
+            clear_enemy_bullet_pool();
+        }
+        EXPECT_EQ(gun_at, c.gun);
+        EXPECT_EQ(pods_at, c.pods);
+        EXPECT_EQ(beam_at, 600);
+        EXPECT_EQ(boss().pattern, LEAVE_LEFT);
+    }
+}
+
+// The cannon charges for 80 frames (pulses, and charge particles on even
+// ages) and fires its laser for 80; the boss cruises at 2.4 meanwhile.
+TEST_F(TransformingBoss, TheBeamCannonChargesThenFires) {
+    lay_boss();
+    hover_now();
+    boss().substate = 599;
+    int pulses = 0, particles = 0, glows = 0, segments = 0, sound_at = -1, beam_frames = 0;
+    double top_speed = 0.0;
+    for (int f = 0; f < 170; ++f) {
+        quiet();
+        frame();
+        pulses += live_bullets(10);
+        particles += live_bullets(17);
+        glows += live_bullets(18);
+        segments += live_bullets(11);
+        if (heard(SOUND_ENEMY_SHOT_7) && sound_at < 0) sound_at = f;
+        if (cannon().firing) ++beam_frames;
+        if (cannon().fire_timer > 0 && boss().speed > top_speed) top_speed = boss().speed;
+        clear_enemy_bullet_pool();
+    }
+    EXPECT_EQ(pulses, 80);
+    EXPECT_EQ(particles, 40);
+    EXPECT_EQ(glows, 1);
+    EXPECT_EQ(segments, 80);
+    EXPECT_EQ(sound_at, 80);
+    EXPECT_EQ(beam_frames, 160);
+    EXPECT_LE(top_speed, 2.4);
+}
+
+// Each leg pod and the body pod launch six homing missiles a salvo, each with
+// two draws that pick its first swerve: 3 or 4 steps, either way.
+TEST_F(TransformingBoss, EachMissileOfThePodsDrawsItsSwerve) {
+    lay_boss();
+    hover_now();
+    frame();  // the leg pods copy their legs' first state and set up once more
+    for (int16_t* timer : {&far_pod().fire_timer, &boss().front_parts[NEAR_LEG_POD].fire_timer,
+                           &boss().front_parts[BODY_POD].fire_timer}) {
+        *timer = 180;
+    }
+    boss().substate = 10;
+    rt::srand(SEED);
+    int missiles = 0;
+    for (int f = 0; f < 80; ++f) {
+        frame();
+        for (Actor& u : launched_unit_pool) {
+            if (u.state == STATE_NEW) {
+                ++missiles;
+                EXPECT_TRUE(u.subtimer == 3 || u.subtimer == 4 || u.subtimer == -3 || u.subtimer == -4);
+                EXPECT_EQ(u.type, 2);
+                u.state = STATE_FREE;  // never runs: its own draws stay out of the count
+            }
+        }
+    }
+    EXPECT_EQ(missiles, 18);
+    const int next = rt::rand();
+    EXPECT_EQ(next, rand_after(2 * 18));
+}
+
+// The leg segments take their angles by phase: set at once flying in, turned
+// by 16 in the transform (the root tucking in by 4 px), and in the hover
+// toward a target by the sign of the body's motion, by 2 inside the
+// segment's window and by 8 outside it.
+TEST_F(TransformingBoss, LegSegmentsTurnByPhaseMotionAndWindow) {
+    struct Case {
+        int16_t phase;
+        bool near_leg;
+        int16_t segment;  // 0 root, 1 middle, 2 end
+        double vx;
+        int16_t angle_before, angle_after;
+        double offset_x_after;  // the root's
+    };
+    const Case cases[] = {
+        {FLY_IN_FROM_LEFT, true, 0, 0.0, 300, 512, 0.0},
+        {FLY_IN_FROM_LEFT, false, 2, 0.0, 300, 320, 0.0},
+        {LEAVE_LEFT, true, 0, 0.0, 300, 284, -4.0},
+        {LEAVE_RIGHT, true, 2, 0.0, 300, 316, -4.0},
+        {HOVER_RIGHT, true, 0, -1.0, 300, 298, 0.0},   // toward 160, inside 160..384
+        {HOVER_RIGHT, true, 0, 0.0, 100, 108, 0.0},    // toward 248 from outside
+        {HOVER_RIGHT, true, 0, 1.0, 336, 336, 0.0},    // there
+        {HOVER_RIGHT, true, 2, 1.0, 300, 298, 0.0},    // toward 128, inside 192..384
+        {HOVER_LEFT, false, 0, 0.0, 400, 392, 0.0},    // toward 160, outside 128..352
+        {HOVER_LEFT, false, 1, 1.0, 410, 412, 0.0},    // toward 416, inside 224..416
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase * 100 + c.segment * 10 + (c.near_leg ? 1 : 0));
+        clear_actor_pools();
+        lay_boss();
+        Actor& a = boss();
+        a.pattern = c.phase;
+        a.vx = c.vx;
+        ActorPart* parts = c.near_leg ? a.front_parts : a.back_parts;
+        const int16_t root = c.near_leg ? NEAR_LEG_ROOT : FAR_LEG_ROOT;
+        const int16_t index = c.segment == 0 ? root : (c.near_leg ? NEAR_LEG_MIDDLE : FAR_LEG_MIDDLE) + (c.segment == 2);
+        parts[index].angle = c.angle_before;
+        parts[root].offset_x = 0.0;
+        stage5_boss_leg_update(map_enemy_pool, 0, parts, static_cast<uint16_t>(index));
+        EXPECT_EQ(parts[index].angle, c.angle_after);
+        if (c.segment == 0) {
+            EXPECT_EQ(parts[root].offset_x, c.offset_x_after);
+        }
+        // Frames: the segment, + 6 for the far leg, + 3 unless the body faces left.
+        EXPECT_EQ(parts[index].frame, c.segment + (c.near_leg ? 0 : 6) + (a.facing == 0 ? 0 : 3));
+    }
+}
+
+// Shot down: the wreck keeps its velocity and falls, ten small blasts at ages
+// 0 to 90, then the exit begins at age 100. The cannon bursts at once.
+TEST_F(TransformingBoss, ItsDeathFallsFor100FramesThenTheExitBegins) {
+    lay_boss();
+    hover_now();
+    frames(5);
+    boss().vx = -3.0;
+    boss().vy = 0.5;
+    boss().hit_points = -1;
+    boss().state = STATE_DYING;
+    kill_launched_units = 0;
+    const double x0 = boss().x;
+    int small_blasts = 0, frames_falling = 0;
+    quiet();
+    frame();
+    EXPECT_EQ(boss().state, STATE_FALLING);
+    EXPECT_EQ(cannon().state, STATE_FREE);
+    EXPECT_EQ(enemy_gauge_value[0], 0);
+    EXPECT_EQ(kill_launched_units, 1);
+    small_blasts += heard(SOUND_EXPLOSION_SMALL);
+    EXPECT_EQ(boss().x, x0 - 3.0);
+    while (boss().state == STATE_FALLING && frames_falling < 200) {
+        EXPECT_EQ(boss_state, BOSS_STATE_NONE);
+        quiet();
+        frame();
+        ++frames_falling;
+        small_blasts += heard(SOUND_EXPLOSION_SMALL);
+    }
+    EXPECT_EQ(frames_falling, 100);
+    EXPECT_EQ(small_blasts, 10);
+    EXPECT_EQ(boss().state, STATE_FREE);
+    EXPECT_EQ(boss_state, BOSS_STATE_EXIT);
+    EXPECT_EQ(music_request, MUSIC_KEEP);
+    EXPECT_TRUE(heard(SOUND_BOSS_DEATH));
+    EXPECT_EQ(gun().state, STATE_FREE);
+    EXPECT_EQ(boss().front_parts[DRONE_LAUNCHER].state, STATE_FREE);
+    EXPECT_GT(live_effects(32), 0);  // the death ring
+}
+
+}  // namespace
+}  // namespace stage5_test
