@@ -104,10 +104,15 @@ void set_texture_modulation(SDL_Texture* texture, const SDL_Color& colour) {
     }
 }
 
+// With batching SDL queues the draws, but a scale mode reaches the driver at
+// once: the draws already queued are sent first, or they would take the new one.
 void set_texture_filter(SDL_Texture* texture) {
     const SDL_ScaleMode scale = state.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     SDL_ScaleMode current;
-    if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != scale) SDL_SetTextureScaleMode(texture, scale);
+    if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != scale) {
+        if (SDL_Renderer* renderer = platform_renderer()) SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(texture, scale);
+    }
 }
 
 void apply_clip(SDL_Renderer* renderer) {

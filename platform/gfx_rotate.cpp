@@ -51,29 +51,115 @@ uint32_t interpolate(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int
     return out;
 }
 
-uint32_t sample_nearest(const ScaledCell& cell, int sdx, int sdy, bool flip) {
-    int dx = sdx >> FIXED_SHIFT;
-    const int dy = sdy >> FIXED_SHIFT;
-    if (static_cast<unsigned>(dx) >= static_cast<unsigned>(cell.w) ||
-        static_cast<unsigned>(dy) >= static_cast<unsigned>(cell.h)) {
-        return TRANSPARENT;
-    }
-    if (flip) dx = cell.w - 1 - dx;
-    return scaled_pixel(cell, dx, dy);
+uint32_t unscaled_pixel(const ScaledCell& cell, int x, int y) {
+    return cell.pixels[static_cast<int64_t>(y) * cell.pitch + x];
 }
 
+template <uint32_t (*PIXEL)(const ScaledCell&, int, int)>
+uint32_t sample_nearest(const ScaledCell& cell, int sdx, int sdy, bool flip) {
+    int dx = sdx >> FIXED_SHIFT;
+    if (flip) dx = cell.w - 1 - dx;
+    return PIXEL(cell, dx, sdy >> FIXED_SHIFT);
+}
+
+template <uint32_t (*PIXEL)(const ScaledCell&, int, int)>
 uint32_t sample_smooth(const ScaledCell& cell, int sdx, int sdy, bool flip) {
     int dx = sdx >> FIXED_SHIFT;
     const int dy = sdy >> FIXED_SHIFT;
     if (flip) dx = cell.w - 1 - dx;
-    if (dx <= -1 || dy <= -1 || dx >= cell.w - 1 || dy >= cell.h - 1) return TRANSPARENT;
-    uint32_t c00 = scaled_pixel(cell, dx, dy), c01 = scaled_pixel(cell, dx + 1, dy);
-    uint32_t c10 = scaled_pixel(cell, dx, dy + 1), c11 = scaled_pixel(cell, dx + 1, dy + 1);
+    uint32_t c00 = PIXEL(cell, dx, dy), c01 = PIXEL(cell, dx + 1, dy);
+    uint32_t c10 = PIXEL(cell, dx, dy + 1), c11 = PIXEL(cell, dx + 1, dy + 1);
     if (flip) {
         std::swap(c00, c01);
         std::swap(c10, c11);
     }
     return interpolate(c00, c01, c10, c11, sdx & FIXED_FRACTION, sdy & FIXED_FRACTION);
+}
+
+int64_t floor_div(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Narrows [first, last) to the steps x where low <= start + x * step < high.
+void keep_steps_within(int64_t start, int64_t step, int64_t low, int64_t high, int64_t* first, int64_t* last) {
+    if (step == 0) {
+        if (start < low || start >= high) *first = *last = 0;
+        return;
+    }
+    int64_t from, to;  // inclusive
+    if (step > 0) {
+        from = floor_div(low - start + step - 1, step);
+        to = floor_div(high - 1 - start, step);
+    } else {
+        from = floor_div(start - high, -step) + 1;
+        to = floor_div(start - low, -step);
+    }
+    *first = std::max(*first, from);
+    *last = std::min(*last, to + 1);
+    if (*last <= *first) *first = *last = 0;  // none: an empty range stays empty
+}
+
+// The steps of one row whose sample lies inside the cell: nearest needs the
+// pixel itself inside, smooth its right and lower neighbours too (the left
+// one, mirrored).
+void inside_steps(const ScaledCell& cell, bool smooth, bool flip, int sdx, int sdy, int icos, int isin, int count,
+                  int64_t* first, int64_t* last) {
+    constexpr int64_t ONE = int64_t(1) << FIXED_SHIFT;
+    *first = 0;
+    *last = count;
+    const int64_t w = cell.w, h = cell.h;
+    if (smooth) {
+        keep_steps_within(sdx, icos, flip ? ONE : 0, flip ? w * ONE : (w - 1) * ONE, first, last);
+        keep_steps_within(sdy, isin, 0, (h - 1) * ONE, first, last);
+    } else {
+        keep_steps_within(sdx, icos, 0, w * ONE, first, last);
+        keep_steps_within(sdy, isin, 0, h * ONE, first, last);
+    }
+}
+
+struct RowStart {
+    int sdx, sdy;
+    int64_t first, last;  // the steps with a sample inside the cell
+};
+
+template <uint32_t (*SAMPLE)(const ScaledCell&, int, int, bool)>
+void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowStart& row, uint32_t* line,
+               int count) {
+    std::fill(line, line + row.first, TRANSPARENT);
+    int sdx = row.sdx + static_cast<int>(row.first) * icos;
+    int sdy = row.sdy + static_cast<int>(row.first) * isin;
+    const ScaledCell local = cell;  // the stores below may not alias it
+    for (int64_t x = row.first; x < row.last; ++x) {
+        line[x] = SAMPLE(local, sdx, sdy, flip);
+        sdx += icos;
+        sdy += isin;
+    }
+    std::fill(line + row.last, line + count, TRANSPARENT);
+}
+
+// The common sprite: nearest, in its own size, not mirrored.
+void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const RowStart& row, uint32_t* line,
+                     int count) {
+    std::fill(line, line + row.first, TRANSPARENT);
+    int sdx = row.sdx + static_cast<int>(row.first) * icos;
+    int sdy = row.sdy + static_cast<int>(row.first) * isin;
+    const uint32_t* const pixels = cell.pixels;
+    const int64_t pitch = cell.pitch;
+    for (int64_t x = row.first; x < row.last; ++x) {
+        line[x] = pixels[(sdy >> FIXED_SHIFT) * pitch + (sdx >> FIXED_SHIFT)];
+        sdx += icos;
+        sdy += isin;
+    }
+    std::fill(line + row.last, line + count, TRANSPARENT);
+}
+
+using RowWriter = void (*)(const ScaledCell&, bool, int, int, const RowStart&, uint32_t*, int);
+
+RowWriter choose_row_writer(bool smooth, bool scaled, bool flip) {
+    if (smooth) return scaled ? write_row<sample_smooth<scaled_pixel>> : write_row<sample_smooth<unscaled_pixel>>;
+    if (!scaled && !flip) return write_plain_row;
+    return scaled ? write_row<sample_nearest<scaled_pixel>> : write_row<sample_nearest<unscaled_pixel>>;
 }
 
 // A turn by a whole number of quarter turns is a plain copy in SDL.
@@ -141,20 +227,18 @@ bool gfx_rotate_into(const RotateJob& job, const SDL_Rect& bounds, uint32_t* out
                              (static_cast<int64_t>(job.cell_h) << FIXED_SHIFT) / job.target.h};
     const int cx = static_cast<int>(job.center_x * FIXED_ONE), cy = static_cast<int>(job.center_y * FIXED_ONE);
     const int skip_x = area->x - on_target.x, skip_y = area->y - on_target.y;
+    const bool scaled = job.target.w != job.cell_w || job.target.h != job.cell_h;
+    const RowWriter write = choose_row_writer(job.smooth, scaled, job.mirror);
     for (int row = 0; row < area->h; ++row) {
         // Each row starts from the box's left edge, as SDL's does, then steps.
         const double src_x = turn.box.x + 0.5 - job.center_x;
         const double src_y = turn.box.y + row + skip_y + 0.5 - job.center_y;
-        int sdx = static_cast<int>((turn.icos * src_x - turn.isin * src_y) + cx - FIXED_HALF);
-        int sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF);
-        sdx += skip_x * turn.icos;
-        sdy += skip_x * turn.isin;
-        uint32_t* line = out + static_cast<int64_t>(row) * out_pitch;
-        for (int x = 0; x < area->w; ++x) {
-            line[x] = job.smooth ? sample_smooth(cell, sdx, sdy, job.mirror) : sample_nearest(cell, sdx, sdy, job.mirror);
-            sdx += turn.icos;
-            sdy += turn.isin;
-        }
+        RowStart start{};
+        start.sdx = static_cast<int>((turn.icos * src_x - turn.isin * src_y) + cx - FIXED_HALF) + skip_x * turn.icos;
+        start.sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF) + skip_x * turn.isin;
+        inside_steps(cell, job.smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area->w, &start.first,
+                     &start.last);
+        write(cell, job.mirror, turn.icos, turn.isin, start, out + static_cast<int64_t>(row) * out_pitch, area->w);
     }
     return true;
 }
