@@ -1,0 +1,3 @@
+# Stage 5's recorded run on easy: CTest checks its first 800 play frames (the
+# first drops and the first waves); the whole run with ZORVATH_LONG_REPLAYS.
+zorvath_stage_replay(stage5_whole SCRIPT stage5_whole.txt FRAMES 800 ARGS --stage 5 --difficulty 0 --weapons 0 1)
