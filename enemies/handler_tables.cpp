@@ -2,7 +2,7 @@
 #include "enemies/handler_tables.h"
 
 #include "enemies/arms_and_guns.h"
-#include "enemies/launched_units.h"
+#include "enemies/launched_units_first_set.h"
 #include "enemies/launched_units_second_set.h"
 #include "enemies/legs_and_followers.h"
 #include "enemies/map_enemies_first_set.h"
@@ -136,12 +136,12 @@ ActorHandler launched_unit_handlers_by_sheet_set[SHEET_SETS][LAUNCHED_UNIT_TYPES
 ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT] = {
     // type 0
     {stage1_ally_squad_update, stage2_ally_troops_far_update, stage3_burning_wreck_update,
-     stage4_balloons_near_update, stage5_cloud_emitter_update, stage6_ceiling_discharge_emitter_update, nullptr},
+     stage4_balloons_far_update, stage5_cloud_emitter_update, stage6_ceiling_discharge_emitter_update, nullptr},
     // type 1
     {stage1_bombardment_update, stage2_ally_troops_mid_update, stage3_flying_debris_update,
      stage4_balloons_mid_update, stage5_near_cloud_update, stage6_floor_discharge_emitter_update, nullptr},
     // type 2
-    {stage1_shell_update, stage2_ally_troops_near_update, stage3_smoke_update, stage4_balloons_far_update,
+    {stage1_shell_update, stage2_ally_troops_near_update, stage3_smoke_update, stage4_balloons_near_update,
      stage5_ally_small_ship_update, nullptr, nullptr},
     // type 3
     {stage1_sky_flash_update, nullptr, nullptr, nullptr, stage5_ally_large_ship_update, nullptr, nullptr},

@@ -1,8 +1,10 @@
 // Writes the stand-in data tree "<folder>/data/..." that the game loads:
-// every picture the loaders ask for (each cell a distinct colour with its
-// index and a magenta margin), the bitmap font sheet, a tone for every sound
-// effect, a short looping Ogg track for every music slot, the text scripts,
-// the sample replays and playable FMF maps.
+// every picture the loaders ask for, drawn by what it is (tools/standin/art*:
+// the mech, enemies by role, bullets, effects, items, banners, ground chips,
+// backgrounds, the status board; the title and story pictures as numbered
+// cells), the bitmap font sheet, a tone for every sound effect, a short
+// looping Ogg track for every music slot, the text scripts, the sample
+// replays and playable FMF maps.
 //
 // Which pictures and sounds exist, and their cell geometry, comes from running
 // the game's own loaders with the platform's load log on; the cut-out sources
@@ -161,7 +163,9 @@ void collect_manifest() {
     if (folder && chdir(folder) != 0) folder = nullptr;
     platform_test_clear_load_log();
     platform_test_log_loads(true);
+    platform_test_quiet_load_reports(true);
     run_every_loader();
+    platform_test_quiet_load_reports(false);
     platform_test_log_loads(false);
     if (folder) {
         if (chdir(here) != 0) std::perror("chdir");
@@ -282,7 +286,7 @@ Canvas draw_frame_sheet(const std::string& path, const ImageSpec& shape) {
 enum Kind {
     KIND_GAUGE, KIND_GAUGE_BARS, KIND_BOARD_PLATE, KIND_FRONT_CHIPS, KIND_BACK_CHIPS, KIND_AREA_PICTURE,
     KIND_FAR_BACKGROUND, KIND_MIDDLE_BACKGROUND, KIND_ITEMS, KIND_BANNER, KIND_MECH, KIND_ENEMY_BULLET,
-    KIND_EFFECT, KIND_PLAYER_SHOT, KIND_ENEMY, KIND_SCENERY,
+    KIND_EFFECT, KIND_PLAYER_SHOT, KIND_ENEMY, KIND_SCENERY, KIND_INTRO_MECH, KIND_INTRO_GROUND,
     KIND_PLAIN,  // title and story pictures: numbered cells
 };
 
@@ -324,8 +328,12 @@ bool ends_with(const std::string& text, const char* tail) {
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
-// The area sheets are loaded by name, not from a list.
+// The area sheets are loaded by name, not from a list; the title intro's
+// pictures are known by their names.
 Kind area_kind(const std::string& path) {
+    if (has(path, "data/demo/demo_jiki")) return KIND_INTRO_MECH;
+    if (has(path, "data/demo/demo_bak")) return KIND_EFFECT;
+    if (has(path, "data/demo/demo_ground")) return KIND_INTRO_GROUND;
     if (!has(path, "data/map/")) return KIND_PLAIN;
     if (ends_with(path, "_1.bmp")) return KIND_FRONT_CHIPS;
     if (ends_with(path, "_2.bmp")) return KIND_BACK_CHIPS;
@@ -358,6 +366,7 @@ void draw_cell_by_kind(Cell& cell, const PictureFacts& facts, Kind kind) {
     case KIND_PLAYER_SHOT: draw_player_shot_cell(cell, facts); break;
     case KIND_ENEMY: draw_enemy_cell(cell, facts); break;
     case KIND_SCENERY: draw_scenery_cell(cell, facts); break;
+    case KIND_INTRO_MECH: draw_intro_mech_cell(cell, facts); break;
     default: break;
     }
 }
@@ -381,6 +390,7 @@ bool draw_by_kind(const std::string& path, const ImageSpec& shape, Canvas& out) 
     case KIND_FAR_BACKGROUND: out = draw_far_background(stage_of_area(path)); return true;
     case KIND_MIDDLE_BACKGROUND: out = draw_middle_background(stage_of_area(path)); return true;
     case KIND_ITEMS: out = draw_item_sheet(w, h); return true;
+    case KIND_INTRO_GROUND: out = draw_intro_ground(w, h); return true;
     case KIND_BANNER:
         out = draw_banner_sheet(path, w, h, grid ? shape.cells : 1, grid ? shape.per_row : 1, grid ? shape.cell_w : w,
                                 grid ? shape.cell_h : h);
@@ -427,7 +437,10 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
     for (int i = 0; i < cells; ++i) {
         const int x = (i % per_row) * cell_w, y = (i / per_row) * cell_h;
         const int margin = std::min(cell_w, cell_h) >= 8 ? 2 : 0;  // the magenta margin shows the colour key
-        canvas.fill(x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, cell_colour(path, i));
+        // Screen-sized panels lie under white text: they are dark.
+        const bool panel = cell_w >= 200 && cell_h >= 100;
+        const uint32_t colour = panel ? shade(cell_colour(path, i), 0.3) : cell_colour(path, i);
+        canvas.fill(x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, colour);
         draw_number(canvas, x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, i);
     }
     return canvas;

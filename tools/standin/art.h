@@ -76,6 +76,7 @@ void draw_enemy_bullet_cell(Cell& cell, const PictureFacts& facts);
 void draw_player_shot_cell(Cell& cell, const PictureFacts& facts);
 void draw_effect_cell(Cell& cell, const PictureFacts& facts);
 void draw_scenery_cell(Cell& cell, const PictureFacts& facts);
+void draw_intro_mech_cell(Cell& cell, const PictureFacts& facts);
 
 // Whole pictures and sheets drawn by their own layout.
 Canvas draw_item_sheet(int w, int h);
@@ -85,6 +86,8 @@ Canvas draw_back_chips(int stage);
 Canvas draw_far_background(int stage);
 Canvas draw_middle_background(int stage);
 Canvas draw_area_picture(const std::string& path, int w, int h);
+// The title intro's ground strip: stage 1's ground seen from the side.
+Canvas draw_intro_ground(int w, int h);
 Canvas draw_board_plate(int w, int h);
 Canvas draw_gauge_frame(int w, int h);
 Canvas draw_gauge_bars(int cells, int cell_w, int cell_h);

@@ -29,9 +29,9 @@ const StageLook LOOKS[8] = {
     {0xff56565a, 0xffc0c0b0, 0xff201c1a, 0xff40382e, 0xff28241e, 0xff363028, 1},  // stage 2: a ruined city
     {0xff4a4450, 0xffb0a0c8, 0xff1a1420, 0xff30283a, 0xff221c28, 0xff2e2636, 2},  // stage 3: works and chimneys
     {0xff4a5444, 0xffa8c088, 0xff161c1a, 0xff2e3a34, 0xff1e2622, 0xff2a342c, 3},  // stage 4: mountains
-    {0xff3c4048, 0xff98a0b0, 0xff04060c, 0xff0c1020, 0xff080a12, 0xff10141e, 0},  // stage 5: night sky
+    {0xff3c4048, 0xff98a0b0, 0xff05070e, 0xff1a2440, 0xff0c1020, 0xff141a2a, 0},  // stage 5: night sky
     {0xff3c5058, 0xff98c8d0, 0xff0e1618, 0xff223034, 0xff141e20, 0xff1e2a2e, 4},  // stage 6: a base of domes
-    {0xff3c4048, 0xff98a0b0, 0xff020308, 0xff080a14, 0xff06070c, 0xff0c0e16, 3},  // stage 7: dark heights
+    {0xff3c4048, 0xff98a0b0, 0xff020308, 0xff121830, 0xff0a0c16, 0xff10141e, 3},  // stage 7: dark heights
 };
 
 const StageLook& look(int stage) { return LOOKS[stage >= 1 && stage <= 7 ? stage : 1]; }
@@ -228,10 +228,10 @@ Canvas draw_area_picture(const std::string& path, int w, int h) {
         sky(canvas, 0, h, l);
         return canvas;
     }
-    if (named("map5b.")) {  // the ground, seen from above
-        canvas = Canvas(w, h, 0xff141618);
-        for (int y = 0; y < h; y += 8) canvas.fill(0, y, w, 1, 0xff202428);
-        for (int x = 0; x < w; x += 16) canvas.fill(x, 0, 1, h, 0xff202428);
+    if (named("map5b.") || named("map5b2.png")) {  // ground seen from above: the sea of lights, the rising surface
+        canvas = Canvas(w, h, 0xff1a1e26);
+        for (int y = 0; y < h; y += 8) canvas.fill(0, y, w, 1, 0xff2c323e);
+        for (int x = 0; x < w; x += 16) canvas.fill(x, 0, 1, h, 0xff2c323e);
         return canvas;
     }
     sky(canvas, 0, h * 3 / 4, l);
@@ -239,9 +239,19 @@ Canvas draw_area_picture(const std::string& path, int w, int h) {
         const int x = int(noise(s, 5) % uint32_t(w)), y = int(noise(s, 6) % uint32_t(h * 3 / 4 + 1));
         canvas.fill(x, y, 1, 1, 0xff505868);
     }
-    if (named("map5b2.png")) return canvas;  // the sinking and rising picture: sky only
+    if (named("map5b2_")) return canvas;  // the backdrop, drawn two by two: sky and stars only
     land(canvas, h - h / 8, stage == 6 ? 4 : 2, stage, l.far_land, h / 480.0);
     land(canvas, h, stage == 6 ? 4 : 2, stage + 5, l.near_land, h / 600.0);
+    return canvas;
+}
+
+Canvas draw_intro_ground(int w, int h) {
+    const StageLook& l = look(1);
+    Canvas canvas(w, h, l.ground);
+    canvas.fill(0, 0, w, EDGE, l.edge);
+    for (int x = 0; x < w; ++x)
+        for (int y = EDGE; y < h; ++y)
+            if (noise(x, y) % 7 == 0) canvas.fill(x, y, 1, 1, shade(l.ground, 0.85));
     return canvas;
 }
 

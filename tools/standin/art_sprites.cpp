@@ -43,67 +43,75 @@ int outline_width(const Cell& cell) { return small_side(cell) >= 48 ? 2 : 1; }
 // The cells of a sheet of the two facings: the first half faces left.
 bool faces_right(const Cell& cell) { return cell.index * 2 >= cell.count; }
 
+// The torso: shoulders wider than the waist, a head with its visor to the front.
 void mech_torso(Cell& c) {
     const bool right = c.index >= 2;
-    const double sx[6] = {14, 50, 54, 46, 18, 10}, sy[6] = {12, 12, 30, 42, 42, 30};
+    const double sx[6] = {12, 52, 50, 42, 22, 14}, sy[6] = {16, 16, 28, 42, 42, 28};
     polygon(c, sx, sy, 6, MECH);
-    rect(c, 20, 30, 24, 6, MECH_DARK);
-    rect(c, right ? 32 : 18, 4, 14, 10, MECH);  // the head, to the front
-    rect(c, right ? 38 : 18, 7, 8, 4, MECH_LIGHT);  // its visor
-    rect(c, 16, 14, 32, 3, MECH_LIGHT);
+    rect(c, 24, 30, 16, 4, MECH_DARK);                  // the chest vent
+    rect(c, right ? 30 : 20, 5, 14, 11, MECH);          // the head
+    rect(c, right ? 37 : 20, 8, 7, 4, MECH_OUTLINE);    // its visor, to the front
+    rect(c, 14, 17, 36, 2, MECH_LIGHT);
 }
 
 void mech_waist(Cell& c) {
-    rect(c, 20, 26, 24, 12, MECH_DARK);
-    rect(c, 22, 28, 20, 4, MECH);
+    rect(c, 22, 26, 20, 10, MECH_DARK);
+    rect(c, 24, 27, 16, 3, MECH);
 }
 
+// A leg: thigh, knee joint, shin and a wide foot; the far leg darker.
 void mech_leg(Cell& c, bool far) {
     const int side_frame = c.index % 10;
-    const double stride = std::sin(side_frame * 2 * M_PI / 10) * 8;
+    const double stride = std::sin(side_frame * 2 * M_PI / 10) * 9;
     const bool right = faces_right(c);
     const uint32_t tone = far ? MECH_DARK : MECH;
-    const double hip_x = 25, knee_x = 25 + (right ? 6 : -6) + stride * 0.5, foot_x = 25 - stride;
-    bar(c, hip_x, 16, knee_x, 31, 11, tone);
-    bar(c, knee_x, 31, foot_x, 43, 9, tone);
-    ellipse(c, knee_x, 31, 5, 5, far ? MECH : MECH_LIGHT);
-    rect(c, foot_x - 10, 43, 20, 5, tone);
+    const double hip_x = 25, knee_x = 25 + (right ? 7 : -7) + stride * 0.5, foot_x = 25 - stride * 0.6;
+    bar(c, hip_x, 14, knee_x, 30, 9, tone);
+    bar(c, knee_x, 30, foot_x, 42, 7, tone);
+    ellipse(c, knee_x, 30, 4.5, 4.5, far ? MECH : MECH_LIGHT);
+    rect(c, foot_x - 9, 42, 18, 5, tone);
+    rect(c, foot_x + (right ? 3 : -9), 42, 6, 2, MECH_LIGHT);  // the toe, to the front
 }
 
 // Arms and guns turn about the cell's centre and reach out to the right.
 void mech_arm(Cell& c, bool shield, bool open) {
     const double cy = c.h / 2.0, cx = c.w / 2.0;
-    const double reach = c.w / 2.0 - 8;
-    const double melee = c.index >= 2 ? 0.6 + 0.4 * std::sin(M_PI * (c.index / 2) / 8.0) : 0.55;
-    const double end = cx + reach * (shield ? 0.55 : melee);
-    bar(c, cx, cy, end, cy, 10, MECH_DARK);
-    ellipse(c, cx, cy, 7, 7, MECH);
-    if (shield) {
-        const double plate_h = open ? c.h - 6 : c.h - 10;
-        rect(c, end, cy - plate_h / 2, 10, plate_h, MECH);
-        rect(c, end + 3, cy - plate_h / 2 + 3, 3, plate_h - 6, MECH_LIGHT);
-    } else {
-        rect(c, end - 4, cy - 8, 14, 16, MECH);
+    // At rest the arm hangs short; its melee frames (cells 2 on) strike out further.
+    constexpr double REST_REACH = 24, STRIKE_REACH = 44;
+    const double reach = std::min(c.w / 2.0 - 10, STRIKE_REACH);
+    const double strike = c.index >= 2 ? std::sin(M_PI * (c.index / 2) / 8.0) : 0.0;
+    const double end = cx + std::min(reach, REST_REACH + (reach - REST_REACH) * strike);
+    bar(c, cx, cy, end, cy, 8, MECH_DARK);
+    ellipse(c, cx, cy, 6, 6, MECH);
+    if (shield) {  // a tall plate with a light rim
+        const double plate_h = open ? c.h - 6 : c.h - 12;
+        rect(c, end, cy - plate_h / 2, 9, plate_h, MECH);
+        rect(c, end + 6, cy - plate_h / 2, 3, plate_h, MECH_LIGHT);
+    } else {  // a fist
+        rect(c, end - 3, cy - 7, 12, 14, MECH);
     }
 }
 
+// The gun: a grip at the pivot and a light barrel out to the right.
 void mech_gun(Cell& c, int kind) {
     const double cy = c.h / 2.0, cx = c.w / 2.0;
-    const double bore = kind == 2 ? 12 : kind == 1 ? 9 : 6;
-    const double length = kind == 2 ? c.w * 0.32 : c.w * 0.44;
-    rect(c, cx - 14, cy - 7, 22, 14, MECH_DARK);
-    rect(c, cx, cy - bore / 2, length, bore, MECH);
-    rect(c, cx + 4, cy - 1, length - 6, 2, MECH_LIGHT);
+    const double bore = kind == 2 ? 11 : kind == 1 ? 8 : 6;
+    const double length = kind == 2 ? c.w * 0.34 : c.w * 0.45;
+    rect(c, cx - 12, cy - 6, 20, 12, MECH_DARK);
+    rect(c, cx, cy - bore / 2, length, bore, MECH_LIGHT);
+    rect(c, cx + length - 6, cy - bore / 2 - 2, 6, bore + 4, MECH);  // the muzzle
 }
 
+// The pod: a launcher box with its missile tips, and its barrel.
 void mech_pod(Cell& c) {
     const double cy = c.h / 2.0, cx = c.w / 2.0;
-    if (c.index % 2 == 0) {  // the launcher
-        rect(c, cx - c.w * 0.3, cy - c.h * 0.25, c.w * 0.6, c.h * 0.5, MECH_DARK);
-        rect(c, cx - c.w * 0.3 + 3, cy - c.h * 0.25 + 3, c.w * 0.6 - 6, 3, MECH);
-    } else {  // its barrel
-        rect(c, cx, cy - c.h * 0.12, c.w * 0.45, c.h * 0.24, MECH);
-        rect(c, cx, cy - 1, c.w * 0.42, 2, MECH_LIGHT);
+    if (c.index % 2 == 0) {
+        const double w = c.w * 0.6, h = c.h * 0.5, x = cx - w / 2, y = cy - h / 2;
+        rect(c, x, y, w, h, MECH_DARK);
+        for (int k = 0; k < 3; ++k) ellipse(c, x + w * (k + 0.5) / 3, cy, 3.5, 3.5, MECH_LIGHT);  // missile tips
+        rect(c, x, y, w, 3, MECH);
+    } else {
+        rect(c, cx, cy - c.h * 0.1, c.w * 0.45, c.h * 0.2, MECH_LIGHT);
     }
 }
 
@@ -143,6 +151,31 @@ void draw_mech_cell(Cell& cell, const PictureFacts& facts) {
     } else {
         glow(cell, cell.w / 2.0, cell.h / 2.0, cell.w * 0.45, cell.h * 0.4, MECH, 0.3);
         return;
+    }
+    outline(cell, MECH_OUTLINE, 2);
+}
+
+// The title intro's mech: whole pictures drawn over one another at one point.
+void draw_intro_mech_cell(Cell& cell, const PictureFacts& facts) {
+    const std::string name = file_name(facts.path);
+    const double sx = cell.w / 64.0, sy = cell.h / 64.0;
+    if (has(name, "shadow")) {
+        glow(cell, cell.w / 2.0, cell.h / 2.0, cell.w * 0.45, cell.h * 0.35, 0xa0000000, 0.5);
+        return;
+    }
+    if (has(name, "reg")) {  // the legs
+        bar(cell, 28 * sx, 36 * sy, 22 * sx, 60 * sy, 8 * sx, MECH_DARK);
+        bar(cell, 36 * sx, 36 * sy, 42 * sx, 60 * sy, 8 * sx, MECH);
+    } else if (has(name, "arm")) {  // the arm with its gun
+        bar(cell, 30 * sx, 26 * sy, 44 * sx, 36 * sy, 7 * sx, MECH_DARK);
+        rect(cell, 40 * sx, 32 * sy, 22 * sx, 6 * sy, MECH_LIGHT);
+    } else {  // the body, dashing or standing
+        const double xs[6] = {14 * sx, 50 * sx, 48 * sx, 40 * sx, 24 * sx, 16 * sx};
+        const double ys[6] = {14 * sy, 14 * sy, 26 * sy, 38 * sy, 38 * sy, 26 * sy};
+        polygon(cell, xs, ys, 6, MECH);
+        rect(cell, 30 * sx, 4 * sy, 14 * sx, 10 * sy, MECH);
+        rect(cell, 37 * sx, 7 * sy, 7 * sx, 4 * sy, MECH_OUTLINE);
+        rect(cell, 16 * sx, 15 * sy, 32 * sx, 2 * sy, MECH_LIGHT);
     }
     outline(cell, MECH_OUTLINE, 2);
 }
@@ -512,7 +545,8 @@ void draw_scenery_cell(Cell& cell, const PictureFacts& facts) {
         return;
     }
     if (has(role, "shot") || has(role, "laser") || has(role, "shell") || has(role, "beam")) {
-        glowing_shot(cell, has(role, "ally") ? 0xff80ffb0 : BULLET, 0xffffffff, name);
+        // The background battle's fire is dim, so that only the real bullets are loud.
+        glowing_shot(cell, has(role, "ally") ? 0xa070c090 : 0xa0c07050, has(role, "ally") ? 0xc0b0e0c0 : 0xc0e0b090, name);
         return;
     }
     if (has(role, "blast") || has(role, "bombardment") || has(role, "flash") || has(role, "explosion") ||

@@ -39,7 +39,8 @@ const Placement AREA1_MARKERS[] = {
 
 // Area 2: the start at the bottom left, the spider's shaft between x 440 and
 // 840 (columns 11 to 20, walls at 10 and 21) climbed on one-way ledges every
-// 120 px, and the boss's arena floor at y 400 over x 120 to 1320, one-way
+// 120 px along both walls, the middle left open for the spider and for shots
+// at it, and the boss's arena floor at y 400 over x 120 to 1320, one-way
 // where the shaft comes up through it. The boss stands at x 720 over the ten
 // hatches (x 171 + 122k, y 386).
 constexpr int AREA2_ROWS = 40;
@@ -48,7 +49,7 @@ constexpr int A2 = AREA2_FLOOR - 1;
 constexpr int SHAFT_LEFT_WALL = 10, SHAFT_RIGHT_WALL = 21;
 constexpr int ARENA_ROW = 10, ARENA_FIRST = 3, ARENA_LAST = 32;
 constexpr int WALL_FROM_ROW = ARENA_ROW + 1, WALL_TO_ROW = 31;
-constexpr int FIRST_LEDGE_ROW = 13, LAST_LEDGE_ROW = 34, LEDGE_EVERY = 3;
+constexpr int FIRST_LEDGE_ROW = 13, LAST_LEDGE_ROW = 34, LEDGE_EVERY = 3, LEDGE_WIDTH = 3;
 constexpr int ONE_WAY = 33;
 const Segment AREA2_GROUND[] = {{FLAT, 38}};
 const Placement AREA2_OBJECTS[] = {
@@ -88,7 +89,10 @@ void build_shaft_and_arena(MainMap& map) {
         set_cell(map, SHAFT_RIGHT_WALL, r, SOLID);
     }
     for (int r = FIRST_LEDGE_ROW; r <= LAST_LEDGE_ROW; r += LEDGE_EVERY) {
-        for (int c = SHAFT_LEFT_WALL + 1; c < SHAFT_RIGHT_WALL; ++c) set_cell(map, c, r, ONE_WAY);
+        for (int n = 1; n <= LEDGE_WIDTH; ++n) {
+            set_cell(map, SHAFT_LEFT_WALL + n, r, ONE_WAY);
+            set_cell(map, SHAFT_RIGHT_WALL - n, r, ONE_WAY);
+        }
     }
     // The default whole-map camera zone gives way to the two above.
     map.at(2, 1, AREA2_ROWS - 1) = chip(66);

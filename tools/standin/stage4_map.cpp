@@ -6,36 +6,67 @@ namespace standin {
 
 namespace {
 
-const Segment STAGE4_GROUND[] = {{FLAT, 12}, {STEP_UP, 1}, {FLAT, 6}, {STEP_UP, 1}, {FLAT, 8}, {SLOPE_DOWN, 2},
-                                 {ROOF, 4}, {FLAT, 6}, {WALL, 1}, {FLAT, 36}};
-
-// Stage 4 is deep: its floor lies at row 40 (y 1600), so that the big walker,
-// which waits for the mech down there and for boss trigger 1, can start.
+// Stage 4 is deep: its floor lies at row 40 (y 1600), where the standing
+// container (fixed at y 1553, 47 px above its floor) and the mortar shells
+// (which erupt on y 1600) expect it, and where the big walker, which waits for
+// trigger 1 with the mech below y 1200, can start. The intro ground is flat to
+// x 1000; the mid-boss fights about x 3000, the walking boss about x 5500.
+const Segment STAGE4_GROUND[] = {{FLAT, 24}, {STEP_UP, 1}, {FLAT, 10}, {STEP_DOWN, 1}, {FLAT, 8},
+                                 {ROOF, 4},  {FLAT, 112}};
 constexpr int STAGE4_ROWS = 43;
+constexpr int FLOOR_ROW = 40, ABOVE_FLOOR = FLOOR_ROW - 1, BOTTOM = STAGE4_ROWS - 1;
+
+// The intro script high above the floor at column 4: the drop container
+// (40 px left and 80 up of it, at x 180) falls 233 px to its first touchdown
+// and settles in time for the hatch to lie open before play frame 377.
+constexpr int INTRO_SCRIPT_ROW = 33;
+
 const Placement STAGE4_OBJECTS[] = {
-    {4, 33, 13},  {8, 39, 14},                           // the intro drop and its container
-    {16, 38, 1},  {24, 37, 5},  {30, 36, 4},  {34, 37, 2},  {38, 39, 1},  // cannon, missile walker, pod, ceiling turret
-    {50, 36, 4},  {54, 39, 3},  {56, 37, 6},  {60, 34, 7},  // pod, big walker, hover platform, gunship
-    {18, 38, 193}, {40, 39, 195},
-    {10, 39, 65}, {11, 39, 65}, {12, 39, 65},
-    {33, 39, 74}, {34, 39, 74}, {35, 39, 74}, {36, 39, 74},
-    {46, 39, 75}, {47, 39, 75}, {48, 39, 75}, {49, 39, 75},
-    {62, 39, 67}, {63, 39, 67}, {64, 39, 67}, {65, 39, 67},  // troopers and flyers
-    {10, 33, 225}, {30, 33, 226}, {50, 33, 227},          // balloons near, mid, far
-    {70, 39, 11}, {77, 39, 12},
+    {4, INTRO_SCRIPT_ROW, 13}, {20, ABOVE_FLOOR, 14},  // the intro script, the standing container
+    {30, 38, 1},  {40, 39, 4},  {46, 37, 2},  {52, 39, 3},  // cannon, hover pod, ceiling turret, big walker
+    {100, 39, 4}, {104, 39, 1},                             // between the two arenas
+    {34, 38, 193}, {98, 39, 195}, {106, 39, 196},           // repair, power, large repair
+    {22, 39, 74}, {23, 39, 74}, {24, 39, 74},              // troopers
+    {56, 39, 75}, {57, 39, 75}, {58, 39, 75},              // troopers and a missile walker
+    {75, 39, 11},                                          // the mech mid-boss
+    {140, 39, 12},                                         // the walking boss
+    // The balloon layers: each shows its two balloons about (-4522, +drop) from
+    // its cell, measured from the first view, so they sit far to the right.
+    {121, 1, 225}, {121, 6, 226}, {121, 10, 227},
 };
+
+// Lock 0 up to the mid-boss's arena, lock 1 from there to the end; trigger 0
+// at the arena's entry, trigger 1 before the big walker, trigger 2 before the
+// boss; turn-back markers (kind 1) bound both arenas, jump markers (kind 0)
+// stand before the mid-boss's walls; the barrier stands behind the boss.
 const Placement STAGE4_MARKERS[] = {
-    {44, STAGE4_ROWS - 1, 98},  // boss trigger 1: the big walker beyond it starts once the mech passes
+    {2, BOTTOM, 80},   {88, BOTTOM, 81},     // lock 0, until the mech is beaten
+    {62, BOTTOM, 96},  {159, BOTTOM, 97},    // lock 1
+    {66, BOTTOM, 82},                        // trigger 0
+    {48, BOTTOM, 98},                        // trigger 1: the big walker
+    {124, BOTTOM, 114},                      // trigger 2
+    {64, ABOVE_FLOOR, 50}, {86, ABOVE_FLOOR, 51},    // the mech's arena
+    {65, ABOVE_FLOOR, 48}, {85, ABOVE_FLOOR, 49},    // its jumps before the walls
+    {122, ABOVE_FLOOR, 50}, {156, ABOVE_FLOOR, 51},  // the boss's walk
+    {157, 36, 84}, {157, 37, WALL_CELL}, {157, 38, WALL_CELL}, {157, 39, 85},  // the barrier
 };
 
 const StagePlan STAGE4_PLAN = {"data/map/stage4_1/map4.fmf", "data/map/stage4_1/map4b.fmf", STAGE4_GROUND,
                                count_of(STAGE4_GROUND), false, STAGE4_OBJECTS, count_of(STAGE4_OBJECTS), STAGE4_ROWS,
-                               STAGE4_MARKERS, count_of(STAGE4_MARKERS)};
+                               nullptr, 0, STAGE4_MARKERS, count_of(STAGE4_MARKERS)};
+
+// The mech starts inside the drop container, at x 180 on the floor.
+constexpr int START_COLUMN = 4, COMMON_START_COLUMN = 3, START_CODE = 16;
 
 }  // namespace
 
 bool write_stage4_maps() {
-    bool ok = write_stage_maps(STAGE4_PLAN);
+    MainMap map = build_main_map(STAGE4_PLAN);
+    const int start_row = STAGE4_ROWS - 4;
+    map.at(2, COMMON_START_COLUMN, start_row) = EMPTY_CHIP;
+    map.at(2, START_COLUMN, start_row) = chip(START_CODE);
+    bool ok = write_main_map(map, STAGE4_PLAN.main_path);
+    ok = write_background_map(STAGE4_PLAN.background_path) && ok;
     return ok;
 }
 

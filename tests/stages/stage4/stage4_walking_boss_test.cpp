@@ -1,0 +1,275 @@
+// The stage-4 walking boss on a deep flat floor: standing until trigger 2,
+// the laser waiting for a standstill, its charge and beam, the dust level the
+// beam raises frame by frame with the stage events after it, the dust
+// streaks, the first hand shot breaking the barrier, the mortars, and the win
+// when the shot-down boss lands.
+#include <cmath>
+#include <vector>
+
+#include "tests/support/stage4_fixture.h"
+#include "world/fmf_map.h"
+
+namespace {
+
+using stage4_test::FLOOR_Y;
+
+constexpr int WALKING_BOSS = 11, DUST_STREAK = 13;
+constexpr int LASER = 11, HAND = 5, FRONT_HIP = 0, FIRST_MORTAR = 7;
+constexpr int BULLET_CHARGE_PULSE = 8, BULLET_BEAM = 15, BULLET_GROUND_BOMB = 4, BULLET_MORTAR_SHELL = 3;
+constexpr double BOSS_X = 600.0;
+
+class WalkingBoss : public stage4_test::Stage4World {
+protected:
+    void SetUp() override {
+        Stage4World::SetUp();
+        stage_phase = PHASE_PLAY;
+        difficulty = DIFFICULTY_EASY;
+        player.x = 300.0;
+        bullets_move() = true;
+    }
+
+    Actor& boss() { return map_enemy_pool[0]; }
+    ActorPart& laser() { return boss().front_parts[LASER]; }
+
+    Actor& stand() {
+        view_at(BOSS_X - 400.0, stage4_test::VIEW_TOP);
+        place(map_enemy_pool, 0, WALKING_BOSS, BOSS_X, 1500.0);
+        frame();
+        return boss();
+    }
+
+    // The barrier: a wall two cells wide, its corners marked 84 and 85.
+    void build_barrier(int column) {
+        barrier_left_col = column;
+        barrier_right_col = column + 1;
+        barrier_top_row = 36;
+        barrier_bottom_row = 39;
+        for (int r = 36; r <= 39; ++r) {
+            set_collision(column, r, 1);
+            set_collision(column + 1, r, 1);
+        }
+    }
+    bool barrier_standing(int column) const {
+        return map_collision_layer[38 * MAP_MAX_COLUMNS + column] == 1;
+    }
+
+    // Runs until the laser has left its request (-1) for the charge.
+    int run_to_laser_start(int limit) {
+        for (int f = 0; f < limit; ++f) {
+            const double speed_before = boss().speed;
+            const int16_t timer_before = laser().fire_timer;
+            frame();
+            if (timer_before == -1 && laser().fire_timer > 0) {
+                EXPECT_EQ(speed_before, 0.0);  // only from a standstill
+                return f;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(WalkingBoss, StandsUntilTriggerTwoThenStartsTheFight) {
+    stand();
+    EXPECT_EQ(boss().y + 243.0, FLOOR_Y);
+    EXPECT_EQ(boss().hit_points, 3100);
+    EXPECT_EQ(boss().back_part_count, 7);
+    EXPECT_EQ(boss().front_part_count, 13);
+    frames(100);
+    EXPECT_EQ(boss().x, BOSS_X);
+    EXPECT_EQ(boss_fight, 0);
+    EXPECT_EQ(enemy_gauge_max[0], 0);
+    EXPECT_EQ(laser().fire_timer, 0);
+    boss_triggers[2] = 1;
+    frame();
+    EXPECT_EQ(boss_fight, 1);
+    EXPECT_EQ(music_request, MUSIC_BOSS);
+    EXPECT_EQ(enemy_gauge_max[0], 3100);
+    EXPECT_EQ(enemy_gauge_value[0], 3100);
+    EXPECT_EQ(boss().age, 0);  // restarted on the fight's first frame
+    // The player at 300 is nearer than 380: it backs away, to the right.
+    frames(20);
+    EXPECT_GT(boss().x, BOSS_X);
+}
+
+TEST_F(WalkingBoss, TheLaserWaitsForAStandstillThenChargesAndFires) {
+    stand();
+    boss_triggers[2] = 1;
+    frames(51);
+    ASSERT_EQ(boss().age, 50);
+    EXPECT_EQ(laser().fire_timer, -1);  // requested at age 50
+    const int waited = run_to_laser_start(400);
+    ASSERT_GE(waited, 0);
+    EXPECT_TRUE(heard(SOUND_CHARGE));
+    EXPECT_EQ(laser().fire_timer, 259);
+    const double x = boss().x;
+    // The 180-frame charge: a pulse every frame, the body standing.
+    int pulses = live_bullets(BULLET_CHARGE_PULSE);
+    for (int f = 1; f < 180; ++f) {
+        frame();
+        EXPECT_EQ(boss().speed, 0.0) << f;
+        EXPECT_EQ(boss().x, x) << f;
+    }
+    pulses = live_bullets(BULLET_CHARGE_PULSE);
+    EXPECT_GT(pulses, 0);
+    EXPECT_EQ(laser().fire_timer, 80);
+    EXPECT_EQ(stage_timeline, 0);
+    quiet();
+    frame();  // the beam's first frame
+    EXPECT_TRUE(heard(SOUND_ENEMY_SHOT_8));
+    EXPECT_EQ(live_bullets(BULLET_BEAM), 1);
+    EXPECT_EQ(stage_event_value, 192);
+    frames(79);
+    EXPECT_EQ(laser().fire_timer, 0);
+    EXPECT_EQ(stage_event_value, 96);
+    EXPECT_EQ(boss().x, x);
+}
+
+TEST_F(WalkingBoss, TheBeamRaisesTheDustAndTheStageEventsLetItSettleAndFade) {
+    stand();
+    boss_triggers[2] = 1;
+    frames(51);
+    ASSERT_GE(run_to_laser_start(400), 0);
+    frames(179);
+    ASSERT_EQ(laser().fire_timer, 80);
+    // The dust level at the end of beam frame k: set to 32, raised by 16
+    // toward 192 (96 from the 18th frame, the timer below 64), then lowered
+    // by 2 by the stage events; after the beam it falls by 2 and 2 again.
+    struct Level {
+        int frame, level;
+    };
+    const Level table[] = {{1, 46},   {2, 60},   {3, 74},  {11, 186}, {12, 190}, {17, 190}, {18, 172},
+                           {19, 154}, {22, 100}, {23, 94}, {40, 94},  {80, 94},  {81, 90},  {82, 86}};
+    int k = 0;
+    int32_t level_before = 0;
+    for (const Level& l : table) {
+        for (; k < l.frame; ++k) {
+            level_before = stage_timeline;
+            frame();
+        }
+        EXPECT_EQ(stage_timeline, l.level) << "beam frame " << l.frame;
+    }
+    // The streaks blow across with the fog's alpha as the frame found it.
+    int streaks = 0;
+    for (const Actor& a : spawned_unit_pool) {
+        if (a.state == STATE_FREE || a.type != DUST_STREAK || a.age < 3) continue;
+        ++streaks;
+        EXPECT_EQ(a.blend, level_before);
+    }
+    EXPECT_GT(streaks, 0);
+    frames(30);
+    EXPECT_EQ(stage_timeline, 0);
+    frame();
+    EXPECT_EQ(live_in(spawned_unit_pool, SPAWNED_UNIT_COUNT, DUST_STREAK), 0);  // gone with the dust
+}
+
+TEST_F(WalkingBoss, EachDustStreakDrawsOneNumberForItsHeightEverySecondFrame) {
+    stand();
+    stage_timeline = 100;
+    rt::srand(stage4_test::SEED);
+    frame();
+    if (live_in(spawned_unit_pool, SPAWNED_UNIT_COUNT, DUST_STREAK) == 0) frame();  // the laser's age was odd
+    const Actor* streak = nullptr;
+    for (const Actor& a : spawned_unit_pool) {
+        if (a.state != STATE_FREE && a.type == DUST_STREAK) streak = &a;
+    }
+    ASSERT_NE(streak, nullptr);
+    EXPECT_EQ(streak->x, BOSS_X - 400.0 + 740.0);  // screen x 740
+    EXPECT_EQ(streak->y, stage4_test::VIEW_TOP + 30.0 + rand_after(0) % 361);
+    rt::srand(stage4_test::SEED);
+    rt::rand();
+    frames(2);  // one more streak
+    EXPECT_EQ(live_in(spawned_unit_pool, SPAWNED_UNIT_COUNT, DUST_STREAK), 2);
+    const int next = rt::rand();
+    EXPECT_EQ(next, rand_after(2));
+}
+
+TEST_F(WalkingBoss, TheFirstHandShotBreaksTheBarrierAndLaterOnesLeaveIt) {
+    build_barrier(10);
+    stand();
+    boss_triggers[2] = 1;
+    int first_bomb = -1;
+    for (int f = 0; f < 4000 && first_bomb < 0; ++f) {
+        frame();
+        if (live_bullets(BULLET_GROUND_BOMB) > 0) first_bomb = f;
+    }
+    ASSERT_GE(first_bomb, 0);
+    EXPECT_EQ(map_barrier_cleared, 1);
+    EXPECT_FALSE(barrier_standing(10));
+    EXPECT_FALSE(barrier_standing(11));
+    EXPECT_EQ(boss().front_parts[HAND].recoil, 31.5);
+    // Rebuilt, the barrier stays through the next hand shots.
+    build_barrier(10);
+    int bombs = 0;
+    bool seen[ENEMY_BULLET_COUNT] = {};
+    for (int f = 0; f < 1500; ++f) {
+        frame();
+        for (int b = 0; b < ENEMY_BULLET_COUNT; ++b) {
+            const bool live = enemy_bullet_pool[b].state != STATE_FREE && enemy_bullet_pool[b].kind == BULLET_GROUND_BOMB;
+            bombs += live && !seen[b];
+            seen[b] = live;
+        }
+    }
+    EXPECT_GT(bombs, 0);
+    EXPECT_TRUE(barrier_standing(10));
+}
+
+TEST_F(WalkingBoss, TheMortarsFireUpAndToTheLeftEachAtItsOffset) {
+    stand();
+    boss_triggers[2] = 1;
+    std::vector<int16_t> angles;
+    bool seen[ENEMY_BULLET_COUNT] = {};
+    for (int f = 0; f < 1200 && angles.size() < 4; ++f) {
+        frame();
+        for (int b = 0; b < ENEMY_BULLET_COUNT; ++b) {
+            const EnemyBullet& e = enemy_bullet_pool[b];
+            const bool live = e.state != STATE_FREE && e.kind == BULLET_MORTAR_SHELL;
+            if (live && !seen[b]) angles.push_back(e.angle);
+            seen[b] = live;
+        }
+    }
+    ASSERT_EQ(angles.size(), 4u);
+    // Tube by tube, the firing angle is the body's angle plus 638, 688, 738, 788.
+    const int16_t body = boss().angle;
+    const int16_t level[] = {638, 688, 738, 788};
+    for (int i = 0; i < 4; ++i) {
+        const int want = (level[i] + body) % 1024;
+        EXPECT_LE(std::abs(angles[i] - want), 2) << i;  // the body may tip a unit or two between tubes
+    }
+    EXPECT_EQ(boss().front_parts[FIRST_MORTAR].segment, -130);
+}
+
+// The distance fallen counts this frame's fall speed before the step, so on a
+// level floor it passes the halved foot height (121.5) in the very frame the
+// body would land on it: the foot height drops to 0 and the wreck falls on
+// until its origin meets the floor, 243 px below where it stood.
+TEST_F(WalkingBoss, ShotDownItFallsToTheFloorAndWinsTheStageOnLanding) {
+    stand();
+    boss_triggers[2] = 1;
+    frames(10);
+    const double standing_y = boss().y;
+    boss().state = STATE_DYING;
+    quiet();
+    frame();
+    EXPECT_EQ(boss().state, 4);
+    EXPECT_EQ(boss().frame, 1);
+    EXPECT_EQ(boss().foot_height, 121.5);
+    EXPECT_EQ(enemy_gauge_value[0], 0);
+    EXPECT_TRUE(heard(SOUND_MECH_DOWN));
+    EXPECT_EQ(laser().state, STATE_FREE);
+    int landed = -1;
+    for (int f = 0; f < 300 && landed < 0; ++f) {
+        frame();
+        if (boss_state == BOSS_STATE_WON) landed = f;
+    }
+    ASSERT_GE(landed, 0);
+    EXPECT_EQ(boss().foot_height, 0.0);
+    EXPECT_EQ(boss().y, FLOOR_Y);
+    EXPECT_EQ(boss().y - standing_y, 243.0);
+    EXPECT_EQ(music_request, MUSIC_KEEP);
+    EXPECT_TRUE(heard(SOUND_BOSS_DEATH));
+    frames(20);
+    EXPECT_EQ(boss().state, 4);  // the wreck stays
+    EXPECT_EQ(boss().y, FLOOR_Y);
+}
+
+}  // namespace
