@@ -214,12 +214,14 @@ void spawn_edge_cells() {
     if (left < 0) left = 0;
     const int columns = map_columns < MAP_MAX_COLUMNS ? map_columns : MAP_MAX_COLUMNS;
     const int rows = map_rows < MAP_MAX_ROWS ? map_rows : MAP_MAX_ROWS;
+    // A view beyond the map's top or left end (never in play: the camera
+    // keeps to the map) puts the far side before the map; it scans nothing.
     for (int row = top; row < bottom && row < rows; ++row) {
         if (left < columns) spawn_ring_cell(left, row, EDGE_LEFT);
-        if (right < columns) spawn_ring_cell(right, row, EDGE_RIGHT);
+        if (right >= 0 && right < columns) spawn_ring_cell(right, row, EDGE_RIGHT);
     }
     for (int column = left + 1; column < right - 1 && column < columns; ++column) {
         if (top < rows) spawn_ring_cell(column, top, EDGE_TOP);
-        if (bottom < rows) spawn_ring_cell(column, bottom, EDGE_BOTTOM);
+        if (bottom >= 0 && bottom < rows) spawn_ring_cell(column, bottom, EDGE_BOTTOM);
     }
 }

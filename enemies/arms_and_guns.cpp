@@ -299,6 +299,27 @@ void half2_punch_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     }
 }
 
+namespace {
+
+// The gun arms' frame after their first call: attached and facing, swung
+// with the walk; the side it faces and its aim just below the player. False
+// when the frame ends there.
+struct ArmFrame {
+    bool left;
+    int16_t aim;
+};
+
+bool attach_and_aim_gun_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, ArmFrame& f) {
+    ActorPart& p = parts[index];
+    if (!attached_and_facing(pool, slot, parts, index)) return false;
+    swing_arm_with_walk(pool[slot], p);
+    f.left = p.facing == ACTOR_FACING_LEFT;
+    f.aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
+    return true;
+}
+
+}  // namespace
+
 void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
@@ -310,10 +331,10 @@ void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
         pile_strike(pool, slot, p);
         return;
     }
-    if (!attached_and_facing(pool, slot, parts, index)) return;
-    swing_arm_with_walk(a, p);
-    const bool left = p.facing == ACTOR_FACING_LEFT;
-    const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
+    ArmFrame f;
+    if (!attach_and_aim_gun_arm(pool, slot, parts, index, f)) return;
+    const bool left = f.left;
+    const int16_t aim = f.aim;
     p.frame = (p.variant == 1 ? 0 : 2) + (left ? 0 : 1);
     const int16_t rest = left ? ANGLE_HALF_TURN : 0;
     int16_t target = aim;
@@ -329,14 +350,15 @@ void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
     count_down_arm_shot(p, PILE_ARM_MUZZLE, PILE_ARM_SIDE, true);
 }
 
+
 void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
     if (start_weapon_part(p)) return;
-    if (!attached_and_facing(pool, slot, parts, index)) return;
-    swing_arm_with_walk(a, p);
-    const bool left = p.facing == ACTOR_FACING_LEFT;
-    const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
+    ArmFrame f;
+    if (!attach_and_aim_gun_arm(pool, slot, parts, index, f)) return;
+    const bool left = f.left;
+    const int16_t aim = f.aim;
     p.frame = (p.variant == 1 ? 0 : 2) + (left ? 0 : 1);
     const int16_t rest = left ? FIRST_SET_REST_LEFT : FIRST_SET_REST_RIGHT;
     int16_t target = rest;
@@ -353,10 +375,10 @@ void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* part
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
     if (start_weapon_part(p)) return;
-    if (!attached_and_facing(pool, slot, parts, index)) return;
-    swing_arm_with_walk(a, p);
-    const bool left = p.facing == ACTOR_FACING_LEFT;
-    const int16_t aim = part_aim(p, player.x, player.y + ARM_AIM_BELOW);
+    ArmFrame f;
+    if (!attach_and_aim_gun_arm(pool, slot, parts, index, f)) return;
+    const bool left = f.left;
+    const int16_t aim = f.aim;
     const int16_t rest = left ? ANGLE_HALF_TURN : 0;
     int16_t target = rest;
     const bool idle = left ? p.variant == 0 : p.variant == 1;

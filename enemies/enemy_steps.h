@@ -67,14 +67,27 @@ inline void set_boxes(Actor& a, int32_t active_x, int32_t active_y, int32_t draw
     a.draw_margin_y = draw_y;
 }
 
-// The end of a map enemy's first call, shared by both sheet sets' start rows:
-// circles, hit mode (kept when the row says -1), boxes, foot height (kept
-// when negative), then either the ground snap or the row's placement offset,
-// the age (unless kept), the speed and the active state.
+// What a map enemy's first call sets, per type, in both sheet sets.
 constexpr int16_t KEEP_HIT_MODE = -1;
+struct MapEnemyStart {
+    int32_t hit_points;  // also the score
+    HitCircle circles[ACTOR_HIT_CIRCLES];
+    int circle_count;
+    int16_t hit_mode;  // KEEP_HIT_MODE: the new-record default
+    int32_t active_x, active_y, draw_x, draw_y;
+    double foot_height;  // below 0: kept
+    bool snap;           // onto the ground, else moved by the offset
+    double place_dx, place_dy;
+    bool keep_age;
+    double speed;
+    int16_t airborne_frames;
+};
 
-template <typename StartRow>
-void finish_map_enemy_start(Actor& a, int16_t slot, const StartRow& s) {
+// The end of a map enemy's first call: circles, hit mode (kept when the row
+// says KEEP_HIT_MODE), boxes, foot height (kept when negative), then either
+// the ground snap or the row's placement offset, the age (unless kept), the
+// speed and the active state.
+inline void finish_map_enemy_start(Actor& a, int16_t slot, const MapEnemyStart& s) {
     set_hit_circles(map_enemy_pool, slot, s.circles, s.circle_count);
     if (s.hit_mode != KEEP_HIT_MODE) a.hit_mode = s.hit_mode;
     set_boxes(a, s.active_x, s.active_y, s.draw_x, s.draw_y);
@@ -88,6 +101,50 @@ void finish_map_enemy_start(Actor& a, int16_t slot, const StartRow& s) {
     if (!s.keep_age) a.age = 0;
     a.speed = s.speed;
     a.state = STATE_ACTIVE;
+}
+
+// A map enemy's first call from its row: hit points, frame 0, still, its
+// airborne count, heading 0, then the end above.
+inline void start_map_enemy_from_row(int16_t slot, const MapEnemyStart& s) {
+    Actor& a = map_enemy_pool[slot];
+    set_hit_points(a, s.hit_points);
+    a.frame = 0;
+    a.vx = 0.0;
+    a.vy = 0.0;
+    a.airborne_frames = s.airborne_frames;
+    a.heading = 0;
+    finish_map_enemy_start(a, slot, s);
+}
+
+// What a spawned unit's first call sets, per type, in both sheet sets.
+struct SpawnedUnitStart {
+    int32_t hit_points;  // also the score
+    HitCircle circles[4];
+    int circle_count;
+    int32_t active_x, active_y, draw_x, draw_y;
+    double foot_height;
+    double edge_margin;  // how far beyond the view's edge a ground unit comes in
+    double speed;
+};
+
+// What every spawned unit's first call takes from its row: hit points, still,
+// circles, boxes, foot height and speed.
+inline void start_spawned_unit_from_row(int16_t slot, const SpawnedUnitStart& s) {
+    Actor& a = spawned_unit_pool[slot];
+    set_hit_points(a, s.hit_points);
+    a.vx = 0.0;
+    a.vy = 0.0;
+    set_hit_circles(spawned_unit_pool, slot, s.circles, s.circle_count);
+    set_boxes(a, s.active_x, s.active_y, s.draw_x, s.draw_y);
+    a.foot_height = s.foot_height;
+    a.speed = s.speed;
+}
+
+// The work fields a type starts at 0 (pattern, substate, subtimer).
+inline void clear_work_fields(Actor& a) {
+    a.pattern = 0;
+    a.substate = 0;
+    a.subtimer = 0;
 }
 
 // A chain of parts, each after the first hung on the one before.

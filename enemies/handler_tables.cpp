@@ -260,7 +260,7 @@ PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT] = {
      common_mech_walking_legs_update, stage5_mothership_beam_update, stage6_midboss_leg_update, nullptr},
     // type 29
     {stage1_midboss_aa_gun_update, stage2_boss_beam_cannon_update, common_mech_jumping_legs_update,
-     common_mech_jumping_legs_update, empty_handler, stage6_boss_fist_weak_point_update, nullptr},
+     common_mech_jumping_legs_update, empty_handler, stage6_boss_fist_knuckle_update, nullptr},
     // type 30
     {stage1_boss_exhaust_update, stage2_falling_terrain_piece_update, common_mech_landing_legs_update,
      common_mech_landing_legs_update, stage5_mothership_damage_update, stage6_boss_gun_update, nullptr},

@@ -15,8 +15,16 @@ namespace {
 
 constexpr int16_t SMOKE_EFFECT = 26, THRUST_EFFECT = 25;
 
+constexpr int32_t HOMING_SPIN_FIRST = 4, HOMING_LAST_FRAME = 7;
+constexpr int HOMING_START_FRAME_EVERY = 2, HOMING_FRAME_EVERY = 3;
+constexpr int32_t HOMING_TRAIL_AFTER = 16;
+constexpr double HOMING_FAST_TRAIL_SPEED = 4.0;
+constexpr int HOMING_FAST_TRAIL_EVERY = 2, HOMING_SLOW_TRAIL_EVERY = 4;
+constexpr double HOMING_SMOKE_BEHIND = 22.0;
+
 Actor& unit(int slot) { return launched_unit_pool[slot]; }
 int16_t slot16(int slot) { return static_cast<int16_t>(slot); }
+bool every(const Actor& a, int n) { return a.age % n == 0; }
 
 }  // namespace
 
@@ -65,4 +73,28 @@ void spawn_smoke_trail(const Actor& a, double distance, int16_t search_start) {
 void spawn_thrust_trail(const Actor& a, double speed) {
     const int16_t rotation = static_cast<int16_t>(angle_to_point(0.0, 0.0, a.vx, a.vy));
     spawn_effect(THRUST_EFFECT, a.x, a.y, rotation, 0, speed, EFFECT_LOWER_LAYER);
+}
+
+void cycle_frame(Actor& a, int32_t first, int32_t last) {
+    ++a.frame;
+    if (a.frame > last) a.frame = first;
+}
+
+void fly_along(Actor& a, int angle) {
+    a.vx = cos_table[wrap_angle(angle)] * a.speed;
+    a.vy = sin_table[wrap_angle(angle)] * a.speed;
+    a.x += a.vx;
+    a.y += a.vy;
+}
+
+void spin_and_trail_homing_missile(Actor& a) {
+    if (a.frame < HOMING_SPIN_FIRST) {
+        if (every(a, HOMING_START_FRAME_EVERY)) ++a.frame;
+    } else if (every(a, HOMING_FRAME_EVERY)) {
+        cycle_frame(a, HOMING_SPIN_FIRST, HOMING_LAST_FRAME);
+    }
+    if (a.age > HOMING_TRAIL_AFTER &&
+        every(a, a.speed >= HOMING_FAST_TRAIL_SPEED ? HOMING_FAST_TRAIL_EVERY : HOMING_SLOW_TRAIL_EVERY)) {
+        spawn_smoke_trail(a, HOMING_SMOKE_BEHIND, EFFECT_ANYWHERE);
+    }
 }

@@ -34,3 +34,11 @@ void explode_launched_unit(int slot);
 // for its rotation), and thrust at the unit turned along its velocity.
 void spawn_smoke_trail(const Actor& unit, double distance, int16_t search_start);
 void spawn_thrust_trail(const Actor& unit, double speed);
+// The frame steps up by one, from last back to first.
+void cycle_frame(Actor& unit, int32_t first, int32_t last);
+// Moves the unit by its speed along angle (its velocity too).
+void fly_along(Actor& unit, int angle);
+// The homing missiles' spin (to frame 4 every second frame, then frames 4 to 7
+// every third) and, past age 16, their smoke trail 22 px behind: every second
+// frame at 4 px a frame or faster, else every fourth.
+void spin_and_trail_homing_missile(Actor& unit);

@@ -11,7 +11,6 @@ using namespace enemy_steps;
 
 namespace {
 
-constexpr double SMOKE_BEHIND = 22.0;
 constexpr int THRUST_EVERY = 2;
 
 // The rising missile: up at 3.6, slowing to a stop, then diving at the player.
@@ -48,11 +47,6 @@ constexpr double HOMING_BOOST = 0.04, HOMING_TOP_SPEED = 5.6;
 constexpr double HOMING_DECAY_SPEED = 2.799999952316284;  // single precision
 constexpr int HOMING_SPEED_UP_EVERY = 4;
 constexpr double HOMING_SPEED_UP = 0.02;
-constexpr int32_t HOMING_SPIN_FIRST = 4, HOMING_LAST_FRAME = 7;
-constexpr int HOMING_START_FRAME_EVERY = 2, HOMING_FRAME_EVERY = 3;
-constexpr int32_t HOMING_TRAIL_AFTER = 16;
-constexpr double HOMING_FAST_TRAIL_SPEED = 4.0;
-constexpr int HOMING_FAST_TRAIL_EVERY = 2, HOMING_SLOW_TRAIL_EVERY = 4;
 
 // The drop missile: brakes, turns to its mirrored slant, accelerates away.
 const LaunchedUnitStart DROP_MISSILE = {5, {{5, 0, 0}}, 1, 16, 120, 800, 20, 20, 6.4, SOUND_ENEMY_SHOT_4, 2, 0.0};
@@ -69,17 +63,6 @@ int16_t slot16(int slot) { return static_cast<int16_t>(slot); }
 bool every(const Actor& a, int n) { return a.age % n == 0; }
 
 // Frames step up to last, then run again from first.
-void cycle_frame(Actor& a, int32_t first, int32_t last) {
-    ++a.frame;
-    if (a.frame > last) a.frame = first;
-}
-
-void fly_along(Actor& a, int angle) {
-    a.vx = cos_table[wrap_angle(angle)] * a.speed;
-    a.vy = sin_table[wrap_angle(angle)] * a.speed;
-    a.x += a.vx;
-    a.y += a.vy;
-}
 
 // ---- Rising missile.
 
@@ -179,15 +162,7 @@ void homing_missile_step(int slot) {
         }
         steer_toward_player(launched_unit_pool, slot16(slot), static_cast<int16_t>(a.substate));
     }
-    if (a.frame < HOMING_SPIN_FIRST) {
-        if (every(a, HOMING_START_FRAME_EVERY)) ++a.frame;
-    } else if (every(a, HOMING_FRAME_EVERY)) {
-        cycle_frame(a, HOMING_SPIN_FIRST, HOMING_LAST_FRAME);
-    }
-    if (a.age > HOMING_TRAIL_AFTER &&
-        every(a, a.speed >= HOMING_FAST_TRAIL_SPEED ? HOMING_FAST_TRAIL_EVERY : HOMING_SLOW_TRAIL_EVERY)) {
-        spawn_smoke_trail(a, SMOKE_BEHIND, EFFECT_ANYWHERE);
-    }
+    spin_and_trail_homing_missile(a);
 }
 
 // ---- Drop missile.

@@ -25,7 +25,7 @@ const LaunchedUnitStart AIMED_MISSILE = {5, {{5, 0, 0}}, 1, 16, 120, 800, 20, 20
 const LaunchedUnitStart SQUAD_FLYER = {48, {{5, 0, 0}}, 1, NO_CONTACT, 4000, 4000, 30, 30, 6.4, SOUND_HATCH, 2, 0.0};
 const LaunchedUnitStart DRONE = {12, {{5, 0, 0}}, 1, NO_CONTACT, 4000, 4000, 30, 30, 6.4, SOUND_HATCH, 2, 0.0};
 
-constexpr double SMOKE_BEHIND = 22.0, SHORT_SMOKE_BEHIND = 11.0;
+constexpr double SHORT_SMOKE_BEHIND = 11.0;
 
 // The swaying bomb: thrown up, then swinging down about where it topped out.
 enum { BOMB_THROWN = 0, BOMB_SWAYING = 1 };
@@ -51,11 +51,6 @@ constexpr double HOMING_DECAY_SPEED = 3.2, HOMING_DECAY_PER_LAG = 0.8;
 constexpr int LAG_SPREAD = 4, LAG_KEPT_UNLESS = 3;
 constexpr int HOMING_SPEED_UP_EVERY = 4;
 constexpr double HOMING_SPEED_UP = 0.02;
-constexpr int32_t HOMING_SPIN_FIRST = 4, HOMING_LAST_FRAME = 7;
-constexpr int HOMING_START_FRAME_EVERY = 2, HOMING_FRAME_EVERY = 3;
-constexpr int32_t HOMING_TRAIL_AFTER = 16;
-constexpr double HOMING_FAST_TRAIL_SPEED = 4.0;
-constexpr int HOMING_FAST_TRAIL_EVERY = 2, HOMING_SLOW_TRAIL_EVERY = 4;
 
 // The aimed missile: brakes, turns onto the player, accelerates.
 enum { AIMED_BRAKING = 0, AIMED_TURNING = 1, AIMED_ACCELERATING = 2 };
@@ -118,17 +113,6 @@ Actor& unit(int slot) { return launched_unit_pool[slot]; }
 int16_t slot16(int slot) { return static_cast<int16_t>(slot); }
 bool every(const Actor& a, int n) { return a.age % n == 0; }
 
-void cycle_frame(Actor& a, int32_t first, int32_t last) {
-    ++a.frame;
-    if (a.frame > last) a.frame = first;
-}
-
-void fly_along(Actor& a, int angle) {
-    a.vx = cos_table[wrap_angle(angle)] * a.speed;
-    a.vy = sin_table[wrap_angle(angle)] * a.speed;
-    a.x += a.vx;
-    a.y += a.vy;
-}
 
 // A squad number kept within 0-5, whatever the slot held before.
 int squad_index(int32_t number) {
@@ -244,15 +228,7 @@ void homing_missile_step(int slot) {
         }
         steer_toward_player(launched_unit_pool, slot16(slot), static_cast<int16_t>(a.substate));
     }
-    if (a.frame < HOMING_SPIN_FIRST) {
-        if (every(a, HOMING_START_FRAME_EVERY)) ++a.frame;
-    } else if (every(a, HOMING_FRAME_EVERY)) {
-        cycle_frame(a, HOMING_SPIN_FIRST, HOMING_LAST_FRAME);
-    }
-    if (a.age > HOMING_TRAIL_AFTER &&
-        every(a, a.speed >= HOMING_FAST_TRAIL_SPEED ? HOMING_FAST_TRAIL_EVERY : HOMING_SLOW_TRAIL_EVERY)) {
-        spawn_smoke_trail(a, SMOKE_BEHIND, EFFECT_ANYWHERE);
-    }
+    spin_and_trail_homing_missile(a);
 }
 
 // ---- Aimed missile.

@@ -24,30 +24,16 @@ constexpr int16_t TURRET_AIMED = 2, TURRET_SHELLS = 3, TURRET_ROCKET = 5, TURRET
 constexpr int16_t HIT_UNTOUCHABLE = 0, HIT_SHOTS_ONLY = 2;
 constexpr int16_t KEEP = KEEP_HIT_MODE;
 
-// What the first call sets, per type.
-struct MapEnemyStart {
-    int32_t hit_points;
-    HitCircle circles[2];
-    int circle_count;
-    int16_t hit_mode;  // KEEP: the new-record default
-    int32_t active_x, active_y, draw_x, draw_y;
-    double foot_height;  // below 0: kept
-    bool snap;           // onto the ground, else moved by the offset
-    double place_dx, place_dy;
-    bool keep_age;
-    double speed;
-};
-
-const MapEnemyStart SMALL_CANNON = {40, {{24, 0, 7}}, 1, HIT_SHOTS_ONLY, 80, 60, 80, 60, 29, true, 0, 0, false, 0.0};
-const MapEnemyStart PILLBOX = {120, {{36, 0, 7}}, 1, HIT_SHOTS_ONLY, 160, 160, 120, 120, 29, false, 20, 10, false, 0.0};
+const MapEnemyStart SMALL_CANNON = {40, {{24, 0, 7}}, 1, HIT_SHOTS_ONLY, 80, 60, 80, 60, 29, true, 0, 0, false, 0.0, 0};
+const MapEnemyStart PILLBOX = {120, {{36, 0, 7}}, 1, HIT_SHOTS_ONLY, 160, 160, 120, 120, 29, false, 20, 10, false, 0.0, 0};
 const MapEnemyStart BIG_WALKER = {900, {{31, -41, -24}, {53, 13, -9}}, 2, KEEP, 320, 400, 240, 200, 198, true, 0, 0,
-                                  true, 2.0};
+                                  true, 2.0, 0};
 const MapEnemyStart BUNKER = {480, {{55, -11, -42}, {44, -67, 47}}, 2, 3, 160, 120, 120, 160, 29, false, 20, 32,
-                              false, 0.0};
+                              false, 0.0, 0};
 const MapEnemyStart MISSILE_WALKER = {380, {{30, 0, -2}, {20, 0, 46}}, 2, KEEP, 80, 80, 80, 80, 64, true, 0, 0, true,
-                                      2.0};
+                                      2.0, 0};
 const MapEnemyStart POPUP_GUN = {21, {{15, 11, 6}, {7, -13, 0}}, 2, HIT_UNTOUCHABLE, 80, 80, 40, 40, -1.0, false, 0, 28,
-                                 false, 0.0};
+                                 false, 0.0, 0};
 
 // The small cannon.
 constexpr int16_t CANNON_FIRE_PERIOD = 240, CANNON_FIRE_AT = 160, CANNON_FIRE_TIMER = 40;
@@ -115,18 +101,10 @@ constexpr int STRAIGHT_BULLET = 0;
 Actor& enemy(int slot) { return map_enemy_pool[slot]; }
 int16_t slot16(int slot) { return static_cast<int16_t>(slot); }
 
+// Every first-set type starts its work fields at 0.
 void start_map_enemy(int slot, const MapEnemyStart& s) {
-    Actor& a = enemy(slot);
-    set_hit_points(a, s.hit_points);
-    a.frame = 0;
-    a.airborne_frames = 0;
-    a.heading = 0;
-    a.vx = 0.0;
-    a.vy = 0.0;
-    a.pattern = 0;
-    a.substate = 0;
-    a.subtimer = 0;
-    finish_map_enemy_start(a, slot16(slot), s);
+    start_map_enemy_from_row(slot16(slot), s);
+    clear_work_fields(enemy(slot));
 }
 
 // Stationary types: gone in a boss fight, frozen while out of view.

@@ -28,21 +28,6 @@ constexpr int16_t NO_PARENT = -1;
 constexpr int16_t STAGE_DEEP_START = 4;  // the big walker waits for the mech down the shaft
 constexpr int16_t STAGE_FLEET = 5;       // the air battle: platforms hold nearer and slower
 
-// What the first call sets, per type.
-struct MapEnemyStart {
-    int32_t hit_points;
-    HitCircle circles[6];
-    int circle_count;
-    int16_t hit_mode;  // KEEP: the new-record default
-    int32_t active_x, active_y, draw_x, draw_y;
-    double foot_height;  // below 0: kept
-    bool snap;           // onto the ground, else moved by the offset
-    double place_dx, place_dy;
-    bool keep_age;
-    double speed;
-    int16_t airborne_frames;
-};
-
 const MapEnemyStart SMALL_CANNON = {40, {{24, 0, 7}}, 1, HIT_SHOTS_ONLY, 80, 60, 40, 40, 29, true, 0, 0, false, 0.0, 0};
 const MapEnemyStart TRIPLE_TURRET = {14, {{22, 0, -21}, {12, 0, 14}}, 2, HIT_SHOTS_ONLY, 160, 160, 60, 50, 29, false,
                                      20, 20, false, 0.0, 0};
@@ -174,23 +159,7 @@ bool on_long_beat(const Actor& a, int16_t period, int16_t phase) {
     return a.age % scaled_period == scale_interval_by_difficulty_long(phase);
 }
 
-void start_map_enemy(int slot, const MapEnemyStart& s) {
-    Actor& a = enemy(slot);
-    set_hit_points(a, s.hit_points);
-    a.frame = 0;
-    a.vx = 0.0;
-    a.vy = 0.0;
-    a.airborne_frames = s.airborne_frames;
-    a.heading = 0;
-    finish_map_enemy_start(a, slot16(slot), s);
-}
-
-// Types 0 to 6 start their work fields at 0; the bomb keeps what its spawner wrote.
-void clear_work_fields(Actor& a) {
-    a.pattern = 0;
-    a.substate = 0;
-    a.subtimer = 0;
-}
+void start_map_enemy(int slot, const MapEnemyStart& s) { start_map_enemy_from_row(slot16(slot), s); }
 
 // Gone in a boss fight, frozen while out of view.
 void end_active_step(Actor& a) {

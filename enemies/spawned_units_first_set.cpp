@@ -25,30 +25,19 @@ constexpr double EASE = 0.2;
 constexpr int16_t BACK_OFF_FRAMES = 64;
 constexpr int16_t MARKER_TROOPER = 0, MARKER_HEAVY = 2;
 
-// What the first call sets, per type.
-struct UnitStart {
-    int32_t hit_points;
-    HitCircle circles[4];
-    int circle_count;
-    int32_t active_x, active_y, draw_x, draw_y;
-    double foot_height;
-    double edge_margin;
-    double speed;
-};
-
 constexpr HitCircle TROOPER_CIRCLES[4] = {{14, 0, -14}, {7, 0, 4}, {7, 0, 16}, {7, 0, 28}};
-const UnitStart PUNCH_TROOPER = {20, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
+const SpawnedUnitStart PUNCH_TROOPER = {20, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
                                  4, 120, 600, 40, 40, 30, 30, 3.2};
-const UnitStart GUN_TROOPER = {20, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
+const SpawnedUnitStart GUN_TROOPER = {20, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
                                4, 120, 600, 55, 55, 30, 30, 3.2};
-const UnitStart HEAVY_WALKER = {200, {{13, -38, -26}, {30, 1, -34}}, 2, 240, 600, 100, 140, 120, 120, 2.0};
-const UnitStart MULTI_LEG_WALKER = {100, {{24, 0, 0}, {12, 0, 32}}, 2, 80, 600, 100, 80, 45, 60, 2.0};
-const UnitStart LIGHT_TANK = {10, {{17, -21, 5}, {23, 22, 0}}, 2, 120, 600, 60, 40, 22, 49, 1.9};
-const UnitStart HEAVY_TANK = {280, {{23, -10, 5}, {26, -30, 23}, {16, 18, 32}}, 3, 320, 600, 100, 80, 52, 72, 1.9};
-const UnitStart HEAVY_TANK_HARD = {280, {{15, -36, -24}, {26, -30, 23}, {16, 18, 32}, {20, -2, -18}}, 4, 320, 600,
+const SpawnedUnitStart HEAVY_WALKER = {200, {{13, -38, -26}, {30, 1, -34}}, 2, 240, 600, 100, 140, 120, 120, 2.0};
+const SpawnedUnitStart MULTI_LEG_WALKER = {100, {{24, 0, 0}, {12, 0, 32}}, 2, 80, 600, 100, 80, 45, 60, 2.0};
+const SpawnedUnitStart LIGHT_TANK = {10, {{17, -21, 5}, {23, 22, 0}}, 2, 120, 600, 60, 40, 22, 49, 1.9};
+const SpawnedUnitStart HEAVY_TANK = {280, {{23, -10, 5}, {26, -30, 23}, {16, 18, 32}}, 3, 320, 600, 100, 80, 52, 72, 1.9};
+const SpawnedUnitStart HEAVY_TANK_HARD = {280, {{15, -36, -24}, {26, -30, 23}, {16, 18, 32}, {20, -2, -18}}, 4, 320, 600,
                                    100, 80, 52, 72, 1.9};
-const UnitStart FLYER = {8, {{16, 0, -8}}, 1, 120, 480, 40, 40, 0, 40, 6.0};
-const UnitStart CANNON_WALKER = {60, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
+const SpawnedUnitStart FLYER = {8, {{16, 0, -8}}, 1, 120, 480, 40, 40, 0, 40, 6.0};
+const SpawnedUnitStart CANNON_WALKER = {60, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
                                  4, 120, 600, 50, 50, 35, 30, 3.2};
 
 // The trooper death: a puff, then a lingering smoke puff.
@@ -146,24 +135,18 @@ bool place_at_view_edge(Actor& a, double margin) {
     return !from_right;
 }
 
-void start_unit(int slot, const UnitStart& s) {
+void start_unit(int slot, const SpawnedUnitStart& s) {
     Actor& a = unit(slot);
-    set_hit_points(a, s.hit_points);
+    start_spawned_unit_from_row(slot16(slot), s);
     a.frame = 0;
-    a.vx = 0.0;
-    a.vy = 0.0;
     a.pattern = 0;
-    set_hit_circles(spawned_unit_pool, slot16(slot), s.circles, s.circle_count);
-    set_boxes(a, s.active_x, s.active_y, s.draw_x, s.draw_y);
-    a.foot_height = s.foot_height;
-    a.speed = s.speed;
     a.airborne_frames = 0;
     a.heading = 0;
     a.state = STATE_ACTIVE;
 }
 
 // A ground unit at the view's edge, standing on the ground; true when it came in on the left.
-bool start_ground_unit(int slot, const UnitStart& s) {
+bool start_ground_unit(int slot, const SpawnedUnitStart& s) {
     start_unit(slot, s);
     Actor& a = unit(slot);
     a.substate = 0;

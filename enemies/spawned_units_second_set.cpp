@@ -26,28 +26,17 @@ constexpr double EASE = 0.2;
 constexpr int16_t BACK_OFF_FRAMES = 64;
 constexpr int16_t TROOPER_MARKER = 0;
 
-// What the first call sets, per type.
-struct UnitStart {
-    int32_t hit_points;
-    HitCircle circles[4];
-    int circle_count;
-    int32_t active_x, active_y, draw_x, draw_y;
-    double foot_height;
-    double edge_margin;
-    double speed;
-};
-
 constexpr HitCircle TROOPER_CIRCLES[4] = {{14, 0, -14}, {7, 0, 4}, {7, 0, 16}, {7, 0, 28}};
 constexpr HitCircle HEAVY_CIRCLES[4] = {{25, 1, -20}, {7, 0, 4}, {7, 0, 16}, {7, 0, 28}};
-const UnitStart ASSAULT_TROOPER = {32, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
+const SpawnedUnitStart ASSAULT_TROOPER = {32, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
                                    4, 120, 600, 40, 45, 31, 30, 3.2};
-const UnitStart GUN_TROOPER = {32, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
+const SpawnedUnitStart GUN_TROOPER = {32, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
                                4, 120, 600, 40, 45, 31, 30, 3.2};
-const UnitStart HEAVY_TROOPER = {120, {HEAVY_CIRCLES[0], HEAVY_CIRCLES[1], HEAVY_CIRCLES[2], HEAVY_CIRCLES[3]}, 4, 240,
+const SpawnedUnitStart HEAVY_TROOPER = {120, {HEAVY_CIRCLES[0], HEAVY_CIRCLES[1], HEAVY_CIRCLES[2], HEAVY_CIRCLES[3]}, 4, 240,
                                  600, 120, 90, 46, 90, 3.2};
-const UnitStart FLYER = {16, {{30, 0, 0}}, 1, 120, 480, 50, 40, 0, 0, 6.0};
-const UnitStart CRAWLER = {24, {{26, 9, -12}, {13, 18, 28}}, 2, 120, 480, 56, 56, 0, 0, 6.0};
-const UnitStart MISSILE_TROOPER = {120, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
+const SpawnedUnitStart FLYER = {16, {{30, 0, 0}}, 1, 120, 480, 50, 40, 0, 0, 6.0};
+const SpawnedUnitStart CRAWLER = {24, {{26, 9, -12}, {13, 18, 28}}, 2, 120, 480, 56, 56, 0, 0, 6.0};
+const SpawnedUnitStart MISSILE_TROOPER = {120, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
                                    4, 240, 600, 120, 90, 46, 90, 3.2};
 
 // The ground troopers' death: a puff or blast, then a lingering smoke puff.
@@ -130,21 +119,10 @@ Actor& unit(int slot) { return spawned_unit_pool[slot]; }
 int16_t slot16(int slot) { return static_cast<int16_t>(slot); }
 bool dashing(const Actor& a) { return a.dash_state > 0; }
 
-void start_unit(int slot, const UnitStart& s) {
-    Actor& a = unit(slot);
-    set_hit_points(a, s.hit_points);
-    a.vx = 0.0;
-    a.vy = 0.0;
-    set_hit_circles(spawned_unit_pool, slot16(slot), s.circles, s.circle_count);
-    set_boxes(a, s.active_x, s.active_y, s.draw_x, s.draw_y);
-    a.foot_height = s.foot_height;
-    a.speed = s.speed;
-}
-
 // Ground troopers come in just beyond the view's edge on the side of the cell.
-void start_ground_unit(int slot, const UnitStart& s) {
+void start_ground_unit(int slot, const SpawnedUnitStart& s) {
     Actor& a = unit(slot);
-    start_unit(slot, s);
+    start_spawned_unit_from_row(slot16(slot), s);
     a.x = player.x <= a.x ? -scroll_x + VIEW_WIDTH + s.edge_margin : -scroll_x - s.edge_margin;
     snap_to_ground(a.x, a.y, a.foot_height);
     a.frame = 0;
@@ -157,9 +135,9 @@ void start_ground_unit(int slot, const UnitStart& s) {
 }
 
 // Flyers stay where they were released, beyond the view.
-void start_flying_unit(int slot, const UnitStart& s) {
+void start_flying_unit(int slot, const SpawnedUnitStart& s) {
     Actor& a = unit(slot);
-    start_unit(slot, s);
+    start_spawned_unit_from_row(slot16(slot), s);
     a.age = 0;
     a.frame = player.x > a.x ? FACING_RIGHT_FRAME : 0;
     a.airborne_frames = -1;

@@ -225,7 +225,7 @@ void stage5_second_waves_update(int slot);
 // stages/stage6/arms_and_fists.cpp
 void stage6_boss_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void stage6_boss_fist_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
-void stage6_boss_fist_weak_point_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
+void stage6_boss_fist_knuckle_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 void stage6_boss_claw_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index);
 
 // stages/stage6/boss_body.cpp

@@ -426,22 +426,33 @@ void half1_smoking_shell_bullet_update(int16_t slot) {
     }
 }
 
-void half1_apex_burst_shell_bullet_update(int16_t slot) {
+namespace {
+
+// A shell that bursts into a fan of nine fragments: its own flight decides
+// when (STATE_DYING), then the burst's puff and the fan, then the impact.
+struct BurstShell {
+    void (*fly)(EnemyBullet& bullet);
+    void (*puff)(const EnemyBullet& bullet);
+    double fragment_speed;
+    const int16_t* fragment_angles;
+    bool counts_frames;  // param counts its flight frames from 0
+};
+
+void run_burst_shell(int16_t slot, const BurstShell& shell) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
         case STATE_NEW:
             begin_shell(bullet, BURST_SHELL_RADIUS, BURST_SHELL_DAMAGE, SOUND_SHELL);
+            if (shell.counts_frames) bullet.param = 0;
             break;
         case STATE_ACTIVE:
-            fall_and_turn(bullet, LOB_GRAVITY);
-            if (on_frame_multiple(bullet, 3)) spawn_smoke_puff(EFFECT_TRAIL_SMOKE, bullet, BURST_SMOKE_SPEED);
-            if (bullet.vy >= 0.0) bullet.state = STATE_DYING;  // the top of the arc
+            shell.fly(bullet);
             impact_when_meeting_map(bullet);
             step_flight_frames(bullet);
             break;
         case STATE_DYING:
-            spawn_effect(EFFECT_SHELL_SMOKE, bullet.x, bullet.y, 0, 0, BURST_SMOKE_SPEED, UPPER_EFFECT_LAYER);
-            spawn_bullet_fan(KIND_FRAGMENT, APEX_FRAGMENT_SPEED, APEX_FRAGMENT_ANGLES, FRAGMENT_COUNT, bullet.x,
+            shell.puff(bullet);
+            spawn_bullet_fan(KIND_FRAGMENT, shell.fragment_speed, shell.fragment_angles, FRAGMENT_COUNT, bullet.x,
                              bullet.y);
             bullet.state = BULLET_STATE_AFTER_BURST;
             break;
@@ -453,33 +464,34 @@ void half1_apex_burst_shell_bullet_update(int16_t slot) {
     }
 }
 
-void half2_timed_burst_shell_bullet_update(int16_t slot) {
-    EnemyBullet& bullet = enemy_bullet_pool[slot];
-    switch (bullet.state) {
-        case STATE_NEW:
-            begin_shell(bullet, BURST_SHELL_RADIUS, BURST_SHELL_DAMAGE, SOUND_SHELL);
-            bullet.param = 0;
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            ++bullet.param;
-            if (bullet.param > TIMED_BURST_FRAMES) bullet.state = STATE_DYING;
-            impact_when_meeting_map(bullet);
-            step_flight_frames(bullet);
-            break;
-        case STATE_DYING:
-            spawn_effect_at_bullet(EFFECT_MEDIUM_PUFF, bullet);
-            spawn_bullet_fan(KIND_FRAGMENT, TIMED_FRAGMENT_SPEED, TIMED_FRAGMENT_ANGLES, FRAGMENT_COUNT, bullet.x,
-                             bullet.y);
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
-    }
+// Lobbed, trailing smoke; it bursts at the top of its arc.
+void fly_to_apex(EnemyBullet& bullet) {
+    fall_and_turn(bullet, LOB_GRAVITY);
+    if (on_frame_multiple(bullet, 3)) spawn_smoke_puff(EFFECT_TRAIL_SMOKE, bullet, BURST_SMOKE_SPEED);
+    if (bullet.vy >= 0.0) bullet.state = STATE_DYING;
 }
+
+void apex_puff(const EnemyBullet& bullet) {
+    spawn_effect(EFFECT_SHELL_SMOKE, bullet.x, bullet.y, 0, 0, BURST_SMOKE_SPEED, UPPER_EFFECT_LAYER);
+}
+
+// Straight; it bursts after its time.
+void fly_timed(EnemyBullet& bullet) {
+    move_bullet(bullet);
+    ++bullet.param;
+    if (bullet.param > TIMED_BURST_FRAMES) bullet.state = STATE_DYING;
+}
+
+void timed_puff(const EnemyBullet& bullet) { spawn_effect_at_bullet(EFFECT_MEDIUM_PUFF, bullet); }
+
+const BurstShell APEX_BURST_SHELL = {fly_to_apex, apex_puff, APEX_FRAGMENT_SPEED, APEX_FRAGMENT_ANGLES, false};
+const BurstShell TIMED_BURST_SHELL = {fly_timed, timed_puff, TIMED_FRAGMENT_SPEED, TIMED_FRAGMENT_ANGLES, true};
+
+}  // namespace
+
+void half1_apex_burst_shell_bullet_update(int16_t slot) { run_burst_shell(slot, APEX_BURST_SHELL); }
+
+void half2_timed_burst_shell_bullet_update(int16_t slot) { run_burst_shell(slot, TIMED_BURST_SHELL); }
 
 void half1_bouncing_shell_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];

@@ -295,13 +295,18 @@ void run_hazard(Item& item) {
 
 // Banners.
 
+// A banner's first frame: active from age 0, shown, with its draw margins.
+void start_banner(InfoBanner& b, int32_t margin_x, int32_t margin_y) {
+    b.state = STATE_ACTIVE;
+    b.age = 0;
+    b.margin_x = margin_x;
+    b.margin_y = margin_y;
+    b.hidden = 0;
+}
+
 void run_pickup_banner(InfoBanner& b) {
     if (b.state == STATE_NEW) {
-        b.state = STATE_ACTIVE;
-        b.age = 0;
-        b.margin_x = BANNER_MARGIN_X;
-        b.margin_y = BANNER_MARGIN_Y;
-        b.hidden = 0;
+        start_banner(b, BANNER_MARGIN_X, BANNER_MARGIN_Y);
         return;
     }
     if (b.age % 2 == 0) b.y -= 1.0;
@@ -311,11 +316,7 @@ void run_pickup_banner(InfoBanner& b) {
 
 void run_sign_banner(InfoBanner& b) {
     if (b.state == STATE_NEW) {
-        b.state = STATE_ACTIVE;
-        b.age = 0;
-        b.margin_x = BIG_BANNER_MARGIN;
-        b.margin_y = BIG_BANNER_MARGIN;
-        b.hidden = 0;
+        start_banner(b, BIG_BANNER_MARGIN, BIG_BANNER_MARGIN);
         b.x = SIGN_SCREEN_X;
         b.y = SIGN_SCREEN_Y;
         b.screen_fixed = 1;
@@ -327,11 +328,7 @@ void run_sign_banner(InfoBanner& b) {
 
 void run_warning_banner(InfoBanner& b) {
     if (b.state == STATE_NEW) {
-        b.state = STATE_ACTIVE;
-        b.age = 0;
-        b.margin_x = BIG_BANNER_MARGIN;
-        b.margin_y = BIG_BANNER_MARGIN;
-        b.hidden = 0;
+        start_banner(b, BIG_BANNER_MARGIN, BIG_BANNER_MARGIN);
         return;
     }
     if (b.age <= WARNING_LIFE) {

@@ -14,8 +14,8 @@ double camera_limit_right;
 
 namespace {
 
-constexpr int HALF_FIELD_WIDTH = 320;
-constexpr int HALF_FIELD_HEIGHT = 210;
+constexpr int HALF_FIELD_WIDTH = VIEW_WIDTH / 2;
+constexpr int HALF_FIELD_HEIGHT = VIEW_HEIGHT / 2;
 constexpr int NO_MARKER = -1;
 constexpr int ARENA_WALL_MARGIN = 40;
 constexpr double SCROLL_X_STEP = 8.0;

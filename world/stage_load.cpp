@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int16_t WARNING_PULSE_STEP = 4;
 constexpr int FIRST_AREA = 1;
 // The frame after an area change runs as the first frame of a stage.
 constexpr int32_t BEFORE_FIRST_FRAME = -1;
@@ -54,8 +53,6 @@ void clear_object_pools() {
 void start_stage(int16_t stage) {
     reset_stage_globals(stage_row(stage));
     music_request = 0;
-    warning_alpha = 0;
-    warning_step = WARNING_PULSE_STEP;
     clear_object_pools();
     reset_player_for_stage();
     reset_boss_and_view_globals();

@@ -73,6 +73,7 @@ constexpr int32_t FLIGHT_FRAME = 3, FIRST_BURST_FRAME = 4, LAST_BURST_FRAME = 12
 constexpr double TOWER_AIM_DX = 70.0, TOWER_AIM_DY = 130.0;
 constexpr int64_t SHOT_REACH_SQ = 96100, LASER_REACH_SQ = 121000;
 constexpr int16_t SHOT_FLASH = 48, LASER_FLASH = 192;
+constexpr int SHOT_BURST_EVERY = 2;  // a shot's burst frame steps every second frame
 constexpr double LASER_SPEED = 21.0;
 constexpr int32_t ALLY_LASER_BOX = 320, TOWER_LASER_BOX = 240;
 constexpr int32_t TOWER_LASER_MOVES_FROM = 2;
@@ -138,6 +139,22 @@ void shot_flight(Actor& a) {
         if (a.frame < FLIGHT_FRAME) ++a.frame;
     }
     if (a.frame == FLIGHT_FRAME) fly(a);
+}
+
+// The ally's and the enemy's shots: the first frame, the placement and boxes,
+// then a burst played out or the flight; true when it flew this frame.
+bool shot_flew(int slot) {
+    Actor& a = scenery_pool[slot];
+    if (a.state == STATE_NEW) shot_first_frame(a);
+    first_frame_placement(slot);
+    set_boxes(a, SHOT_BOX, SHOT_BOX, a.draw_margin_x, a.draw_margin_y);
+    if (a.state == STATE_BURSTING) {
+        burst_step(a, SHOT_BURST_EVERY);
+        return false;
+    }
+    if (a.state != STATE_ACTIVE) return false;
+    shot_flight(a);
+    return true;
 }
 
 // Returns false when the laser has gone with the glow.
@@ -318,15 +335,7 @@ void stage1_sky_flash_update(int slot) {
 
 void stage1_ally_shot_update(int slot) {
     Actor& a = scenery_pool[slot];
-    if (a.state == STATE_NEW) shot_first_frame(a);
-    first_frame_placement(slot);
-    set_boxes(a, SHOT_BOX, SHOT_BOX, a.draw_margin_x, a.draw_margin_y);
-    if (a.state == STATE_BURSTING) {
-        burst_step(a, 2);
-        return;
-    }
-    if (a.state != STATE_ACTIVE) return;
-    shot_flight(a);
+    if (!shot_flew(slot)) return;
     if (!stage1_tower_reached()) {
         if (a.x > -scroll_x + VIEW_WIDTH - a.ground_speed) a.state = STATE_BURSTING;
     } else if (near_tower(a, SHOT_REACH_SQ)) {
@@ -337,15 +346,7 @@ void stage1_ally_shot_update(int slot) {
 
 void stage1_enemy_shot_update(int slot) {
     Actor& a = scenery_pool[slot];
-    if (a.state == STATE_NEW) shot_first_frame(a);
-    first_frame_placement(slot);
-    set_boxes(a, SHOT_BOX, SHOT_BOX, a.draw_margin_x, a.draw_margin_y);
-    if (a.state == STATE_BURSTING) {
-        burst_step(a, 2);
-        return;
-    }
-    if (a.state != STATE_ACTIVE) return;
-    shot_flight(a);
+    if (!shot_flew(slot)) return;
     if (a.x < -scroll_x + a.ground_speed) a.state = STATE_BURSTING;
 }
 

@@ -9,6 +9,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
+#include "platform/screen_size.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
@@ -45,7 +46,6 @@ constexpr double BLAST_SPACING = 220.0;
 constexpr uint8_t BLAST_DEBRIS[] = {1, 0, 1, 0, 1};
 constexpr double FALL_GRAVITY = 0.07500000298023224;  // 0.075 in single precision
 constexpr int32_t GONE_AFTER = 160;
-constexpr double VIEW_WIDTH = 640.0;
 
 // Damage spots.
 constexpr int32_t SPOT_INTACT = 1, SPOT_STRUCK = 0;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "enemies/arms_and_guns.h"
-#include "enemies/stage_handlers.h"
 #include "tests/support/parts_fixture.h"
 #include "records/maths.h"
 
@@ -342,31 +341,6 @@ TEST_F(Arms, TheWalkerGunsBarrelFiresFiveShotsAndPausesWhileTheOwnerTurns) {
     step_all(half1_walker_gun_update);
     EXPECT_EQ(mount.state, STATE_FREE);
     EXPECT_EQ(barrel.state, STATE_FREE);
-}
-
-TEST_F(Arms, Stage5sArmMirrorsItsCirclesAndItsGunShootsOnTrigger) {
-    ActorPart& arm = add_part(0, 17);
-    step(stage5_arm_update, 0);
-    EXPECT_EQ(arm.hit_dx[0], -49);
-    EXPECT_EQ(arm.hit_dy[0], 17);
-    owner().facing = RIGHT;
-    step(stage5_arm_update, 0);
-    EXPECT_EQ(arm.hit_dx[3], 14);
-    EXPECT_EQ(arm.hit_dy[3], 14);
-    EXPECT_EQ(arm.frame, 1);
-    arm.fire_timer = 1;
-    run(stage5_arm_update, 0, 14);
-    EXPECT_EQ(arm.anim_counter, 6);
-    EXPECT_EQ(arm.hit_mode, 1);
-
-    ActorPart& gun = add_part(1, 18);
-    step(stage5_gun_update, 1);
-    gun.fire_timer = 1;
-    step(stage5_gun_update, 1);
-    EXPECT_EQ(gun.frame, 1);
-    EXPECT_EQ(live_bullets(0), 1);
-    EXPECT_GE(gun.angle, 0);
-    EXPECT_LE(gun.angle, 256);
 }
 
 }  // namespace

@@ -22,9 +22,8 @@ struct StageLook {
     int skyline;                     // 0 towers, 1 ruins, 2 chimneys, 3 mountains, 4 domes
 };
 
-// Stage 99 (the control check) shares stage 1's sheets.
-const StageLook LOOKS[8] = {
-    {0xff5a4a3a, 0xffc8b078, 0xff141a26, 0xff343c4c, 0xff1e2430, 0xff2c3240, 0},  // (unused)
+// Stages 1 to 7; stage 99 (the control check) shares stage 1's sheets.
+const StageLook LOOKS[7] = {
     {0xff5a4a3a, 0xffc8b078, 0xff141a26, 0xff343c4c, 0xff1e2430, 0xff2c3240, 0},  // stage 1: towers at dusk
     {0xff56565a, 0xffc0c0b0, 0xff201c1a, 0xff40382e, 0xff28241e, 0xff363028, 1},  // stage 2: a ruined city
     {0xff4a4450, 0xffb0a0c8, 0xff1a1420, 0xff30283a, 0xff221c28, 0xff2e2636, 2},  // stage 3: works and chimneys
@@ -34,7 +33,7 @@ const StageLook LOOKS[8] = {
     {0xff3c4048, 0xff98a0b0, 0xff020308, 0xff121830, 0xff0a0c16, 0xff10141e, 3},  // stage 7: dark heights
 };
 
-const StageLook& look(int stage) { return LOOKS[stage >= 1 && stage <= 7 ? stage : 1]; }
+const StageLook& look(int stage) { return LOOKS[stage >= 1 && stage <= 7 ? stage - 1 : 0]; }
 
 uint32_t noise(int x, int y) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
@@ -139,7 +138,7 @@ double skyline_height(int kind, int x, int period, int seed) {
     const uint32_t n = noise(b + seed * 131, seed);
     switch (kind) {
     case 0: return 40 + n % 120;                                    // towers
-    case 1: return (n % 3 == 0) ? 10 + n % 30 : 40 + n % 90 - ((x % block) * (n % 2) * 2);  // broken tops
+    case 1: return (n % 3 == 0) ? 10 + int(n % 30) : 40 + int(n % 90) - (x % block) * int(n % 2) * 2;  // broken tops
     case 2: return (n % 4 == 0) ? 140 + n % 40 : 30 + n % 40;       // works and tall chimneys
     case 3: {                                                       // mountains
         const double t = 2 * M_PI * x / period;

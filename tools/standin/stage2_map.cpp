@@ -31,7 +31,8 @@ const Placement STAGE2_OBJECTS[] = {
     {90, ABOVE_FLOOR, 196},
     // The dashing mech's arena.
     {120, ABOVE_FLOOR, 14},
-    {143, ABOVE_FLOOR, 196},
+    // Repairs and power on the way to the boss.
+    {143, ABOVE_FLOOR, 196}, {144, ABOVE_FLOOR, 195}, {145, ABOVE_FLOOR, 196}, {146, ABOVE_FLOOR, 195},
     // The walker boss's arena, the building and the object between it and
     // the way in.
     {160, 8, 15}, {167, 9, 16}, {180, ABOVE_FLOOR, 12},

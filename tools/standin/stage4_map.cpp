@@ -31,8 +31,10 @@ const Placement STAGE4_OBJECTS[] = {
     {75, 39, 11},                                          // the mech mid-boss
     {140, 39, 12},                                         // the walking boss
     // The balloon layers: each shows its two balloons about (-4522, +drop) from
-    // its cell, measured from the first view, so they sit far to the right.
-    {121, 1, 225}, {121, 6, 226}, {121, 10, 227},
+    // its cell, measured from the first view, so the cells sit far to the right
+    // and high up: the balloons start about x 500 to 900 +- 400 and y 1260 to
+    // 1300, in the sky of the first view (its top at y 1290), above the hills.
+    {125, 4, 225}, {130, 7, 226}, {135, 11, 227},
 };
 
 // Lock 0 up to the mid-boss's arena, lock 1 from there to the end; trigger 0

@@ -149,6 +149,33 @@ TEST_F(BackgroundBattle, ReachingTheTowerBringsTheReinforcementAndEndsTheBattle)
     EXPECT_EQ(reinforcement.front_part_count, 11);
 }
 
+// Once reached, the tower shield flashes where an ally shot (blend 48) or an
+// ally laser (192) bursts on it; a shot out of its reach leaves it dark.
+TEST_F(BackgroundBattle, AnAllyShotOrLaserBurstingOnTheTowerFlashesIt) {
+    constexpr int ALLY_SHOT = 5;
+    const struct {
+        int type;
+        double dx;  // from the tower's aim point
+        int blend;
+    } cases[] = {{ALLY_SHOT, 0.0, 48}, {ALLY_LASER, 0.0, 192}, {ALLY_SHOT, -600.0, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        view_at(0.0);
+        Actor& tower = scenery(3, TOWER, 1200.0, 160.0);
+        frame();
+        view_at(8512.0);
+        frame();
+        ASSERT_EQ(tower.substate, 1);
+        tower.blend = 0;
+        stage_event_value = 300;  // the laser glow a laser needs
+        // After the tower in the pool, so that its own fade comes on the next frame.
+        Actor& shot = scenery(20, c.type, tower.x + 70.0 + c.dx, tower.y + 130.0);
+        frame();
+        EXPECT_EQ(shot.state == STATE_DYING, c.blend > 0) << c.type << " " << c.dx;  // it bursts
+        EXPECT_EQ(tower.blend, c.blend) << c.type << " " << c.dx;
+    }
+}
+
 TEST_F(BackgroundBattle, WithoutATowerNoSlotIsTakenForIt) {
     // Slot 0 holds the ally squad, and stage_timeline still says 0: its
     // leaving at play frame 1500 (sub-state 1) must not read as the tower

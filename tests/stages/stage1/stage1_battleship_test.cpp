@@ -226,6 +226,35 @@ TEST_F(Battleship, TurretsFireOnTheScheduleOfTheirDifficulty) {
     }
 }
 
+// The schedule counts from the frame it arrives in its arena, not from its
+// wake: the first rocket of turret 8 comes T(60) frames after the arrival.
+TEST_F(Battleship, TheScheduleIsTimedFromItsRealArrival) {
+    difficulty = DIFFICULTY_NORMAL;
+    view_at(4000.0);
+    lay_down(4500.0);
+    wake_at(4000.0);
+    int frame_count = 0, arrived_on = -1, first_rocket_on = -1;
+    while (frame_count < 1500 && first_rocket_on < 0) {
+        bool taken[ENEMY_BULLET_COUNT];
+        for (int b = 0; b < ENEMY_BULLET_COUNT; ++b) taken[b] = enemy_bullet_pool[b].state != STATE_FREE;
+        frame();
+        ++frame_count;
+        if (arrived_on < 0 && hull().substate == 0) {
+            arrived_on = frame_count;
+            player.x = hull().x;  // it stays where it stopped
+        }
+        for (int b = 0; b < ENEMY_BULLET_COUNT && arrived_on >= 0; ++b) {
+            const EnemyBullet& rocket = enemy_bullet_pool[b];
+            if (taken[b] || rocket.state == STATE_FREE || rocket.kind != 22 || rocket.angle != 768) continue;
+            if (std::fabs(rocket.x - hull().front_parts[8].x) < 1.0) first_rocket_on = frame_count;
+        }
+    }
+    ASSERT_GT(arrived_on, 0);
+    ASSERT_GT(first_rocket_on, 0);
+    EXPECT_EQ(first_rocket_on - arrived_on, scale_interval_by_difficulty(60));
+    EXPECT_EQ(hull().age, scale_interval_by_difficulty(60));
+}
+
 TEST_F(Battleship, MainGunsSweepDownAndTheScheduleRestartsWhenTheSweepEnds) {
     struct Case {
         int difficulty;

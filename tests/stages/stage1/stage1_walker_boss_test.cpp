@@ -155,6 +155,49 @@ TEST_F(WalkerBoss, ArmGunsFireFourShotBurstsAimedByDifficulty) {
     }
 }
 
+// Each gun's burst starts on its beat: the glow on the frame the hull gives
+// it fire timer 70 (age mod T(A) = T(40) left, T(140) right), the first of
+// its four shots 54 frames later (timer 16), the others every fourth frame.
+TEST_F(WalkerBoss, EachArmGunFiresOnItsOwnBeatToTheFrame) {
+    constexpr int GLOW = 19, FIRST_SHOT_AFTER = 54;
+    for (int d : {DIFFICULTY_EASY, DIFFICULTY_HARD}) {
+        SetUp();
+        difficulty = static_cast<int16_t>(d);
+        player.x = 1000.0;
+        player.y = 200.0;
+        stand_at(2000.0);
+        boss_triggers[1] = 1;
+        const int period = scale_interval_by_difficulty(d >= DIFFICULTY_HARD ? 200 : 320);
+        const int beat[2] = {scale_interval_by_difficulty(40), scale_interval_by_difficulty(140)};
+        std::vector<int> glows[2], shots[2];  // the hull's age at each, by gun (0 left)
+        bool taken[ENEMY_BULLET_COUNT] = {};
+        for (int f = 0; f < period + beat[1] + 80; ++f) {
+            frame();
+            for (int b = 0; b < ENEMY_BULLET_COUNT; ++b) {
+                const EnemyBullet& e = enemy_bullet_pool[b];
+                const bool live = e.state != STATE_FREE && (e.kind == GUN_BULLET || e.kind == GLOW);
+                if (live && !taken[b] && e.kind == GUN_BULLET) shots[e.x < boss().x ? 0 : 1].push_back(boss().age);
+                // A glow is spawned at the origin and attached to the gun whose timer was 70.
+                if (live && !taken[b] && e.kind == GLOW) {
+                    glows[boss().front_parts[LEFT_GUN].fire_timer == 69 ? 0 : 1].push_back(boss().age);
+                }
+                taken[b] = live;
+            }
+        }
+        for (int gun = 0; gun < 2; ++gun) {
+            ASSERT_FALSE(glows[gun].empty()) << d << " gun " << gun;
+            ASSERT_EQ(shots[gun].size() % 4, 0u) << d << " gun " << gun;
+            ASSERT_FALSE(shots[gun].empty()) << d << " gun " << gun;
+            for (int age : glows[gun]) EXPECT_EQ(age % period, beat[gun]) << d << " gun " << gun;
+            for (size_t i = 0; i < shots[gun].size(); ++i) {
+                const int burst_start = shots[gun][i - i % 4] - FIRST_SHOT_AFTER;
+                EXPECT_EQ(burst_start % period, beat[gun]) << d << " gun " << gun << " shot " << i;
+                EXPECT_EQ(shots[gun][i] - shots[gun][i - i % 4], int(i % 4) * 4) << d << " gun " << gun;
+            }
+        }
+    }
+}
+
 TEST_F(WalkerBoss, ABrokenArmExplodesThenSmokesFromTheNextFrame) {
     player.x = 1000.0;
     player.y = 300.0;

@@ -2,6 +2,7 @@
 // its punch charges and shoots out to 400 px with stage_event_value 2000 at
 // full reach (which sets off the building), the gatling and the beam wait for
 // the first punch, and it wins the stage when it touches down at y 920.
+#include <cmath>
 #include <vector>
 
 #include "tests/support/stage2_fixture.h"
@@ -98,6 +99,28 @@ TEST_F(Stage2WalkerBoss, ItsPunchShootsOutTo400WithTheSignal2000AndSetsOffTheBui
     frames(40);
     EXPECT_EQ(punch().offset_x, 128.0);
     EXPECT_EQ(punch().hit_mode, 2);
+}
+
+TEST_F(Stage2WalkerBoss, WalksTowardAPlayerFarAwayAndBacksOffFromOneNearerThan350) {
+    struct Case {
+        double player_x;
+        int direction;  // -1 left, +1 right
+    };
+    for (const Case& c : {Case{1000.0, -1}, Case{1400.0, +1}, Case{2300.0, +1}}) {
+        SetUp();
+        player.x = c.player_x;
+        view_at(c.player_x - 320.0, 150.0);
+        stand_at(1600.0);
+        frames(20);
+        boss_triggers[2] = 1;
+        // The opening punch holds it still first.
+        frames(160);
+        const double from = boss().x;
+        frames(200);
+        EXPECT_EQ(boss().x > from ? +1 : -1, c.direction) << c.player_x;
+        EXPECT_GT(std::fabs(boss().x - from), 100.0) << c.player_x;
+        EXPECT_EQ(boss().facing, 0) << c.player_x;  // it never turns round
+    }
 }
 
 TEST_F(Stage2WalkerBoss, ItsGatlingAndBeamFireOnlyOnceAFirstPunchHasLanded) {

@@ -267,6 +267,23 @@ TEST_F(IntroDrop, AHatchThatRestsTooLateSkipsTheDashAndTheStandingContainerStays
     EXPECT_EQ(standing().back_part_count, 0);
 }
 
+TEST_F(IntroDrop, WhenTheDashAndTheAgeLimitMeetControlComesInTheDashFrame) {
+    place_intro();
+    run_through(DROP_FRAME);
+    run_while([&] { return container().back_parts[HATCH].fire_timer < 1000; });
+    const int rest = play_frame - 1;
+    // Aged so that it turns 241 on the 32nd frame after it came to rest.
+    container().back_parts[HATCH].age = 241 - 32;
+    frames(31);
+    EXPECT_EQ(stage_phase, PHASE_NO_CONTROL);
+    frame();
+    EXPECT_EQ(play_frame - 1, rest + 32);
+    EXPECT_EQ(player.dash_timer, 40);  // the mech dashes out...
+    EXPECT_EQ(stage_phase, PHASE_PLAY);  // ...and has control in the same frame
+    EXPECT_EQ(container().state, STATE_FREE);
+    EXPECT_EQ(standing().frame, -1);  // it never saw the dash phase
+}
+
 // Kept as the game has it: a full spawned-unit pool at play frame 170 leaves
 // no container and the stage without control for good. No map the game ships
 // fills the pool by then (its only spawned units so far are the six walkers

@@ -1,0 +1,259 @@
+// Stage 6's boss on a small world: the body placed by the test, the stage
+// clock and boss trigger 1 set by the test as the stage events would, frames
+// run through the real actor driver. The plates, core, cover and beam are
+// this body's own; the guns, arms, fists and pods are read only through the
+// orders the body writes into them.
+#include "records/stage_table.h"
+#include "tests/support/stage1_fixture.h"
+
+namespace {
+
+constexpr int BOSS = 11;
+constexpr int CORE = 0, LEFT_BODY_GUN = 1, RIGHT_BODY_GUN = 2, LEFT_PLATE = 5, RIGHT_PLATE = 6, LEFT_PLATE_GUN = 7,
+              RIGHT_PLATE_GUN = 8, LEFT_FIST = 9, RIGHT_FIST = 10, CORE_MARKER = 13, COVER = 18, BEAM = 19;
+constexpr double CELL_X = 5860.0, CELL_Y = 300.0;
+constexpr double BODY_X = CELL_X + 20.0, BODY_Y = CELL_Y + 196.0;
+
+class Stage6Boss : public stage1_test::Stage1World {
+protected:
+    void SetUp() override {
+        Stage1World::SetUp();
+        stage_number = 6;
+        asset_half = SECOND_SHEET_SET;
+        map_columns = 200;
+        stage_timeline = 360;
+        difficulty = DIFFICULTY_NORMAL;
+        difficulty_rank = 0;
+        enemy_gauge_max[0] = enemy_gauge_max[1] = 0;
+        view_at(BODY_X - 320.0);
+        player.x = BODY_X - 200.0;
+    }
+
+    Actor& boss() { return map_enemy_pool[0]; }
+    ActorPart& part(int i) { return boss().front_parts[i]; }
+
+    // Placed, woken and faded in: the frame after this one is age 1 of the fight.
+    Actor& fighting_boss() {
+        place(map_enemy_pool, 0, BOSS, CELL_X, CELL_Y);
+        boss_triggers[1] = 1;
+        stage_timeline = -600;
+        frame();
+        for (int i = 0; i < 500 && boss().brightness < 256; ++i) frame();
+        return boss();
+    }
+
+    static int pods_alive() {
+        int n = 0;
+        for (const Actor& u : spawned_unit_pool) n += u.state != STATE_FREE && (u.type == 12 || u.type == 13);
+        return n;
+    }
+    static void free_pods() {
+        for (Actor& u : spawned_unit_pool) {
+            if (u.type == 12 || u.type == 13) u.state = STATE_FREE;
+        }
+    }
+};
+
+TEST_F(Stage6Boss, ItWaitsDarkForTriggerOneThenTakesTheGaugesAndFadesOnlyOnceTheClockHasRunDown) {
+    Actor& a = place(map_enemy_pool, 0, BOSS, CELL_X, CELL_Y);
+    frames(30);
+    EXPECT_EQ(a.x, BODY_X);
+    EXPECT_EQ(a.y, BODY_Y);
+    EXPECT_EQ(a.hit_mode, 0);
+    EXPECT_EQ(a.brightness, -160);
+    EXPECT_EQ(a.front_part_count, 20);
+    EXPECT_EQ(part(LEFT_PLATE).brightness, -160);  // the plates copy the body
+    EXPECT_EQ(part(CORE).brightness, 0);
+    EXPECT_EQ(boss_draw_slots[0], 0);
+    EXPECT_EQ(boss_fight, 0);
+    boss_triggers[1] = 1;
+    frame();
+    EXPECT_EQ(a.hit_mode, 7);
+    EXPECT_EQ(boss_fight, 1);
+    EXPECT_EQ(music_request, MUSIC_BOSS);
+    EXPECT_EQ(enemy_gauge_max[0], 1700);
+    EXPECT_EQ(enemy_gauge_value[0], 1700);
+    EXPECT_EQ(enemy_gauge_max[1], 0);
+    frames(20);
+    EXPECT_EQ(a.brightness, -160);  // the clock has not run down yet
+    stage_timeline = -512;
+    frame();
+    EXPECT_EQ(a.brightness, -159);
+    EXPECT_EQ(part(CORE).brightness, 1);
+    int full_at = 1;
+    while (a.brightness < 256 && full_at < 1000) {
+        frame();
+        ++full_at;
+    }
+    EXPECT_EQ(full_at, 416);
+    EXPECT_EQ(a.age, 0);
+    EXPECT_EQ(part(LEFT_PLATE).hit_mode, 0);  // hittable from the next frame
+    frame();
+    EXPECT_EQ(part(LEFT_PLATE).hit_mode, 5);
+    EXPECT_EQ(part(RIGHT_PLATE).hit_mode, 5);
+}
+
+TEST_F(Stage6Boss, OnHardTheTrueFormsGaugeShowsFullFromTheFightsStart) {
+    difficulty = DIFFICULTY_HARD;
+    place(map_enemy_pool, 0, BOSS, CELL_X, CELL_Y);
+    frame();
+    boss_triggers[1] = 1;
+    frame();
+    EXPECT_EQ(enemy_gauge_max[1], 2800);
+    EXPECT_EQ(enemy_gauge_value[1], 2800);
+}
+
+// The schedule on normal with rank 0, both plates and guns standing, as ages
+// of the fight: the fists, and orders A, B and C sharing one counter.
+TEST_F(Stage6Boss, TheScheduleOrdersFistsFansAndFormationsAtTheirAges) {
+    Actor& a = fighting_boss();
+    struct Order {
+        int32_t age;
+        int part;
+        int16_t fire_timer;  // 0: the order gives nothing to that part
+        int pods;            // a formation's six pods
+    };
+    const Order orders[] = {
+        {96, LEFT_PLATE_GUN, 1, 0},   {117, LEFT_FIST, 1, 0},     {244, RIGHT_PLATE_GUN, 1, 0},
+        {471, -1, 0, 6},              {538, LEFT_PLATE_GUN, 0, 0}, {648, RIGHT_FIST, 1, 0},
+        {686, RIGHT_PLATE_GUN, 0, 0}, {980, LEFT_PLATE_GUN, 1, 0}, {1128, RIGHT_PLATE_GUN, 1, 0},
+        {1414, -1, 0, 6},             {1864, LEFT_PLATE_GUN, 1, 0}, {2012, RIGHT_PLATE_GUN, 1, 0},
+        {2306, LEFT_PLATE_GUN, 101, 0}, {2357, -1, 0, 6},
+    };
+    for (const Order& o : orders) {
+        while (a.age < o.age - 1) frame();
+        for (int i : {LEFT_PLATE_GUN, RIGHT_PLATE_GUN, LEFT_FIST, RIGHT_FIST}) part(i).fire_timer = 0;
+        free_pods();
+        frame();
+        ASSERT_EQ(a.age, o.age);
+        if (o.part >= 0) {  // the part takes up its order later in the same frame: one step on
+            EXPECT_EQ(part(o.part).fire_timer, o.fire_timer == 0 ? 0 : o.fire_timer + 1) << "age " << o.age;
+        }
+        EXPECT_EQ(pods_alive(), o.pods) << "age " << o.age;
+    }
+}
+
+TEST_F(Stage6Boss, FormationsTwoAndThreeDrawEachPodsTypeEvenWithNoRoom) {
+    Actor& a = fighting_boss();
+    for (Actor& u : spawned_unit_pool) {  // no free spawned-unit slot
+        u.state = STATE_ACTIVE;
+        u.type = 0;
+    }
+    a.subtimer = 2;
+    while (a.age % scale_interval_by_difficulty_longer(320) != scale_interval_by_difficulty_longer(160) - 1) frame();
+    rt::srand(77);
+    frame();
+    const int next = rt::rand();
+    rt::srand(77);
+    for (int i = 0; i < 6; ++i) rt::rand();
+    const int after_six = rt::rand();
+    EXPECT_EQ(next, after_six);
+    EXPECT_EQ(a.subtimer, 3);
+}
+
+TEST_F(Stage6Boss, BarePlatesExposeTheCoreAndAnOrderInTheFirstEightyFramesIsDroppedAfterItsDraw) {
+    Actor& a = fighting_boss();
+    frames(10);
+    for (int plate : {LEFT_PLATE, RIGHT_PLATE}) {  // shot away, as the hit pass leaves them
+        part(plate).hit_points = -1;
+        part(plate).state = STATE_DYING;
+    }
+    frame();  // the plates blow up
+    EXPECT_EQ(part(LEFT_PLATE).state, STATE_FREE);
+    EXPECT_EQ(work_b(part(LEFT_BODY_GUN)), 2);  // bared by the body, counted by the gun in the same frame
+    frame();  // the core sees both plates gone
+    EXPECT_EQ(part(CORE).hit_mode, 5);
+    EXPECT_EQ(part(CORE_MARKER).segment, 0);
+    EXPECT_EQ(part(COVER).state, STATE_FREE);
+    EXPECT_LT(a.age, 3);
+    part(CORE).fire_timer = 1;
+    part(BEAM).fire_timer = 1;
+    rt::srand(5);
+    clear_sound_requests();
+    frame();
+    const int next = rt::rand();
+    rt::srand(5);
+    rt::rand();
+    const int after_one = rt::rand();
+    EXPECT_EQ(next, after_one);  // the core's one draw for the dropped order
+    EXPECT_EQ(part(CORE).fire_timer, 0);
+    EXPECT_EQ(part(BEAM).fire_timer, 0);
+    EXPECT_FALSE(heard(SOUND_STAGE_33));
+}
+
+TEST_F(Stage6Boss, ACoreAttackLaysSixShellsAcrossTheArenaFloorAndTheBeamSweeps) {
+    Actor& a = fighting_boss();
+    part(LEFT_PLATE).state = STATE_DYING;
+    part(RIGHT_PLATE).state = STATE_DYING;
+    while (a.age < 100) frame();
+    part(CORE).fire_timer = 2;  // an even attack walks from the arena's left end
+    part(BEAM).fire_timer = 2;
+    clear_sound_requests();
+    frame();
+    EXPECT_TRUE(heard(SOUND_STAGE_33));
+    int shells = 0;
+    double first_x = 0.0, last_x = 0.0;
+    for (int f = 0; f < 120; ++f) {
+        frame();
+        for (EnemyBullet& b : enemy_bullet_pool) {
+            if (b.state == STATE_FREE || b.kind != 3) continue;
+            if (shells == 0) first_x = b.x;
+            last_x = b.x;
+            ++shells;
+            b.state = STATE_FREE;
+        }
+    }
+    EXPECT_EQ(shells, 6);
+    EXPECT_GT(first_x, 5520.0);
+    EXPECT_EQ(last_x - first_x, 5 * 120.0);
+    EXPECT_EQ(part(CORE).fire_timer, 0);
+    EXPECT_EQ(part(BEAM).fire_timer, 0);
+    EXPECT_EQ(part(BEAM).angle, 896);  // 640 turned to 896 through the lower half
+}
+
+struct DeathCase {
+    int difficulty;
+    bool won;
+    bool true_form;
+};
+class Stage6BossDeath : public Stage6Boss, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(Stage6BossDeath, TheCoreGoneTheBodyBlastsThenWinsOrReleasesTheTrueForm) {
+    difficulty = static_cast<int16_t>(GetParam().difficulty);
+    Actor& a = fighting_boss();
+    part(CORE).hit_points = 0;
+    frame();
+    EXPECT_EQ(a.state, STATE_DYING);
+    frame();
+    EXPECT_EQ(a.state, 4);
+    EXPECT_EQ(enemy_gauge_value[0], 0);
+    EXPECT_EQ(screen_flash, 1);
+    while (a.age < 159) frame();
+    EXPECT_EQ(boss_state, BOSS_STATE_NONE);
+    frame();
+    EXPECT_EQ(a.frame, 1);
+    EXPECT_EQ(boss_state == BOSS_STATE_WON, GetParam().won);
+    int true_forms = 0;
+    for (const Actor& e : map_enemy_pool) {
+        if (e.state == STATE_FREE || e.type != 12) continue;
+        ++true_forms;
+        EXPECT_EQ(e.x, a.x);
+        EXPECT_EQ(e.y, a.y + 90.0);
+    }
+    EXPECT_EQ(true_forms, GetParam().true_form ? 1 : 0);
+    EXPECT_EQ(part(CORE).state, STATE_FREE);
+}
+
+std::string difficulty_name(const ::testing::TestParamInfo<DeathCase>& param_info) {
+    static const char* const DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "insane"};
+    return DIFFICULTY_NAMES[param_info.param.difficulty];
+}
+
+INSTANTIATE_TEST_SUITE_P(ByDifficulty, Stage6BossDeath,
+                         ::testing::Values(DeathCase{DIFFICULTY_EASY, true, false},
+                                           DeathCase{DIFFICULTY_NORMAL, true, false},
+                                           DeathCase{DIFFICULTY_HARD, false, true},
+                                           DeathCase{DIFFICULTY_INSANE, false, true}),
+                         difficulty_name);
+
+}  // namespace

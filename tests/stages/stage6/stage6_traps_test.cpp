@@ -1,0 +1,164 @@
+// Stage 6's turrets and discharges on a small world: the turrets placed at
+// their cells with the view over them and the player put in their boxes by
+// the test; the emitters and discharges driven by the stage's own countdown.
+#include "enemies/actor_spawners.h"
+#include "tests/support/stage6_fixture.h"
+#include "world/stage_events.h"
+
+namespace {
+
+constexpr int CEILING_TURRET_C = 17, FLOOR_TURRET_B = 16;
+constexpr int DOWNWARD_DISCHARGE = 10;
+
+class Stage6Traps : public stage6_test::Stage6World {
+protected:
+    void SetUp() override {
+        Stage6World::SetUp();
+        view_at(740.0);
+        scroll_y = -700.0;  // the view over y 700 to 1120
+        player.x = 900.0;
+        player.y = 1158.0;
+    }
+};
+
+TEST_F(Stage6Traps, ACeilingTurretSpringsOutWhenThePlayerStepsIntoItsBoxThenFiresThreeShotBursts) {
+    Actor& t = place(map_enemy_pool, 1, CEILING_TURRET_C, 1060.0, 960.0);
+    frames(20);
+    EXPECT_EQ(t.y, 920.0);  // hidden 60 above its rest height
+    EXPECT_EQ(t.hit_mode, 0);
+    EXPECT_EQ(t.subtimer, 0);
+    player.x = 1040.0;  // on the box's edge: not inside
+    frame();
+    EXPECT_EQ(t.subtimer, 0);
+    player.x = 1050.0;
+    frame();
+    EXPECT_EQ(t.subtimer, 1);
+    EXPECT_EQ(t.hit_mode, 2);
+    EXPECT_EQ(t.back_parts[0].segment, 2);  // ceiling, the player at or left of it
+    int sliding = 0;
+    while (t.subtimer == 1 && sliding < 100) {
+        frame();
+        ++sliding;
+    }
+    EXPECT_EQ(sliding, 15);  // 60 px at 4 a frame
+    EXPECT_EQ(t.y, 980.0);
+    EXPECT_EQ(t.age, 0);
+    EXPECT_EQ(t.active_margin_x, 80);
+    // Bursts when age mod s(120) is s(20): the gun takes the order in the same
+    // frame, and fires three shots 6 frames apart after 26 frames' count.
+    const int16_t period = scale_interval_by_difficulty(120), at = scale_interval_by_difficulty(20);
+    clear_bullets();
+    int32_t shot_ages[3] = {-1, -1, -1};
+    int shots = 0;
+    while (t.age < period + at + 40 && shots < 4) {
+        frame();
+        for (EnemyBullet& b : enemy_bullet_pool) {
+            if (b.state == STATE_FREE || b.kind != 0) continue;
+            if (shots < 3) shot_ages[shots] = t.age;
+            ++shots;
+            b.state = STATE_FREE;
+        }
+    }
+    EXPECT_EQ(shots, 4);  // the next burst's first shot too
+    EXPECT_EQ(shot_ages[0], at + 25);
+    EXPECT_EQ(shot_ages[1], at + 31);
+    EXPECT_EQ(shot_ages[2], at + 37);
+    boss_fight = 1;
+    frame();
+    EXPECT_EQ(t.state, STATE_FREE);
+}
+
+TEST_F(Stage6Traps, AFloorTurretCanBeShotWhileStillHiddenAndABurstEndsAtAShotOffScreen) {
+    view_at(4060.0);
+    scroll_y = -980.0;
+    Actor& t = place(map_enemy_pool, 1, FLOOR_TURRET_B, 4240.0, 1240.0);
+    frame();
+    EXPECT_EQ(t.y, 1320.0);  // hidden 60 below its rest height
+    EXPECT_EQ(t.hit_mode, 2);
+    player.x = 4230.0;
+    player.y = 1238.0;
+    frame();
+    EXPECT_EQ(t.back_parts[0].segment, 4);  // floor, the player left of it
+    while (t.subtimer != 2) frame();
+    ActorPart& gun = t.back_parts[0];
+    gun.fire_timer = 15;  // the next frame's shot
+    scroll_y = 0.0;       // the muzzle now lies below the view
+    frame();
+    EXPECT_EQ(gun.fire_timer, 0);
+    EXPECT_EQ(live_bullets(0), 0);
+}
+
+// The countdown runs from n - 80 to 0 and rests there 80 frames; n by
+// difficulty and rank.
+struct Countdown {
+    int difficulty, rank;
+    int16_t n;
+};
+class Stage6Countdown : public Stage6Traps, public ::testing::WithParamInterface<Countdown> {};
+
+TEST_P(Stage6Countdown, TheDischargeCountdownRestartsEveryNFrames) {
+    difficulty = static_cast<int16_t>(GetParam().difficulty);
+    difficulty_rank = static_cast<int16_t>(GetParam().rank);
+    const int16_t n = GetParam().n;
+    stage_event_value = 0;
+    play_frame = n;
+    update_stage_events(6);
+    EXPECT_EQ(stage_event_value, n - 80);
+    play_frame = n + 1;
+    update_stage_events(6);
+    EXPECT_EQ(stage_event_value, n - 81);
+    stage_event_value = 1;
+    play_frame = 2 * n - 1;
+    update_stage_events(6);
+    EXPECT_EQ(stage_event_value, 0);
+    play_frame = 2 * n - 2;  // a frame that is no multiple of n leaves 0 alone
+    update_stage_events(6);
+    EXPECT_EQ(stage_event_value, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByDifficultyAndRank, Stage6Countdown,
+                         ::testing::Values(Countdown{DIFFICULTY_EASY, 0, 480}, Countdown{DIFFICULTY_NORMAL, 0, 308},
+                                           Countdown{DIFFICULTY_NORMAL, 100, 240},
+                                           Countdown{DIFFICULTY_HARD, 0, 242}, Countdown{DIFFICULTY_INSANE, 0, 192},
+                                           Countdown{DIFFICULTY_INSANE, 200, 144}));
+
+TEST_F(Stage6Traps, AnEmitterInViewSendsOneDischargePerCycleThatBuildsUpThenHoldsFull) {
+    Actor& e = place(scenery_pool, 0, 0, 900.0, 960.0);  // a ceiling emitter
+    stage_event_value = 100;
+    frame();
+    EXPECT_EQ(e.x, 920.0);
+    EXPECT_EQ(e.y, 944.0);
+    EXPECT_EQ(live_spawned(DOWNWARD_DISCHARGE), 0);
+    stage_event_value = 23;
+    frame();
+    EXPECT_EQ(live_spawned(DOWNWARD_DISCHARGE), 1);
+    stage_event_value = 10;
+    frame();
+    frame();
+    EXPECT_EQ(live_spawned(DOWNWARD_DISCHARGE), 1);  // one a cycle
+    const Actor* d = nullptr;
+    for (const Actor& u : spawned_unit_pool) {
+        if (u.state != STATE_FREE && u.type == DOWNWARD_DISCHARGE) d = &u;
+    }
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->x, 922.0);
+    EXPECT_EQ(d->blend, 511);
+    EXPECT_GE(d->frame, 2);
+    EXPECT_LE(d->frame, 5);  // building up
+    stage_event_value = 0;
+    frame();
+    EXPECT_GE(d->frame, 6);  // full strength
+    EXPECT_LE(d->frame, 9);
+    stage_event_value = 24;  // reloaded: the discharge goes, the emitter is armed again
+    frame();
+    EXPECT_EQ(live_spawned(DOWNWARD_DISCHARGE), 0);
+    stage_event_value = 5;
+    frame();
+    EXPECT_EQ(live_spawned(DOWNWARD_DISCHARGE), 1);
+    music_request = MUSIC_BOSS;  // the boss's music: no emitter or discharge remains
+    frame();
+    EXPECT_EQ(live_spawned(DOWNWARD_DISCHARGE), 0);
+    EXPECT_EQ(e.state, STATE_FREE);
+}
+
+}  // namespace
