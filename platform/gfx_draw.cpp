@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/gfx_rotate.h"
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -35,6 +36,10 @@ DrawState state = DEFAULT_STATE;
 
 SDL_Texture* back_screen = nullptr;
 bool premultiplied_images = false;   // set when the back screen is made
+bool software_renderer = false;      // likewise
+bool own_rotate_on = true;           // tests compare it with SDL's own
+// The software renderer's turned sprites are written here, then blended by SDL.
+SDL_Texture* turn_scratch = nullptr;
 uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
 SDL_Rect circle_spans[SCREEN_HEIGHT];
 SDL_Point circle_points[POINT_BATCH];
@@ -99,10 +104,15 @@ void set_texture_modulation(SDL_Texture* texture, const SDL_Color& colour) {
     }
 }
 
+// With batching SDL queues the draws, but a scale mode reaches the driver at
+// once: the draws already queued are sent first, or they would take the new one.
 void set_texture_filter(SDL_Texture* texture) {
     const SDL_ScaleMode scale = state.filter == FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     SDL_ScaleMode current;
-    if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != scale) SDL_SetTextureScaleMode(texture, scale);
+    if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != scale) {
+        if (SDL_Renderer* renderer = platform_renderer()) SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(texture, scale);
+    }
 }
 
 void apply_clip(SDL_Renderer* renderer) {
@@ -122,10 +132,18 @@ SDL_Renderer* prepare_primitive(uint32_t colour) {
     return renderer;
 }
 
-SDL_Renderer* prepare_image(int handle, GfxImageView* view) {
+// An opaque picture drawn at full strength is a plain copy: with alpha 255
+// everywhere, blending gives the same colour at many times the cost.
+bool copies_plainly(const GfxImageView& view) {
+    return view.opaque && (state.blend_mode == BLEND_NONE ||
+                           (state.blend_mode == BLEND_ALPHA && state.blend_value == CHANNEL_MAX));
+}
+
+SDL_Renderer* prepare_image(int handle, GfxImageView* view, bool plain_copy_allowed = false) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen || !gfx_find_image(handle, view)) return nullptr;
-    set_texture_blend(view->texture, image_texture_blend());
+    const bool plain = plain_copy_allowed && copies_plainly(*view);
+    set_texture_blend(view->texture, plain ? SDL_BLENDMODE_NONE : image_texture_blend());
     set_texture_modulation(view->texture, image_modulation());
     set_texture_filter(view->texture);
     return renderer;
@@ -207,6 +225,61 @@ void outline_circle(SDL_Renderer* renderer, int cx, int cy, int radius) {
     if (batch.count > 0) SDL_RenderDrawPoints(renderer, circle_points, batch.count);
 }
 
+// The whole-pixel box and centre SDL's software renderer makes of a float box.
+RotateJob turn_job(const GfxImageView& view, const SDL_FRect& box, double degrees, bool mirror) {
+    const SDL_Rect target = {static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
+                             static_cast<int>(box.h)};
+    const float center_x = box.w / 2.0f, center_y = box.h / 2.0f;
+    return RotateJob{nullptr, 0, view.source.w, view.source.h, target, center_x, center_y, degrees, mirror,
+                     state.filter == FILTER_BILINEAR};
+}
+
+enum TurnResult { TURN_DRAWN, TURN_FAILED, TURN_LEFT_TO_SDL };
+
+// SDL draws an unturned, unmirrored sprite as a plain (perhaps scaled) copy.
+bool plain_cell_copy(const RotateJob& job) {
+    const int whole_turns = static_cast<int>(job.degrees / 360.0);
+    return !job.mirror && whole_turns == job.degrees / 360.0;
+}
+
+TurnResult draw_turned(SDL_Renderer* renderer, const GfxImageView& view, const SDL_FRect& box, double degrees,
+                       bool mirror) {
+    if (!software_renderer || !own_rotate_on || !turn_scratch) return TURN_LEFT_TO_SDL;
+    RotateJob job = turn_job(view, box, degrees, mirror);
+    if (job.target.w <= 0 || job.target.h <= 0) return TURN_LEFT_TO_SDL;
+    if (plain_cell_copy(job)) {
+        const bool unscaled = job.target.w == job.cell_w && job.target.h == job.cell_h;
+        if (unscaled && copies_plainly(view)) set_texture_blend(view.texture, SDL_BLENDMODE_NONE);
+        return SDL_RenderCopy(renderer, view.texture, &view.source, &job.target) == 0 ? TURN_DRAWN : TURN_FAILED;
+    }
+    // SDL scales a smooth sprite with its own bilinear stretch first.
+    if (job.smooth && (job.target.w != job.cell_w || job.target.h != job.cell_h)) return TURN_LEFT_TO_SDL;
+    void* cell_pixels = nullptr;
+    int cell_pitch = 0;
+    if (SDL_LockTexture(view.texture, &view.source, &cell_pixels, &cell_pitch) != 0) return TURN_LEFT_TO_SDL;
+    job.pixels = static_cast<const uint32_t*>(cell_pixels);
+    job.pitch = cell_pitch / static_cast<int>(sizeof(uint32_t));
+    const SDL_Rect screen = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    SDL_Rect bounds = screen;
+    if (state.clip_on && !SDL_IntersectRect(&state.clip, &screen, &bounds)) bounds = SDL_Rect{0, 0, 0, 0};
+    void* scratch_pixels = nullptr;
+    int scratch_pitch = 0;
+    if (SDL_LockTexture(turn_scratch, nullptr, &scratch_pixels, &scratch_pitch) != 0) {
+        SDL_UnlockTexture(view.texture);
+        return TURN_LEFT_TO_SDL;
+    }
+    SDL_Rect area;
+    const bool any = gfx_rotate_into(job, bounds, static_cast<uint32_t*>(scratch_pixels),
+                                     scratch_pitch / static_cast<int>(sizeof(uint32_t)), &area);
+    SDL_UnlockTexture(turn_scratch);
+    SDL_UnlockTexture(view.texture);
+    if (!any) return TURN_DRAWN;
+    set_texture_blend(turn_scratch, image_texture_blend());
+    set_texture_modulation(turn_scratch, image_modulation());
+    const SDL_Rect written = {0, 0, area.w, area.h};
+    return SDL_RenderCopy(renderer, turn_scratch, &written, &area) == 0 ? TURN_DRAWN : TURN_FAILED;
+}
+
 bool screen_region(int x1, int y1, int x2, int y2, SDL_Rect* out) {
     const SDL_Rect wanted = {x1, y1, x2 - x1, y2 - y1};
     const SDL_Rect screen = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
@@ -264,6 +337,13 @@ bool gfx_create_back_screen() {
     // The software renderer has only the standard blend modes.
     premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
     SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
+    SDL_RendererInfo info;
+    software_renderer = !premultiplied_images && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_renderer) {
+        turn_scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
     gfx_bind_back_screen();
     gfx_clear_screen();
     return true;
@@ -271,8 +351,13 @@ bool gfx_create_back_screen() {
 
 void gfx_destroy_back_screen() {
     if (back_screen) SDL_DestroyTexture(back_screen);
+    if (turn_scratch) SDL_DestroyTexture(turn_scratch);
     back_screen = nullptr;
+    turn_scratch = nullptr;
+    software_renderer = false;
 }
+
+bool gfx_readable_textures() { return software_renderer; }
 
 SDL_Texture* gfx_back_screen() { return back_screen; }
 
@@ -348,7 +433,7 @@ int gfx_clear_screen() {
 int gfx_draw_image(int x, int y, int handle, int transparent) {
     (void)transparent;
     GfxImageView view;
-    SDL_Renderer* renderer = prepare_image(handle, &view);
+    SDL_Renderer* renderer = prepare_image(handle, &view, true);
     if (!renderer) return -1;
     const SDL_Rect target = {x, y, view.source.w, view.source.h};
     return SDL_RenderCopy(renderer, view.texture, &view.source, &target) == 0 ? 0 : -1;
@@ -362,9 +447,11 @@ int gfx_draw_rotated(double x, double y, double scale, double radians, int handl
     const double w = view.source.w * scale, h = view.source.h * scale;
     const SDL_FRect target = {static_cast<float>(x - w / 2), static_cast<float>(y - h / 2), static_cast<float>(w),
                               static_cast<float>(h)};
+    const double degrees = radians * DEGREES_PER_RADIAN;
+    const TurnResult turned = draw_turned(renderer, view, target, degrees, mirror != 0);
+    if (turned != TURN_LEFT_TO_SDL) return turned == TURN_DRAWN ? 0 : -1;
     const SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    return SDL_RenderCopyExF(renderer, view.texture, &view.source, &target, radians * DEGREES_PER_RADIAN, nullptr,
-                             flip) == 0
+    return SDL_RenderCopyExF(renderer, view.texture, &view.source, &target, degrees, nullptr, flip) == 0
                ? 0
                : -1;
 }
@@ -456,6 +543,8 @@ int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format
 // ---- test read-back --------------------------------------------------------
 
 bool platform_test_images_premultiplied() { return premultiplied_images; }
+
+void platform_test_use_own_rotate(bool on) { own_rotate_on = on; }
 
 uint32_t platform_test_read_pixel(int x, int y) {
     if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;

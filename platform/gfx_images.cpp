@@ -57,6 +57,7 @@ struct TextureRecord {
     SDL_Texture* texture;
     int refs;
     int w, h;
+    bool opaque;
 };
 
 struct ImageRecord {
@@ -141,7 +142,7 @@ void release_texture_ref(int texture_slot) {
     TextureRecord& record = textures[texture_slot];
     if (--record.refs > 0) return;
     if (record.texture) SDL_DestroyTexture(record.texture);
-    record = TextureRecord{nullptr, 0, 0, 0};
+    record = TextureRecord{nullptr, 0, 0, 0, false};
 }
 
 int image_slot_of(int handle) {
@@ -434,6 +435,33 @@ void list_predecode_paths(const char* const* paths, int count) {
                      [](int a, int b) { return predecoded[a].file_size > predecoded[b].file_size; });
 }
 
+// Opaque pictures (backgrounds, map chips) are copied without blending.
+bool every_pixel_opaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + offset);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & ~RGB_MASK) != ~RGB_MASK) return false;
+        }
+    }
+    return true;
+}
+
+// On the software renderer a streaming texture is the same surface as a
+// static one, but its pixels can be read back through a lock.
+SDL_Texture* make_texture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!gfx_readable_textures() || surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    return texture;
+}
+
 // Loads the file into a texture slot with no references yet; NO_SLOT on failure.
 int load_texture(const char* path) {
     SDL_Renderer* renderer = platform_renderer();
@@ -448,12 +476,13 @@ int load_texture(const char* path) {
         file_report_unreadable("picture", path, reason);
         return NO_SLOT;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture = make_texture(renderer, surface);
     const int w = surface->w, h = surface->h;
+    const bool opaque = every_pixel_opaque(surface);
     if (owned) SDL_FreeSurface(surface);
     if (!texture) return NO_SLOT;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures[texture_slot] = TextureRecord{texture, 0, w, h};
+    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque};
     return texture_slot;
 }
 
@@ -594,7 +623,7 @@ bool gfx_find_image(int handle, GfxImageView* view) {
     const ImageRecord& image = images[slot];
     const TextureRecord& texture = textures[image.texture_slot];
     if (!texture.texture || image.source.w <= 0 || image.source.h <= 0) return false;
-    *view = GfxImageView{texture.texture, image.source, texture.w, texture.h};
+    *view = GfxImageView{texture.texture, image.source, texture.w, texture.h, texture.opaque};
     return true;
 }
 
@@ -610,7 +639,7 @@ void gfx_release_all_images() {
     drop_predecoded();
     for (TextureRecord& record : textures) {
         if (record.texture) SDL_DestroyTexture(record.texture);
-        record = TextureRecord{nullptr, 0, 0, 0};
+        record = TextureRecord{nullptr, 0, 0, 0, false};
     }
     for (ImageRecord& image : images) image = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
     for (int& slot : image_index) slot = NO_SLOT;

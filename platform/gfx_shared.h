@@ -14,6 +14,7 @@ struct GfxImageView {
     SDL_Texture* texture;
     SDL_Rect source;
     int texture_w, texture_h;
+    bool opaque;  // every pixel of the texture has alpha 255
 };
 bool gfx_find_image(int handle, GfxImageView* view);   // false for 0, -1 and unknown handles
 void gfx_release_all_images();                         // at sys_end
@@ -37,6 +38,9 @@ void gfx_destroy_back_screen();
 SDL_Texture* gfx_back_screen();
 void gfx_bind_back_screen();          // target + the kept clip, after any target change
 void gfx_reset_draw_state();          // at sys_init
+// The software renderer: image textures are made streaming so the platform's
+// own rotate-and-scale can read their pixels (set when the back screen is made).
+bool gfx_readable_textures();
 // Blend, alpha, brightness and filter of the draw state onto a texture for a copy.
 void gfx_apply_state_to_texture(SDL_Texture* texture);
 // On renderers that blend with a custom function, image textures hold

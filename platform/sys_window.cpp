@@ -75,6 +75,9 @@ void apply_driver_hints() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, sys.headless_gl ? "offscreen" : "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, sys.headless_gl ? "opengl" : "software");
+    // Naming a render driver turns SDL's command batching off; a desktop,
+    // which names none, has it on, so tests and benches run as players do.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
 }
 
 // Display libraries write their own complaints while SDL tries each driver;
@@ -340,17 +343,36 @@ int sys_process_messages() {
     return sys.closed ? -1 : 0;
 }
 
+namespace {
+
+bool picture_fills_output(int w, int h) {
+    return w > 0 && h > 0 && static_cast<long>(w) * SCREEN_HEIGHT == static_cast<long>(h) * SCREEN_WIDTH;
+}
+
+// At exactly its own size the picture is copied pixel for pixel: filtering
+// would give the same pixels at a cost.
+SDL_ScaleMode output_scale_mode(int w, int h) {
+    return w == SCREEN_WIDTH && h == SCREEN_HEIGHT ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+}  // namespace
+
 int sys_flip() {
     SDL_Texture* back = gfx_back_screen();
     if (!sys.renderer || !back) return -1;
     SDL_SetRenderTarget(sys.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(sys.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sys.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sys.renderer);
+    int output_w = 0, output_h = 0;
+    if (SDL_GetRendererOutputSize(sys.renderer, &output_w, &output_h) != 0) output_w = output_h = 0;
+    // The picture fills a window of its own shape; other shapes have black bars.
+    if (!picture_fills_output(output_w, output_h)) {
+        SDL_SetRenderDrawBlendMode(sys.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sys.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sys.renderer);
+    }
     SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(back, 255, 255, 255);
     SDL_SetTextureAlphaMod(back, 255);
-    SDL_SetTextureScaleMode(back, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(back, output_scale_mode(output_w, output_h));
     SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
     SDL_RenderPresent(sys.renderer);
     ++sys.flip_count;

@@ -41,6 +41,9 @@ int platform_test_read_screen(uint32_t* out);
 // Whether image textures hold premultiplied colour (renderers with custom
 // blending; not the software renderer).
 bool platform_test_images_premultiplied();
+// Software renderer: turned and scaled sprites by the platform's own blit (on,
+// the default) or by SDL's rotate-copy (off), to compare the two.
+void platform_test_use_own_rotate(bool on);
 // What the last sys_flip showed (the back screen as it was presented).
 int platform_test_flip_count();
 

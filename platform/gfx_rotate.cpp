@@ -1,0 +1,244 @@
+// The software renderer's rotate-and-scale, done without allocation. SDL's own
+// rotate-copy makes a scaled copy of the cell, turns it into a fresh surface
+// and blits that: six allocations a sprite. Here every pixel of the part of the
+// turned box that is on screen is mapped back into the cell with the same
+// fixed-point steps, written into one reused scratch area, and SDL's blitter
+// then blends the scratch area as it would have blended the turned surface.
+#include "platform/gfx_rotate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr double FIXED_ONE = 65536.0;
+constexpr int FIXED_HALF = 1 << 15;
+constexpr int FIXED_SHIFT = 16;
+constexpr int FIXED_FRACTION = 0xffff;
+constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180.0;
+constexpr double QUARTER_TURN = 90.0;
+constexpr uint32_t TRANSPARENT = 0x00000000u;
+
+// The cell as the turn sees it: scaled to the target size by nearest steps of
+// 16.16 fixed point, each starting half a step in.
+struct ScaledCell {
+    const uint32_t* pixels;
+    int pitch;  // in pixels
+    int w, h;   // the scaled size
+    int64_t step_x, step_y;
+};
+
+uint32_t scaled_pixel(const ScaledCell& cell, int x, int y) {
+    const int64_t sx = (cell.step_x / 2 + x * cell.step_x) >> FIXED_SHIFT;
+    const int64_t sy = (cell.step_y / 2 + y * cell.step_y) >> FIXED_SHIFT;
+    return cell.pixels[sy * cell.pitch + sx];
+}
+
+uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xffu; }
+
+// Two-by-two interpolation in 16.16, a channel at a time, truncating as SDL's.
+uint32_t interpolate(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>(channel(c00, shift)), b = static_cast<int>(channel(c01, shift));
+        const int c = static_cast<int>(channel(c10, shift)), d = static_cast<int>(channel(c11, shift));
+        const int t1 = ((((b - a) * ex) >> FIXED_SHIFT) + a) & 0xff;
+        const int t2 = ((((d - c) * ex) >> FIXED_SHIFT) + c) & 0xff;
+        const int value = ((((t2 - t1) * ey) >> FIXED_SHIFT) + t1) & 0xff;
+        out |= static_cast<uint32_t>(value) << shift;
+    }
+    return out;
+}
+
+uint32_t unscaled_pixel(const ScaledCell& cell, int x, int y) {
+    return cell.pixels[static_cast<int64_t>(y) * cell.pitch + x];
+}
+
+template <uint32_t (*PIXEL)(const ScaledCell&, int, int)>
+uint32_t sample_nearest(const ScaledCell& cell, int sdx, int sdy, bool flip) {
+    int dx = sdx >> FIXED_SHIFT;
+    if (flip) dx = cell.w - 1 - dx;
+    return PIXEL(cell, dx, sdy >> FIXED_SHIFT);
+}
+
+template <uint32_t (*PIXEL)(const ScaledCell&, int, int)>
+uint32_t sample_smooth(const ScaledCell& cell, int sdx, int sdy, bool flip) {
+    int dx = sdx >> FIXED_SHIFT;
+    const int dy = sdy >> FIXED_SHIFT;
+    if (flip) dx = cell.w - 1 - dx;
+    uint32_t c00 = PIXEL(cell, dx, dy), c01 = PIXEL(cell, dx + 1, dy);
+    uint32_t c10 = PIXEL(cell, dx, dy + 1), c11 = PIXEL(cell, dx + 1, dy + 1);
+    if (flip) {
+        std::swap(c00, c01);
+        std::swap(c10, c11);
+    }
+    return interpolate(c00, c01, c10, c11, sdx & FIXED_FRACTION, sdy & FIXED_FRACTION);
+}
+
+int64_t floor_div(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Narrows [first, last) to the steps x where low <= start + x * step < high.
+void keep_steps_within(int64_t start, int64_t step, int64_t low, int64_t high, int64_t* first, int64_t* last) {
+    if (step == 0) {
+        if (start < low || start >= high) *first = *last = 0;
+        return;
+    }
+    int64_t from, to;  // inclusive
+    if (step > 0) {
+        from = floor_div(low - start + step - 1, step);
+        to = floor_div(high - 1 - start, step);
+    } else {
+        from = floor_div(start - high, -step) + 1;
+        to = floor_div(start - low, -step);
+    }
+    *first = std::max(*first, from);
+    *last = std::min(*last, to + 1);
+    if (*last <= *first) *first = *last = 0;  // none: an empty range stays empty
+}
+
+// The steps of one row whose sample lies inside the cell: nearest needs the
+// pixel itself inside, smooth its right and lower neighbours too (the left
+// one, mirrored).
+void inside_steps(const ScaledCell& cell, bool smooth, bool flip, int sdx, int sdy, int icos, int isin, int count,
+                  int64_t* first, int64_t* last) {
+    constexpr int64_t ONE = int64_t(1) << FIXED_SHIFT;
+    *first = 0;
+    *last = count;
+    const int64_t w = cell.w, h = cell.h;
+    if (smooth) {
+        keep_steps_within(sdx, icos, flip ? ONE : 0, flip ? w * ONE : (w - 1) * ONE, first, last);
+        keep_steps_within(sdy, isin, 0, (h - 1) * ONE, first, last);
+    } else {
+        keep_steps_within(sdx, icos, 0, w * ONE, first, last);
+        keep_steps_within(sdy, isin, 0, h * ONE, first, last);
+    }
+}
+
+struct RowStart {
+    int sdx, sdy;
+    int64_t first, last;  // the steps with a sample inside the cell
+};
+
+template <uint32_t (*SAMPLE)(const ScaledCell&, int, int, bool)>
+void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowStart& row, uint32_t* line,
+               int count) {
+    std::fill(line, line + row.first, TRANSPARENT);
+    int sdx = row.sdx + static_cast<int>(row.first) * icos;
+    int sdy = row.sdy + static_cast<int>(row.first) * isin;
+    const ScaledCell local = cell;  // the stores below may not alias it
+    for (int64_t x = row.first; x < row.last; ++x) {
+        line[x] = SAMPLE(local, sdx, sdy, flip);
+        sdx += icos;
+        sdy += isin;
+    }
+    std::fill(line + row.last, line + count, TRANSPARENT);
+}
+
+// The common sprite: nearest, in its own size, not mirrored.
+void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const RowStart& row, uint32_t* line,
+                     int count) {
+    std::fill(line, line + row.first, TRANSPARENT);
+    int sdx = row.sdx + static_cast<int>(row.first) * icos;
+    int sdy = row.sdy + static_cast<int>(row.first) * isin;
+    const uint32_t* const pixels = cell.pixels;
+    const int64_t pitch = cell.pitch;
+    for (int64_t x = row.first; x < row.last; ++x) {
+        line[x] = pixels[(sdy >> FIXED_SHIFT) * pitch + (sdx >> FIXED_SHIFT)];
+        sdx += icos;
+        sdy += isin;
+    }
+    std::fill(line + row.last, line + count, TRANSPARENT);
+}
+
+using RowWriter = void (*)(const ScaledCell&, bool, int, int, const RowStart&, uint32_t*, int);
+
+RowWriter choose_row_writer(bool smooth, bool scaled, bool flip) {
+    if (smooth) return scaled ? write_row<sample_smooth<scaled_pixel>> : write_row<sample_smooth<unscaled_pixel>>;
+    if (!scaled && !flip) return write_plain_row;
+    return scaled ? write_row<sample_nearest<scaled_pixel>> : write_row<sample_nearest<unscaled_pixel>>;
+}
+
+// A turn by a whole number of quarter turns is a plain copy in SDL.
+bool quarter_turns(double degrees, int* turns) {
+    const int whole = static_cast<int>(degrees / QUARTER_TURN);
+    if (whole != degrees / QUARTER_TURN) return false;
+    *turns = ((whole % 4) + 4) % 4;
+    return true;
+}
+
+// The turned box in target-relative pixels: the corner pixels' centres
+// turned about the centre, rounded outwards.
+SDL_Rect turned_box(const RotateJob& job, double sine, double cosine) {
+    double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+    const double xs[2] = {0.5 - job.center_x, job.target.w - 0.5 - job.center_x};
+    const double ys[2] = {0.5 - job.center_y, job.target.h - 0.5 - job.center_y};
+    bool first = true;
+    for (const double x : xs) {
+        for (const double y : ys) {
+            const double tx = x * cosine - y * sine, ty = x * sine + y * cosine;
+            min_x = first ? tx : std::min(min_x, tx);
+            max_x = first ? tx : std::max(max_x, tx);
+            min_y = first ? ty : std::min(min_y, ty);
+            max_y = first ? ty : std::max(max_y, ty);
+            first = false;
+        }
+    }
+    const int left = static_cast<int>(std::floor(min_x + job.center_x));
+    const int top = static_cast<int>(std::floor(min_y + job.center_y));
+    const int right = static_cast<int>(std::ceil(max_x + job.center_x));
+    const int bottom = static_cast<int>(std::ceil(max_y + job.center_y));
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+struct Turn {
+    int icos, isin;  // 16.16, the sine reversed: screen turns are clockwise
+    SDL_Rect box;    // target-relative
+};
+
+Turn plan_turn(const RotateJob& job) {
+    int turns = 0;
+    if (quarter_turns(job.degrees, &turns)) {
+        static const int COS[4] = {1, 0, -1, 0}, SIN[4] = {0, -1, 0, 1};
+        const bool sideways = (turns & 1) != 0;
+        const int w = sideways ? job.target.h : job.target.w, h = sideways ? job.target.w : job.target.h;
+        const SDL_Rect box = {static_cast<int>(job.center_x - w / 2.0), static_cast<int>(job.center_y - h / 2.0), w,
+                              h};
+        return Turn{COS[turns] * static_cast<int>(FIXED_ONE), SIN[turns] * static_cast<int>(FIXED_ONE), box};
+    }
+    const double radians = job.degrees * RADIANS_PER_DEGREE;
+    const double sine = std::sin(radians), cosine = std::cos(radians);
+    return Turn{static_cast<int>(cosine * FIXED_ONE), static_cast<int>(-sine * FIXED_ONE),
+                turned_box(job, sine, cosine)};
+}
+
+}  // namespace
+
+bool gfx_rotate_into(const RotateJob& job, const SDL_Rect& bounds, uint32_t* out, int out_pitch, SDL_Rect* area) {
+    if (job.target.w <= 0 || job.target.h <= 0 || job.cell_w <= 0 || job.cell_h <= 0) return false;
+    const Turn turn = plan_turn(job);
+    const SDL_Rect on_target = {job.target.x + turn.box.x, job.target.y + turn.box.y, turn.box.w, turn.box.h};
+    if (!SDL_IntersectRect(&on_target, &bounds, area)) return false;
+    const ScaledCell cell = {job.pixels, job.pitch, job.target.w, job.target.h,
+                             (static_cast<int64_t>(job.cell_w) << FIXED_SHIFT) / job.target.w,
+                             (static_cast<int64_t>(job.cell_h) << FIXED_SHIFT) / job.target.h};
+    const int cx = static_cast<int>(job.center_x * FIXED_ONE), cy = static_cast<int>(job.center_y * FIXED_ONE);
+    const int skip_x = area->x - on_target.x, skip_y = area->y - on_target.y;
+    const bool scaled = job.target.w != job.cell_w || job.target.h != job.cell_h;
+    const RowWriter write = choose_row_writer(job.smooth, scaled, job.mirror);
+    for (int row = 0; row < area->h; ++row) {
+        // Each row starts from the box's left edge, as SDL's does, then steps.
+        const double src_x = turn.box.x + 0.5 - job.center_x;
+        const double src_y = turn.box.y + row + skip_y + 0.5 - job.center_y;
+        RowStart start{};
+        start.sdx = static_cast<int>((turn.icos * src_x - turn.isin * src_y) + cx - FIXED_HALF) + skip_x * turn.icos;
+        start.sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF) + skip_x * turn.isin;
+        inside_steps(cell, job.smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area->w, &start.first,
+                     &start.last);
+        write(cell, job.mirror, turn.icos, turn.isin, start, out + static_cast<int64_t>(row) * out_pitch, area->w);
+    }
+    return true;
+}

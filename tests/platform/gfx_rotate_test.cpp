@@ -1,0 +1,156 @@
+// The software renderer's own rotate-and-scale against SDL's rotate-copy: the
+// same draw calls, once through each, compared pixel by pixel on the back screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr int PIXELS = 640 * 480;
+constexpr uint32_t MAGENTA = 0xff00ff;
+
+std::string folder() {
+    static std::string made;
+    if (made.empty()) {
+        char pattern[] = "/tmp/gfx_rotate_XXXXXX";
+        const char* name = mkdtemp(pattern);
+        made = name ? name : "/tmp";
+    }
+    return made;
+}
+
+// A 24-bit BMP: a colour ramp with a magenta (keyed) notch, so turns, mirrors
+// and the key all show.
+std::string write_sprite(const char* name, int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 3;
+            const bool notch = x < w / 3 && y < h / 4;
+            const uint32_t c = notch ? MAGENTA : ((x * 255 / w) << 16) | ((y * 255 / h) << 8) | ((x * y) & 0xff);
+            p[0] = c & 0xff;
+            p[1] = (c >> 8) & 0xff;
+            p[2] = (c >> 16) & 0xff;
+        }
+    }
+    const std::string path = folder() + "/" + name;
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+struct Sprites {
+    int square;  // 24 x 24
+    int wide;    // 33 x 17: odd sides, centre between pixels
+    int cell;    // the second 16 x 16 cell of a 32 x 16 sheet
+};
+
+struct TurnCase {
+    const char* name;
+    double scale, radians;
+    int mirror, blend, blend_value, filter;
+    int brightness;
+};
+
+// Every case matches SDL to the pixel: the turn uses SDL's 16.16 steps from
+// the same box origin. Where they could part: a scaled smooth sprite is left to
+// SDL (its bilinear stretch comes first), and a row whose starting step lies
+// within 1/65536 of a pixel edge on the other side of zero would truncate the
+// other way, had the box a different origin than SDL's.
+const TurnCase CASES[] = {
+    {"unturned", 1.0, 0.0, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"unturned mirrored", 1.0, 0.0, 1, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"a small turn", 1.0, 0.1, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"an eighth turn, mirrored", 1.0, PI / 4, 1, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"a quarter turn in radians", 1.0, PI / 2, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"a half turn", 1.0, PI, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"backwards, alpha blended", 1.0, -2.3, 0, BLEND_ALPHA, 128, FILTER_NEAREST, 255},
+    {"scaled up and turned, additive", 1.5, 0.7, 0, BLEND_ADD, 200, FILTER_NEAREST, 180},
+    {"scaled down and turned", 0.6, 4.0, 1, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"scaled, unturned", 2.0, 0.0, 0, BLEND_ALPHA, 255, FILTER_NEAREST, 255},
+    {"odd scale", 1.37, 1.1, 0, BLEND_NONE, 255, FILTER_NEAREST, 120},
+    {"smooth turn", 1.0, 0.5, 0, BLEND_NONE, 255, FILTER_BILINEAR, 255},
+    {"smooth turn, mirrored, additive", 1.0, 2.5, 1, BLEND_ADD, 255, FILTER_BILINEAR, 255},
+    {"smooth, scaled (SDL's own)", 1.8, 0.3, 0, BLEND_ALPHA, 200, FILTER_BILINEAR, 255},
+    {"smooth, scaled, unturned", 1.8, 0.0, 0, BLEND_ALPHA, 200, FILTER_BILINEAR, 255},
+    {"a whole turn, scaled", 2.0, 2 * PI, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"a half turn, scaled", 2.0, PI, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"unturned, mirrored, scaled", 2.0, 0.0, 1, BLEND_NONE, 255, FILTER_NEAREST, 255},
+};
+
+// Each sprite at a few places, one partly off the left edge and one partly
+// outside a clip, over a background that is not black.
+void draw_case(const Sprites& sprites, const TurnCase& c) {
+    gfx_set_blend_mode(BLEND_NONE, 255);
+    gfx_draw_box(0, 0, 640, 480, gfx_make_color(40, 60, 90), 1);
+    gfx_set_blend_mode(c.blend, c.blend_value);
+    gfx_set_draw_brightness(c.brightness, c.brightness, 255);
+    gfx_set_filter_mode(c.filter);
+    const int images[3] = {sprites.square, sprites.wide, sprites.cell};
+    for (int i = 0; i < 3; ++i) {
+        gfx_draw_rotated(100.0 + 150 * i, 100.3, c.scale, c.radians, images[i], 1, c.mirror);
+        gfx_draw_rotated(2.0, 200.0 + 60 * i, c.scale, c.radians + 0.2, images[i], 1, c.mirror);
+        gfx_draw_rotated(300.5 + 0.25 * i, 330.75, c.scale, -c.radians, images[i], 1, c.mirror);
+    }
+    gfx_set_clip_rect(400, 380, 460, 470);
+    gfx_draw_rotated(410.0, 400.0, c.scale, c.radians, sprites.wide, 1, c.mirror);
+    gfx_set_clip_rect(0, 0, 640, 480);
+    gfx_set_draw_brightness(255, 255, 255);
+    gfx_set_filter_mode(FILTER_NEAREST);
+}
+
+class GfxRotateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform_test_use_headless_drivers();
+        sys_set_window_mode(1);
+        ASSERT_NE(sys_init(), -1);
+        gfx_set_transparent_color(255, 0, 255);
+        sprites.square = gfx_load_image(write_sprite("square.bmp", 24, 24).c_str());
+        sprites.wide = gfx_load_image(write_sprite("wide.bmp", 33, 17).c_str());
+        int sheet[2];
+        ASSERT_EQ(gfx_load_image_cells(write_sprite("sheet.bmp", 32, 16).c_str(), 2, 2, 1, 16, 16, sheet), 0);
+        sprites.cell = sheet[1];
+        ASSERT_GT(sprites.square, 0);
+        ASSERT_GT(sprites.wide, 0);
+    }
+    void TearDown() override {
+        platform_test_use_own_rotate(true);
+        sys_end();
+    }
+    Sprites sprites{};
+};
+
+TEST_F(GfxRotateTest, OwnBlitMatchesSdlRotateCopy) {
+    std::vector<uint32_t> own(PIXELS), sdl(PIXELS);
+    for (const TurnCase& c : CASES) {
+        platform_test_use_own_rotate(true);
+        draw_case(sprites, c);
+        ASSERT_EQ(platform_test_read_screen(own.data()), 0);
+        platform_test_use_own_rotate(false);
+        draw_case(sprites, c);
+        ASSERT_EQ(platform_test_read_screen(sdl.data()), 0);
+        int differing = 0, lit = 0, first = -1;
+        for (int i = 0; i < PIXELS; ++i) {
+            if (own[i] != sdl[i] && first < 0) first = i;
+            differing += own[i] != sdl[i];
+            lit += sdl[i] != 0xff283c5au;
+        }
+        EXPECT_GT(lit, 200) << c.name;  // the sprites were drawn at all
+        EXPECT_EQ(differing, 0) << c.name << ": first at (" << first % 640 << ", " << first / 640 << ") own "
+                                << std::hex << own[first < 0 ? 0 : first] << " SDL " << sdl[first < 0 ? 0 : first];
+    }
+}
+
+}  // namespace
