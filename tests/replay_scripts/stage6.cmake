@@ -5,3 +5,6 @@
 # (hard) frames, with ZORVATH_LONG_REPLAYS.
 zorvath_stage_replay(stage6_normal SCRIPT stage6_normal.txt FRAMES 800 ARGS --stage 6 --difficulty 1 --weapons 2 2)
 zorvath_stage_replay(stage6_hard SCRIPT stage6_hard.txt FRAMES 800 ARGS --stage 6 --difficulty 2 --weapons 2 2)
+# Stage 6 on easy with the rifle and the missile launcher, from the start to
+# the tally (about 11080 frames): the boss beaten with the armour at 1.
+zorvath_stage_replay(stage6_whole SCRIPT stage6_whole.txt FRAMES 800 ARGS --stage 6 --difficulty 0 --weapons 0 1)
