@@ -461,6 +461,83 @@ TEST_F(StandinData, StageOneHoldsItsSetPiecesWhereTheyPlay) {
 }
 
 
+// Stage 3's first area ends at the elevator where the walk stops (x 4480),
+// with nothing solid above it up to y 800, where the ride ends, past the
+// mech's arena; its second area holds the spider in the shaft whose walls its
+// bullets bounce between, the wreck, and the boss behind trigger 0 over an
+// arena floor under every hatch.
+TEST_F(StandinData, StageThreeHoldsItsSetPiecesWhereTheyPlay) {
+    const auto cell = [](double x, double y) {
+        return map_collision_layer[int(y / 40.0) * MAP_MAX_COLUMNS + int(x / 40.0)];
+    };
+    const auto first_of = [](const Actor* pool, int count, int type) -> const Actor* {
+        for (int i = 0; i < count; ++i) {
+            if (pool[i].state != STATE_FREE && pool[i].type == type) return &pool[i];
+        }
+        return nullptr;
+    };
+    const auto start_area = [](int area) {
+        if (area == 2) unload_area_assets();
+        ASSERT_TRUE(load_stage_area(3, area));
+        clear_object_pools();
+        stage_number = 3;
+        stage_area = int16_t(area);
+        asset_half = 1;
+        boss_state = 0;
+        boss_fight = 0;
+        play_frame = 0;
+        scroll_x = 0.0;
+        scroll_y = 0.0;
+        update_actors();
+    };
+    ASSERT_NO_FATAL_FAILURE(start_area(1));
+    const Actor* elevator = first_of(map_enemy_pool, MAP_ENEMY_COUNT, 12);
+    const Actor* mech = first_of(map_enemy_pool, MAP_ENEMY_COUNT, 10);
+    ASSERT_NE(elevator, nullptr);
+    ASSERT_NE(mech, nullptr);
+    EXPECT_EQ(elevator->x, 4480.0);
+    EXPECT_GT(elevator->y, 800.0 + 200.0);  // a ride of its own
+    for (double y = 800.0; y < elevator->y; y += 40.0) {
+        for (double x = elevator->x - 200.0; x <= elevator->x + 200.0; x += 40.0) {
+            EXPECT_NE(cell(x, y), 1) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(cell(4480.0, elevator->y + 20.0), 1);  // the floor the walk ends on
+    EXPECT_LT(boss_trigger_x[0], mech->x);
+    EXPECT_LT(mech->x, scroll_limit_right[0]);
+    EXPECT_LT(scroll_limit_right[0], 4000);
+    EXPECT_GE(scroll_limit_y[2], 0);  // lock 2 holds once the mech is down
+    EXPECT_GE(scroll_limit_right[2], 4480 + 320);
+
+    ASSERT_NO_FATAL_FAILURE(start_area(2));
+    EXPECT_GT(player.x, 0.0);
+    const Actor* spider = first_of(map_enemy_pool, MAP_ENEMY_COUNT, 13);
+    const Actor* boss = first_of(map_enemy_pool, MAP_ENEMY_COUNT, 11);
+    ASSERT_NE(spider, nullptr);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NE(first_of(scenery_pool, SCENERY_COUNT, 0), nullptr);
+    EXPECT_GT(spider->x, 440.0);
+    EXPECT_LT(spider->x, 840.0);
+    EXPECT_GE(spider->y, 880.0);
+    EXPECT_LE(spider->y, 1200.0 + 1.0);  // its first frame has moved it
+    for (double y = 880.0; y <= 1200.0; y += 40.0) {
+        EXPECT_EQ(cell(420.0, y), 1) << y;  // the shaft's walls, just outside 440 and 840
+        EXPECT_EQ(cell(860.0, y), 1) << y;
+    }
+    EXPECT_GE(boss_trigger_x[0], 0);
+    EXPECT_LT(boss_trigger_x[0], boss->x);
+    EXPECT_EQ(boss_trigger_y[0], 400);  // only the arena is above it
+    for (int k = 0; k < 10; ++k) {
+        const double x = 171.0 + 122.0 * k;
+        const int floor = cell(x, 400.0);
+        EXPECT_TRUE(floor == 1 || floor == 33) << "hatch " << k;
+        EXPECT_NE(cell(x, 380.0), 1) << "hatch " << k;
+        EXPECT_EQ(spawned_unit_pool[22 + k].type, 10) << k;
+    }
+    unload_stage_assets();
+    unload_enemy_half_assets();
+}
+
 // Stage 5 flies over a deck that lies below where the closing lift ends, its
 // set pieces take the first map-enemy slots, under the fixed slots (54 to 83)
 // that the wave formations overwrite, and once the mothership is gone its

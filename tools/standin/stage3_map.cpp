@@ -55,16 +55,17 @@ const Segment AREA2_GROUND[] = {{FLAT, 38}};
 const Placement AREA2_OBJECTS[] = {
     {8, A2, 1},  {6, A2, 196},
     {24, A2, 65}, {25, A2, 65}, {26, A2, 65}, {27, A2, 65},
-    {16, 25, 14},                                        // the spider in its shaft
+    {16, 30, 14},                                        // the spider at the foot of its beat, in view from the start
     {5, 2, 225},                                         // the burning wreck
     {18, 6, 12},                                         // the boss
 };
 // Camera zone 0 is the arena, its view's bottom at the arena floor; zone 1 the
-// rest. Trigger 0 stands at the shaft's top: the fight starts on the arena.
+// rest. Trigger 0 (a solid cell) stands in the air left of the arena, at its
+// height: the fight starts once the mech is up on the arena.
 const Placement AREA2_MARKERS[] = {
     {1, ARENA_ROW, 64}, {38, ARENA_ROW, 65},
     {1, AREA2_ROWS - 1, 66}, {38, AREA2_ROWS - 1, 67},
-    {SHAFT_LEFT_WALL, ARENA_ROW - 1, 82},
+    {ARENA_FIRST - 1, ARENA_ROW - 1, 82},
 };
 
 const StagePlan AREA1_PLAN = {"data/map/stage3_1/map3.fmf", "data/map/stage3_1/map3b.fmf", AREA1_GROUND,
