@@ -214,6 +214,10 @@ void write_stage_progress(int slot, int stage) {
     write_number_file(PROGRESS_FILES[slot], stage_progress[slot]);
 }
 
+const char* high_score_file(int slot) { return valid_difficulty(slot) ? SCORE_FILES[slot] : nullptr; }
+
+const char* stage_progress_file(int slot) { return valid_difficulty(slot) ? PROGRESS_FILES[slot] : nullptr; }
+
 void read_screenshot_number() { read_int(SCREENSHOT_NUMBER_FILE, &screenshot_number); }
 
 void write_screenshot_number() { write_number_file(SCREENSHOT_NUMBER_FILE, screenshot_number); }

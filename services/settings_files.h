@@ -15,6 +15,9 @@ void read_stage_progress();
 // At a stage clear with the next stage's number: raises the stored furthest
 // stage of a normal game and writes it; never lowers it.
 void write_stage_progress(int slot, int stage);
+// The files that keep a difficulty's high score and its furthest stage.
+const char* high_score_file(int slot);
+const char* stage_progress_file(int slot);
 void read_screenshot_number();
 void write_screenshot_number();
 void take_screenshot();

@@ -34,7 +34,13 @@
 //          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
 //          EVERY play frames; drawing changes no state, so the hashes stay the same).
 //          --campaign (the game goes on from stage to stage, through the tallies,
-//          to the ending; the run ends there, or at a game over).
+//          to the ending; the run ends there, or at a game over),
+//          --check-kept (with --campaign, in the recording: the run starts with no
+//          kept high score and furthest stage for its difficulty in the folder's
+//          Option/ files, plays on from the ending to the end screen, and checks
+//          that the files then hold this game's score and, when it cleared a stage
+//          before the last, the last stage; exit status 1 when not. A run stopped
+//          by --frames before the ending has nothing to check).
 // An input script holds lines "<frames> <buttons>", buttons a string of
 // L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
 // '#' starts a comment. A line "@ <script>" takes in another script (its path
@@ -66,6 +72,7 @@
 #include "scenes/game_loop.h"
 #include "services/input_replay.h"
 #include "services/replay_list.h"
+#include "services/settings_files.h"
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -413,6 +420,7 @@ struct Options {
     std::string shots_prefix;
     int shots_every = 0;
     bool campaign = false;
+    bool check_kept = false;
 };
 
 // The play field as it stands after the frame, drawn once more and saved.
@@ -464,6 +472,73 @@ void reset_map_layers_to_boot_state() {
     std::memset(middle_background_layer, 0, sizeof middle_background_layer);
 }
 
+// ---- what a campaign keeps in Option/ ------------------------------------------------
+
+constexpr int ENDING_SAFETY_FRAMES = 20000;  // the ending's crawl is far shorter
+
+// A kept number, or -1 when its file is missing or holds none.
+long kept_number(const char* path) {
+    std::ifstream in(path);
+    long value = -1;
+    if (!(in >> value)) return -1;
+    return value;
+}
+
+// The game starts with nothing kept for the difficulty, so that what the check
+// finds after the run is what this game wrote.
+bool forget_kept_progress(const Options& o) {
+    for (const char* path : {high_score_file(o.difficulty), stage_progress_file(o.difficulty)}) {
+        std::remove(path);
+        if (kept_number(path) < 0) continue;
+        std::fprintf(stderr, "--check-kept: cannot clear %s\n", path);
+        return false;
+    }
+    return true;
+}
+
+// From the ending, with no buttons, to the end screen's first frame (where the
+// game keeps a beaten high score); false when it never gets there.
+bool play_on_to_end_screen() {
+    platform_test_set_joypad(0);
+    for (int frame = 0; frame < ENDING_SAFETY_FRAMES && !stop_signal; ++frame) {
+        const bool at_end_screen = scene == SCENE_GAME_END;
+        if (!run_one_frame()) return false;
+        if (at_end_screen) return true;
+    }
+    return false;
+}
+
+bool check_kept_progress(const Options& o) {
+    if (scene != SCENE_ENDING_LOAD && scene != SCENE_ENDING) {
+        if (o.frames != NO_LIMIT) return true;  // stopped short on purpose: nothing to check
+        std::fprintf(stderr, "--check-kept: the campaign did not reach the ending\n");
+        return false;
+    }
+    if (!play_on_to_end_screen()) {
+        std::fprintf(stderr, "--check-kept: the ending never led to the end screen\n");
+        return false;
+    }
+    bool ok = true;
+    const long score = kept_number(high_score_file(o.difficulty));
+    if (score != player.score) {
+        std::fprintf(stderr, "--check-kept: %s holds %ld, the game scored %ld\n", high_score_file(o.difficulty), score,
+                     static_cast<long>(player.score));
+        ok = false;
+    }
+    const bool cleared_before_last = o.stage < LAST_STAGE_NUMBER;
+    const long furthest = kept_number(stage_progress_file(o.difficulty));
+    if (cleared_before_last && furthest != LAST_STAGE_NUMBER) {
+        std::fprintf(stderr, "--check-kept: %s holds %ld, not stage %d\n", stage_progress_file(o.difficulty), furthest,
+                     LAST_STAGE_NUMBER);
+        ok = false;
+    }
+    if (ok) {
+        std::fprintf(stderr, "the game kept the high score %ld%s\n", score,
+                     cleared_before_last ? " and the furthest stage 7" : "");
+    }
+    return ok;
+}
+
 // Runs one game until the stage ends, the replay runs out, the script ends or
 // the frame limit is reached; the hashes of its play frames go to `out`.
 bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script, std::vector<FrameHash>* out) {
@@ -478,7 +553,9 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         return false;
     }
     reset_map_layers_to_boot_state();
-    bool ok = run_one_frame();  // the boot frame: settings, tables, common assets
+    const bool check_kept = record && o.campaign && o.check_kept;
+    bool ok = !check_kept || forget_kept_progress(o);
+    ok = ok && run_one_frame();  // the boot frame: settings, tables, common assets
     if (ok) set_up_run(o, record);
     bool played = false;
     size_t stage_index = 0, in_stage = 0;
@@ -509,6 +586,8 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         out->push_back(f);
         if (o.shots_every > 0 && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
     }
+    const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
+    const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o);
     run_shutdown();
     platform_test_set_joypad(0);
     platform_test_inject_input(false);
@@ -516,9 +595,9 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
     if (!played) std::fprintf(stderr, "the game never reached play\n");
     if (played && o.campaign) {
         std::fprintf(stderr, "the campaign ended in stage %d, %s\n", stage_played,
-                     scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING ? "at the ending" : "short of the ending");
+                     ending_reached ? "at the ending" : "short of the ending");
     }
-    return played;
+    return played && kept;
 }
 
 // The first frame where two runs differ, with the record kinds that differ;
@@ -565,7 +644,7 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
-                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> <every>  --golden <hash file>\n",
+                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> <every>  --golden <hash file>  --campaign  --check-kept\n",
                  program, program, program);
     return 2;
 }
@@ -603,6 +682,8 @@ bool parse_options(int argc, char** argv, Options* o) {
         const bool has_value = i + 1 < argc;
         if (arg == "--campaign") {
             o->campaign = true;
+        } else if (arg == "--check-kept") {
+            o->check_kept = true;
         } else if (arg == "--trace") {
             o->trace = true;
         } else if (arg == "--twice") {

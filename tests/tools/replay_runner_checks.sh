@@ -64,5 +64,13 @@ for signal in TERM INT; do
   grep -q "interrupted by signal" errors.txt || fail "SIG$signal: $(cat errors.txt)"
 done
 
+# --check-kept fails a campaign that stops short of the ending: its last
+# stage's script runs out in play.
+printf '30 -\n' > stage7_short.txt
+"$runner" "$game" --record stage7_short.txt short.rpy --stage 7 --difficulty 0 --campaign --check-kept \
+  > out.txt 2> errors.txt
+[ $? -eq 1 ] || fail "a campaign short of the ending passed --check-kept"
+grep -q "did not reach the ending" errors.txt || fail "check-kept short: $(cat errors.txt)"
+
 [ "$failures" -eq 0 ] && echo "replay runner checks passed"
 exit $((failures > 0))

@@ -554,10 +554,10 @@ TEST_F(StandinData, StageFiveKeepsItsSetPiecesBelowTheFormationSlotsAndFreezesTh
     stage_timeline = 480;
     play_frame = 0;
     scroll_x = 0.0;
-    scroll_y = -2460.0;
+    scroll_y = -2580.0;
     update_actors();
     const int middle_column = map_columns / 2;
-    EXPECT_EQ(map_collision_layer[71 * MAP_MAX_COLUMNS + middle_column], 1);  // the deck's top at y 2840
+    EXPECT_EQ(map_collision_layer[74 * MAP_MAX_COLUMNS + middle_column], 1);  // the deck's top at y 2960
     EXPECT_GT(player.y, 2782.0);
     int highest = -1, mothership = -1, types_seen = 0;
     for (int slot = 0; slot < MAP_ENEMY_COUNT; ++slot) {

@@ -27,11 +27,12 @@ const Placement STAGE2_OBJECTS[] = {
     {10, 0, 225}, {30, 0, 226}, {50, 0, 227},
     // The first arena: the carrier climbs away, then the gunship comes down;
     // the terrain slab hangs over the bridge that the gunship's death opens.
-    {70, ABOVE_FLOOR, 17}, {72, 2, 11}, {81, 5, 13},
+    {70, ABOVE_FLOOR, 17}, {72, 2, 11}, {73, 5, 13},
     {90, ABOVE_FLOOR, 196},
     // The dashing mech's arena.
     {120, ABOVE_FLOOR, 14},
     // Repairs and power on the way to the boss.
+    {139, ABOVE_FLOOR, 196}, {140, ABOVE_FLOOR, 196}, {141, ABOVE_FLOOR, 196}, {142, ABOVE_FLOOR, 196},
     {143, ABOVE_FLOOR, 196}, {144, ABOVE_FLOOR, 195}, {145, ABOVE_FLOOR, 196}, {146, ABOVE_FLOOR, 195},
     // The walker boss's arena, the building and the object between it and
     // the way in.
@@ -48,7 +49,7 @@ const Placement STAGE2_MARKERS[] = {
     {150, BOTTOM, 114},                      // trigger 2: the walker boss
     // The bridge over an 80-px pit, cleared when the gunship explodes (the
     // corners lie in the air above it and in its lower row).
-    {80, ABOVE_FLOOR, 84}, {83, 16, 85},
+    {72, ABOVE_FLOOR, 84}, {75, 16, 85},
     // The mech turns back at its arena's ends and jumps at the markers inside.
     {102, ABOVE_FLOOR, 50}, {138, ABOVE_FLOOR, 51},
     {105, ABOVE_FLOOR, 48}, {135, ABOVE_FLOOR, 49},

@@ -88,7 +88,7 @@ const Placement STAGE6_MARKERS[] = {
     {60, BOTTOM, 82},                                   // trigger 0: the blade mech
     {57, ABOVE_START, 50}, {79, ABOVE_START, 51},       // its arena's ends
     {62, ABOVE_START, 48}, {76, ABOVE_START, 49},       // its jump markers
-    {137, BOTTOM, 98},                                  // trigger 1: the boss
+    {ARENA_FROM, BOTTOM, 98},                           // trigger 1: the boss
 };
 
 const StagePlan STAGE6_PLAN = {"data/map/stage6_1/map6.fmf", "data/map/stage6_1/map6b.fmf", STAGE6_GROUND,

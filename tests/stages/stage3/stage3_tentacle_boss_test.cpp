@@ -124,6 +124,23 @@ TEST_F(TentacleBoss, TheOpeningPhaseSendsTheTentaclesUpByDifficulty) {
     }
 }
 
+TEST_F(TentacleBoss, ACommandToABusyTentacleIsLostAndTheMediumSideDoesNotFlip) {
+    difficulty = DIFFICULTY_INSANE;  // medium A at 562, medium B at 750 in the opening
+    stand();
+    start_fight();
+    while (boss().age < 560) frame();
+    ActorPart& medium_a = boss().front_parts[MEDIUM_A];
+    medium_a.fire_timer = 900;  // busy past both commands
+    int16_t medium_b_side = 0;
+    while (boss().age < 760) {
+        frame();
+        const ActorPart& b = boss().front_parts[MEDIUM_B];
+        if (b.fire_timer == 1119) medium_b_side = b.pose;
+    }
+    EXPECT_EQ(boss().substate, 0);
+    EXPECT_EQ(medium_b_side, 1);  // still the first side: medium A's flip was lost with its command
+}
+
 TEST_F(TentacleBoss, LaterCyclesSkipTheOpening) {
     for (int16_t d : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_INSANE}) {
         SetUp();

@@ -171,6 +171,27 @@ TEST_F(TransformingBoss, ArmAndPodOrdersByDifficulty) {
     }
 }
 
+// The hover does not end while the arm is busy: the clock holds at 890 and
+// the phase ends 10 frames after the arm is idle again.
+TEST_F(TransformingBoss, TheHoverHoldsAt890WhileTheArmIsBusy) {
+    lay_boss();
+    hover_now();
+    boss().substate = 879;
+    frame();
+    gun().fire_timer = 50;  // ordered at 880
+    int held = 0, after_idle = -1, f = 0;
+    for (; boss().pattern == HOVER_RIGHT && f < 200; ++f) {
+        frame();
+        if (boss().substate == 890) ++held;
+        if (after_idle < 0 && gun().fire_timer == 0) after_idle = 0;
+        if (after_idle >= 0) ++after_idle;
+        clear_enemy_bullet_pool();
+    }
+    EXPECT_GT(held, 30);
+    EXPECT_EQ(after_idle, 11);  // the idle frame's own clock step, then 890 to 900
+    EXPECT_EQ(boss().pattern, LEAVE_LEFT);
+}
+
 // The cannon charges for 80 frames (pulses, and charge particles on even
 // ages) and fires its laser for 80; the boss cruises at 2.4 meanwhile.
 TEST_F(TransformingBoss, TheBeamCannonChargesThenFires) {

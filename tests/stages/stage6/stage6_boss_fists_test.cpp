@@ -158,4 +158,24 @@ TEST_F(Stage6Fists, APlateShotAwayTakesItsArmFistKnuckleAndClawOverTheNextFrames
     EXPECT_EQ(boss_part(LEFT_FIST).fire_timer, 1);
 }
 
+// The claw takes hit mode 2 on its very first frame (its count is not 3), so
+// the set-up it keeps for full brightness never runs: its opening fade plays
+// out while the boss still waits in the dark, and the fight starts with it hidden.
+TEST_F(Stage6Fists, TheClawsOpeningFadeRunsWhileTheBossStillWaits) {
+    view_at(BOSS_X - 320.0);
+    place(map_enemy_pool, 0, 11, BOSS_CELL_X, BOSS_CELL_Y);
+    frame();
+    EXPECT_EQ(boss_part(LEFT_CLAW).hit_mode, 2);
+    EXPECT_EQ(boss_part(LEFT_CLAW).frame, 0);  // shown, still black
+    frames(43);
+    EXPECT_EQ(boss_part(LEFT_CLAW).blend, 1);
+    EXPECT_EQ(boss_part(LEFT_CLAW).frame, -1);
+    boss_triggers[1] = 1;
+    stage_timeline = -600;
+    for (int i = 0; i < 500 && boss().brightness < 256; ++i) frame();
+    frames(2);
+    EXPECT_EQ(boss_part(LEFT_CLAW).frame, -1);
+    EXPECT_EQ(boss_part(RIGHT_CLAW).frame, -1);
+}
+
 }  // namespace
