@@ -37,10 +37,10 @@
 //          to the ending; the run ends there, or at a game over),
 //          --check-kept (with --campaign, in the recording: the run starts with no
 //          kept high score and furthest stage for its difficulty in the folder's
-//          Option/ files, plays on from the ending to the end screen, and checks
-//          that the files then hold this game's score and, when it cleared a stage
-//          before the last, the last stage; exit status 1 when not. A run stopped
-//          by --frames before the ending has nothing to check).
+//          Option/ files, plays on from the ending to the end screen, or into the
+//          game over, and checks that the files then hold this game's score and,
+//          when it cleared a stage, the stage it ended in; exit status 1 when not.
+//          A run stopped by --frames in play has nothing to check).
 // An input script holds lines "<frames> <buttons>", buttons a string of
 // L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
 // '#' starts a comment. A line "@ <script>" takes in another script (its path
@@ -499,7 +499,6 @@ bool forget_kept_progress(const Options& o) {
 // From the ending, with no buttons, to the end screen's first frame (where the
 // game keeps a beaten high score); false when it never gets there.
 bool play_on_to_end_screen() {
-    platform_test_set_joypad(0);
     for (int frame = 0; frame < ENDING_SAFETY_FRAMES && !stop_signal; ++frame) {
         const bool at_end_screen = scene == SCENE_GAME_END;
         if (!run_one_frame()) return false;
@@ -508,33 +507,39 @@ bool play_on_to_end_screen() {
     return false;
 }
 
-bool check_kept_progress(const Options& o) {
-    if (scene != SCENE_ENDING_LOAD && scene != SCENE_ENDING) {
+bool check_kept_progress(const Options& o, int stage_ended_in) {
+    const bool at_ending = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
+    if (!at_ending && scene != SCENE_GAME_OVER) {
         if (o.frames != NO_LIMIT) return true;  // stopped short on purpose: nothing to check
-        std::fprintf(stderr, "--check-kept: the campaign did not reach the ending\n");
+        std::fprintf(stderr, "--check-kept: the campaign reached neither the ending nor a game over\n");
         return false;
     }
-    if (!play_on_to_end_screen()) {
+    platform_test_set_joypad(0);
+    if (!at_ending && !run_one_frame()) return false;  // the game over's first frame keeps the score
+    if (at_ending && !play_on_to_end_screen()) {
         std::fprintf(stderr, "--check-kept: the ending never led to the end screen\n");
         return false;
     }
     bool ok = true;
+    // A game that scored nothing beats no kept score, and writes none.
     const long score = kept_number(high_score_file(o.difficulty));
-    if (score != player.score) {
+    if (score != (player.score > 0 ? long{player.score} : -1)) {
         std::fprintf(stderr, "--check-kept: %s holds %ld, the game scored %ld\n", high_score_file(o.difficulty), score,
                      static_cast<long>(player.score));
         ok = false;
     }
-    const bool cleared_before_last = o.stage < LAST_STAGE_NUMBER;
+    // A stage clear keeps the next stage as the furthest; none is kept past the last.
+    const bool cleared_a_stage = stage_ended_in > o.stage;
     const long furthest = kept_number(stage_progress_file(o.difficulty));
-    if (cleared_before_last && furthest != LAST_STAGE_NUMBER) {
+    if (cleared_a_stage && furthest != stage_ended_in) {
         std::fprintf(stderr, "--check-kept: %s holds %ld, not stage %d\n", stage_progress_file(o.difficulty), furthest,
-                     LAST_STAGE_NUMBER);
+                     stage_ended_in);
         ok = false;
     }
     if (ok) {
-        std::fprintf(stderr, "the game kept the high score %ld%s\n", score,
-                     cleared_before_last ? " and the furthest stage 7" : "");
+        std::fprintf(stderr, "the game kept the high score %ld", score);
+        if (cleared_a_stage) std::fprintf(stderr, " and the furthest stage %d", stage_ended_in);
+        std::fprintf(stderr, "\n");
     }
     return ok;
 }
@@ -587,7 +592,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         if (o.shots_every > 0 && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
     }
     const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
-    const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o);
+    const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o, stage_played);
     run_shutdown();
     platform_test_set_joypad(0);
     platform_test_inject_input(false);

@@ -1,10 +1,16 @@
 # The campaign's recorded runs, and what a finished campaign keeps.
-# A new game that reaches the ending keeps its score as the difficulty's high
-# score in Option/: the finale's campaign, recorded from no kept score, plays on
-# from the ending to the end screen and checks the file.
+# A new game keeps its score as the difficulty's high score in Option/ when it
+# ends: the finale's campaign, recorded from no kept score, plays on from the
+# ending to the end screen and checks the file.
 add_test(NAME campaign_keeps_high_score
   COMMAND replay_runner ${CMAKE_BINARY_DIR}/replay_check_game
     --record ${CMAKE_SOURCE_DIR}/tests/replay_scripts/campaign_from_stage7.txt
     ${CMAKE_BINARY_DIR}/campaign_keeps_high_score.rpy --stage 7 --difficulty 0 --campaign --check-kept)
 set_tests_properties(campaign_keeps_high_score PROPERTIES
   FIXTURES_REQUIRED replay_check_game ENVIRONMENT "${HEADLESS_ENV}" RESOURCE_LOCK replay_check_game_option_files)
+# A new game on easy from stage 1 on (see campaign_easy.txt for where it ends):
+# its first 800 play frames in the normal run; with ZORVATH_LONG_REPLAYS the
+# whole run (some 18590 play frames), and the high score and furthest stage the
+# game keeps where it ends.
+zorvath_stage_replay(campaign_easy SCRIPT campaign_easy.txt FRAMES 800 ARGS --stage 1 --difficulty 0 --weapons 0 1 --campaign --check-kept)
+set_tests_properties(replay_campaign_easy PROPERTIES RESOURCE_LOCK replay_check_game_option_files)

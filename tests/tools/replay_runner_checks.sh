@@ -70,7 +70,7 @@ printf '30 -\n' > stage7_short.txt
 "$runner" "$game" --record stage7_short.txt short.rpy --stage 7 --difficulty 0 --campaign --check-kept \
   > out.txt 2> errors.txt
 [ $? -eq 1 ] || fail "a campaign short of the ending passed --check-kept"
-grep -q "did not reach the ending" errors.txt || fail "check-kept short: $(cat errors.txt)"
+grep -q "reached neither the ending nor a game over" errors.txt || fail "check-kept short: $(cat errors.txt)"
 
 [ "$failures" -eq 0 ] && echo "replay runner checks passed"
 exit $((failures > 0))
