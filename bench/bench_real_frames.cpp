@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,24 @@
 #include "services/asset_catalogue.h"
 #include "services/input_replay.h"
 #include "world/play_field_drawing.h"
+
+// Every allocation of the process is counted: glibc's allocator under ours.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* p, size_t size);
+std::atomic<long> allocations{0};
+extern "C" void* malloc(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t count, size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* p, size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
 
 namespace {
 
@@ -136,13 +155,18 @@ void set_up_run() {
 
 struct BossTimes {
     std::vector<double> own, sdl, present;
+    std::vector<double> own_allocations, sdl_allocations;
 };
 
-double timed_draw(bool own_rotate) {
+double timed_draw(bool own_rotate, std::vector<double>* allocations_made) {
     platform_test_use_own_rotate(own_rotate);
+    const long allocations_before = allocations.load();
     const double start = thread_cpu_us();
     draw_play_frame();
-    return thread_cpu_us() - start;
+    platform_test_flush_drawing();  // batching would leave the work to the next draw
+    const double spent = thread_cpu_us() - start;
+    allocations_made->push_back(static_cast<double>(allocations.load() - allocations_before));
+    return spent;
 }
 
 bool play_boss_fight(const std::vector<uint8_t>& script, BossTimes* times) {
@@ -168,8 +192,8 @@ bool play_boss_fight(const std::vector<uint8_t>& script, BossTimes* times) {
         played = true;
         if (!boss_fight) continue;
         const bool own_first = times->own.size() % 2 == 0;
-        const double first = timed_draw(own_first);
-        const double second = timed_draw(!own_first);
+        const double first = timed_draw(own_first, own_first ? &times->own_allocations : &times->sdl_allocations);
+        const double second = timed_draw(!own_first, own_first ? &times->sdl_allocations : &times->own_allocations);
         times->own.push_back(own_first ? first : second);
         times->sdl.push_back(own_first ? second : first);
         const double start = thread_cpu_us();
@@ -210,10 +234,20 @@ void BM_Stage1BossFightDraw(benchmark::State& state) {
     state.counters["present_median_us"] = quantile(times.present, 0.5);
     state.counters["present_p99_us"] = quantile(times.present, 0.99);
     state.counters["ratio"] = sdl > 0 ? own / sdl : 0;
+    const double own_allocations = quantile(times.own_allocations, 1.0);
+    state.counters["own_allocations_max"] = own_allocations;
+    state.counters["sdl_allocations_median"] = quantile(times.sdl_allocations, 0.5);
     std::fprintf(stderr,
                  "goal rotated sprites (software): boss-fight draw %.0f us against SDL's rotate-copy %.0f us "
                  "(medians of %zu interleaved frames, thread CPU): ratio %.2f, target <= %.2f\n",
                  own, sdl, times.own.size(), sdl > 0 ? own / sdl : 0.0, ROTATE_TARGET);
+    std::fprintf(stderr,
+                 "goal rotated sprites (software): allocations in a boss-fight draw: median %.0f, at most %.0f, in %ld "
+                 "of %zu frames (SDL's rotate-copy: median %.0f), target 0\n",
+                 quantile(times.own_allocations, 0.5), own_allocations,
+                 static_cast<long>(std::count_if(times.own_allocations.begin(), times.own_allocations.end(),
+                                                 [](double n) { return n > 0; })),
+                 times.own_allocations.size(), quantile(times.sdl_allocations, 0.5));
 }
 BENCHMARK(BM_Stage1BossFightDraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 

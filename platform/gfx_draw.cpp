@@ -546,6 +546,10 @@ bool platform_test_images_premultiplied() { return premultiplied_images; }
 
 void platform_test_use_own_rotate(bool on) { own_rotate_on = on; }
 
+void platform_test_flush_drawing() {
+    if (SDL_Renderer* renderer = platform_renderer()) SDL_RenderFlush(renderer);
+}
+
 uint32_t platform_test_read_pixel(int x, int y) {
     if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;
     uint32_t pixel = 0;

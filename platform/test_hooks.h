@@ -44,6 +44,9 @@ bool platform_test_images_premultiplied();
 // Software renderer: turned and scaled sprites by the platform's own blit (on,
 // the default) or by SDL's rotate-copy (off), to compare the two.
 void platform_test_use_own_rotate(bool on);
+// Sends the renderer's queued draws now (with batching they wait for the
+// present), so that a bench times the drawing where it is asked for.
+void platform_test_flush_drawing();
 // What the last sys_flip showed (the back screen as it was presented).
 int platform_test_flip_count();
 

@@ -125,11 +125,19 @@ int interrupted_status() { return SIGNAL_EXIT_BASE + int(stop_signal); }
 constexpr uint64_t FNV_OFFSET = 1469598103934665603ull;
 constexpr uint64_t FNV_PRIME = 1099511628211ull;
 
+// FNV-1a over 64-bit words (the tail a byte at a time): a frame's state is
+// several hundred kilobytes, and a step a word is eight times fewer steps.
 struct Hasher {
     uint64_t value = FNV_OFFSET;
     void bytes(const void* data, size_t size) {
         const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * FNV_PRIME;
+        size_t i = 0;
+        for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+            uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            value = (value ^ word) * FNV_PRIME;
+        }
+        for (; i < size; ++i) value = (value ^ p[i]) * FNV_PRIME;
     }
     template <typename T>
     void field(const T& v) {

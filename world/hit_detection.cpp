@@ -366,6 +366,54 @@ bool touches_block(Centre c, int16_t radius) {
     return false;
 }
 
+// A part's circles lie within their offsets' reach of the part's place: a
+// turned offset (along, across) is never longer than |along| + |across|.
+struct PartReach {
+    double x, y;
+    double spread, radius;  // the farthest offset, the largest |radius|
+};
+
+PartReach part_reach(const ActorPart& p) {
+    PartReach reach{p.x, p.y + p.draw_offset_y, 0.0, 0.0};
+    const double side_sign = std::abs(p.facing_sign) > 1 ? std::abs(p.facing_sign) : 1;  // mirrors the across offset
+    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+        const double spread = std::abs(static_cast<double>(p.hit_dx[c])) +
+                              side_sign * std::abs(static_cast<double>(p.hit_dy[c]));
+        if (spread > reach.spread) reach.spread = spread;
+        const double radius = std::abs(static_cast<double>(p.hit_radius[c]));
+        if (radius > reach.radius) reach.radius = radius;
+    }
+    return reach;
+}
+
+// False when no circle of the part can overlap any of these circles, so the
+// per-circle tests would all fail (a pixel spare for rounding). The overlap
+// test squares the summed radii, so their magnitudes bound it whatever the signs.
+bool part_may_reach(const PartReach& part, const int16_t* xs, const int16_t* ys, double dx, double dy,
+                    const int16_t* radii, int count) {
+    for (int k = 0; k < count; ++k) {
+        const double ox = xs[k] + dx - part.x, oy = ys[k] + dy - part.y;
+        const double bound = std::abs(static_cast<double>(radii[k])) + part.radius + part.spread + 1.0;
+        if (ox * ox + oy * oy <= bound * bound) return true;
+    }
+    return false;
+}
+
+bool part_may_reach_block(const ActorPart& p) {
+    const PartReach reach = part_reach(p);
+    return part_may_reach(reach, player.block_x, player.block_y, 0.0, 0.0, player.block_radius, BLOCK_CIRCLES);
+}
+
+bool part_may_reach_mech(const ActorPart& p) {
+    const PartReach reach = part_reach(p);
+    if (shield_in_place() &&
+        part_may_reach(reach, player.shield_x, player.shield_y, 0.0, 0.0, player.shield_radius, SHIELD_CIRCLES)) {
+        return true;
+    }
+    return part_may_reach(reach, player.body_dx, player.body_dy, player.x, player.y, player.body_radius,
+                          BODY_CIRCLES);
+}
+
 void contact_with_body(Actor* pool, int slot) {
     double x = 0.0, y = 0.0;
     const int16_t r = hit_test_actor_contact(pool, slot, x, y);
@@ -392,6 +440,8 @@ void contact_with_parts(Actor* pool, int slot) {
                 p.frame < 0 || is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
                 continue;
             }
+            // A part out of the mech's reach touches nothing and changes nothing.
+            if (!part_may_reach_mech(p)) continue;
             double x = 0.0, y = 0.0;
             const int16_t r = hit_test_part_contact(lists[list].parts, k, x, y);
             if (r == -1) damage_shield(p.contact_damage);
@@ -573,6 +623,7 @@ bool hit_test_melee_reach(Actor* pool, int slot) {
         for (int i = 0; i < list.count; ++i) {
             const ActorPart& p = list.parts[i];
             if (p.state != STATE_ACTIVE || p.frame < 0 || !part_mode_in_melee_reach(p.hit_mode)) continue;
+            if (!part_may_reach_block(p)) continue;
             for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
                 if (touches_block(part_centre(p, c), p.hit_radius[c])) return true;
             }
