@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,17 +14,33 @@
 
 namespace fuzz_support {
 
+// The game names each file it cannot load on standard error; a fuzz run
+// would write that line for nearly every input. The sanitizers write their
+// reports to the descriptor itself, which stays as it is.
+inline void quiet_game_messages() {
+    static FILE* null_stream = std::fopen("/dev/null", "w");
+    if (null_stream) stderr = null_stream;
+}
+
 // A private working folder (under TMPDIR, else /tmp), entered once; the
 // readers' relative paths land in it.
 inline const std::string& work_folder() {
     static std::string folder;
     if (folder.empty()) {
+        quiet_game_messages();
         const char* temp = std::getenv("TMPDIR");
         std::string pattern = std::string(temp && temp[0] ? temp : "/tmp") + "/zorvath-fuzz-XXXXXX";
         if (!mkdtemp(&pattern[0]) || chdir(pattern.c_str()) != 0) std::abort();
         folder = pattern;
     }
     return folder;
+}
+
+// Makes the folders of a relative path ("data/map/x.fmf": data, data/map).
+inline void make_parent_folders(const std::string& path) {
+    for (size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1)) {
+        mkdir(path.substr(0, at).c_str(), 0700);
+    }
 }
 
 inline bool write_file(const char* path, const uint8_t* data, size_t size) {

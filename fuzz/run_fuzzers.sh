@@ -12,7 +12,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build-fuzz"
 seconds="${ZORVATH_FUZZ_SECONDS:-30}"
 jobs="$(nproc)"
-targets=(map replay settings script picture sound)
+targets=(map stage_map replay settings script picture sound)
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORVATH_FUZZ=ON -DZORVATH_TESTS=OFF -DZORVATH_BENCH=OFF > /dev/null
@@ -34,6 +34,7 @@ pick_smallest() {  # target, count, file patterns...
   done
 }
 pick_smallest map 3 '*.fmf'
+pick_smallest stage_map 3 '*.fmf'
 pick_smallest replay 0 '*.rpy'
 pick_smallest settings 0 '*.dat'
 pick_smallest script 4 '*.txt'

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 
 int file_open_regular_fd(const char* path) {
     if (!path || !path[0]) {
@@ -91,6 +92,7 @@ constexpr uint64_t FNV_PRIME = 1099511628211ull;
 
 uint64_t reported[REPORTED_CAPACITY];  // 0: free
 int reported_count = 0;
+bool reports_quiet = false;
 
 uint64_t path_hash(const char* path) {
     uint64_t value = FNV_OFFSET;
@@ -117,7 +119,9 @@ bool first_report(const char* path) {
 }  // namespace
 
 void file_report_unreadable(const char* kind, const char* path, const char* reason) {
-    if (!path || !first_report(path)) return;
+    if (!path || reports_quiet || !first_report(path)) return;
     std::fprintf(stderr, "Cannot load the %s %s%s%s\n", kind ? kind : "file", path, reason ? ": " : "",
                  reason ? reason : "");
 }
+
+void platform_test_quiet_load_reports(bool on) { reports_quiet = on; }

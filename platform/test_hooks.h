@@ -53,6 +53,9 @@ struct PlatformLoadRecord {
     bool sound;
 };
 void platform_test_log_loads(bool on);
+// While on, files that cannot be loaded are not named on standard error (a
+// tool listing the loads in an empty folder).
+void platform_test_quiet_load_reports(bool on);
 void platform_test_clear_load_log();
 int platform_test_load_log_size();
 const PlatformLoadRecord* platform_test_load_log_entry(int index);

@@ -161,7 +161,9 @@ void collect_manifest() {
     if (folder && chdir(folder) != 0) folder = nullptr;
     platform_test_clear_load_log();
     platform_test_log_loads(true);
+    platform_test_quiet_load_reports(true);
     run_every_loader();
+    platform_test_quiet_load_reports(false);
     platform_test_log_loads(false);
     if (folder) {
         if (chdir(here) != 0) std::perror("chdir");

@@ -20,33 +20,47 @@
 //       per-frame hashes of the whole run (its first --frames frames when
 //       limited); with ZORVATH_WRITE_GOLDEN=1 in the environment it writes the
 //       file instead (a deliberate change of behaviour, said in its commit)
+// Every path is taken relative to where the runner is started. A replay that
+// cannot be read is an error, not a run of the fill bytes. A playback takes
+// its difficulty, unless given, from the replay's folder as the game does
+// (replay/easy/... is 0, and so on; 1 elsewhere), and plays as many frames as
+// the "<replay>.frames" file next to it says: --record writes it. Ctrl-C or
+// SIGTERM ends a run with exit status 128 + the signal and no verdict.
 // Options: --stage N (default 1), --difficulty D (0..3, default 1),
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
 //          --frames N (stop after N play frames),
 //          --trace (each printed frame also shows the mech's x, y, airborne count and armour,
-//          midboss_done, boss_state and the two enemy gauges).
+//          midboss_done, boss_state and the two enemy gauges),
+//          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
+//          EVERY play frames; drawing changes no state, so the hashes stay the same).
 // An input script holds lines "<frames> <buttons>", buttons a string of
 // L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
 // '#' starts a comment.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "records/actor_pools.h"
+#include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "services/asset_catalogue.h"
 #include "scenes/game_loop.h"
 #include "services/input_replay.h"
+#include "services/replay_list.h"
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -54,6 +68,7 @@
 #include "records/game_state.h"
 #include "world/items.h"
 #include "world/player_camera.h"
+#include "world/play_field_drawing.h"
 #include "world/player_shots.h"
 #include "records/run_state.h"
 
@@ -64,6 +79,33 @@ constexpr int FIRST_STAGE = 1;
 constexpr unsigned STAGE_SEED = 1;
 constexpr int NO_LIMIT = -1;
 constexpr int SAFETY_FRAMES = REPLAY_SIZE + 1000;  // every replay ends by then
+constexpr int SIGNAL_EXIT_BASE = 128;
+constexpr int LAST_STAGE_NUMBER = 7;
+constexpr size_t FINALE_FIRE_FROM_FRAME = 40;  // a new game's fire from here skips stage 7's finale
+const char* const LENGTH_SUFFIX = ".frames";       // the recorded length, next to a replay
+
+// The signal that asked the run to stop (0: none). Installed before SDL starts,
+// so that SDL leaves it alone instead of turning it into a closed window.
+volatile sig_atomic_t stop_signal = 0;
+
+void note_stop_signal(int signal_number) { stop_signal = signal_number; }
+
+void install_stop_handlers() {
+    struct sigaction action = {};
+    action.sa_handler = note_stop_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// True (after saying so) when a signal stopped the run: it then has no verdict.
+bool interrupted() {
+    if (!stop_signal) return false;
+    std::fprintf(stderr, "interrupted by signal %d: the run is incomplete, no verdict\n", int(stop_signal));
+    return true;
+}
+
+int interrupted_status() { return SIGNAL_EXIT_BASE + int(stop_signal); }
 
 // ---- hashing -------------------------------------------------------------------------
 
@@ -299,10 +341,21 @@ struct Options {
     enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK } action = PLAY;
     int stage = FIRST_STAGE;
     int difficulty = DEFAULT_DIFFICULTY;
+    bool difficulty_given = false;
     int main_weapon = -1, special_weapon = -1;
     int frames = NO_LIMIT;
     bool trace = false;
+    std::string shots_prefix;
+    int shots_every = 0;
 };
+
+// The play field as it stands after the frame, drawn once more and saved.
+void save_play_field(const Options& o, int32_t frame) {
+    char name[1024];
+    std::snprintf(name, sizeof name, "%s_%05d.bmp", o.shots_prefix.c_str(), static_cast<int>(frame));
+    draw_play_frame();
+    gfx_save_screen(0, 0, 640, 480, name, 0);
+}
 
 // A new game (recording) or a replay, started straight at the stage load.
 // The generator starts from its first state at every stage, as stage 1's start
@@ -336,6 +389,7 @@ void set_up_run(const Options& o, bool record) {
 // Runs one game until the stage ends, the replay runs out, the script ends or
 // the frame limit is reached; the hashes of its play frames go to `out`.
 bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script, std::vector<FrameHash>* out) {
+    if (stop_signal) return false;
     platform_test_use_headless_drivers();
     platform_test_use_virtual_clock(0, 0);
     platform_test_inject_input(true);
@@ -348,7 +402,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
     bool ok = run_one_frame();  // the boot frame: settings, tables, common assets
     if (ok) set_up_run(o, record);
     bool played = false;
-    for (int frame = 0; ok && frame < SAFETY_FRAMES; ++frame) {
+    for (int frame = 0; ok && frame < SAFETY_FRAMES && !stop_signal; ++frame) {
         const bool in_play = scene == SCENE_PLAY && !paused;
         if (played && scene != SCENE_PLAY) break;  // the stage ended
         if (in_play) {
@@ -364,6 +418,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         FrameHash f = hash_game_state();
         f.play_frame = frame_before;
         out->push_back(f);
+        if (o.shots_every > 0 && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
     }
     run_shutdown();
     platform_test_set_joypad(0);
@@ -417,7 +472,7 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
-                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --golden <hash file>\n",
+                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> <every>  --golden <hash file>\n",
                  program, program, program);
     return 2;
 }
@@ -466,9 +521,13 @@ bool parse_options(int argc, char** argv, Options* o) {
             if (!parse_int(argv[++i], 1, CONTROL_CHECK_STAGE, &o->stage)) return false;
         } else if (arg == "--difficulty" && has_value) {
             if (!parse_int(argv[++i], DIFFICULTY_EASY, DIFFICULTY_INSANE, &o->difficulty)) return false;
+            o->difficulty_given = true;
         } else if (arg == "--weapons" && i + 2 < argc) {
             if (!parse_int(argv[++i], 0, 2, &o->main_weapon)) return false;
             if (!parse_int(argv[++i], 0, 2, &o->special_weapon)) return false;
+        } else if (arg == "--shots" && i + 2 < argc) {
+            o->shots_prefix = argv[++i];
+            if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
         } else if (arg == "--frames" && has_value) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
@@ -556,6 +615,7 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
     ok = ok && run_game(o, false, script, &first) && run_game(o, false, script, &second);
     std::remove(replay.c_str());
     rmdir(scratch);
+    if (interrupted()) return interrupted_status();
     if (!ok) return 1;
     const bool agree = compare_runs("the recording", recorded, "its playback", first) &&
                        compare_runs("the first playback", first, "the second", second);
@@ -563,40 +623,126 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
     return o.golden_path.empty() || check_golden(o.golden_path, recorded, limited) ? 0 : 1;
 }
 
+// In stage 7 a new game's fire after its fortieth frame skips the finale, and
+// the replay of that game does not (see ODDITIES.md): a script that fires
+// there would record a run its own playback cannot repeat.
+bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script) {
+    if (o.stage != LAST_STAGE_NUMBER) return true;
+    for (size_t i = FINALE_FIRE_FROM_FRAME; i < script.size(); ++i) {
+        if (script[i] & INPUT_FIRE) {
+            std::fprintf(stderr,
+                         "%s fires at play frame %zu of stage 7: a new game then skips the finale and its replay "
+                         "does not; keep fire out of stage-7 scripts after frame %zu\n",
+                         o.script_path.c_str(), i, FINALE_FIRE_FROM_FRAME - 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every path as it was meant where the runner was started.
+void resolve_paths(Options* o) {
+    for (std::string* path : {&o->folder, &o->replay_path, &o->script_path, &o->against_path, &o->golden_path}) {
+        if (path->empty()) continue;
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(*path, error);
+        if (!error) *path = absolute.lexically_normal().string();
+    }
+}
+
+// The game's replay list is a difficulty's folder: a replay plays at the
+// difficulty of the folder it lies in.
+void take_difficulty_from_folder(Options* o) {
+    if (o->difficulty_given) return;
+    const std::string folder = std::filesystem::path(o->replay_path).parent_path().filename().string();
+    for (int d = DIFFICULTY_EASY; d <= DIFFICULTY_INSANE; ++d) {
+        if (folder == difficulty_folder_name(d)) o->difficulty = d;
+    }
+}
+
+bool replay_readable(const std::string& path) {
+    std::FILE* file = file_open_regular(path.c_str());
+    if (!file) {
+        std::fprintf(stderr, "cannot read the replay %s: %s\n", path.c_str(), file_error_text(errno));
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+// The number of play frames a recording holds, from the file next to it; the
+// limit stays as it is when there is none.
+bool read_recorded_length(Options* o) {
+    std::ifstream in(o->replay_path + LENGTH_SUFFIX);
+    if (!in || o->frames != NO_LIMIT) return true;
+    int frames = 0;
+    if (!(in >> frames) || frames < 1 || frames > REPLAY_SIZE) {
+        std::fprintf(stderr, "%s%s does not hold a frame count\n", o->replay_path.c_str(), LENGTH_SUFFIX);
+        return false;
+    }
+    o->frames = frames;
+    return true;
+}
+
+bool write_recorded_length(const std::string& replay_path, size_t frames) {
+    const std::string path = replay_path + LENGTH_SUFFIX;
+    FILE* file = std::fopen(path.c_str(), "w");
+    bool ok = file && std::fprintf(file, "%zu\n", frames) > 0;
+    if (file) ok = std::fclose(file) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!parse_options(argc, argv, &o)) return usage(argv[0]);
+    install_stop_handlers();
+    resolve_paths(&o);
+    const bool plays_back = o.action == Options::PLAY || o.action == Options::TWICE || o.action == Options::AGAINST;
+    if (plays_back) {
+        if (!replay_readable(o.replay_path) || !read_recorded_length(&o)) return 2;
+        take_difficulty_from_folder(&o);
+    }
     if (chdir(o.folder.c_str()) != 0) {
         std::fprintf(stderr, "cannot enter the game folder %s\n", o.folder.c_str());
         return 2;
     }
     std::vector<uint8_t> script;
     if ((o.action == Options::RECORD || o.action == Options::SELF_CHECK) &&
-        !read_script(o.script_path.c_str(), &script)) {
+        (!read_script(o.script_path.c_str(), &script) || !script_fits_stage(o, script))) {
         return 2;
     }
     std::vector<FrameHash> first, second;
     switch (o.action) {
-    case Options::PLAY:
-        if (!run_game(o, false, script, &first)) return 1;
+    case Options::PLAY: {
+        const bool played = run_game(o, false, script, &first);
+        if (interrupted()) return interrupted_status();
+        if (!played) return 1;
         print_all(first, o.trace);
         return 0;
-    case Options::TWICE:
-        if (!run_game(o, false, script, &first) || !run_game(o, false, script, &second)) return 1;
+    }
+    case Options::TWICE: {
+        const bool played = run_game(o, false, script, &first) && run_game(o, false, script, &second);
+        if (interrupted()) return interrupted_status();
+        if (!played) return 1;
         return compare_runs("the first run", first, "the second", second) ? 0 : 1;
-    case Options::AGAINST:
-        if (!read_printed_hashes(o.against_path.c_str(), &second) || !run_game(o, false, script, &first)) return 1;
+    }
+    case Options::AGAINST: {
+        const bool played = read_printed_hashes(o.against_path.c_str(), &second) && run_game(o, false, script, &first);
+        if (interrupted()) return interrupted_status();
+        if (!played) return 1;
         return compare_runs("this run", first, o.against_path.c_str(), second) ? 0 : 1;
-    case Options::RECORD:
-        if (!run_game(o, true, script, &first)) return 1;
-        if (!write_replay_file(o.replay_path.c_str())) {
-            std::fprintf(stderr, "cannot write %s\n", o.replay_path.c_str());
-            return 1;
-        }
+    }
+    case Options::RECORD: {
+        const bool played = run_game(o, true, script, &first);
+        if (interrupted()) return interrupted_status();
+        if (!played) return 1;
+        if (!write_replay_file(o.replay_path.c_str()) || !write_recorded_length(o.replay_path, first.size())) return 1;
         print_all(first, o.trace);
         return 0;
+    }
     case Options::SELF_CHECK:
         return run_self_check(o, script);
     }

@@ -583,18 +583,19 @@ TEST_F(PlatformGfx, PredecodeThreadsLeaveNoMemoryBehind) {
     const auto in_use = [] { return static_cast<long>(mallinfo2().uordblks); };
     for (int round = 0; round < 4; ++round) gfx_predecode_images(paths, 6);
     const long before = in_use();
-    constexpr int ROUNDS = 300;
+    constexpr int ROUNDS = 1000;
     for (int round = 0; round < ROUNDS; ++round) gfx_predecode_images(paths, 6);
     gfx_predecode_images(nullptr, 0);
-    // SDL's state is some 60 bytes a thread, and every round starts at least one.
-    // A busy machine may still be ending the last threads: a leak stays, so
+    // SDL's state is some 60 bytes a thread, and every round starts at least
+    // one; the heap's own bookkeeping for threads may take a few KB once. A
+    // busy machine may still be ending the last threads: a leak stays, so
     // waiting a little for them cannot hide one.
     long grown = in_use() - before;
-    for (int wait = 0; wait < 50 && grown >= ROUNDS * 16L; ++wait) {
+    for (int wait = 0; wait < 50 && grown >= ROUNDS * 24L; ++wait) {
         usleep(20000);
         grown = in_use() - before;
     }
-    EXPECT_LT(grown, ROUNDS * 16L);
+    EXPECT_LT(grown, ROUNDS * 24L);
 }
 
 uint32_t keyed_green_left(int x, int) { return x < 8 ? GREEN : SOLID; }

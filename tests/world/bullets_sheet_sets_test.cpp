@@ -176,6 +176,14 @@ struct WaveCase {
     double run_speed;
 };
 
+// Test logs and CTest's names show a case by what it is, not by its bytes
+// (whose pointer changes from run to run).
+void PrintTo(const WaveCase& wave, std::ostream* out) { *out << wave.what; }
+
+TEST(GroundWaveNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(WaveCase{"first set", 1, 14, 15, 33, 4.0}), "first set");
+}
+
 class GroundWave : public SheetSetBullets, public ::testing::WithParamInterface<WaveCase> {};
 
 TEST_P(GroundWave, RunnersSlideApartAndLeaveAGroundBurstEverySixthFrame) {

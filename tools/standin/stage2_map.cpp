@@ -40,8 +40,8 @@ const Placement STAGE2_OBJECTS[] = {
 constexpr int BOTTOM = STAGE2_ROWS - 1;
 const Placement STAGE2_MARKERS[] = {
     {2, BOTTOM, 80},   {84, BOTTOM, 81},     // lock 0, the first arena, until the gunship falls
-    {84, BOTTOM, 96},  {140, BOTTOM, 97},    // lock 1, the mech's arena
-    {140, BOTTOM, 112}, {202, BOTTOM, 113},  // lock 2, the boss's arena
+    {85, BOTTOM, 96},  {140, BOTTOM, 97},    // lock 1, the mech's arena
+    {141, BOTTOM, 112}, {202, BOTTOM, 113},  // lock 2, the boss's arena
     {60, BOTTOM, 82},                        // trigger 0: the carrier, then the gunship
     {100, BOTTOM, 98},                       // trigger 1: the dashing mech
     {150, BOTTOM, 114},                      // trigger 2: the walker boss

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The replay runner as a user meets it, over the stand-in game folder: paths
+# relative to where it is started, an unreadable replay, the recorded length
+# and the difficulty a playback takes from its replay, and interrupted runs.
+#   tests/tools/replay_runner_checks.sh <replay_runner> <game folder>
+set -u
+runner="$1"
+game="$2"
+work="$(mktemp -d "${TMPDIR:-/tmp}/replay_runner_checks.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+cd "$work"
+mkdir -p replay/easy
+printf '# a walk, then a jump held\n60 R\n30 RJ\n' > walk.txt
+
+# Paths relative to the start: the script is read and the replay written here,
+# with its recorded length next to it.
+"$runner" "$game" --record walk.txt replay/easy/walk.rpy --stage 2 --difficulty 0 > recorded.txt 2> errors.txt ||
+  fail "recording with relative paths: $(cat errors.txt)"
+[ -f replay/easy/walk.rpy ] || fail "the replay was not written where the runner was started"
+[ "$(cat replay/easy/walk.rpy.frames 2> /dev/null)" = "90" ] || fail "the recorded length is not 90"
+[ "$(wc -l < recorded.txt)" -eq 90 ] || fail "the recording printed $(wc -l < recorded.txt) frames"
+
+# The playback stops at the recorded length and takes the difficulty from its
+# folder: it agrees with the recording exactly.
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --against recorded.txt > against.txt 2> errors.txt ||
+  fail "playback against its recording: $(cat against.txt) $(cat errors.txt)"
+grep -q "agree over 90 play frames" against.txt || fail "playback: $(cat against.txt)"
+# A difficulty given still wins over the folder's.
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --difficulty 1 --against recorded.txt > against.txt 2>&1 &&
+  fail "the difficulty given did not count"
+
+# A replay that cannot be read is an error with a clear message, not a run.
+for missing in replay/easy/mistyped.rpy replay/easy; do
+  "$runner" "$game" "$missing" --twice > out.txt 2> errors.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "$missing: exit status $status"
+  grep -q "cannot read the replay" errors.txt || fail "$missing: $(cat errors.txt)"
+  [ -s out.txt ] && fail "$missing: a verdict was printed: $(cat out.txt)"
+done
+
+# Fire in a stage-7 script after its fortieth frame is refused (ODDITIES.md):
+# a new game would skip the finale there and its replay would not.
+printf '40 -\n1 F\n' > stage7_fire.txt
+"$runner" "$game" --record stage7_fire.txt stage7.rpy --stage 7 > out.txt 2> errors.txt
+[ $? -eq 2 ] || fail "a stage-7 script firing at frame 40 was not refused"
+grep -q "keep fire out of stage-7 scripts" errors.txt || fail "stage 7 fire: $(cat errors.txt)"
+[ -e stage7.rpy ] && fail "stage 7 fire: a replay was written"
+
+# An interrupted run ends at once with 128 + the signal and no verdict.
+for signal in TERM INT; do
+  timeout --preserve-status -s "$signal" 3 "$runner" "$game" replay/easy/walk.rpy --stage 2 --frames 5000 \
+    --twice > out.txt 2> errors.txt
+  status=$?
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$status" -eq "$expected" ] || fail "SIG$signal: exit status $status, not $expected"
+  [ -s out.txt ] && fail "SIG$signal: a verdict was printed: $(cat out.txt)"
+  grep -q "interrupted by signal" errors.txt || fail "SIG$signal: $(cat errors.txt)"
+done
+
+[ "$failures" -eq 0 ] && echo "replay runner checks passed"
+exit $((failures > 0))
