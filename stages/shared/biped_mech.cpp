@@ -451,9 +451,11 @@ void common_mech_left_punch_update(Actor* pool, uint16_t slot, ActorPart* parts,
     update_punch(pool, slot, parts, index, false);
 }
 
+// Hidden off the ground the legs take no state from the body, and a dying
+// body is always off the ground: the legs go by the body's own state.
 void common_mech_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     update_walking_legs_part(pool, slot, parts, index, WALK_RATE, WALK_STRIDE, 1);
-    if (parts[index].state > STATE_ACTIVE) parts[index].state = STATE_FREE;
+    if (parts[index].state > STATE_ACTIVE || pool[slot].state > STATE_ACTIVE) parts[index].state = STATE_FREE;
 }
 
 void common_mech_landing_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {

@@ -456,7 +456,8 @@ TEST_F(BipedMech, TheLegsShowOneAtATimeAndTheJumpingLegsDropFromTheWreck) {
     EXPECT_GE(front(1).frame, 0);  // jumping
     kill();
     frames(2);
-    EXPECT_EQ(front(0).frame, -1);  // the walking legs stay hidden on the wreck
+    EXPECT_EQ(front(0).state, STATE_FREE);
+    EXPECT_EQ(back(2).state, STATE_FREE);
     EXPECT_EQ(front(2).state, STATE_FREE);
     ASSERT_NE(front(1).state, STATE_FREE);
     const double y = front(1).y;

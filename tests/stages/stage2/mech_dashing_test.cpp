@@ -73,16 +73,21 @@ TEST_F(DashingMech, TheGunArmFiresNineBulletsOnItsBeatByDifficulty) {
 TEST_F(DashingMech, AGunArmAimsAtThePlayerWithinItsArc) {
     struct Case {
         double player_y;
+        bool dashing;
         int angle;  // -1: straight at the player
     };
     // Level with the player it points at him; far above, it stops at the
-    // arc's upper end.
-    const Case cases[] = {{300.0, -1}, {-3000.0, 704}};
+    // arc's upper end; while the mech dashes it rests 45 degrees down and
+    // forward.
+    const Case cases[] = {{300.0, false, -1}, {-3000.0, false, 704}, {300.0, true, 384}};
     for (const Case& c : cases) {
         SetUp();
         awake(0);
         player.y = c.player_y;
-        frames_at_distance(60, STAND_OFF);
+        for (int f = 0; f < 60; ++f) {
+            if (c.dashing) mech().dash_state = 50;
+            frames_at_distance(1, STAND_OFF);
+        }
         const ActorPart& gun = front(GUN);
         EXPECT_EQ(gun.frame, 0) << c.player_y;
         EXPECT_EQ(back(BACK_GUN).frame, -1) << c.player_y;
