@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "records/game_state.h"
-#include "world/fmf_map.h"
+#include "world/stage_load.h"
 
 namespace {
 
