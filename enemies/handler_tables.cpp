@@ -2,7 +2,7 @@
 #include "enemies/handler_tables.h"
 
 #include "enemies/arms_and_guns.h"
-#include "enemies/launched_units.h"
+#include "enemies/launched_units_first_set.h"
 #include "enemies/launched_units_second_set.h"
 #include "enemies/legs_and_followers.h"
 #include "enemies/map_enemies_first_set.h"

@@ -5,7 +5,7 @@
 #include "enemies/launched_units_second_set.h"
 
 #include "enemies/enemy_toolkit.h"
-#include "enemies/launched_units.h"
+#include "enemies/launched_unit_steps.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "world/effects.h"
@@ -103,7 +103,8 @@ const SquadKind STRIKE_DRONE = {&DRONE, 0.6, HOLD_WHERE_STOPPED, 4.8, {}, 0, 6.4
 constexpr int32_t STRIKE_SHOT_AGES[] = {70, 74, 78, 82, 150, 154, 158, 162};
 
 // The waypoint pickers: offsets toward the unit's side of the player (negative
-// away from it) and heights above the player, by squad number.
+// away from it) and heights above the player, by squad number; the squads of
+// stage 5's air battle keep their own formation (part of the family, kept here).
 constexpr int16_t FLEET_STAGE = 5;
 constexpr double SQUAD_X_FLEET[SQUAD_SIZE] = {100, 300, 200, 400, 100, 200};
 constexpr double SQUAD_X[SQUAD_SIZE] = {-100, 100, 0, 200, -100, 0};

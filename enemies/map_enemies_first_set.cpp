@@ -89,6 +89,8 @@ constexpr double MISSILE_WALKER_BACK_SPEED = 2.0;
 constexpr double MISSILE_WALKER_FAR = 340.0, MISSILE_WALKER_NEAR = 300.0, MISSILE_WALKER_CLOSE = 260.0;
 constexpr double MISSILE_WALKER_RUN = 2.4, MISSILE_WALKER_WALK = 1.6;
 constexpr int16_t VOLLEY_PERIOD = 280, VOLLEY_AT = 70;
+// In stage 3's shaft the missile walker holds its volley while the mech is
+// deep below and leaves once the mech has climbed past (the family's own rule).
 constexpr int16_t STAGE_WITH_SHAFT = 3;
 constexpr double SHAFT_HOLD_FIRE_BELOW_Y = 2840.0, SHAFT_GONE_ABOVE_Y = 1400.0;
 constexpr int HATCH_STEP = 4;

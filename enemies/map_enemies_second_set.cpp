@@ -24,6 +24,7 @@ constexpr int16_t HIT_SHOTS_ONLY = 2;
 constexpr int16_t KEEP = KEEP_HIT_MODE;
 constexpr int16_t NO_PARENT = -1;
 
+// Two families behave by stage as part of their definition (kept with them):
 constexpr int16_t STAGE_DEEP_START = 4;  // the big walker waits for the mech down the shaft
 constexpr int16_t STAGE_FLEET = 5;       // the air battle: platforms hold nearer and slower
 

@@ -15,7 +15,9 @@ constexpr int16_t LOCKOUT_INTERVAL = 180;
 constexpr int16_t EASY_SWAPPED_TYPE = 4;  // on easy this type becomes type 0
 constexpr int16_t EASY_REPLACEMENT_TYPE = 0;
 
-// A type that is 2 in stage 4 and 5 elsewhere.
+// A type that is 2 in stage 4 and 5 elsewhere: part of the generator's own
+// definition, as the stage numbers below are (the code-72 generator holds off
+// while the mech is low in stage 3's shaft).
 constexpr int16_t HEAVY_UNIT_BY_STAGE = -1;
 constexpr int16_t HEAVY_UNIT_STAGE = 4;
 constexpr int16_t HEAVY_UNIT_IN_STAGE = 2;

@@ -82,6 +82,11 @@ struct StageRow {
     double camera_drift_scroll_y;
     uint8_t timeline_lifts_camera;
     uint8_t entrance_snaps_to_ground;
+    // Its scripted entrance walks the mech right at the entrance pace
+    // throughout, whatever the phase.
+    uint8_t entrance_walks_right;
+    // The boss leaves the field itself: the stage ends on the frame it is won.
+    uint8_t clears_when_boss_won;
 };
 
 // The row of a stage. A number without a row (never reached in play) gets a

@@ -25,7 +25,6 @@ constexpr int FINALE_SKIP_AFTER_FRAMES = 40;
 constexpr int SPARK_EVERY_FRAMES = 6;
 constexpr int SPARK_EFFECT_KIND = 3;
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
-constexpr int CLEAR_AT_ONCE_STAGE = 5;  // its boss leaves the field itself
 constexpr int END_COUNTDOWN_FRAMES = 160;
 
 bool pressed(int hold_count) { return hold_count == 1; }
@@ -48,7 +47,9 @@ void advance_play_counters() {
     if (stage_timer > 0 && boss_state == BOSS_STATE_NONE && stage_phase == PHASE_PLAY) stage_timer -= 1;
     if (player.hit_points > 0 && boss_state != BOSS_STATE_WON) return;
     end_countdown += 1;
-    if (stage_number == CLEAR_AT_ONCE_STAGE && boss_state == BOSS_STATE_WON) end_countdown = END_COUNTDOWN_FRAMES + 1;
+    if (stage_row(stage_number).clears_when_boss_won && boss_state == BOSS_STATE_WON) {
+        end_countdown = END_COUNTDOWN_FRAMES + 1;
+    }
     if (end_countdown > END_COUNTDOWN_FRAMES) {
         scene_frame = 0;
         scene = player.hit_points > 0 ? SCENE_STAGE_CLEAR : SCENE_GAME_OVER;

@@ -13,6 +13,7 @@
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "records/game_state.h"
+#include "records/stage_table.h"
 #include "records/maths.h"
 #include "records/run_state.h"
 
@@ -91,7 +92,9 @@ const IntroExplosion INTRO_EXPLOSIONS[] = {
 
 constexpr int TYPEWRITER_LINE_BYTES = 64;
 constexpr int TYPEWRITER_STEP = 2;           // one double-byte character
-constexpr int FIRST_CRAWL_BRIEFING = 7;
+// The finale's briefing crawls up the screen instead of typing: a choice of
+// the briefing screen for its last stage, kept here with the screen.
+constexpr int FIRST_CRAWL_BRIEFING = LAST_STAGE;
 constexpr int BRIEFING_TEXT_X = 176;
 constexpr int BRIEFING_TOP_Y = 64;
 constexpr int BRIEFING_LINE_SPACING = 20;

@@ -14,6 +14,7 @@
 #include "world/fmf_map.h"
 #include "world/gait.h"
 #include "records/game_state.h"
+#include "records/stage_table.h"
 #include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_camera.h"
@@ -44,8 +45,7 @@ constexpr int16_t SETTLED_FRAMES_MAX = 16;
 
 // Walking and the dash.
 constexpr double BASE_WALK_SPEED = static_cast<float>(1.8);
-constexpr double STAGE1_INTRO_WALK_SPEED = static_cast<float>(4.8);
-constexpr int STAGE1 = 1;
+constexpr double ENTRANCE_WALK_SPEED = static_cast<float>(4.8);
 constexpr int16_t TAP_WINDOW = 8;
 constexpr int TAP_HOLD_LIMIT = 8;             // a press of less than this opens the window
 constexpr double DASH_DECAY = 0.2;
@@ -144,7 +144,8 @@ bool in_scripted_phase() { return stage_phase > PHASE_NO_CONTROL && stage_phase 
 bool may_jump() { return stage_phase == PHASE_PLAY || stage_phase == PHASE_LIFT; }
 
 double base_walk_speed() {
-    return stage_number == STAGE1 && stage_phase < PHASE_PLAY ? STAGE1_INTRO_WALK_SPEED : BASE_WALK_SPEED;
+    const bool entrance_walk = stage_row(stage_number).entrance_walks_right && stage_phase < PHASE_PLAY;
+    return entrance_walk ? ENTRANCE_WALK_SPEED : BASE_WALK_SPEED;
 }
 
 void spawn_foot_dust() {
@@ -152,8 +153,8 @@ void spawn_foot_dust() {
                  UPPER_EFFECT_LAYER);
 }
 
-// Stage 1 walks right through all of its intro; the later stages' phases
-// walk, lift or wait.
+// A stage whose entrance walks right (stage 1) does so throughout; the other
+// stages' phases walk, lift or wait.
 MechInput read_mech_input() {
     MechInput input{0, 0, 0};
     if (player.knockback_speed <= 0.0 && in_play()) {
@@ -162,7 +163,7 @@ MechInput read_mech_input() {
     }
     if (in_play()) input.jump = hold_count(BIND_JUMP);
     if (in_scripted_phase()) {
-        if (stage_number == STAGE1) {
+        if (stage_row(stage_number).entrance_walks_right) {
             input.right = 1;
         } else if (stage_phase == PHASE_WALK_RIGHT) {
             input.right = 1;

@@ -139,6 +139,24 @@ struct GunBurst {
 void update_mech_gun_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, bool right_copy,
                          const GunBurst& burst);
 
+// The blade mechs (stages 5 and 6). Back part 0 and front part 4 are the
+// blade copies, front part 3 the flyer launcher, back part 1 and front part 5
+// the member's arm copies. The working pattern is the pattern, except that
+// pattern 2 counts as 3 while the player stands 80 px or more above.
+struct BladeRules {
+    int16_t clock_jump_pattern;  // jumps at the player on the 320-frame clock
+    int16_t clock_dash_pattern;  // dashes on the 160-frame clock
+    uint8_t clock_jump_needs_player_above;  // jumps only at a player above it
+    int (*cannon_busy)(Actor& a);           // while above 0 the mech holds still; null: never
+    // The arm's trigger rule of a decision frame: the blade's fire timer W in,
+    // W out.
+    int16_t (*fire_arm)(Actor& a, int16_t blade);
+    const Twin* twins;  // copied every frame after the blade
+    int16_t twin_count;
+};
+void update_blade_mech(int slot, const Member& m, const BladeRules& r);
+constexpr int16_t BLADE_SWING_TRIGGER = 1;
+
 // A bullet tied to the part that fires it, starting at its muzzle (along and
 // across the part's angle); the slot, or -1 when the pool was full.
 int16_t fire_tied_bullet(int kind, int16_t angle, double speed, Actor* pool, uint16_t slot, ActorPart* parts,

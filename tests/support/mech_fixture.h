@@ -44,7 +44,7 @@ protected:
         for (int c = 0; c < map_columns; ++c) {
             for (int r = FLOOR_ROW; r < map_rows; ++r) set_collision(c, r, 1);
         }
-        stage_timeline = 0;
+        stage_timeline = stage == 5 ? 480 : 0;
         stage_event_value = 0;
         stage_phase = PHASE_PLAY;
         for (uint8_t& t : boss_triggers) t = 0;
@@ -72,10 +72,13 @@ protected:
         return mech();
     }
 
-    // Sets the trigger of the stage's member.
+    // Sets the trigger of the stage's member; the stage-5 mech comes in when
+    // the flight's timeline reaches 0.
     static void wake() {
         if (stage_number == 2) {
             boss_triggers[1] = 1;
+        } else if (stage_number == 5) {
+            stage_timeline = 0;
         } else {
             boss_triggers[0] = 1;
         }

@@ -42,7 +42,7 @@ TEST_F(BipedMech, StandsFrozenUntilItsOwnTriggerThenEasesFromItsFirstSpeed) {
         double foot;
         double speed_after;  // eased from 3.2 toward its far walk by its step
     };
-    const Case cases[] = {{2, 1, 0, 70.0, 3.0}, {3, 0, 1, 70.0, 3.0}, {4, 0, 1, 72.0, 2.8}};
+    const Case cases[] = {{2, 1, 0, 70.0, 3.0}, {3, 0, 1, 70.0, 3.0}, {4, 0, 1, 72.0, 2.8}, {6, 0, 1, 90.0, 2.8}};
     for (const Case& c : cases) {
         SetUp();
         enter_stage(c.stage);
@@ -386,7 +386,8 @@ TEST_F(BipedMech, EveryMemberSinksThenReleasesTheCameraWithItsBanner) {
         bool kills_launched_units;
         int pose_at_death, pose_after;
     };
-    const Case cases[] = {{2, 2, 16, false, 2, 3}, {3, 2, 15, false, 1, 0}, {4, 1, 15, true, 3, 3}};
+    const Case cases[] = {{2, 2, 16, false, 2, 3}, {3, 2, 15, false, 1, 0}, {4, 1, 15, true, 3, 3},
+                          {5, 1, -1, true, 1, 0},    {6, 1, 15, true, 2, 3}};
     for (const Case& c : cases) {
         SetUp();
         enter_stage(c.stage);

@@ -1,13 +1,13 @@
-// The common launched units of both sheet sets: missiles, bombs, crabs, rockets, squad flyers and drones.
-// Every type runs the same frame step: a first frame that sets the record up
-// and sounds the launch, the family's own flight, then the map test (a
-// contact explodes the unit) and the free below the map.
+// The frame step every launched unit of both sheet sets shares: a first frame
+// that sets the record up and sounds the launch, the family's own flight, then
+// the map test (a contact explodes the unit) and the free below the map; and
+// the smoke and thrust trails the missiles leave.
 #pragma once
 
 #include <cstdint>
 
-#include "records/actor_pools.h"
 #include "enemies/enemy_steps.h"
+#include "records/actor_pools.h"
 
 // What a launched type sets on its first frame.
 struct LaunchedUnitStart {
@@ -34,8 +34,3 @@ void explode_launched_unit(int slot);
 // for its rotation), and thrust at the unit turned along its velocity.
 void spawn_smoke_trail(const Actor& unit, double distance, int16_t search_start);
 void spawn_thrust_trail(const Actor& unit, double speed);
-
-void half1_aimed_missile_update(int slot);
-void half1_crab_update(int slot);
-void half1_drop_missile_update(int slot);
-void half1_homing_missile_update(int slot);
