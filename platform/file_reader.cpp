@@ -30,7 +30,8 @@ int file_open_regular_fd(const char* path) {
         errno = EINVAL;
         return -1;
     }
-    // Reads of a regular file never wait; the flag goes only to be plain.
+    // Reads of a regular file never wait: the descriptor is made an ordinary
+    // blocking one again only so that no caller meets the flag.
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
@@ -64,6 +65,7 @@ unsigned char* file_read_whole(const char* path, long limit, long* size) {
         if (bytes && total != length) {
             std::free(bytes);
             bytes = nullptr;
+            errno = EIO;
         }
         if (bytes) {
             bytes[length] = 0;

@@ -131,6 +131,15 @@ int16_t clamp_short(int16_t value, int16_t low, int16_t high) {
 // gives its action the default; the other actions keep theirs. An action whose
 // input that default takes gives it up and takes its own default in turn, as
 // the configuration pages swap an input that is taken twice.
+// The binding kept as read that holds this value; -1 when none does.
+template <int N>
+int kept_holder(const BindingFile (&files)[N], const bool* mend, const bool* defaulted, int value) {
+    for (int j = 0; j < N; ++j) {
+        if (!mend[j] && !defaulted[j] && *files[j].binding == value) return j;
+    }
+    return -1;
+}
+
 template <int N>
 void read_binding_group(const BindingFile (&files)[N], int low, int high) {
     bool mend[N];
@@ -146,11 +155,11 @@ void read_binding_group(const BindingFile (&files)[N], int low, int high) {
         *files[i].binding = files[i].default_value;
         defaulted[i] = true;
         mend[i] = false;
-        for (int j = 0; j < N; ++j) {
-            if (j == i || defaulted[j] || mend[j] || *files[j].binding != files[i].default_value) continue;
-            mend[j] = true;
-            if (j < i) i = j - 1;  // the next pass takes it
-        }
+        // Kept bindings are distinct: at most one holds the default.
+        const int holder = kept_holder(files, mend, defaulted, files[i].default_value);
+        if (holder < 0) continue;
+        mend[holder] = true;
+        if (holder < i) i = holder - 1;  // the loop comes back to it next
     }
 }
 

@@ -193,6 +193,8 @@ TEST_F(SettingsRead, ABadBindingFileGivesOnlyItsOwnActionTheDefault) {
         // Left's default is jump's key: jump gives it up for its own default.
         {"a default already bound", {none, none}, {{0, MISSING}, {5, 75}}, {none, none}, {{0, 75}, {5, 45}},
          false},
+        // Back to title's default is up's key, an earlier file: up takes its own.
+        {"a default bound earlier", {none, none}, {{9, 0}, {2, 19}}, {none, none}, {{9, 19}, {2, 72}}, false},
         {"escape bound", {none, none}, {{9, 1}, none}, {none, none}, {none, none}, false},
     };
     const auto change = [](const Change& c, std::string (*file)(int), int* values) {
