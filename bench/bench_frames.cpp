@@ -8,22 +8,22 @@
 #include <cstdio>
 #include <vector>
 
-#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "services/asset_catalogue.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "scenes/game_loop.h"
 #include "scenes/play_scene.h"
+#include "services/asset_catalogue.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
-#include "world/stage_load.h"
 #include "world/items.h"
-#include "records/maths.h"
 #include "world/play_field_drawing.h"
 #include "world/player_mech.h"
 #include "world/player_shots.h"
+#include "world/stage_load.h"
 
 namespace {
 
@@ -192,7 +192,8 @@ void fill_worst_case_play_field(int sprite) {
     background_rows = 6;
     for (int i = 0; i < BACKGROUND_CELLS; ++i) far_background_layer[i] = middle_background_layer[i] = 0;
     for (int r = 0; r < map_rows; ++r) {
-        for (int c = 0; c < map_columns; ++c) map_back_layer[r * MAP_MAX_COLUMNS + c] = map_front_layer[r * MAP_MAX_COLUMNS + c] = 0;
+        for (int c = 0; c < map_columns; ++c)
+            map_back_layer[r * MAP_MAX_COLUMNS + c] = map_front_layer[r * MAP_MAX_COLUMNS + c] = 0;
     }
     far_background_images[0] = middle_background_images[0] = map_back_images[0] = map_front_images[0] = sprite;
     map_enemy_images[0][0] = spawned_unit_images[0][0] = launched_unit_images[0][0] = scenery_images[0][0] = sprite;

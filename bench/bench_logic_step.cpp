@@ -7,19 +7,18 @@
 
 #include <cstring>
 
-#include "records/actor_pools.h"
 #include "platform/screen_size.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "scenes/play_scene.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
-#include "world/stage_load.h"
 #include "world/hit_detection.h"
-#include "records/maths.h"
 #include "world/player_shots.h"
+#include "world/stage_load.h"
 
 namespace {
-
 
 void fill_part(ActorPart& part, double x, double y, int n) {
     part.state = STATE_ACTIVE;

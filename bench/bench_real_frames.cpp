@@ -99,7 +99,7 @@ bool read_script(const std::string& path, std::vector<uint8_t>* bytes) {
     std::ifstream in(path);
     if (!in) return false;
     static const char BUTTONS[] = "LURDFJSX";
-    static const uint8_t BITS[] = {INPUT_LEFT, INPUT_UP, INPUT_RIGHT, INPUT_DOWN,
+    static const uint8_t BITS[] = {INPUT_LEFT, INPUT_UP,   INPUT_RIGHT,  INPUT_DOWN,
                                    INPUT_FIRE, INPUT_JUMP, INPUT_SHIELD, INPUT_SPECIAL};
     std::string line;
     while (std::getline(in, line)) {
@@ -120,8 +120,11 @@ bool read_script(const std::string& path, std::vector<uint8_t>* bytes) {
 }
 
 int joypad_mask_for(uint8_t byte) {
-    static const struct { uint8_t bit; int slot; } ACTIONS[] = {
-        {INPUT_LEFT, BIND_LEFT}, {INPUT_UP, BIND_UP}, {INPUT_RIGHT, BIND_RIGHT}, {INPUT_DOWN, BIND_DOWN},
+    static const struct {
+        uint8_t bit;
+        int slot;
+    } ACTIONS[] = {
+        {INPUT_LEFT, BIND_LEFT}, {INPUT_UP, BIND_UP},     {INPUT_RIGHT, BIND_RIGHT},   {INPUT_DOWN, BIND_DOWN},
         {INPUT_FIRE, BIND_FIRE}, {INPUT_JUMP, BIND_JUMP}, {INPUT_SHIELD, BIND_SHIELD}, {INPUT_SPECIAL, BIND_SPECIAL},
     };
     int mask = 0;

@@ -11,9 +11,9 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "services/stage_sprites.h"
 #include "world/stage_load.h"
-#include "records/game_state.h"
 
 namespace {
 

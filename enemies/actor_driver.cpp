@@ -4,12 +4,12 @@
 // not run yet this frame, and replays depend on the order of every rand call.
 #include "enemies/actor_driver.h"
 
-#include "platform/screen_size.h"
 #include "enemies/handler_tables.h"
 #include "enemies/wave_generators.h"
+#include "platform/screen_size.h"
+#include "records/game_state.h"
 #include "world/collision.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
 #include "world/items.h"
 
 int16_t spawned_unit_live[SPAWNED_UNIT_TYPE_COUNT];

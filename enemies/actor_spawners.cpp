@@ -19,8 +19,8 @@ int16_t spawn_first_free(Actor* pool, int16_t slot_count, int16_t after_slot, do
 }
 
 // A given slot is overwritten and -1 returned; one past the pool is refused.
-int16_t spawn_at_slot_or_first_free(Actor* pool, int16_t slot_count, int16_t slot, double x, double y,
-                                    int16_t type, int16_t angle) {
+int16_t spawn_at_slot_or_first_free(Actor* pool, int16_t slot_count, int16_t slot, double x, double y, int16_t type,
+                                    int16_t angle) {
     if (slot < 0) return spawn_first_free(pool, slot_count, NO_SLOT, x, y, type, angle);
     if (slot < slot_count) spawn_into(pool, slot, x, y, type, angle);
     return NO_SLOT;

@@ -6,14 +6,13 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
 #include "world/gait.h"
-#include "records/maths.h"
 
 namespace {
-
 
 // The arm swing.
 constexpr int ARM_SWING_RATE = 4;
@@ -135,8 +134,7 @@ void count_down_arm_shot(ActorPart& p, double muzzle, double side, bool casing) 
     if (p.fire_timer <= 0) return;
     --p.fire_timer;
     if (p.fire_timer != ARM_SHOT_COUNT) return;
-    if (!fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), muzzle, side_by_facing(p, side),
-                        ARM_RECOIL)) {
+    if (!fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), muzzle, side_by_facing(p, side), ARM_RECOIL)) {
         p.fire_timer = 0;
         return;
     }
@@ -224,7 +222,7 @@ void mirror_angle_to_facing(ActorPart& p) {
     const int angle = p.angle;
     const bool wrong_side = p.facing == ACTOR_FACING_LEFT    ? (angle > 768 || angle < 256)
                             : p.facing == ACTOR_FACING_RIGHT ? (angle >= 257 && angle <= 767)
-                                                       : false;
+                                                             : false;
     if (wrong_side) p.angle = static_cast<int16_t>(wrap_angle(ANGLE_HALF_TURN - angle));
 }
 
@@ -350,7 +348,6 @@ void half2_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
     count_down_arm_shot(p, PILE_ARM_MUZZLE, PILE_ARM_SIDE, true);
 }
 
-
 void half1_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
@@ -404,8 +401,8 @@ void half2_heavy_pile_gun_arm_update(Actor* pool, uint16_t slot, ActorPart* part
         p.frame += BARREL_SPIN;
         if (p.frame > BARREL_LAST_FRAME) p.frame -= BARREL_FRAMES;
     }
-    const bool shot_count = p.fire_timer >= HEAVY_BURST_LAST && p.fire_timer <= HEAVY_BURST_FIRST &&
-                            p.fire_timer % HEAVY_BURST_EVERY == 0;
+    const bool shot_count =
+        p.fire_timer >= HEAVY_BURST_LAST && p.fire_timer <= HEAVY_BURST_FIRST && p.fire_timer % HEAVY_BURST_EVERY == 0;
     if (!spinning || !shot_count) return;
     const double x = offset_x_by_angle(p.x, HEAVY_MUZZLE, side_by_facing(p, HEAVY_SIDE), p.angle);
     const double y = offset_y_by_angle(p.y, HEAVY_MUZZLE, side_by_facing(p, HEAVY_SIDE), p.angle);
@@ -432,8 +429,9 @@ void half1_twin_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_
     p.y += a.draw_offset_y;
     p.frame = 0;
     const bool left = p.facing == ACTOR_FACING_LEFT;
-    const int16_t target = clamp_part_angle(part_aim(p, player.x, player.y), left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
-                                   left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
+    const int16_t target =
+        clamp_part_angle(part_aim(p, player.x, player.y), left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
+                         left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
     mirror_angle_to_facing(p);
     if (p.fire_timer == 0) {
         p.angle = turn_part_angle(target, p.angle, TWIN_TURN);
@@ -494,10 +492,11 @@ void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint1
     p.frame = a.facing / 2 + p.segment * 2;
     const bool left = a.facing == ACTOR_FACING_LEFT;
     const int16_t target = clamp_part_angle(part_aim(p, player.x, player.y + WALKER_AIM_BELOW),
-                                   left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
-                                   left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
+                                            left ? TWIN_ARC_LEFT_FROM : TWIN_ARC_RIGHT_FROM,
+                                            left ? TWIN_ARC_LEFT_TO : TWIN_ARC_RIGHT_TO, a.angle);
     if (p.segment == 0) {
-        p.angle = turn_part_angle(left ? target - ANGLE_QUARTER_TURN : target + ANGLE_QUARTER_TURN, p.angle, MOUNT_TURN);
+        p.angle =
+            turn_part_angle(left ? target - ANGLE_QUARTER_TURN : target + ANGLE_QUARTER_TURN, p.angle, MOUNT_TURN);
         return;
     }
     if (p.fire_timer == 0) {

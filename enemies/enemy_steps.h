@@ -6,14 +6,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "records/actor_pools.h"
 #include "enemies/part_motion.h"
-#include "world/collision.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "world/collision.h"
 
 namespace enemy_steps {
-
 
 // The dying step after STATE_DYING that wrecks, sinking bodies and the
 // troopers' puff countdown use.

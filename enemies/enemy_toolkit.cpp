@@ -2,13 +2,12 @@
 // markers, bob and homing flight.
 #include "enemies/enemy_toolkit.h"
 
-#include "world/collision.h"
-#include "world/effects.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "world/collision.h"
+#include "world/effects.h"
 
 namespace {
-
 
 constexpr int TURN_EVERY_FRAMES = 4;
 constexpr int32_t SETTLED_SIDE_FRAMES = 16;  // a settled actor turns after more than this
@@ -17,7 +16,7 @@ constexpr int16_t UPPER_EFFECT_LAYER = 256;
 
 constexpr double TURNING_DECELERATION = 0.2;
 constexpr double WALKER_GRAVITY = 0.15000000596046448;  // single precision
-constexpr int16_t LANDING_STUN_AFTER_FRAMES = 2;      // airborne longer than this stuns
+constexpr int16_t LANDING_STUN_AFTER_FRAMES = 2;        // airborne longer than this stuns
 constexpr int16_t LANDING_STUN_FRAMES = 32;
 constexpr int16_t FALL_SLOPE_TURN = 8;
 constexpr double FALL_GRAVITY = 0.07500000298023224;  // single precision
@@ -36,8 +35,7 @@ void step_pose_toward_player(Actor& a, int last_frame) {
         if ((a.player_side_frames > SETTLED_SIDE_FRAMES || a.frame < last_frame) && a.frame > 0 && turn_frame(a)) {
             --a.frame;
         }
-    } else if ((a.player_side_frames < -SETTLED_SIDE_FRAMES || a.frame > 0) && a.frame < last_frame &&
-               turn_frame(a)) {
+    } else if ((a.player_side_frames < -SETTLED_SIDE_FRAMES || a.frame > 0) && a.frame < last_frame && turn_frame(a)) {
         ++a.frame;
     }
     a.facing = a.frame == 0 ? ACTOR_FACING_LEFT : a.frame == last_frame ? ACTOR_FACING_RIGHT : ACTOR_FACING_TURNING;
@@ -214,8 +212,8 @@ void apply_walker_physics(Actor* pool, int16_t slot, double speed, int16_t turn_
     }
     a.vy += WALKER_GRAVITY;
     a.ground_slope = 0;
-    const int contact = move_body_on_map(wanted_x, wanted_y, a.airborne_frames, a.foot_height, a.foot_height, a.x,
-                                         a.y, a.vx, a.ground_speed, a.ground_slope);
+    const int contact = move_body_on_map(wanted_x, wanted_y, a.airborne_frames, a.foot_height, a.foot_height, a.x, a.y,
+                                         a.vx, a.ground_speed, a.ground_slope);
     a.x = wanted_x;
     a.y = wanted_y;
     if (contact / 10 == CONTACT_TENS_LANDED) {
@@ -240,8 +238,8 @@ void apply_fall_physics(Actor* pool, int16_t slot, int16_t follow_slope, double 
     a.vy += FALL_GRAVITY;
     if (stop_y < 0.0) {
         int16_t unused_ground_angle = 0;
-        const int contact = move_body_on_map(wanted_x, wanted_y, a.airborne_frames, a.foot_height, a.foot_height,
-                                             a.x, a.y, a.vx, a.ground_speed, unused_ground_angle);
+        const int contact = move_body_on_map(wanted_x, wanted_y, a.airborne_frames, a.foot_height, a.foot_height, a.x,
+                                             a.y, a.vx, a.ground_speed, unused_ground_angle);
         a.x = wanted_x;
         a.y = wanted_y;
         if (contact / 10 == CONTACT_TENS_LANDED) {

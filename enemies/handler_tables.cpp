@@ -1,4 +1,6 @@
 // The handler tables and their dispatchers, as data: one entry per type.
+// Its tables are laid out by hand (or by their generator), not by the formatter.
+// clang-format off
 #include "enemies/handler_tables.h"
 
 #include "enemies/arms_and_guns.h"

@@ -19,7 +19,7 @@ constexpr int LAUNCHED_UNIT_TYPES = 8;
 constexpr int SCENERY_TYPES = 16;
 constexpr int PART_TYPES = 45;
 
-constexpr int SHEET_SETS = 2;   // row 0 the first set, row 1 the second
+constexpr int SHEET_SETS = 2;                              // row 0 the first set, row 1 the second
 constexpr int STAGE_COUNT = LAST_STAGE - FIRST_STAGE + 1;  // column s - 1 for stage s
 
 // Types 0-9 of the map enemies and spawned units, and part types 0-19, choose by

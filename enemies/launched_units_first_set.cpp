@@ -14,8 +14,8 @@ namespace {
 constexpr int THRUST_EVERY = 2;
 
 // The rising missile: up at 3.6, slowing to a stop, then diving at the player.
-const LaunchedUnitStart RISING_MISSILE = {27, {{7, 0, -7}, {7, 0, 0}, {7, 0, 7}}, 3, 16, 120, 120, 30, 30, 3.6,
-                                          SOUND_ENEMY_SHOT_4, 0, 0.0};
+const LaunchedUnitStart RISING_MISSILE = {
+    27, {{7, 0, -7}, {7, 0, 0}, {7, 0, 7}}, 3, 16, 120, 120, 30, 30, 3.6, SOUND_ENEMY_SHOT_4, 0, 0.0};
 constexpr int16_t STRAIGHT_UP = 768;
 enum { RISING = 0, DIVING = 1 };
 constexpr double RISE_BRAKE = 0.1;
@@ -56,7 +56,6 @@ constexpr int DROP_TURN = 8, DROP_TURN_WITHIN = 2;
 constexpr double DROP_TOP_SPEED = 4.0, DROP_ACCELERATION = 0.1;
 constexpr int DROP_FRAME_EVERY = 3;
 constexpr int32_t DROP_SPIN_FIRST = 4, DROP_LAST_FRAME = 7;
-
 
 Actor& unit(int slot) { return launched_unit_pool[slot]; }
 int16_t slot16(int slot) { return static_cast<int16_t>(slot); }
@@ -169,23 +168,23 @@ void homing_missile_step(int slot) {
 
 void drop_missile_step(Actor& a) {
     switch (a.pattern) {
-        case DROP_BRAKING:
-            a.speed -= DROP_BRAKE;
-            if (a.speed <= DROP_TURN_SPEED) {
-                a.pattern = DROP_TURNING;
-                // Mirrored across the horizontal: launched upward, it flies down at the same slant.
-                a.substate = wrap_angle(ANGLE_HALF_TURN - wrap_angle(a.angle + ANGLE_HALF_TURN));
-            }
-            break;
-        case DROP_TURNING: {
-            a.angle = static_cast<int16_t>(turn_toward_angle(a.substate, a.angle, DROP_TURN));
-            const int off = angle_difference(a.substate, a.angle);
-            if (off >= -DROP_TURN_WITHIN && off <= DROP_TURN_WITHIN) a.pattern = DROP_ACCELERATING;
-            break;
+    case DROP_BRAKING:
+        a.speed -= DROP_BRAKE;
+        if (a.speed <= DROP_TURN_SPEED) {
+            a.pattern = DROP_TURNING;
+            // Mirrored across the horizontal: launched upward, it flies down at the same slant.
+            a.substate = wrap_angle(ANGLE_HALF_TURN - wrap_angle(a.angle + ANGLE_HALF_TURN));
         }
-        default:
-            if (a.speed < DROP_TOP_SPEED) a.speed += DROP_ACCELERATION;
-            break;
+        break;
+    case DROP_TURNING: {
+        a.angle = static_cast<int16_t>(turn_toward_angle(a.substate, a.angle, DROP_TURN));
+        const int off = angle_difference(a.substate, a.angle);
+        if (off >= -DROP_TURN_WITHIN && off <= DROP_TURN_WITHIN) a.pattern = DROP_ACCELERATING;
+        break;
+    }
+    default:
+        if (a.speed < DROP_TOP_SPEED) a.speed += DROP_ACCELERATION;
+        break;
     }
     if (every(a, DROP_FRAME_EVERY)) cycle_frame(a, DROP_SPIN_FIRST, DROP_LAST_FRAME);
     fly_along(a, a.angle);

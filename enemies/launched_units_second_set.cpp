@@ -113,16 +113,13 @@ Actor& unit(int slot) { return launched_unit_pool[slot]; }
 int16_t slot16(int slot) { return static_cast<int16_t>(slot); }
 bool every(const Actor& a, int n) { return a.age % n == 0; }
 
-
 // A squad number kept within 0-5, whatever the slot held before.
 int squad_index(int32_t number) {
     const int n = number % SQUAD_SIZE;
     return n < 0 ? n + SQUAD_SIZE : n;
 }
 
-double toward(double actor_x, double player_x, double offset) {
-    return player_x <= actor_x ? offset : -offset;
-}
+double toward(double actor_x, double player_x, double offset) { return player_x <= actor_x ? offset : -offset; }
 
 double pick_x(const double* offsets, double actor_x, double player_x, int32_t number) {
     const int spread = rt::rand() % X_SPREAD + X_SPREAD_FROM;
@@ -207,8 +204,8 @@ void homing_curve(Actor& a) {
     const int off = a.pattern - a.heading;
     const int within = out ? CURVE_FLIP_WITHIN : CURVE_RETURN_WITHIN;
     if (off >= -within && off <= within) {
-        a.pattern = out ? static_cast<int16_t>(wrap_angle(a.pattern + ANGLE_HALF_TURN))
-                        : static_cast<int16_t>(a.target_x);
+        a.pattern =
+            out ? static_cast<int16_t>(wrap_angle(a.pattern + ANGLE_HALF_TURN)) : static_cast<int16_t>(a.target_x);
     }
     a.speed = approach_value(a.speed, CURVE_BRAKE, CURVE_END_SPEED);
     fly_along(a, a.heading);
@@ -329,9 +326,7 @@ void squad_hover(Actor& a, const SquadKind& kind) {
 
 void squad_unit_pattern(Actor& a, const SquadKind& kind) {
     switch (a.pattern) {
-    case SQUAD_LAUNCH:
-        squad_launch(a, kind);
-        break;
+    case SQUAD_LAUNCH: squad_launch(a, kind); break;
     case SQUAD_FLY:
         speed_up_to(a, FLY_ACCELERATION, kind.top_speed);
         thrust(a);
@@ -352,9 +347,7 @@ void squad_unit_pattern(Actor& a, const SquadKind& kind) {
             }
         }
         break;
-    case SQUAD_HOVER:
-        squad_hover(a, kind);
-        break;
+    case SQUAD_HOVER: squad_hover(a, kind); break;
     default:
         speed_up_to(a, LEAVE_ACCELERATION, kind.top_speed);
         thrust(a);
@@ -380,9 +373,7 @@ void strike_drone_pattern(Actor& a, const SquadKind& kind) {
     }
 }
 
-bool death_condition_holds(DeathCondition death) {
-    return death == MIDBOSS_DONE ? midboss_done == 1 : boss_state > 0;
-}
+bool death_condition_holds(DeathCondition death) { return death == MIDBOSS_DONE ? midboss_done == 1 : boss_state > 0; }
 
 void squad_unit_step(Actor& a, const SquadKind& kind, bool strike) {
     fly_along(a, a.heading);

@@ -5,12 +5,11 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
-#include "world/effects.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "world/effects.h"
 
 namespace {
-
 
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int32_t LEGS_DYING_STATE = 4;
@@ -268,7 +267,8 @@ void wreck_three_segment_leg(Actor* pool, uint16_t slot, ActorPart* parts, uint1
         attach_to_actor(pool, slot, parts, index, 1);
         p.angle = turned(p.facing != ACTOR_FACING_LEFT ? ANGLE_HALF_TURN : 0, p.angle, DYING_HIP_TURN);
     } else if (p.segment == 1) {
-        topple_part(parts, index, SHIN_LENGTH, SHIN_TOPPLE_PERIOD, p.facing == ACTOR_FACING_LEFT ? shin_left : shin_right);
+        topple_part(parts, index, SHIN_LENGTH, SHIN_TOPPLE_PERIOD,
+                    p.facing == ACTOR_FACING_LEFT ? shin_left : shin_right);
     }
 }
 
@@ -296,22 +296,21 @@ void wreck_paired_leg(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t ind
     ActorPart& p = parts[index];
     if (free_with_actor(a, p) || hangs_on(a)) return;
     switch (p.segment % 6) {
-        case 0:
-        case 1:
-            attach_to_actor(pool, slot, parts, index, 0);
-            p.angle = turned(p.segment % 6 == 0 ? PAIRED_FIRST_HIP_ANGLE : PAIRED_SECOND_HIP_ANGLE, p.angle,
-                             PAIRED_HIP_TURN);
-            break;
-        case 2:
-        case 3:
-            attach_to_parent(parts, index);
-            p.angle = turned(p.segment % 6 == 2 ? PAIRED_FIRST_KNEE_ANGLE : PAIRED_SECOND_KNEE_ANGLE, p.angle,
-                             PAIRED_HIP_TURN);
-            break;
-        default:
-            topple_part(parts, index, PAIRED_FOOT_LENGTH, PAIRED_TOPPLE_PERIOD,
-                        p.segment % 2 == 0 ? ANGLE_HALF_TURN : 0);
-            break;
+    case 0:
+    case 1:
+        attach_to_actor(pool, slot, parts, index, 0);
+        p.angle =
+            turned(p.segment % 6 == 0 ? PAIRED_FIRST_HIP_ANGLE : PAIRED_SECOND_HIP_ANGLE, p.angle, PAIRED_HIP_TURN);
+        break;
+    case 2:
+    case 3:
+        attach_to_parent(parts, index);
+        p.angle =
+            turned(p.segment % 6 == 2 ? PAIRED_FIRST_KNEE_ANGLE : PAIRED_SECOND_KNEE_ANGLE, p.angle, PAIRED_HIP_TURN);
+        break;
+    default:
+        topple_part(parts, index, PAIRED_FOOT_LENGTH, PAIRED_TOPPLE_PERIOD, p.segment % 2 == 0 ? ANGLE_HALF_TURN : 0);
+        break;
     }
     set_leg_draw_offset(a, p, 0, 1, 2, 3);
 }
@@ -439,19 +438,19 @@ void half1_jointed_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint
     if (p.state == LEGS_DYING_STATE) {
         if (free_with_actor(a, p) || hangs_on(a)) return;
         switch (p.segment % 3) {
-            case 0:
-                attach_to_actor(pool, slot, parts, index, 0);
-                p.angle = turned(JOINTED_HIP_DOWN, p.angle, JOINTED_WRECK_TURN);
-                break;
-            case 1:
-                attach_to_parent(parts, index);
-                p.angle = turned(JOINTED_KNEE_DOWN, p.angle, JOINTED_WRECK_TURN);
-                break;
-            default:
-                explode_small(p.x, p.y + JOINTED_BURST_FIRST, 1, 0);
-                explode_small(p.x, p.y + JOINTED_BURST_SECOND, 1, 0);
-                p.state = STATE_FREE;
-                return;
+        case 0:
+            attach_to_actor(pool, slot, parts, index, 0);
+            p.angle = turned(JOINTED_HIP_DOWN, p.angle, JOINTED_WRECK_TURN);
+            break;
+        case 1:
+            attach_to_parent(parts, index);
+            p.angle = turned(JOINTED_KNEE_DOWN, p.angle, JOINTED_WRECK_TURN);
+            break;
+        default:
+            explode_small(p.x, p.y + JOINTED_BURST_FIRST, 1, 0);
+            explode_small(p.x, p.y + JOINTED_BURST_SECOND, 1, 0);
+            p.state = STATE_FREE;
+            return;
         }
     } else {
         update_jointed_leg_part(pool, slot, parts, index, JOINTED_RATE, JOINTED_HIP_REST, JOINTED_HIP_SWING,
@@ -481,8 +480,8 @@ void half2_follower_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_
     place_on_actor(pool, slot, parts, index);
     p.frame = a.frame;
     const bool facing_right = a.facing != ACTOR_FACING_LEFT;
-    const int16_t target = p.fire_timer > 0 ? (facing_right ? RAISED_RIGHT : RAISED_LEFT)
-                                            : (facing_right ? 0 : ANGLE_HALF_TURN);
+    const int16_t target =
+        p.fire_timer > 0 ? (facing_right ? RAISED_RIGHT : RAISED_LEFT) : (facing_right ? 0 : ANGLE_HALF_TURN);
     p.angle = turned(target, p.angle, FOLLOWER_TURN);
     if (p.fire_timer > 0) --p.fire_timer;
     p.draw_offset_y = a.draw_offset_y;

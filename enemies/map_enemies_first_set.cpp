@@ -25,22 +25,22 @@ constexpr int16_t HIT_UNTOUCHABLE = 0, HIT_SHOTS_ONLY = 2;
 constexpr int16_t KEEP = KEEP_HIT_MODE;
 
 const MapEnemyStart SMALL_CANNON = {40, {{24, 0, 7}}, 1, HIT_SHOTS_ONLY, 80, 60, 80, 60, 29, true, 0, 0, false, 0.0, 0};
-const MapEnemyStart PILLBOX = {120, {{36, 0, 7}}, 1, HIT_SHOTS_ONLY, 160, 160, 120, 120, 29, false, 20, 10, false, 0.0, 0};
-const MapEnemyStart BIG_WALKER = {900, {{31, -41, -24}, {53, 13, -9}}, 2, KEEP, 320, 400, 240, 200, 198, true, 0, 0,
-                                  true, 2.0, 0};
-const MapEnemyStart BUNKER = {480, {{55, -11, -42}, {44, -67, 47}}, 2, 3, 160, 120, 120, 160, 29, false, 20, 32,
-                              false, 0.0, 0};
-const MapEnemyStart MISSILE_WALKER = {380, {{30, 0, -2}, {20, 0, 46}}, 2, KEEP, 80, 80, 80, 80, 64, true, 0, 0, true,
-                                      2.0, 0};
-const MapEnemyStart POPUP_GUN = {21, {{15, 11, 6}, {7, -13, 0}}, 2, HIT_UNTOUCHABLE, 80, 80, 40, 40, -1.0, false, 0, 28,
-                                 false, 0.0, 0};
+const MapEnemyStart PILLBOX = {120,   {{36, 0, 7}}, 1,  HIT_SHOTS_ONLY, 160, 160, 120, 120, 29,
+                               false, 20,           10, false,          0.0, 0};
+const MapEnemyStart BIG_WALKER = {
+    900, {{31, -41, -24}, {53, 13, -9}}, 2, KEEP, 320, 400, 240, 200, 198, true, 0, 0, true, 2.0, 0};
+const MapEnemyStart BUNKER = {
+    480, {{55, -11, -42}, {44, -67, 47}}, 2, 3, 160, 120, 120, 160, 29, false, 20, 32, false, 0.0, 0};
+const MapEnemyStart MISSILE_WALKER = {
+    380, {{30, 0, -2}, {20, 0, 46}}, 2, KEEP, 80, 80, 80, 80, 64, true, 0, 0, true, 2.0, 0};
+const MapEnemyStart POPUP_GUN = {
+    21, {{15, 11, 6}, {7, -13, 0}}, 2, HIT_UNTOUCHABLE, 80, 80, 40, 40, -1.0, false, 0, 28, false, 0.0, 0};
 
 // The small cannon.
 constexpr int16_t CANNON_FIRE_PERIOD = 240, CANNON_FIRE_AT = 160, CANNON_FIRE_TIMER = 40;
 constexpr int32_t CANNON_WRECK_FRAME = 5;
 // The pillbox.
-constexpr int16_t PILLBOX_FIRE_PERIOD = 240, PILLBOX_FIRE_AT = 180, PILLBOX_EASY_FIRE_AT = 220,
-                  PILLBOX_FIRE_TIMER = 64;
+constexpr int16_t PILLBOX_FIRE_PERIOD = 240, PILLBOX_FIRE_AT = 180, PILLBOX_EASY_FIRE_AT = 220, PILLBOX_FIRE_TIMER = 64;
 constexpr int32_t PILLBOX_WRECK_FRAME = 1;
 // The bunker.
 constexpr int16_t BUNKER_FIRE_PERIOD = 280, BUNKER_FIRE_AT = 160, BUNKER_FIRE_TIMER = 60;
@@ -164,23 +164,25 @@ void leave_wreck(Actor& a, int32_t wreck_frame) {
 
 void start_big_walker_parts(Actor& a) {
     const PartSpec front[] = {
-        {PART_FATAL_MARKER, -12, -51, 0, -1, 0, 0},
-        {PART_PAIRED_LEG, -25, 39, 256, -1, 0, 0}, {PART_PAIRED_LEG, 60, 0, 256, 1, 2, 0},
-        {PART_PAIRED_LEG, 60, 0, 256, 2, 4, 0},
-        {PART_PAIRED_LEG, 25, 39, 256, -1, 1, 0}, {PART_PAIRED_LEG, 60, 0, 256, 4, 3, 0},
-        {PART_PAIRED_LEG, 60, 0, 256, 5, 5, 0},
-        {PART_JOINTED_LEG, 0, 39, 512, -1, 0, 0}, {PART_JOINTED_LEG, 40, 0, 512, 7, 1, 0},
-        {PART_JOINTED_LEG, 40, 0, 512, 8, 2, 0},
+        {PART_FATAL_MARKER, -12, -51, 0, -1, 0, 0}, {PART_PAIRED_LEG, -25, 39, 256, -1, 0, 0},
+        {PART_PAIRED_LEG, 60, 0, 256, 1, 2, 0},     {PART_PAIRED_LEG, 60, 0, 256, 2, 4, 0},
+        {PART_PAIRED_LEG, 25, 39, 256, -1, 1, 0},   {PART_PAIRED_LEG, 60, 0, 256, 4, 3, 0},
+        {PART_PAIRED_LEG, 60, 0, 256, 5, 5, 0},     {PART_JOINTED_LEG, 0, 39, 512, -1, 0, 0},
+        {PART_JOINTED_LEG, 40, 0, 512, 7, 1, 0},    {PART_JOINTED_LEG, 40, 0, 512, 8, 2, 0},
         {PART_BEAM_CANNON, 23, -43, 256, -1, 0, 0}, {PART_BEAM_CANNON, 22, 0, 512, 10, 1, 0},
     };
     const PartSpec back[] = {
-        {PART_JOINTED_LEG, 0, 39, 0, -1, 3, 0}, {PART_JOINTED_LEG, 40, 0, 0, 0, 4, 0},
+        {PART_JOINTED_LEG, 0, 39, 0, -1, 3, 0},
+        {PART_JOINTED_LEG, 40, 0, 0, 0, 4, 0},
         {PART_JOINTED_LEG, 40, 0, 0, 1, 5, 0},
-        {PART_PAIRED_LEG, -25, 39, 768, -1, 6, 0}, {PART_PAIRED_LEG, 60, 0, 768, 3, 8, 0},
+        {PART_PAIRED_LEG, -25, 39, 768, -1, 6, 0},
+        {PART_PAIRED_LEG, 60, 0, 768, 3, 8, 0},
         {PART_PAIRED_LEG, 60, 0, 768, 4, 10, 0},
-        {PART_PAIRED_LEG, 25, 39, 768, -1, 7, 0}, {PART_PAIRED_LEG, 60, 0, 768, 6, 9, 0},
+        {PART_PAIRED_LEG, 25, 39, 768, -1, 7, 0},
+        {PART_PAIRED_LEG, 60, 0, 768, 6, 9, 0},
         {PART_PAIRED_LEG, 60, 0, 768, 7, 11, 0},
-        {PART_TURRET, -40, -50, 672, -1, TURRET_SHELLS, 0}, {PART_TURRET, -25, -57, 704, -1, TURRET_SHELLS, 0},
+        {PART_TURRET, -40, -50, 672, -1, TURRET_SHELLS, 0},
+        {PART_TURRET, -25, -57, 704, -1, TURRET_SHELLS, 0},
         {PART_TURRET, -8, -61, 736, -1, TURRET_SHELLS, 0},
     };
     a.front_part_count = 0;
@@ -231,7 +233,8 @@ void big_walker_turrets(Actor& a) {
     const int16_t strength[3] = {static_cast<int16_t>(hard ? 1 : 3), static_cast<int16_t>(hard ? 2 : 3), 3};
     for (int t = 0; t < MORTAR_TURRETS; ++t) {
         for (int v = 0; v < 3; ++v) {
-            if (beat == TURRET_VOLLEY_AT[v] + TURRET_STAGGER * t) a.back_parts[FIRST_MORTAR_TURRET + t].fire_timer = strength[v];
+            if (beat == TURRET_VOLLEY_AT[v] + TURRET_STAGGER * t)
+                a.back_parts[FIRST_MORTAR_TURRET + t].fire_timer = strength[v];
         }
     }
 }
@@ -278,15 +281,13 @@ void big_walker_wreck(int slot) {
 void start_missile_walker_parts(Actor& a) {
     const PartSpec front[] = {
         {PART_LEG_CHAIN, -17, 23, 256, -1, 0, 0}, {PART_LEG_CHAIN, 27, 0, 256, 0, 2, 0},
-        {PART_LEG_CHAIN, 27, 0, 256, 1, 4, 0},
-        {PART_LEG_CHAIN, 17, 23, 256, -1, 1, 0}, {PART_LEG_CHAIN, 27, 0, 256, 3, 3, 0},
-        {PART_LEG_CHAIN, 27, 0, 256, 4, 5, 0},
+        {PART_LEG_CHAIN, 27, 0, 256, 1, 4, 0},    {PART_LEG_CHAIN, 17, 23, 256, -1, 1, 0},
+        {PART_LEG_CHAIN, 27, 0, 256, 3, 3, 0},    {PART_LEG_CHAIN, 27, 0, 256, 4, 5, 0},
     };
     const PartSpec back[] = {
         {PART_LEG_CHAIN, -17, 23, 768, -1, 6, 0}, {PART_LEG_CHAIN, 27, 0, 768, 0, 8, 0},
-        {PART_LEG_CHAIN, 27, 0, 768, 1, 10, 0},
-        {PART_LEG_CHAIN, 17, 23, 768, -1, 7, 0}, {PART_LEG_CHAIN, 27, 0, 768, 3, 9, 0},
-        {PART_LEG_CHAIN, 27, 0, 768, 4, 11, 0},
+        {PART_LEG_CHAIN, 27, 0, 768, 1, 10, 0},   {PART_LEG_CHAIN, 17, 23, 768, -1, 7, 0},
+        {PART_LEG_CHAIN, 27, 0, 768, 3, 9, 0},    {PART_LEG_CHAIN, 27, 0, 768, 4, 11, 0},
     };
     a.front_part_count = 0;
     a.back_part_count = 0;

@@ -16,9 +16,9 @@ using namespace enemy_steps;
 namespace {
 
 // Part types of the second sheet set.
-constexpr int16_t PART_LEG = 6, PART_ROCKET_LAUNCHER = 7, PART_FOLLOWER_ARM = 8, PART_TURRET = 9,
-                  PART_LONG_LEGS = 10, PART_GUN_POD = 11, PART_MISSILE_BAY = 14, PART_CHAIN_SEGMENT = 15,
-                  PART_LAGGING_FOLLOWER = 16, PART_LEG_CHAIN = 43;
+constexpr int16_t PART_LEG = 6, PART_ROCKET_LAUNCHER = 7, PART_FOLLOWER_ARM = 8, PART_TURRET = 9, PART_LONG_LEGS = 10,
+                  PART_GUN_POD = 11, PART_MISSILE_BAY = 14, PART_CHAIN_SEGMENT = 15, PART_LAGGING_FOLLOWER = 16,
+                  PART_LEG_CHAIN = 43;
 
 constexpr int16_t HIT_SHOTS_ONLY = 2;
 constexpr int16_t KEEP = KEEP_HIT_MODE;
@@ -29,21 +29,27 @@ constexpr int16_t STAGE_DEEP_START = 4;  // the big walker waits for the mech do
 constexpr int16_t STAGE_FLEET = 5;       // the air battle: platforms hold nearer and slower
 
 const MapEnemyStart SMALL_CANNON = {40, {{24, 0, 7}}, 1, HIT_SHOTS_ONLY, 80, 60, 40, 40, 29, true, 0, 0, false, 0.0, 0};
-const MapEnemyStart TRIPLE_TURRET = {14, {{22, 0, -21}, {12, 0, 14}}, 2, HIT_SHOTS_ONLY, 160, 160, 60, 50, 29, false,
-                                     20, 20, false, 0.0, 0};
-const MapEnemyStart BIG_WALKER = {1800, {{30, -46, -18}, {22, 4, -33}, {22, -48, 37}}, 3, KEEP, 640, 200, 200, 200,
-                                  193, true, 0, 0, true, 2.0, 0};
-const MapEnemyStart HOVER_POD = {4, {{19, 0, -15}, {10, 0, 12}, {14, 0, 26}}, 3, KEEP, 80, 80, 40, 40, -1.0, false, 20,
-                                 20, false, 0.0, 0};
-const MapEnemyStart MISSILE_WALKER = {240, {{24, 4, -21}, {7, 0, 4}, {7, 0, 16}, {7, 0, 28}}, 4, KEEP, 120, 120, 80,
-                                      70, 46, true, 0, 0, true, 3.2, 0};
-const MapEnemyStart HOVER_PLATFORM = {260, {{26, -5, 1}, {11, 19, -14}}, 2, KEEP, 240, 480, 180, 180, 0, false, 0, 0,
-                                      false, -4.0, -1};
-const MapEnemyStart GUNSHIP = {160, {{15, -130, -2}, {24, -88, -1}, {25, -40, -1}, {28, 15, -3}, {30, 72, 0},
-                                     {25, 135, -6}},
-                               6, KEEP, 4000, 480, 200, 80, 0, false, 0, 0, false, -5.6, -1};
-const MapEnemyStart BOMB = {56, {{7, -8, 0}, {7, 0, 0}, {7, 8, 0}}, 3, KEEP, 4000, 480, 24, 24, 0, false, 0, 0, false,
-                            -3.2, -1};
+const MapEnemyStart TRIPLE_TURRET = {
+    14, {{22, 0, -21}, {12, 0, 14}}, 2, HIT_SHOTS_ONLY, 160, 160, 60, 50, 29, false, 20, 20, false, 0.0, 0};
+const MapEnemyStart BIG_WALKER = {
+    1800, {{30, -46, -18}, {22, 4, -33}, {22, -48, 37}}, 3, KEEP, 640, 200, 200, 200, 193, true, 0, 0, true, 2.0, 0};
+const MapEnemyStart HOVER_POD = {
+    4, {{19, 0, -15}, {10, 0, 12}, {14, 0, 26}}, 3, KEEP, 80, 80, 40, 40, -1.0, false, 20, 20, false, 0.0, 0};
+const MapEnemyStart MISSILE_WALKER = {
+    240, {{24, 4, -21}, {7, 0, 4}, {7, 0, 16}, {7, 0, 28}}, 4, KEEP, 120, 120, 80, 70, 46, true, 0, 0, true, 3.2, 0};
+const MapEnemyStart HOVER_PLATFORM = {
+    260, {{26, -5, 1}, {11, 19, -14}}, 2, KEEP, 240, 480, 180, 180, 0, false, 0, 0, false, -4.0, -1};
+const MapEnemyStart GUNSHIP = {
+    160,   {{15, -130, -2}, {24, -88, -1}, {25, -40, -1}, {28, 15, -3}, {30, 72, 0}, {25, 135, -6}},
+    6,     KEEP,
+    4000,  480,
+    200,   80,
+    0,     false,
+    0,     0,
+    false, -5.6,
+    -1};
+const MapEnemyStart BOMB = {
+    56, {{7, -8, 0}, {7, 0, 0}, {7, 8, 0}}, 3, KEEP, 4000, 480, 24, 24, 0, false, 0, 0, false, -3.2, -1};
 
 // The small cannon and the triple turret.
 constexpr int16_t TURRET_AIMED = 2;
@@ -294,7 +300,8 @@ void big_walker_throw(Actor& a) {
     const double s = right ? 1.0 : -1.0;
     for (const Throw& t : BOMB_THROWS) {
         if (a.substate != t.at) continue;
-        spawn_launched_unit(a.x + s * t.dx, a.y + t.dy, SWAYING_BOMB, right ? t.angle_facing_right : t.angle_facing_left);
+        spawn_launched_unit(a.x + s * t.dx, a.y + t.dy, SWAYING_BOMB,
+                            right ? t.angle_facing_right : t.angle_facing_left);
     }
     if (a.substate == VOLLEY_LAST) a.substate = 0;
 }
@@ -444,7 +451,7 @@ void missile_walker_active(int slot) {
     if (a.turn_back_frames == 0) {
         if (a.front_parts[FRONT_POD].fire_timer < 1) {
             const double d = dx_to_player(a);
-            const double target = d > MISSILE_WALKER_FAR ? MISSILE_WALKER_WALK
+            const double target = d > MISSILE_WALKER_FAR    ? MISSILE_WALKER_WALK
                                   : d > MISSILE_WALKER_NEAR ? 0.0
                                                             : -MISSILE_WALKER_WALK;
             ease_speed(a, WALKER_EASE, target);
@@ -695,11 +702,8 @@ void bomb_active(Actor& a) {
         a.vx = DROP_SPEED * cos_table[wrap_angle(a.angle)];
         a.vy = DROP_SPEED * sin_table[wrap_angle(a.angle)];
         break;
-    case BOMB_FALLING:
-        bomb_fall(a);
-        break;
-    default:
-        break;
+    case BOMB_FALLING: bomb_fall(a); break;
+    default: break;
     }
     end_active_step(a);
 }

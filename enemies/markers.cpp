@@ -4,12 +4,11 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
+#include "records/game_state.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "records/game_state.h"
 
 namespace {
-
 
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 
@@ -120,8 +119,8 @@ void common_dash_flame_update(Actor* pool, uint16_t slot, ActorPart* parts, uint
     p.offset_x = behind_is_ahead ? -p.pivot_x : p.pivot_x;
     if (!attach(pool, slot, parts, index)) return;
     if (a.dash_state != 0 && a.airborne_frames == 0) {
-        p.blend = static_cast<int16_t>(p.blend + FLAME_FADE_IN > FLAME_BRIGHTEST ? FLAME_BRIGHTEST
-                                                                                : p.blend + FLAME_FADE_IN);
+        p.blend =
+            static_cast<int16_t>(p.blend + FLAME_FADE_IN > FLAME_BRIGHTEST ? FLAME_BRIGHTEST : p.blend + FLAME_FADE_IN);
         if (play_frame % SMOKE_EVERY_FRAMES == 0) {
             const double spacing = SMOKE_SPACING * (p.segment + 1);
             const int16_t rotation = static_cast<int16_t>(rt::rand() % 1024);

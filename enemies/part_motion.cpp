@@ -5,13 +5,12 @@
 
 #include "enemies/enemy_toolkit.h"
 #include "platform/runtime.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/gait.h"
-#include "records/maths.h"
 
 namespace {
-
 
 constexpr int AGE_WRAP = 65535;
 
@@ -388,7 +387,8 @@ bool update_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t inde
         p.frame = -1;
         return false;
     }
-    p.frame = p.segment + (p.variant != 1 ? LEG_SET_FRAMES : 0) + (p.facing == ACTOR_FACING_RIGHT ? RIGHT_FACING_FRAMES : 0);
+    p.frame =
+        p.segment + (p.variant != 1 ? LEG_SET_FRAMES : 0) + (p.facing == ACTOR_FACING_RIGHT ? RIGHT_FACING_FRAMES : 0);
     if (p.segment == 0) {
         count_down_footfall(p, previous, footfall_time);
     } else if (p.segment == 1) {
@@ -428,71 +428,65 @@ bool update_paired_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     if (!begin_paired_leg(rate, pool, slot, parts, index, hip_rest, hip_swing, false)) return false;
     const bool moving = a.ground_speed != 0.0;
     switch (p.segment % 6) {
-        case 0:
-        case 1:
-            count_down_footfall(p, previous, footfall_time);
-            break;
-        case 2:
-        case 3: {
-            follow_parent_phase(parts, index);
-            const int16_t parent_angle = parent_or_self(parts, index).angle;
-            const bool first_leg = p.segment % 6 == 2;
-            const int lift = first_leg ? p.anim_counter : -p.anim_counter;
-            p.angle = wrapped(ANGLE_STEPS - parent_angle + lift);
-            p.pose = wrapped(ANGLE_STEPS - parent_angle);
-            const bool window = first_leg ? in_window(p.base_angle, RIGHT_WINDOW_FROM, RIGHT_WINDOW_TO)
-                                           : in_window(p.base_angle, LEFT_WINDOW_FROM, LEFT_WINDOW_TO);
-            step_knee(p, window && moving, knee_lift_max, shake, true);
-            break;
-        }
-        default: {
-            follow_parent_phase(parts, index);
-            const bool first_leg = p.segment % 6 == 4;
-            p.angle = first_leg ? wrapped(foot_angle + p.anim_counter)
-                                : wrapped(HALF_CYCLE - foot_angle - p.anim_counter);
-            const bool window = first_leg ? in_window(p.base_angle, RIGHT_WINDOW_FROM, RIGHT_WINDOW_TO)
-                                          : in_window(p.base_angle, LEFT_WINDOW_FROM, LEFT_WINDOW_TO);
-            step_foot(p, window && moving, foot_lift_max);
-            break;
-        }
+    case 0:
+    case 1: count_down_footfall(p, previous, footfall_time); break;
+    case 2:
+    case 3: {
+        follow_parent_phase(parts, index);
+        const int16_t parent_angle = parent_or_self(parts, index).angle;
+        const bool first_leg = p.segment % 6 == 2;
+        const int lift = first_leg ? p.anim_counter : -p.anim_counter;
+        p.angle = wrapped(ANGLE_STEPS - parent_angle + lift);
+        p.pose = wrapped(ANGLE_STEPS - parent_angle);
+        const bool window = first_leg ? in_window(p.base_angle, RIGHT_WINDOW_FROM, RIGHT_WINDOW_TO)
+                                      : in_window(p.base_angle, LEFT_WINDOW_FROM, LEFT_WINDOW_TO);
+        step_knee(p, window && moving, knee_lift_max, shake, true);
+        break;
+    }
+    default: {
+        follow_parent_phase(parts, index);
+        const bool first_leg = p.segment % 6 == 4;
+        p.angle = first_leg ? wrapped(foot_angle + p.anim_counter) : wrapped(HALF_CYCLE - foot_angle - p.anim_counter);
+        const bool window = first_leg ? in_window(p.base_angle, RIGHT_WINDOW_FROM, RIGHT_WINDOW_TO)
+                                      : in_window(p.base_angle, LEFT_WINDOW_FROM, LEFT_WINDOW_TO);
+        step_foot(p, window && moving, foot_lift_max);
+        break;
+    }
     }
     return true;
 }
 
-bool update_climbing_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int rate,
-                              int16_t hip_rest, int16_t hip_swing, int16_t knee_lift_max, int16_t foot_lift_max,
-                              int16_t foot_angle, int16_t shake, int16_t footfall_time) {
+bool update_climbing_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int rate, int16_t hip_rest,
+                              int16_t hip_swing, int16_t knee_lift_max, int16_t foot_lift_max, int16_t foot_angle,
+                              int16_t shake, int16_t footfall_time) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
     const int16_t previous = p.base_angle;
     if (!begin_paired_leg(rate, pool, slot, parts, index, hip_rest, hip_swing, true)) return false;
     switch (p.frame) {
-        case 0:
-        case 1:
-            count_down_footfall(p, previous, footfall_time);
-            break;
-        case 2:
-        case 3: {
-            follow_parent_phase(parts, index);
-            const int16_t parent_angle = parent_or_self(parts, index).angle;
-            const int lift = p.frame == 2 ? -p.anim_counter : p.anim_counter;
-            const int mirror = parent_angle > HALF_CYCLE ? ANGLE_STEPS + HALF_CYCLE : HALF_CYCLE;
-            p.angle = wrapped(mirror - parent_angle + lift);
-            p.pose = wrapped(mirror - parent_angle);
-            const bool lifting = in_window(p.base_angle, RIGHT_WINDOW_FROM, RIGHT_WINDOW_TO) && a.vy != 0.0;
-            step_knee(p, lifting, knee_lift_max, shake, false);
-            break;
-        }
-        case 4:
-        case 5: {
-            follow_parent_phase(parts, index);
-            p.angle = wrapped(foot_angle + p.anim_counter);
-            const bool lifting = in_window(p.base_angle, RIGHT_WINDOW_FROM, RIGHT_WINDOW_TO) && a.ground_speed != 0.0;
-            step_foot(p, lifting, foot_lift_max);
-            break;
-        }
-        default:
-            return false;
+    case 0:
+    case 1: count_down_footfall(p, previous, footfall_time); break;
+    case 2:
+    case 3: {
+        follow_parent_phase(parts, index);
+        const int16_t parent_angle = parent_or_self(parts, index).angle;
+        const int lift = p.frame == 2 ? -p.anim_counter : p.anim_counter;
+        const int mirror = parent_angle > HALF_CYCLE ? ANGLE_STEPS + HALF_CYCLE : HALF_CYCLE;
+        p.angle = wrapped(mirror - parent_angle + lift);
+        p.pose = wrapped(mirror - parent_angle);
+        const bool lifting = in_window(p.base_angle, RIGHT_WINDOW_FROM, RIGHT_WINDOW_TO) && a.vy != 0.0;
+        step_knee(p, lifting, knee_lift_max, shake, false);
+        break;
+    }
+    case 4:
+    case 5: {
+        follow_parent_phase(parts, index);
+        p.angle = wrapped(foot_angle + p.anim_counter);
+        const bool lifting = in_window(p.base_angle, RIGHT_WINDOW_FROM, RIGHT_WINDOW_TO) && a.ground_speed != 0.0;
+        step_foot(p, lifting, foot_lift_max);
+        break;
+    }
+    default: return false;
     }
     return true;
 }
@@ -506,26 +500,24 @@ bool update_jointed_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint1
     p.facing_sign = 1;
     if (p.frame < 0 || p.segment > JOINTED_LAST_SEGMENT) return false;
     switch (p.segment % 3) {
-        case 0:
-            count_down_footfall(p, previous, footfall_time);
-            break;
-        case 1:
-            follow_parent_phase(parts, index);
-            p.angle = wrapped(ANGLE_STEPS - parent_or_self(parts, index).angle);
-            break;
-        default: {
-            // The foot keeps its lift whatever the state, so a dying walker's
-            // raised foot still comes down with its stomp.
-            p.base_angle = parent_or_self(parts, index).base_angle;
-            p.angle = FOOT_DOWN_ANGLE;
-            p.y -= p.anim_counter;
-            if (in_window(p.base_angle, JOINTED_WINDOW_FROM, JOINTED_WINDOW_TO) && a.ground_speed != 0.0) {
-                raise_joint(p, JOINTED_LIFT_STEP, foot_lift_max);
-            } else if (lower_joint(p, JOINT_DROP_STEP, true)) {
-                land_stomp(shake, SOUND_QUAKE, SOUND_MECH_STEP);
-            }
-            break;
+    case 0: count_down_footfall(p, previous, footfall_time); break;
+    case 1:
+        follow_parent_phase(parts, index);
+        p.angle = wrapped(ANGLE_STEPS - parent_or_self(parts, index).angle);
+        break;
+    default: {
+        // The foot keeps its lift whatever the state, so a dying walker's
+        // raised foot still comes down with its stomp.
+        p.base_angle = parent_or_self(parts, index).base_angle;
+        p.angle = FOOT_DOWN_ANGLE;
+        p.y -= p.anim_counter;
+        if (in_window(p.base_angle, JOINTED_WINDOW_FROM, JOINTED_WINDOW_TO) && a.ground_speed != 0.0) {
+            raise_joint(p, JOINTED_LIFT_STEP, foot_lift_max);
+        } else if (lower_joint(p, JOINT_DROP_STEP, true)) {
+            land_stomp(shake, SOUND_QUAKE, SOUND_MECH_STEP);
         }
+        break;
+    }
     }
     return true;
 }

@@ -53,9 +53,9 @@ bool update_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t inde
 bool update_paired_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int rate, int16_t hip_rest,
                             int16_t hip_swing, int16_t knee_lift_max, int16_t foot_lift_max, int16_t foot_angle,
                             int16_t shake, int16_t footfall_time);
-bool update_climbing_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int rate,
-                              int16_t hip_rest, int16_t hip_swing, int16_t knee_lift_max, int16_t foot_lift_max,
-                              int16_t foot_angle, int16_t shake, int16_t footfall_time);
+bool update_climbing_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int rate, int16_t hip_rest,
+                              int16_t hip_swing, int16_t knee_lift_max, int16_t foot_lift_max, int16_t foot_angle,
+                              int16_t shake, int16_t footfall_time);
 bool update_jointed_leg_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int rate, int16_t hip_rest,
                              int16_t hip_swing, int16_t foot_lift_max, int16_t shake, int16_t footfall_time);
 

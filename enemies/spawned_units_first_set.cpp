@@ -4,10 +4,10 @@
 // leaves for good once it has lived long enough.
 #include "enemies/spawned_units_first_set.h"
 
-#include "platform/screen_size.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "platform/runtime.h"
+#include "platform/screen_size.h"
 #include "world/effects.h"
 
 using namespace enemy_steps;
@@ -16,9 +16,8 @@ namespace {
 
 // Part types of the first sheet set.
 constexpr int16_t PART_WALKING_LEGS = 0, PART_PUNCH_ARM = 1, PART_GUN_ARM = 2, PART_THREE_SEGMENT_LEG = 3,
-                  PART_TWIN_GUN = 4, PART_SMALL_TRACK = 7, PART_LARGE_TRACK = 8, PART_TURRET = 9,
-                  PART_FLYER_GUN = 11, PART_LEG_CHAIN = 15, PART_WALKER_GUN = 16, PART_GROUNDED_LEGS = 17,
-                  PART_STAGE_TANK_GUN = 37;
+                  PART_TWIN_GUN = 4, PART_SMALL_TRACK = 7, PART_LARGE_TRACK = 8, PART_TURRET = 9, PART_FLYER_GUN = 11,
+                  PART_LEG_CHAIN = 15, PART_WALKER_GUN = 16, PART_GROUNDED_LEGS = 17, PART_STAGE_TANK_GUN = 37;
 constexpr int16_t TURRET_STRAIGHT = 0, TURRET_BURST = 1, TURRET_FOLLOWS_BODY = 4;
 
 constexpr double EASE = 0.2;
@@ -26,19 +25,23 @@ constexpr int16_t BACK_OFF_FRAMES = 64;
 constexpr int16_t MARKER_TROOPER = 0, MARKER_HEAVY = 2;
 
 constexpr HitCircle TROOPER_CIRCLES[4] = {{14, 0, -14}, {7, 0, 4}, {7, 0, 16}, {7, 0, 28}};
-const SpawnedUnitStart PUNCH_TROOPER = {20, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
-                                 4, 120, 600, 40, 40, 30, 30, 3.2};
-const SpawnedUnitStart GUN_TROOPER = {20, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
-                               4, 120, 600, 55, 55, 30, 30, 3.2};
+const SpawnedUnitStart PUNCH_TROOPER = {
+    20, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]}, 4, 120, 600, 40, 40, 30, 30,
+    3.2};
+const SpawnedUnitStart GUN_TROOPER = {
+    20, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]}, 4, 120, 600, 55, 55, 30, 30,
+    3.2};
 const SpawnedUnitStart HEAVY_WALKER = {200, {{13, -38, -26}, {30, 1, -34}}, 2, 240, 600, 100, 140, 120, 120, 2.0};
 const SpawnedUnitStart MULTI_LEG_WALKER = {100, {{24, 0, 0}, {12, 0, 32}}, 2, 80, 600, 100, 80, 45, 60, 2.0};
 const SpawnedUnitStart LIGHT_TANK = {10, {{17, -21, 5}, {23, 22, 0}}, 2, 120, 600, 60, 40, 22, 49, 1.9};
-const SpawnedUnitStart HEAVY_TANK = {280, {{23, -10, 5}, {26, -30, 23}, {16, 18, 32}}, 3, 320, 600, 100, 80, 52, 72, 1.9};
-const SpawnedUnitStart HEAVY_TANK_HARD = {280, {{15, -36, -24}, {26, -30, 23}, {16, 18, 32}, {20, -2, -18}}, 4, 320, 600,
-                                   100, 80, 52, 72, 1.9};
+const SpawnedUnitStart HEAVY_TANK = {280, {{23, -10, 5}, {26, -30, 23}, {16, 18, 32}}, 3, 320, 600, 100, 80, 52, 72,
+                                     1.9};
+const SpawnedUnitStart HEAVY_TANK_HARD = {
+    280, {{15, -36, -24}, {26, -30, 23}, {16, 18, 32}, {20, -2, -18}}, 4, 320, 600, 100, 80, 52, 72, 1.9};
 const SpawnedUnitStart FLYER = {8, {{16, 0, -8}}, 1, 120, 480, 40, 40, 0, 40, 6.0};
-const SpawnedUnitStart CANNON_WALKER = {60, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
-                                 4, 120, 600, 50, 50, 35, 30, 3.2};
+const SpawnedUnitStart CANNON_WALKER = {
+    60, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]}, 4, 120, 600, 50, 50, 35, 30,
+    3.2};
 
 // The trooper death: a puff, then a lingering smoke puff.
 constexpr int32_t DEATH_PUFF_AFTER = 9;
@@ -84,8 +87,7 @@ constexpr double WRECK_DROP = 4.0;
 // Tanks.
 constexpr double TANK_BACK_SPEED = 1.6, TANK_RUN = 1.9, TANK_WALK = 1.6;
 constexpr double LIGHT_FAR = 260.0, LIGHT_NEAR = 220.0, LIGHT_CLOSE = 180.0;
-constexpr int16_t LIGHT_FIRE_PERIOD = 240, LIGHT_FIRE_AT = 220, LIGHT_HARD_FIRE_PERIOD = 180,
-                  LIGHT_HARD_FIRE_AT = 120;
+constexpr int16_t LIGHT_FIRE_PERIOD = 240, LIGHT_FIRE_AT = 220, LIGHT_HARD_FIRE_PERIOD = 180, LIGHT_HARD_FIRE_AT = 120;
 constexpr int16_t LIGHT_BOB = 2, HEAVY_TANK_BOB = 3, BOB_PHASE_STEP = 16;
 constexpr int LIGHT_SETTLE_EVERY = 4, HEAVY_SETTLE_EVERY = 6;
 constexpr int16_t LIGHT_TURN_STEP = 6, HEAVY_TANK_TURN_STEP = 4;
@@ -343,15 +345,13 @@ void heavy_walker_wreck(int slot) {
 void start_multi_leg_parts(Actor& a) {
     const PartSpec back[] = {
         {PART_LEG_CHAIN, -12, 18, 768, -1, 6, 0}, {PART_LEG_CHAIN, 18, 0, 768, 0, 8, 0},
-        {PART_LEG_CHAIN, 18, 0, 768, 1, 10, 0},
-        {PART_LEG_CHAIN, 12, 18, 768, -1, 7, 0},  {PART_LEG_CHAIN, 18, 0, 768, 3, 9, 0},
-        {PART_LEG_CHAIN, 18, 0, 768, 4, 11, 0},
+        {PART_LEG_CHAIN, 18, 0, 768, 1, 10, 0},   {PART_LEG_CHAIN, 12, 18, 768, -1, 7, 0},
+        {PART_LEG_CHAIN, 18, 0, 768, 3, 9, 0},    {PART_LEG_CHAIN, 18, 0, 768, 4, 11, 0},
     };
     const PartSpec front[] = {
         {PART_LEG_CHAIN, -12, 18, 256, -1, 0, 0}, {PART_LEG_CHAIN, 18, 0, 256, 0, 2, 0},
-        {PART_LEG_CHAIN, 18, 0, 256, 1, 4, 0},
-        {PART_LEG_CHAIN, 12, 18, 256, -1, 1, 0},  {PART_LEG_CHAIN, 18, 0, 256, 3, 3, 0},
-        {PART_LEG_CHAIN, 18, 0, 256, 4, 5, 0},
+        {PART_LEG_CHAIN, 18, 0, 256, 1, 4, 0},    {PART_LEG_CHAIN, 12, 18, 256, -1, 1, 0},
+        {PART_LEG_CHAIN, 18, 0, 256, 3, 3, 0},    {PART_LEG_CHAIN, 18, 0, 256, 4, 5, 0},
         {PART_WALKER_GUN, 0, -8, 256, -1, 0, 0},  {PART_WALKER_GUN, 15, 0, 512, 6, 1, 0},
     };
     a.back_part_count = 0;
@@ -367,10 +367,10 @@ void multi_leg_walker_active(int slot) {
     turn_back_at_map_marker(spawned_unit_pool, slot16(slot), MARKER_TROOPER, BACK_OFF_FRAMES, MULTI_BACK_SPEED, EASE);
     if (a.turn_back_frames == 0) {
         const double c = barrel.fire_timer >= 1 ? 2.0 : 1.0;
-        const double target = a.age < MULTI_RETREAT_AGE ? band_speed(dx_to_player(a), MULTI_FAR, MULTI_NEAR,
-                                                                     MULTI_CLOSE, MULTI_RUN / c, MULTI_WALK / c,
-                                                                     -MULTI_WALK / c)
-                                                        : -MULTI_RUN / c;
+        const double target = a.age < MULTI_RETREAT_AGE
+                                  ? band_speed(dx_to_player(a), MULTI_FAR, MULTI_NEAR, MULTI_CLOSE, MULTI_RUN / c,
+                                               MULTI_WALK / c, -MULTI_WALK / c)
+                                  : -MULTI_RUN / c;
         ease_speed(a, EASE, target);
     }
     a.draw_offset_y = static_cast<int16_t>(gait_bob(MULTI_BOB, a.front_parts[0].base_angle) - BOB_LIFT);
@@ -418,8 +418,8 @@ void light_tank_active(int slot) {
         ease_speed(a, EASE, target);
     }
     const bool hard = hard_or_insane();
-    const bool beat = hard ? on_beat(a, LIGHT_HARD_FIRE_PERIOD, LIGHT_HARD_FIRE_AT)
-                           : on_beat(a, LIGHT_FIRE_PERIOD, LIGHT_FIRE_AT);
+    const bool beat =
+        hard ? on_beat(a, LIGHT_HARD_FIRE_PERIOD, LIGHT_HARD_FIRE_AT) : on_beat(a, LIGHT_FIRE_PERIOD, LIGHT_FIRE_AT);
     if (beat && a.frame % 3 == 0) {
         turret.fire_timer = 1;
         a.substate = 1;  // it backs away for good after its first shot
@@ -496,30 +496,29 @@ void start_flyer(int slot, bool diving) {
 void flyer_fly(Actor& a, const FlyerAim& aim) {
     const bool fast = a.subtimer == 1;
     switch (a.pattern) {
-        case FLYER_CLOSING_IN:
-            turn_heading_toward(a, player.x + a.target_x, player.y - aim.close_in_above);
-            ease_speed(a, aim.close_in_ease, FLYER_CLOSE_IN_SPEED);
-            if (a.speed == FLYER_CLOSE_IN_SPEED) {
-                a.pattern = FLYER_HOVERING;
-                a.target_y = hover_speed();
-            }
-            break;
-        case FLYER_HOVERING:
-            turn_heading_toward(a, player.x + a.target_x, player.y - aim.hover_above);
-            ++a.substate;
-            if (a.substate > (fast ? FAST_HOVER_FRAMES : HOVER_FRAMES)) {
-                a.pattern = FLYER_LEAVING;
-                a.second_angle = (a.heading < 256 || a.heading > 767) ? LEAVE_RIGHT : LEAVE_LEFT;
-            }
-            if (a.substate % HOVER_SPEED_EVERY == 0) a.target_y = hover_speed();
-            ease_speed(a, FLYER_EASE, a.target_y);
-            break;
-        case FLYER_LEAVING:
-            a.heading = static_cast<int16_t>(turn_toward_angle(a.second_angle, a.heading, FLYER_TURN));
-            ease_speed(a, FLYER_EASE, LEAVE_SPEED);
-            break;
-        default:
-            break;
+    case FLYER_CLOSING_IN:
+        turn_heading_toward(a, player.x + a.target_x, player.y - aim.close_in_above);
+        ease_speed(a, aim.close_in_ease, FLYER_CLOSE_IN_SPEED);
+        if (a.speed == FLYER_CLOSE_IN_SPEED) {
+            a.pattern = FLYER_HOVERING;
+            a.target_y = hover_speed();
+        }
+        break;
+    case FLYER_HOVERING:
+        turn_heading_toward(a, player.x + a.target_x, player.y - aim.hover_above);
+        ++a.substate;
+        if (a.substate > (fast ? FAST_HOVER_FRAMES : HOVER_FRAMES)) {
+            a.pattern = FLYER_LEAVING;
+            a.second_angle = (a.heading < 256 || a.heading > 767) ? LEAVE_RIGHT : LEAVE_LEFT;
+        }
+        if (a.substate % HOVER_SPEED_EVERY == 0) a.target_y = hover_speed();
+        ease_speed(a, FLYER_EASE, a.target_y);
+        break;
+    case FLYER_LEAVING:
+        a.heading = static_cast<int16_t>(turn_toward_angle(a.second_angle, a.heading, FLYER_TURN));
+        ease_speed(a, FLYER_EASE, LEAVE_SPEED);
+        break;
+    default: break;
     }
     const int16_t at = hard_or_insane() ? FLYER_HARD_FIRE_AT : FLYER_FIRE_AT;
     if (!fast && on_beat(a, FLYER_FIRE_PERIOD, at)) a.front_parts[0].fire_timer = 1;

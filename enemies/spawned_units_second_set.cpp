@@ -4,10 +4,10 @@
 // player, the flyer making charging runs, the crawler shooting.
 #include "enemies/spawned_units_second_set.h"
 
-#include "platform/screen_size.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "platform/runtime.h"
+#include "platform/screen_size.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
 
@@ -28,16 +28,19 @@ constexpr int16_t TROOPER_MARKER = 0;
 
 constexpr HitCircle TROOPER_CIRCLES[4] = {{14, 0, -14}, {7, 0, 4}, {7, 0, 16}, {7, 0, 28}};
 constexpr HitCircle HEAVY_CIRCLES[4] = {{25, 1, -20}, {7, 0, 4}, {7, 0, 16}, {7, 0, 28}};
-const SpawnedUnitStart ASSAULT_TROOPER = {32, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
-                                   4, 120, 600, 40, 45, 31, 30, 3.2};
-const SpawnedUnitStart GUN_TROOPER = {32, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
-                               4, 120, 600, 40, 45, 31, 30, 3.2};
-const SpawnedUnitStart HEAVY_TROOPER = {120, {HEAVY_CIRCLES[0], HEAVY_CIRCLES[1], HEAVY_CIRCLES[2], HEAVY_CIRCLES[3]}, 4, 240,
-                                 600, 120, 90, 46, 90, 3.2};
+const SpawnedUnitStart ASSAULT_TROOPER = {
+    32, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]}, 4, 120, 600, 40, 45, 31, 30,
+    3.2};
+const SpawnedUnitStart GUN_TROOPER = {
+    32, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]}, 4, 120, 600, 40, 45, 31, 30,
+    3.2};
+const SpawnedUnitStart HEAVY_TROOPER = {
+    120, {HEAVY_CIRCLES[0], HEAVY_CIRCLES[1], HEAVY_CIRCLES[2], HEAVY_CIRCLES[3]}, 4, 240, 600, 120, 90, 46, 90, 3.2};
 const SpawnedUnitStart FLYER = {16, {{30, 0, 0}}, 1, 120, 480, 50, 40, 0, 0, 6.0};
 const SpawnedUnitStart CRAWLER = {24, {{26, 9, -12}, {13, 18, 28}}, 2, 120, 480, 56, 56, 0, 0, 6.0};
-const SpawnedUnitStart MISSILE_TROOPER = {120, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]},
-                                   4, 240, 600, 120, 90, 46, 90, 3.2};
+const SpawnedUnitStart MISSILE_TROOPER = {
+    120, {TROOPER_CIRCLES[0], TROOPER_CIRCLES[1], TROOPER_CIRCLES[2], TROOPER_CIRCLES[3]}, 4, 240, 600, 120, 90, 46, 90,
+    3.2};
 
 // The ground troopers' death: a puff or blast, then a lingering smoke puff.
 constexpr int32_t DEATH_PUFF_AFTER = 9;
@@ -225,10 +228,8 @@ void start_assault_trooper(int slot) {
         {PART_LANDING_LEGS, 0, 0, 256, NO_PARENT, 0, 0},
     };
     const PartSpec front[] = {
-        {PART_WALKING_LEGS, 0, 0, 768, NO_PARENT, 0, 1},
-        {PART_LANDING_LEGS, 0, 0, 768, NO_PARENT, 0, 1},
-        {PART_PUNCH_ARM, -4, -17, 512, NO_PARENT, 0, 1},
-        {PART_DASH_FLAME, 7, 24, 768, NO_PARENT, 0, 0},
+        {PART_WALKING_LEGS, 0, 0, 768, NO_PARENT, 0, 1},    {PART_LANDING_LEGS, 0, 0, 768, NO_PARENT, 0, 1},
+        {PART_PUNCH_ARM, -4, -17, 512, NO_PARENT, 0, 1},    {PART_DASH_FLAME, 7, 24, 768, NO_PARENT, 0, 0},
         {PART_PILE_GUN_ARM, -4, -17, 512, NO_PARENT, 1, 1},
     };
     set_parts(a, back, 3, front, 5);
@@ -440,7 +441,8 @@ double hover_side(const Actor& a, double side) {
 // The turn's sign follows the plain numeric comparison, not the shorter way round.
 void step_heading_toward(Actor& a, double x, double y) {
     const int direction = angle_to_point(a.x, a.y, x, y);
-    a.heading = static_cast<int16_t>(turn_by_step(direction, a.heading, a.heading < direction ? FLYER_TURN : -FLYER_TURN));
+    a.heading =
+        static_cast<int16_t>(turn_by_step(direction, a.heading, a.heading < direction ? FLYER_TURN : -FLYER_TURN));
 }
 
 double random_hover_speed(double divisor) {
@@ -489,9 +491,7 @@ void flyer_pattern(Actor& a) {
             a.target_y = random_hover_speed(HOVER_SPEED_TENTHS);
         }
         break;
-    case FLYER_HOVERING:
-        flyer_hover(a);
-        break;
+    case FLYER_HOVERING: flyer_hover(a); break;
     case FLYER_BRAKING:
         a.speed -= BRAKE;
         if (a.speed <= 0.0) {
@@ -534,8 +534,7 @@ void flyer_pattern(Actor& a) {
         a.heading = static_cast<int16_t>(turn_toward_angle(a.subtimer, a.heading, FLYER_TURN));
         ease_speed(a, FLYER_EASE, FLYER_LEAVE_SPEED);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -8,20 +8,27 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
-#include "records/maths.h"
 
 namespace {
-
 
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int16_t FLAME_EFFECT = 1, PUFF_EFFECT = 0;
 
 // First-set turret modes.
-enum { MODE_FIXED = 0, MODE_SWEEP = 1, MODE_AIMED = 2, MODE_LOBBER = 3, MODE_ROOF = 4, MODE_ROCKET = 5, MODE_MORTAR = 6 };
+enum {
+    MODE_FIXED = 0,
+    MODE_SWEEP = 1,
+    MODE_AIMED = 2,
+    MODE_LOBBER = 3,
+    MODE_ROOF = 4,
+    MODE_ROCKET = 5,
+    MODE_MORTAR = 6
+};
 constexpr double ROCKET_WRECK_FLAME = 80.0, MORTAR_WRECK_FLAME = 70.0;
 // Mode 0.
 constexpr double FIXED_MUZZLE = 33.0, FIXED_SPEED = 4.0, FIXED_RECOIL = 1.0;
@@ -225,15 +232,16 @@ void run_sweeping_turret(ActorPart& p) {
     const bool hard = get_difficulty() >= DIFFICULTY_HARD;
     mirror_angle_to_facing(p);
     if (p.fire_timer == 0) {
-        const int16_t rest = hard ? (left ? SWEEP_HARD_REST_LEFT : SWEEP_HARD_REST_RIGHT)
-                                  : (left ? SWEEP_REST_LEFT : SWEEP_REST_RIGHT);
+        const int16_t rest =
+            hard ? (left ? SWEEP_HARD_REST_LEFT : SWEEP_HARD_REST_RIGHT) : (left ? SWEEP_REST_LEFT : SWEEP_REST_RIGHT);
         p.angle = turned(rest, p.angle, SWEEP_REST_TURN);
         return;
     }
     if (!count_down(p)) return;
     if (hard) {
         p.angle = turned(left ? SWEEP_REST_LEFT : SWEEP_REST_RIGHT, p.angle, SWEEP_HARD_TURN);
-        if (p.fire_timer == SHELL_COUNT) fire_in_burst(p, KIND_BURSTING_SHELL, SHELL_SPEED, SWEEP_MUZZLE, 0.0, SHELL_RECOIL);
+        if (p.fire_timer == SHELL_COUNT)
+            fire_in_burst(p, KIND_BURSTING_SHELL, SHELL_SPEED, SWEEP_MUZZLE, 0.0, SHELL_RECOIL);
         return;
     }
     const int16_t end = left ? SWEEP_END_LEFT : SWEEP_END_RIGHT;
@@ -258,51 +266,44 @@ void run_aimed_turret(const Actor& a, ActorPart& p, int turn) {
 
 void run_first_set_mode(const Actor& a, ActorPart& p) {
     switch (p.segment) {
-        case MODE_FIXED:
-            run_fixed_turret(a, p);
-            break;
-        case MODE_SWEEP:
-            run_sweeping_turret(p);
-            break;
-        case MODE_AIMED:
-            run_aimed_turret(a, p, AIMED_TURN);
-            break;
-        case MODE_LOBBER:
-            if (p.fire_timer > 0) {
-                const double speed = LOBBER_SPEED + LOBBER_SPEED_STEP * (p.fire_timer - 1);
-                p.fire_timer = 0;
-                fire_single(p, KIND_FALLING_SHELL, speed, LOBBER_MUZZLE, LOBBER_RECOIL);
-            }
-            break;
-        case MODE_ROOF:
-            p.angle = a.angle;
-            if (count_down(p) && p.fire_timer == SHELL_COUNT) {
-                fire_in_burst(p, KIND_FALLING_SHELL, ROOF_SPEED, ROOF_MUZZLE, 0.0, HEAVY_RECOIL);
-            }
-            break;
-        case MODE_ROCKET:
-            if (p.fire_timer == 0) {
-                p.angle = turned(aim_at_player_in_arc(a, p, ROCKET_ARC_FROM, ROCKET_ARC_TO), p.angle, ROCKET_TURN);
-            } else if (count_down(p) && p.fire_timer == SHELL_COUNT) {
-                fire_in_burst(p, KIND_SMOKE_ROCKET, scale_speed_by_difficulty(ROCKET_SPEED), ROCKET_MUZZLE, 0.0,
+    case MODE_FIXED: run_fixed_turret(a, p); break;
+    case MODE_SWEEP: run_sweeping_turret(p); break;
+    case MODE_AIMED: run_aimed_turret(a, p, AIMED_TURN); break;
+    case MODE_LOBBER:
+        if (p.fire_timer > 0) {
+            const double speed = LOBBER_SPEED + LOBBER_SPEED_STEP * (p.fire_timer - 1);
+            p.fire_timer = 0;
+            fire_single(p, KIND_FALLING_SHELL, speed, LOBBER_MUZZLE, LOBBER_RECOIL);
+        }
+        break;
+    case MODE_ROOF:
+        p.angle = a.angle;
+        if (count_down(p) && p.fire_timer == SHELL_COUNT) {
+            fire_in_burst(p, KIND_FALLING_SHELL, ROOF_SPEED, ROOF_MUZZLE, 0.0, HEAVY_RECOIL);
+        }
+        break;
+    case MODE_ROCKET:
+        if (p.fire_timer == 0) {
+            p.angle = turned(aim_at_player_in_arc(a, p, ROCKET_ARC_FROM, ROCKET_ARC_TO), p.angle, ROCKET_TURN);
+        } else if (count_down(p) && p.fire_timer == SHELL_COUNT) {
+            fire_in_burst(p, KIND_SMOKE_ROCKET, scale_speed_by_difficulty(ROCKET_SPEED), ROCKET_MUZZLE, 0.0,
+                          HEAVY_RECOIL);
+        }
+        break;
+    case MODE_MORTAR:
+        if (p.fire_timer == 0) {
+            const int16_t aim = part_aim(p, player.x, player.y - MORTAR_AIM_ABOVE);
+            p.angle = turned(clamped(aim, MORTAR_ARC_FROM, MORTAR_ARC_TO, a.angle), p.angle, ROCKET_TURN);
+        } else if (count_down(p)) {
+            for (int16_t count : MORTAR_COUNTS) {
+                if (p.fire_timer != count) continue;
+                fire_in_burst(p, KIND_FALLING_SHELL, scale_speed_by_difficulty(MORTAR_SPEED), MORTAR_MUZZLE, 0.0,
                               HEAVY_RECOIL);
+                break;
             }
-            break;
-        case MODE_MORTAR:
-            if (p.fire_timer == 0) {
-                const int16_t aim = part_aim(p, player.x, player.y - MORTAR_AIM_ABOVE);
-                p.angle = turned(clamped(aim, MORTAR_ARC_FROM, MORTAR_ARC_TO, a.angle), p.angle, ROCKET_TURN);
-            } else if (count_down(p)) {
-                for (int16_t count : MORTAR_COUNTS) {
-                    if (p.fire_timer != count) continue;
-                    fire_in_burst(p, KIND_FALLING_SHELL, scale_speed_by_difficulty(MORTAR_SPEED), MORTAR_MUZZLE, 0.0,
-                                  HEAVY_RECOIL);
-                    break;
-                }
-            }
-            break;
-        default:
-            break;
+        }
+        break;
+    default: break;
     }
 }
 
@@ -349,8 +350,8 @@ void run_folding_mount(const Actor& a, ActorPart* parts, uint16_t index, int16_t
     if (p.fire_timer != 0) return;
     if (a.pattern > FOLDED_PATTERN) {
         const bool barrel_stowed = index + 1 < list_size && parts[index + 1].frame > FOLDED_FRAME;
-        p.angle = barrel_stowed ? turned(MOUNT_FOLD_ANGLE, p.angle, MOUNT_FOLD_SLOW)
-                                : turned(0, p.angle, MOUNT_FOLD_FAST);
+        p.angle =
+            barrel_stowed ? turned(MOUNT_FOLD_ANGLE, p.angle, MOUNT_FOLD_SLOW) : turned(0, p.angle, MOUNT_FOLD_FAST);
         return;
     }
     const int16_t aim = aim_at_player_in_arc(a, p, FOLD_ARC_FROM, FOLD_ARC_TO);
@@ -405,33 +406,24 @@ void run_second_set_mode(Actor& a, ActorPart* parts, uint16_t index, int16_t lis
     ActorPart& p = parts[index];
     const bool left = p.facing == ACTOR_FACING_LEFT;
     switch (p.segment) {
-        case MODE_SELF_LOW:
-        case MODE_SELF_HIGH:
-        case MODE_SELF_LEVEL:
-            run_self_firing_turret(p);
-            break;
-        case MODE_SWEEP:
-            mirror_angle_to_facing(p);
-            if (p.fire_timer == 0) {
-                p.angle = turned(left ? SWEEP_REST_LEFT : SWEEP_REST_RIGHT, p.angle, SWEEP_REST_TURN);
-            } else if (count_down(p)) {
-                p.angle = turned(left ? SHELL_SWEEP_LEFT : SHELL_SWEEP_RIGHT, p.angle, SWEEP_HARD_TURN);
-                if (p.fire_timer == SHELL_COUNT) {
-                    fire_in_burst(p, KIND_BURSTING_SHELL, SHELL_SPEED, SWEEP_MUZZLE, 0.0, SHELL_RECOIL);
-                }
+    case MODE_SELF_LOW:
+    case MODE_SELF_HIGH:
+    case MODE_SELF_LEVEL: run_self_firing_turret(p); break;
+    case MODE_SWEEP:
+        mirror_angle_to_facing(p);
+        if (p.fire_timer == 0) {
+            p.angle = turned(left ? SWEEP_REST_LEFT : SWEEP_REST_RIGHT, p.angle, SWEEP_REST_TURN);
+        } else if (count_down(p)) {
+            p.angle = turned(left ? SHELL_SWEEP_LEFT : SHELL_SWEEP_RIGHT, p.angle, SWEEP_HARD_TURN);
+            if (p.fire_timer == SHELL_COUNT) {
+                fire_in_burst(p, KIND_BURSTING_SHELL, SHELL_SPEED, SWEEP_MUZZLE, 0.0, SHELL_RECOIL);
             }
-            break;
-        case MODE_AIMED:
-            run_aimed_turret(a, p, AIMED2_TURN);
-            break;
-        case MODE_FOLDING_MOUNT:
-            run_folding_mount(a, parts, index, list_size);
-            break;
-        case MODE_FOLDING_BARREL:
-            run_folding_barrel(a, p);
-            break;
-        default:
-            break;
+        }
+        break;
+    case MODE_AIMED: run_aimed_turret(a, p, AIMED2_TURN); break;
+    case MODE_FOLDING_MOUNT: run_folding_mount(a, parts, index, list_size); break;
+    case MODE_FOLDING_BARREL: run_folding_barrel(a, p); break;
+    default: break;
     }
 }
 
@@ -494,7 +486,8 @@ void run_pod_cannon(const Actor& a, ActorPart& p, int16_t aim) {
 
 void run_missile_pod(const Actor& a, ActorPart& p, int16_t aim) {
     const bool left = p.facing == ACTOR_FACING_LEFT;
-    p.frame = left ? (p.variant == 1 ? POD_IDLE_LEFT : POD_AIM_LEFT) : (p.variant == 0 ? POD_IDLE_RIGHT : POD_AIM_RIGHT);
+    p.frame =
+        left ? (p.variant == 1 ? POD_IDLE_LEFT : POD_AIM_LEFT) : (p.variant == 0 ? POD_IDLE_RIGHT : POD_AIM_RIGHT);
     const bool aiming = p.frame == POD_AIM_LEFT || p.frame == POD_AIM_RIGHT;
     int16_t target = aim;
     if (aiming) {
@@ -514,9 +507,9 @@ void run_missile_pod(const Actor& a, ActorPart& p, int16_t aim) {
         return;
     }
     const double side = p.facing == ACTOR_FACING_RIGHT ? -POD_SIDE : POD_SIDE;
-    const int16_t missile = spawn_launched_unit(offset_x_by_angle(p.x, POD_MUZZLE, side, p.angle),
-                                                offset_y_by_angle(p.y, POD_MUZZLE, side, p.angle),
-                                                HOMING_MISSILE_UNIT, p.angle);
+    const int16_t missile =
+        spawn_launched_unit(offset_x_by_angle(p.x, POD_MUZZLE, side, p.angle),
+                            offset_y_by_angle(p.y, POD_MUZZLE, side, p.angle), HOMING_MISSILE_UNIT, p.angle);
     if (missile < 0) return;
     const int32_t extra = rt::rand() % 2;
     const int32_t sign = rt::rand() % 2 != 0 ? -1 : 1;
@@ -527,21 +520,17 @@ void start_missile_bay_part(ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
     start_part(p);
     switch (p.segment) {
-        case PLATE_A:
-            p.frame = PLATE_A_FRAME;
-            break;
-        case PLATE_B:
-            p.frame = PLATE_B_FRAME;
-            p.hit_mode = HITTABLE;
-            set_part_hit_circle(parts, index, 0, PLATE_B_RADIUS, 0, 0);
-            break;
-        case EXHAUST:
-            p.blend = EXHAUST_BLEND;
-            p.frame = EXHAUST_FIRST;
-            break;
-        default:
-            p.frame = 0;
-            break;
+    case PLATE_A: p.frame = PLATE_A_FRAME; break;
+    case PLATE_B:
+        p.frame = PLATE_B_FRAME;
+        p.hit_mode = HITTABLE;
+        set_part_hit_circle(parts, index, 0, PLATE_B_RADIUS, 0, 0);
+        break;
+    case EXHAUST:
+        p.blend = EXHAUST_BLEND;
+        p.frame = EXHAUST_FIRST;
+        break;
+    default: p.frame = 0; break;
     }
 }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int EDGE_WALKED = 24;   // cells walked at each end of a side
-constexpr int LAYERS_ASKED = 8;   // beyond what a file may claim
+constexpr int EDGE_WALKED = 24;  // cells walked at each end of a side
+constexpr int LAYERS_ASKED = 8;  // beyond what a file may claim
 
 // The coordinates of a side worth asking for: its first and last cells and
 // one beyond each end (where the reader answers -1).

@@ -7,13 +7,13 @@
 
 namespace {
 const char* const OPTION_FILES[] = {
-    "Option/conf0.dat",       "Option/conf1.dat",       "Option/conf2.dat",        "Option/conf3.dat",
-    "Option/conf4.dat",       "Option/confKey0.dat",    "Option/confKey1.dat",     "Option/confKey2.dat",
-    "Option/confKey3.dat",    "Option/confKey4.dat",    "Option/confKey5.dat",     "Option/confKey6.dat",
-    "Option/confKey7.dat",    "Option/confKey8.dat",    "Option/confKey9.dat",     "Option/confKey10.dat",
-    "Option/volumese.dat",    "Option/volumemusic.dat", "Option/score_easy.dat",   "Option/score_normal.dat",
-    "Option/score_hard.dat",  "Option/score_insane.dat", "Option/start0.dat",      "Option/start1.dat",
-    "Option/start2.dat",      "Option/start3.dat",      "Option/savess.dat",
+    "Option/conf0.dat",      "Option/conf1.dat",        "Option/conf2.dat",      "Option/conf3.dat",
+    "Option/conf4.dat",      "Option/confKey0.dat",     "Option/confKey1.dat",   "Option/confKey2.dat",
+    "Option/confKey3.dat",   "Option/confKey4.dat",     "Option/confKey5.dat",   "Option/confKey6.dat",
+    "Option/confKey7.dat",   "Option/confKey8.dat",     "Option/confKey9.dat",   "Option/confKey10.dat",
+    "Option/volumese.dat",   "Option/volumemusic.dat",  "Option/score_easy.dat", "Option/score_normal.dat",
+    "Option/score_hard.dat", "Option/score_insane.dat", "Option/start0.dat",     "Option/start1.dat",
+    "Option/start2.dat",     "Option/start3.dat",       "Option/savess.dat",
 };
 }  // namespace
 

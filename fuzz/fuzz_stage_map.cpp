@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int AREA = 2;            // an area after the first: no first-area assets to look for
+constexpr int AREA = 2;  // an area after the first: no first-area assets to look for
 constexpr int WITH_BACKGROUND = 1;
 constexpr int WITHOUT_BACKGROUND = 5;
 
@@ -47,8 +47,7 @@ void load_with(int stage, bool input_is_background, const uint8_t* data, size_t 
     const std::string other_path = map_path(stage, !input_is_background);
     fuzz_support::make_parent_folders(input_path);
     if (!fuzz_support::write_file(input_path.c_str(), data, size)) return;
-    if (!fuzz_support::write_file(other_path.c_str(), reinterpret_cast<const uint8_t*>(fixed.data()),
-                                  fixed.size())) {
+    if (!fuzz_support::write_file(other_path.c_str(), reinterpret_cast<const uint8_t*>(fixed.data()), fixed.size())) {
         return;
     }
     player = PlayerState{};

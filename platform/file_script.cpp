@@ -14,7 +14,7 @@ constexpr int SCRIPT_SLOTS = 16;
 constexpr long SCRIPT_FILE_LIMIT = 16L * 1024 * 1024;
 
 struct ScriptFile {
-    int handle;            // 0: free
+    int handle;  // 0: free
     unsigned char* bytes;
     long size;
     long position;

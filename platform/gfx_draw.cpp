@@ -30,14 +30,15 @@ struct DrawState {
     bool clip_on;
     SDL_Rect clip;
 };
-constexpr DrawState DEFAULT_STATE = {BLEND_NONE, CHANNEL_MAX, CHANNEL_MAX, CHANNEL_MAX, CHANNEL_MAX, FILTER_NEAREST,
-                                     false, SDL_Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}};
+constexpr DrawState DEFAULT_STATE = {
+    BLEND_NONE,  CHANNEL_MAX,    CHANNEL_MAX, CHANNEL_MAX,
+    CHANNEL_MAX, FILTER_NEAREST, false,       SDL_Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}};
 DrawState state = DEFAULT_STATE;
 
 SDL_Texture* back_screen = nullptr;
-bool premultiplied_images = false;   // set when the back screen is made
-bool software_renderer = false;      // likewise
-bool own_rotate_on = true;           // tests compare it with SDL's own
+bool premultiplied_images = false;  // set when the back screen is made
+bool software_renderer = false;     // likewise
+bool own_rotate_on = true;          // tests compare it with SDL's own
 // The software renderer's turned sprites are written here, then blended by SDL.
 SDL_Texture* turn_scratch = nullptr;
 uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
@@ -47,9 +48,7 @@ SDL_Point circle_points[POINT_BATCH];
 int clamp_channel(int value) { return value < 0 ? 0 : (value > CHANNEL_MAX ? CHANNEL_MAX : value); }
 
 // The alpha the current blend mode draws with: BLEND_NONE draws opaque.
-Uint8 state_alpha() {
-    return static_cast<Uint8>(state.blend_mode == BLEND_NONE ? CHANNEL_MAX : state.blend_value);
-}
+Uint8 state_alpha() { return static_cast<Uint8>(state.blend_mode == BLEND_NONE ? CHANNEL_MAX : state.blend_value); }
 
 SDL_Color state_brightness() {
     return SDL_Color{static_cast<Uint8>(state.bright_r), static_cast<Uint8>(state.bright_g),
@@ -62,9 +61,9 @@ SDL_BlendMode image_blend() { return state.blend_mode == BLEND_ADD ? SDL_BLENDMO
 
 SDL_BlendMode primitive_blend() {
     switch (state.blend_mode) {
-        case BLEND_ALPHA: return SDL_BLENDMODE_BLEND;
-        case BLEND_ADD: return SDL_BLENDMODE_ADD;
-        default: return SDL_BLENDMODE_NONE;
+    case BLEND_ALPHA: return SDL_BLENDMODE_BLEND;
+    case BLEND_ADD: return SDL_BLENDMODE_ADD;
+    default: return SDL_BLENDMODE_NONE;
     }
 }
 
@@ -73,8 +72,7 @@ SDL_BlendMode primitive_blend() {
 // scales the colour and sends alpha 0, so dst is kept whole.
 SDL_BlendMode premultiplied_blend() {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                      SDL_BLENDOPERATION_ADD);
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
 Uint8 scaled_channel(int channel, int alpha) { return static_cast<Uint8>((channel * alpha + 127) / CHANNEL_MAX); }
@@ -84,7 +82,8 @@ SDL_Color image_modulation() {
     const Uint8 alpha = state_alpha();
     if (!premultiplied_images) return state_brightness();
     return SDL_Color{scaled_channel(state.bright_r, alpha), scaled_channel(state.bright_g, alpha),
-                     scaled_channel(state.bright_b, alpha), static_cast<Uint8>(state.blend_mode == BLEND_ADD ? 0 : alpha)};
+                     scaled_channel(state.bright_b, alpha),
+                     static_cast<Uint8>(state.blend_mode == BLEND_ADD ? 0 : alpha)};
 }
 
 SDL_BlendMode image_texture_blend() { return premultiplied_images ? premultiplied_blend() : image_blend(); }
@@ -115,9 +114,7 @@ void set_texture_filter(SDL_Texture* texture) {
     }
 }
 
-void apply_clip(SDL_Renderer* renderer) {
-    SDL_RenderSetClipRect(renderer, state.clip_on ? &state.clip : nullptr);
-}
+void apply_clip(SDL_Renderer* renderer) { SDL_RenderSetClipRect(renderer, state.clip_on ? &state.clip : nullptr); }
 
 // Primitives: the colour darkened by the brightness, with the blend's alpha.
 SDL_Renderer* prepare_primitive(uint32_t colour) {
@@ -135,8 +132,8 @@ SDL_Renderer* prepare_primitive(uint32_t colour) {
 // An opaque picture drawn at full strength is a plain copy: with alpha 255
 // everywhere, blending gives the same colour at many times the cost.
 bool copies_plainly(const GfxImageView& view) {
-    return view.opaque && (state.blend_mode == BLEND_NONE ||
-                           (state.blend_mode == BLEND_ALPHA && state.blend_value == CHANNEL_MAX));
+    return view.opaque &&
+           (state.blend_mode == BLEND_NONE || (state.blend_mode == BLEND_ALPHA && state.blend_value == CHANNEL_MAX));
 }
 
 SDL_Renderer* prepare_image(int handle, GfxImageView* view, bool plain_copy_allowed = false) {
@@ -163,8 +160,8 @@ void fill_circle(SDL_Renderer* renderer, int cx, int cy, int radius) {
         const int64_t left = cx - half < -1 ? -1 : cx - half;
         const int64_t right = cx + half > SCREEN_WIDTH ? SCREEN_WIDTH : cx + half;
         if (right < left) continue;
-        circle_spans[count++] = SDL_Rect{static_cast<int>(left), static_cast<int>(y),
-                                         static_cast<int>(right - left + 1), 1};
+        circle_spans[count++] =
+            SDL_Rect{static_cast<int>(left), static_cast<int>(y), static_cast<int>(right - left + 1), 1};
     }
     if (count > 0) SDL_RenderFillRects(renderer, circle_spans, count);
 }
@@ -230,8 +227,8 @@ RotateJob turn_job(const GfxImageView& view, const SDL_FRect& box, double degree
     const SDL_Rect target = {static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
                              static_cast<int>(box.h)};
     const float center_x = box.w / 2.0f, center_y = box.h / 2.0f;
-    return RotateJob{nullptr, 0, view.source.w, view.source.h, target, center_x, center_y, degrees, mirror,
-                     state.filter == FILTER_BILINEAR};
+    return RotateJob{nullptr,  0,        view.source.w, view.source.h, target,
+                     center_x, center_y, degrees,       mirror,        state.filter == FILTER_BILINEAR};
 }
 
 enum TurnResult { TURN_DRAWN, TURN_FAILED, TURN_LEFT_TO_SDL };
@@ -308,8 +305,8 @@ SDL_RWops* create_new_file(const char* path) {
 }
 
 bool write_bmp(const SDL_Rect& region, const char* path) {
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(screen_pixels, region.w, region.h, 32,
-                                                            region.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(screen_pixels, region.w, region.h, 32, region.w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!frame) return false;
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_BGR24, 0);
     SDL_FreeSurface(frame);
@@ -331,18 +328,18 @@ bool write_bmp(const SDL_Rect& region, const char* path) {
 bool gfx_create_back_screen() {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer) return false;
-    back_screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    SCREEN_WIDTH, SCREEN_HEIGHT);
+    back_screen =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!back_screen) return false;
     // The software renderer has only the standard blend modes.
     premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
     SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
     SDL_RendererInfo info;
-    software_renderer = !premultiplied_images && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_renderer =
+        !premultiplied_images && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software_renderer) {
-        turn_scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         SCREEN_WIDTH, SCREEN_HEIGHT);
+        turn_scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                         SCREEN_HEIGHT);
     }
     gfx_bind_back_screen();
     gfx_clear_screen();
@@ -369,9 +366,7 @@ void gfx_bind_back_screen() {
     apply_clip(renderer);
 }
 
-void gfx_reset_draw_state() {
-    state = DEFAULT_STATE;
-}
+void gfx_reset_draw_state() { state = DEFAULT_STATE; }
 
 // Text keeps straight colour, so it blends by the standard modes.
 void gfx_apply_state_to_texture(SDL_Texture* texture) {
@@ -451,9 +446,7 @@ int gfx_draw_rotated(double x, double y, double scale, double radians, int handl
     const TurnResult turned = draw_turned(renderer, view, target, degrees, mirror != 0);
     if (turned != TURN_LEFT_TO_SDL) return turned == TURN_DRAWN ? 0 : -1;
     const SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    return SDL_RenderCopyExF(renderer, view.texture, &view.source, &target, degrees, nullptr, flip) == 0
-               ? 0
-               : -1;
+    return SDL_RenderCopyExF(renderer, view.texture, &view.source, &target, degrees, nullptr, flip) == 0 ? 0 : -1;
 }
 
 // Geometry ignores the texture's colour and alpha mods: they go into the vertices.
@@ -491,8 +484,10 @@ int gfx_draw_circle(int x, int y, int radius, uint32_t colour, int filled) {
     SDL_Renderer* renderer = prepare_primitive(colour);
     if (!renderer) return -1;
     if (radius < 0) return 0;
-    if (filled) fill_circle(renderer, x, y, radius);
-    else outline_circle(renderer, x, y, radius);
+    if (filled)
+        fill_circle(renderer, x, y, radius);
+    else
+        outline_circle(renderer, x, y, radius);
     return 0;
 }
 

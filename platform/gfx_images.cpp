@@ -5,8 +5,8 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,14 +33,14 @@ constexpr uint32_t KEYED_PIXEL = 0x00000000u;  // black at alpha 0: no fringe un
 constexpr int64_t PICTURE_SIDE_LIMIT = 8192;
 constexpr int64_t PICTURE_PIXEL_LIMIT = 16 * 1024 * 1024;
 constexpr long PICTURE_FILE_LIMIT = 4 * PICTURE_PIXEL_LIMIT + 64 * 1024;  // 32-bit rows and a header
-constexpr size_t PNG_HEADER_END = 26;        // IHDR's sides, bit depth and colour type
-constexpr int64_t DEFLATE_MAX_RATIO = 1032;  // the most deflate packs into one byte
+constexpr size_t PNG_HEADER_END = 26;                                     // IHDR's sides, bit depth and colour type
+constexpr int64_t DEFLATE_MAX_RATIO = 1032;                               // the most deflate packs into one byte
 constexpr size_t BMP_PIXEL_OFFSET_AT = 10;
 constexpr size_t BMP_INFO_START = 14;
 constexpr int64_t BMP_CORE_HEADER_SIZE = 12;  // the old header with 16-bit sides
 constexpr int64_t BMP_INFO_HEADER_SIZE = 40;
 constexpr int64_t BMP_UNCOMPRESSED = 0, BMP_BITFIELDS = 3;
-constexpr size_t HEAD_BYTES = 64;             // enough of a file for either header
+constexpr size_t HEAD_BYTES = 64;  // enough of a file for either header
 const unsigned char PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 const unsigned char BMP_MAGIC[2] = {'B', 'M'};
 
@@ -98,8 +98,7 @@ int home_of(int handle) { return handle & IMAGE_INDEX_MASK; }
 
 int index_position(int handle) {
     prepare_index();
-    for (int i = home_of(handle), probes = 0; probes < IMAGE_INDEX_CAPACITY;
-         i = (i + 1) & IMAGE_INDEX_MASK, ++probes) {
+    for (int i = home_of(handle), probes = 0; probes < IMAGE_INDEX_CAPACITY; i = (i + 1) & IMAGE_INDEX_MASK, ++probes) {
         if (image_index[i] == NO_SLOT) return NO_SLOT;
         if (images[image_index[i]].handle == handle) return i;
     }
@@ -116,8 +115,7 @@ void index_insert(int handle, int slot) {
 // Linear-probing removal: later entries of the same run move back into the hole.
 void index_remove(int position) {
     image_index[position] = NO_SLOT;
-    for (int i = (position + 1) & IMAGE_INDEX_MASK; image_index[i] != NO_SLOT;
-         i = (i + 1) & IMAGE_INDEX_MASK) {
+    for (int i = (position + 1) & IMAGE_INDEX_MASK; image_index[i] != NO_SLOT; i = (i + 1) & IMAGE_INDEX_MASK) {
         const int slot = image_index[i];
         image_index[i] = NO_SLOT;
         index_insert(images[slot].handle, slot);
@@ -186,11 +184,11 @@ bool starts_with(const unsigned char* bytes, size_t size, const unsigned char* m
 int png_bits_per_pixel(const unsigned char* ihdr_fields) {
     const int depth = ihdr_fields[0];
     switch (ihdr_fields[1]) {
-    case 0: return depth;          // grey
-    case 2: return depth * 3;      // RGB
-    case 3: return depth;          // palette
-    case 4: return depth * 2;      // grey and alpha
-    case 6: return depth * 4;      // RGBA
+    case 0: return depth;      // grey
+    case 2: return depth * 3;  // RGB
+    case 3: return depth;      // palette
+    case 4: return depth * 2;  // grey and alpha
+    case 6: return depth * 4;  // RGBA
     default: return 0;
     }
 }
@@ -242,8 +240,8 @@ SDL_Surface* load_png(const unsigned char* bytes, size_t size) {
         return nullptr;
     }
     image.format = PNG_FORMAT_BGRA;  // ARGB8888 in memory on little-endian
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, static_cast<int>(image.width), static_cast<int>(image.height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                          static_cast<int>(image.height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         png_image_free(&image);
         return nullptr;
@@ -453,8 +451,8 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!gfx_readable_textures() || surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return SDL_CreateTextureFromSurface(renderer, surface);
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             surface->w, surface->h);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
         SDL_DestroyTexture(texture);
         texture = nullptr;
@@ -516,8 +514,7 @@ int gfx_predecode_images(const char* const* paths, int count) {
     list_predecode_paths(paths, count);
     if (predecoded_count == 0) return 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned helpers =
-        std::min({cores, PREDECODE_MAX_WORKERS, static_cast<unsigned>(predecoded_count)}) - 1;
+    const unsigned helpers = std::min({cores, PREDECODE_MAX_WORKERS, static_cast<unsigned>(predecoded_count)}) - 1;
     const HeapWarmUp warm = start_heap_warm_up();
     std::atomic<int> next{0};
     std::thread workers[PREDECODE_MAX_WORKERS];
@@ -545,8 +542,8 @@ int gfx_load_image(const char* path, int flags) {
     return handle;
 }
 
-int gfx_load_image_cells(const char* path, int count, int per_row, int rows, int cell_w, int cell_h,
-                         int* out, int flags) {
+int gfx_load_image_cells(const char* path, int count, int per_row, int rows, int cell_w, int cell_h, int* out,
+                         int flags) {
     (void)flags;
     platform_log_image_load(path, count, per_row, rows, cell_w, cell_h);
     if (!out || count <= 0 || per_row <= 0 || cell_w <= 0 || cell_h <= 0) return -1;

@@ -124,8 +124,7 @@ struct RowStart {
 };
 
 template <uint32_t (*SAMPLE)(const ScaledCell&, int, int, bool)>
-void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowStart& row, uint32_t* line,
-               int count) {
+void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowStart& row, uint32_t* line, int count) {
     std::fill(line, line + row.first, TRANSPARENT);
     int sdx = row.sdx + static_cast<int>(row.first) * icos;
     int sdy = row.sdy + static_cast<int>(row.first) * isin;
@@ -139,8 +138,7 @@ void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowS
 }
 
 // The common sprite: nearest, in its own size, not mirrored.
-void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const RowStart& row, uint32_t* line,
-                     int count) {
+void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const RowStart& row, uint32_t* line, int count) {
     std::fill(line, line + row.first, TRANSPARENT);
     int sdx = row.sdx + static_cast<int>(row.first) * icos;
     int sdy = row.sdy + static_cast<int>(row.first) * isin;
@@ -205,8 +203,7 @@ Turn plan_turn(const RotateJob& job) {
         static const int COS[4] = {1, 0, -1, 0}, SIN[4] = {0, -1, 0, 1};
         const bool sideways = (turns & 1) != 0;
         const int w = sideways ? job.target.h : job.target.w, h = sideways ? job.target.w : job.target.h;
-        const SDL_Rect box = {static_cast<int>(job.center_x - w / 2.0), static_cast<int>(job.center_y - h / 2.0), w,
-                              h};
+        const SDL_Rect box = {static_cast<int>(job.center_x - w / 2.0), static_cast<int>(job.center_y - h / 2.0), w, h};
         return Turn{COS[turns] * static_cast<int>(FIXED_ONE), SIN[turns] * static_cast<int>(FIXED_ONE), box};
     }
     const double radians = job.degrees * RADIANS_PER_DEGREE;
@@ -222,7 +219,10 @@ bool gfx_rotate_into(const RotateJob& job, const SDL_Rect& bounds, uint32_t* out
     const Turn turn = plan_turn(job);
     const SDL_Rect on_target = {job.target.x + turn.box.x, job.target.y + turn.box.y, turn.box.w, turn.box.h};
     if (!SDL_IntersectRect(&on_target, &bounds, area)) return false;
-    const ScaledCell cell = {job.pixels, job.pitch, job.target.w, job.target.h,
+    const ScaledCell cell = {job.pixels,
+                             job.pitch,
+                             job.target.w,
+                             job.target.h,
                              (static_cast<int64_t>(job.cell_w) << FIXED_SHIFT) / job.target.w,
                              (static_cast<int64_t>(job.cell_h) << FIXED_SHIFT) / job.target.h};
     const int cx = static_cast<int>(job.center_x * FIXED_ONE), cy = static_cast<int>(job.center_y * FIXED_ONE);

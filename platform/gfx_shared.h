@@ -16,8 +16,8 @@ struct GfxImageView {
     int texture_w, texture_h;
     bool opaque;  // every pixel of the texture has alpha 255
 };
-bool gfx_find_image(int handle, GfxImageView* view);   // false for 0, -1 and unknown handles
-void gfx_release_all_images();                         // at sys_end
+bool gfx_find_image(int handle, GfxImageView* view);  // false for 0, -1 and unknown handles
+void gfx_release_all_images();                        // at sys_end
 
 // What a picture file's header claims, read before anything is decoded: its
 // kind (PICTURE_NONE for a file that is neither, or whose sides are over the
@@ -36,8 +36,8 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size);
 bool gfx_create_back_screen();
 void gfx_destroy_back_screen();
 SDL_Texture* gfx_back_screen();
-void gfx_bind_back_screen();          // target + the kept clip, after any target change
-void gfx_reset_draw_state();          // at sys_init
+void gfx_bind_back_screen();  // target + the kept clip, after any target change
+void gfx_reset_draw_state();  // at sys_init
 // The software renderer: image textures are made streaming so the platform's
 // own rotate-and-scale can read their pixels (set when the back screen is made).
 bool gfx_readable_textures();
@@ -47,7 +47,7 @@ void gfx_apply_state_to_texture(SDL_Texture* texture);
 // premultiplied colour: then alpha and additive drawing share one blend
 // function and sprites of either kind follow each other without a change of
 // GPU blend state. The software renderer keeps straight colour.
-void gfx_prepare_image_surface(SDL_Surface* surface);   // ARGB8888, before its texture is made
+void gfx_prepare_image_surface(SDL_Surface* surface);  // ARGB8888, before its texture is made
 
 // Text: release the font and the rendered-string cache (at sys_end).
 void text_release_all();

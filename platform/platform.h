@@ -13,31 +13,31 @@
 // ---- window and system ---------------------------------------------------
 
 int sys_set_caption(const char* text);
-int sys_set_window_mode(int windowed);                    // 1 windowed
-int sys_set_window_resizable(int resizable, int scale);   // (1, 1): the picture scales
+int sys_set_window_mode(int windowed);                   // 1 windowed
+int sys_set_window_resizable(int resizable, int scale);  // (1, 1): the picture scales
 int sys_set_log_output(int enabled);
-int sys_init();                                           // -1: cannot start (or a second copy runs)
+int sys_init();  // -1: cannot start (or a second copy runs)
 int sys_end();
 int sys_set_screen_mode(int width, int height, int bits, int refresh);
-int sys_process_messages();                               // -1 once the window is closed
-int sys_millis();                                         // 31-bit millisecond clock
-void sys_sleep(int ms);                                   // sleeps (the virtual clock advances instead)
-int sys_random(int max);                                  // uniform 0..max, the library's own generator
+int sys_process_messages();  // -1 once the window is closed
+int sys_millis();            // 31-bit millisecond clock
+void sys_sleep(int ms);      // sleeps (the virtual clock advances instead)
+int sys_random(int max);     // uniform 0..max, the library's own generator
 int sys_flip();
 
 // ---- frame ----------------------------------------------------------------
 
 enum { DRAW_SCREEN_BACK = -2, DRAW_SCREEN_FRONT = -1 };
 
-int gfx_clear_screen_rect(const int* rect = nullptr);     // 0 on success; rect = {x1, y1, x2, y2} or whole
+int gfx_clear_screen_rect(const int* rect = nullptr);  // 0 on success; rect = {x1, y1, x2, y2} or whole
 int gfx_set_draw_screen(int screen);
 int gfx_clear_screen();
 
 // ---- images ---------------------------------------------------------------
 
 int gfx_load_image(const char* path, int flags = 0);
-int gfx_load_image_cells(const char* path, int count, int per_row, int rows,
-                         int cell_w, int cell_h, int* out, int flags = 0);
+int gfx_load_image_cells(const char* path, int count, int per_row, int rows, int cell_w, int cell_h, int* out,
+                         int flags = 0);
 int gfx_derive_image(int x, int y, int w, int h, int source);
 int gfx_delete_image(int handle, int flags = 0);
 // Decodes these picture files on several threads at once; each path's next
@@ -52,11 +52,10 @@ enum { BLEND_NONE = 0, BLEND_ALPHA = 1, BLEND_ADD = 2 };
 enum { FILTER_NEAREST = 0, FILTER_BILINEAR = 1 };
 
 int gfx_draw_image(int x, int y, int handle, int transparent);
-int gfx_draw_rotated(double x, double y, double scale, double radians, int handle,
-                     int transparent, int mirror = 0);
+int gfx_draw_rotated(double x, double y, double scale, double radians, int handle, int transparent, int mirror = 0);
 // Corners from the top left, clockwise.
-int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double y3,
-                  double x4, double y4, int handle, int transparent);
+int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, int handle,
+                  int transparent);
 int gfx_draw_box(int x1, int y1, int x2, int y2, uint32_t colour, int filled);  // right, bottom exclusive
 int gfx_draw_circle(int x, int y, int radius, uint32_t colour, int filled);
 uint32_t gfx_make_color(int r, int g, int b);
@@ -64,7 +63,7 @@ uint32_t gfx_make_color(int r, int g, int b);
 int gfx_set_blend_mode(int mode, int value);
 int gfx_set_draw_brightness(int r, int g, int b);
 int gfx_set_filter_mode(int mode);
-int gfx_set_clip_rect(int x1, int y1, int x2, int y2);   // right, bottom exclusive
+int gfx_set_clip_rect(int x1, int y1, int x2, int y2);  // right, bottom exclusive
 int gfx_set_transparent_color(int r, int g, int b);
 int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format);
 
@@ -76,16 +75,16 @@ int snd_set_load_mode(int mode);
 int snd_load(const char* path, int buffers = 3, int unused = -1);
 int snd_play(int handle, int mode, int from_start = 1);
 int snd_stop(int handle);
-int snd_is_playing(int handle);                           // 1 playing, 0 not, -1 bad handle
-int snd_set_volume(int volume, int handle);               // 0..255
+int snd_is_playing(int handle);              // 1 playing, 0 not, -1 bad handle
+int snd_set_volume(int volume, int handle);  // 0..255
 int snd_delete(int handle);
 int snd_delete_all();
 
 // ---- input ----------------------------------------------------------------
 
-int input_keyboard_state(unsigned char keys[256]);         // by DirectInput scan code, 1 down
+int input_keyboard_state(unsigned char keys[256]);  // by DirectInput scan code, 1 down
 int input_key_down(int code);
-int input_joypad_state(int pad);                           // pad 1; 0 without a pad
+int input_joypad_state(int pad);  // pad 1; 0 without a pad
 
 // ---- text -----------------------------------------------------------------
 
@@ -95,12 +94,12 @@ int text_set_font_size(int size);
 int text_set_font_thickness(int thickness);
 int text_set_font_type(int type);
 int text_draw_string(int x, int y, const char* sjis, uint32_t colour);
-int text_get_width(const char* sjis);                      // pixels of the default font
+int text_get_width(const char* sjis);  // pixels of the default font
 
 // ---- script files ---------------------------------------------------------
 
-int file_open(const char* path, int mode = 0);             // handle, 0 on failure
-int file_read_line(int handle, char* buffer, int size);    // bytes stored, -1 at the end
+int file_open(const char* path, int mode = 0);           // handle, 0 on failure
+int file_read_line(int handle, char* buffer, int size);  // bytes stored, -1 at the end
 int file_close(int handle);
 
 // ---- reading files ------------------------------------------------------------
@@ -108,11 +107,11 @@ int file_close(int handle);
 // Every reader of the game opens its files through these: the open never
 // blocks, and only a regular file is opened (a pipe or a folder is refused).
 // On failure errno tells why (EINVAL: not a regular file; EFBIG: over the limit).
-int file_open_regular_fd(const char* path);                   // a descriptor, -1 on failure
-std::FILE* file_open_regular(const char* path);               // for reading; nullptr on failure
+int file_open_regular_fd(const char* path);      // a descriptor, -1 on failure
+std::FILE* file_open_regular(const char* path);  // for reading; nullptr on failure
 // The whole file, at most limit bytes, in a block that std::free releases (one
 // zero byte follows the data); nullptr when it cannot be read whole.
 unsigned char* file_read_whole(const char* path, long limit, long* size);
-const char* file_error_text(int error);                       // the reason an errno gives, in words
+const char* file_error_text(int error);  // the reason an errno gives, in words
 // Names a file the game could not load on standard error, once per path.
 void file_report_unreadable(const char* kind, const char* path, const char* reason);

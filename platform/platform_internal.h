@@ -6,7 +6,7 @@
 // Window and renderer (owned by the system/graphics files).
 SDL_Window* platform_window();
 SDL_Renderer* platform_renderer();
-bool platform_headless();              // dummy or offscreen video driver
+bool platform_headless();  // dummy or offscreen video driver
 
 // Standard error sent to /dev/null between the two calls (libraries under SDL
 // print their own complaints); begin returns what end needs to put it back.
@@ -14,14 +14,14 @@ int platform_quiet_stderr_begin();
 void platform_quiet_stderr_end(int saved);
 
 // Input (owned by the input file): fed every event that sys_process_messages sees.
-void platform_input_open();            // after SDL_Init
+void platform_input_open();  // after SDL_Init
 void platform_input_close();
-void platform_input_begin_events();    // at the start of every pass of the message pump
+void platform_input_begin_events();  // at the start of every pass of the message pump
 void platform_input_handle_event(const SDL_Event& event);
 void platform_input_release_all_keys();  // on focus loss
 
 // Audio device (owned by the sound files).
-int platform_audio_open();             // 0 or -1
+int platform_audio_open();  // 0 or -1
 void platform_audio_close();
 
 // Load log for tests (see test_hooks.h).

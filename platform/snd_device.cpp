@@ -16,13 +16,13 @@
 namespace {
 
 constexpr int SOUND_SLOTS = 1024;
-constexpr long SOUND_FILE_LIMIT = 256L * 1024 * 1024;   // refuse absurd files
+constexpr long SOUND_FILE_LIMIT = 256L * 1024 * 1024;  // refuse absurd files
 // The same bound on the sound once decoded to the output format (about 25
 // minutes): a few bytes claiming hours at a tiny rate are refused at load.
 constexpr uint64_t SOUND_DECODED_LIMIT = 256ull * 1024 * 1024;
 constexpr uint64_t OUTPUT_FRAME_BYTES = sizeof(int16_t) * SND_OUTPUT_CHANNELS;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
-constexpr int RESAMPLE_PUT_BYTES = 512;                   // small puts keep SDL's stream exact
+constexpr int RESAMPLE_PUT_BYTES = 512;  // small puts keep SDL's stream exact
 constexpr int OGG_HOLE_RETRIES = 8;
 constexpr int SND_MODE_LOOP = 3;
 
@@ -40,15 +40,15 @@ struct OggSource {
     bool open;
     int channels;
     long rate;
-    SDL_AudioStream* converter;   // only when the file is not 44100 Hz stereo
+    SDL_AudioStream* converter;  // only when the file is not 44100 Hz stereo
     bool converter_flushed;
 };
 
 struct SoundRecord {
-    int handle;                   // 0: free slot
+    int handle;  // 0: free slot
     int kind;
-    int16_t* pcm;                 // WAV, converted to the output format
-    unsigned char* file_bytes;    // Ogg, the whole file
+    int16_t* pcm;               // WAV, converted to the output format
+    unsigned char* file_bytes;  // Ogg, the whole file
     OggSource ogg;
 };
 
@@ -90,9 +90,12 @@ size_t memory_read(void* out, size_t size, size_t count, void* source) {
 int memory_seek(void* source, ogg_int64_t offset, int whence) {
     MemoryReader* reader = static_cast<MemoryReader*>(source);
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(reader->offset);
-    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(reader->size);
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(reader->offset);
+    else if (whence == SEEK_END)
+        base = static_cast<ogg_int64_t>(reader->size);
+    else if (whence != SEEK_SET)
+        return -1;
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > static_cast<ogg_int64_t>(reader->size)) return -1;
     reader->offset = static_cast<size_t>(target);
@@ -167,9 +170,8 @@ bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
     ogg.rate = info->rate;
     if (!ogg_length_fits(ogg)) return false;
     if (ogg.channels != SND_OUTPUT_CHANNELS || ogg.rate != SND_OUTPUT_RATE) {
-        ogg.converter = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(ogg.channels),
-                                           static_cast<int>(ogg.rate), AUDIO_S16SYS,
-                                           SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE);
+        ogg.converter = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(ogg.channels), static_cast<int>(ogg.rate),
+                                           AUDIO_S16SYS, SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE);
         if (!ogg.converter) return false;
     }
     record.kind = SOUND_OGG;
@@ -189,8 +191,8 @@ bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndV
     // SDL converts in int lengths, and a tiny sample rate blows a few bytes up
     // a million times: a file whose working buffer would outgrow the decoded
     // bound (well below an int) is refused.
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
-                          SND_OUTPUT_CHANNELS, SND_OUTPUT_RATE) < 0 ||
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, SND_OUTPUT_CHANNELS,
+                          SND_OUTPUT_RATE) < 0 ||
         length > static_cast<Uint32>(SOUND_FILE_LIMIT) ||
         static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult > 0 ? cvt.len_mult : 1) >
             SOUND_DECODED_LIMIT) {

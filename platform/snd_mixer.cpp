@@ -24,8 +24,10 @@ int take_buffer_frames(SndVoice& voice, int wanted, const int16_t** source) {
     *source = voice.pcm + static_cast<int64_t>(voice.position) * SND_OUTPUT_CHANNELS;
     voice.position += taken;
     if (voice.position >= voice.frames) {
-        if (voice.loop && voice.frames > 0) voice.position = 0;
-        else voice.playing = false;
+        if (voice.loop && voice.frames > 0)
+            voice.position = 0;
+        else
+            voice.playing = false;
     }
     return taken;
 }

@@ -22,9 +22,9 @@ struct SndVoice {
     SndStreamRead read;
     SndStreamRewind rewind;
     void* source;
-    int volume;     // 0..255, applied as sample * volume / 255
+    int volume;  // 0..255, applied as sample * volume / 255
     bool playing;
-    bool loop;      // wraps to the start at the end; otherwise the end stops it
+    bool loop;  // wraps to the start at the end; otherwise the end stops it
 };
 
 // Writes frames stereo frames into out: the sum of every playing voice,

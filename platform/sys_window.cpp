@@ -29,9 +29,9 @@ struct SystemState {
     bool windowed;
     bool resizable;
     bool log_output;
-    bool headless_drivers;   // tests: dummy drivers and a per-process lock name
-    bool headless_gl;        // the offscreen driver with the OpenGL renderer instead
-    long lock_owner_pid;     // the test process the lock name belongs to
+    bool headless_drivers;  // tests: dummy drivers and a per-process lock name
+    bool headless_gl;       // the offscreen driver with the OpenGL renderer instead
+    long lock_owner_pid;    // the test process the lock name belongs to
     bool started;
     bool closed;
     bool close_requested;
@@ -45,8 +45,7 @@ struct SystemState {
 SystemState sys = {"", false, false, true, false, false, 0, false, false, false, false, 0, -1, "", nullptr, nullptr};
 
 bool is_headless_driver(const char* name) {
-    return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 ||
-           std::strcmp(name, "evdev") == 0;
+    return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "evdev") == 0;
 }
 
 // With no display SDL falls back to a driver without a screen, and the game
@@ -104,10 +103,9 @@ const char* lock_folder() {
 // %XX so the name stays one plain path component.
 void build_lock_path(const char* caption, char* path, int capacity) {
     int length = std::snprintf(path, capacity, "%s/", lock_folder());
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(caption);
-         *c && length < capacity - 8; ++c) {
-        const bool safe = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') ||
-                          (*c >= '0' && *c <= '9') || *c == '-' || *c == '_' || *c == '.';
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(caption); *c && length < capacity - 8; ++c) {
+        const bool safe = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') ||
+                          *c == '-' || *c == '_' || *c == '.';
         length += safe ? std::snprintf(path + length, capacity - length, "%c", *c)
                        : std::snprintf(path + length, capacity - length, "%%%02X", *c);
     }
@@ -165,21 +163,19 @@ void close_window() {
 }
 
 bool is_close_event(const SDL_Event& event) {
-    return event.type == SDL_QUIT ||
-           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+    return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
 bool is_deactivation(const SDL_Event& event) {
-    return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                             event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+    return event.type == SDL_WINDOWEVENT &&
+           (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED);
 }
 
 bool is_activation(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT) return false;
     const Uint8 kind = event.window.event;
     // An exposure only redraws a window that may still be in the background.
-    return kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED ||
-           kind == SDL_WINDOWEVENT_SHOWN;
+    return kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED || kind == SDL_WINDOWEVENT_SHOWN;
 }
 
 bool is_render_reset(const SDL_Event& event) {
@@ -435,8 +431,13 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
         };
-        const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, nullptr,
-                                        caption_utf8, text_utf8, 2, buttons, nullptr};
+        const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                        nullptr,
+                                        caption_utf8,
+                                        text_utf8,
+                                        2,
+                                        buttons,
+                                        nullptr};
         int pressed = IDNO;
         // On failure the pressed id is not reliable: only the result counts.
         const int shown = sys.message_box_fails ? -1 : SDL_ShowMessageBox(&box, &pressed);

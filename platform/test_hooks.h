@@ -16,8 +16,8 @@ void platform_test_use_headless_drivers(bool opengl = false);
 void platform_test_use_virtual_clock(int start_ms, int per_read_ms = 0);
 void platform_test_use_real_clock();
 void platform_test_advance_clock(int ms);
-int platform_test_clock_reads();        // sys_millis calls since the virtual clock was set
-int platform_test_sleep_total_ms();     // virtual milliseconds slept since then
+int platform_test_clock_reads();     // sys_millis calls since the virtual clock was set
+int platform_test_sleep_total_ms();  // virtual milliseconds slept since then
 
 // Injected input: while on, input_keyboard_state / input_key_down /
 // input_joypad_state read these instead of the devices.

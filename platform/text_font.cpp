@@ -19,7 +19,7 @@ namespace {
 
 constexpr int DEFAULT_FONT_SIZE = 16;
 constexpr int DEFAULT_THICKNESS = 3;
-constexpr int BOLD_FROM_THICKNESS = 4;   // up to 3 the plain face, above it bold
+constexpr int BOLD_FROM_THICKNESS = 4;  // up to 3 the plain face, above it bold
 constexpr int MIN_FONT_SIZE = 1;
 constexpr int MAX_FONT_SIZE = 256;
 constexpr int FONT_PATH_CAPACITY = 1024;
@@ -39,7 +39,7 @@ TextStyle style = {DEFAULT_FONT_SIZE, DEFAULT_THICKNESS, FONT_NORMAL};
 
 struct FontState {
     bool searched;
-    char path[FONT_PATH_CAPACITY];   // empty: no font on this system
+    char path[FONT_PATH_CAPACITY];  // empty: no font on this system
     TTF_Font* font;
     int open_size;
 };
@@ -89,9 +89,7 @@ void search_font() {
         }
         FcFini();  // the path is all we keep
     }
-    const char* chosen = matched_japanese ? matched
-                         : access(FALLBACK_FONT, R_OK) == 0 ? FALLBACK_FONT
-                                                            : matched;
+    const char* chosen = matched_japanese ? matched : access(FALLBACK_FONT, R_OK) == 0 ? FALLBACK_FONT : matched;
     std::snprintf(font_state.path, sizeof font_state.path, "%s", chosen);
 }
 
@@ -164,8 +162,10 @@ CachedText* find_or_render(TTF_Font* font, const char* sjis) {
     entry.texture = render_texture(font, utf8, &entry.w, &entry.h);
     if (!entry.texture) return nullptr;
     // A key too long for the entry is never matched again.
-    if (std::strlen(sjis) < sizeof entry.key) std::snprintf(entry.key, sizeof entry.key, "%s", sjis);
-    else entry.key[0] = '\0';
+    if (std::strlen(sjis) < sizeof entry.key)
+        std::snprintf(entry.key, sizeof entry.key, "%s", sjis);
+    else
+        entry.key[0] = '\0';
     entry.size = style.size;
     entry.thickness = style.thickness;
     entry.type = style.type;

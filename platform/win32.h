@@ -27,8 +27,8 @@ enum : DWORD {
 // Yes/No box; without a display (or under the dummy video driver) it answers No.
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type);
 
-HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* security,
-                   DWORD disposition, DWORD flags, HANDLE template_file);
+HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* security, DWORD disposition, DWORD flags,
+                   HANDLE template_file);
 BOOL ReadFile(HANDLE file, void* buffer, DWORD size, DWORD* bytes_read, void* overlapped);
 DWORD GetFileSize(HANDLE file, DWORD* high);
 BOOL CloseHandle(HANDLE handle);

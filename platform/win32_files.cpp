@@ -22,10 +22,10 @@ constexpr int PATH_CAPACITY = 1024;
 constexpr int NAME_CAPACITY = 260;
 constexpr int FIND_ENTRY_LIMIT = 65536;
 constexpr DWORD INVALID_FILE_SIZE_VALUE = 0xFFFFFFFFu;
-constexpr DWORD WRITE_ACCESS_BITS = 0x40000000u | 0x10000000u;   // GENERIC_WRITE, GENERIC_ALL
+constexpr DWORD WRITE_ACCESS_BITS = 0x40000000u | 0x10000000u;  // GENERIC_WRITE, GENERIC_ALL
 
 struct OpenFile {
-    intptr_t id;   // 0: free
+    intptr_t id;  // 0: free
     int fd;
 };
 
@@ -35,7 +35,7 @@ struct FindEntry {
 };
 
 struct FindListing {
-    intptr_t id;   // 0: free
+    intptr_t id;  // 0: free
     FindEntry* entries;
     int count;
     int next;
@@ -43,7 +43,7 @@ struct FindListing {
 
 OpenFile files[FILE_SLOTS];
 FindListing finds[FIND_SLOTS];
-intptr_t next_id = 1;   // shared by files and listings, never reused
+intptr_t next_id = 1;  // shared by files and listings, never reused
 
 HANDLE as_handle(intptr_t id) { return reinterpret_cast<HANDLE>(id); }
 

@@ -17,14 +17,14 @@ constexpr int NO_SLOT = -1;
 
 // How shots, contact, push-back and melee treat an actor's body (Actor::hit_mode).
 enum {
-    BODY_HIT_NONE = 0,              // the actor and its parts are ignored, no contact
-    BODY_HIT_TOUCH_ONLY = 1,        // ignored by shots; touches the mech
-    BODY_HIT_SHOTS_ONLY = 2,        // parts tested, body hit; no contact, not pushed back
-    BODY_HIT_DEFAULT = 3,           // parts tested, body hit; touches and is pushed back
-    BODY_HIT_ARMOURED = 4,          // the body stops shots unharmed; touches
-    BODY_HIT_DEFAULT_TOO = 5,       // as BODY_HIT_DEFAULT
-    BODY_HIT_ARMOURED_AFAR = 6,     // the body stops shots unharmed; no contact, no melee
-    BODY_HIT_PARTS_ONLY = 7,        // only the parts are hit, and only they are in melee reach
+    BODY_HIT_NONE = 0,           // the actor and its parts are ignored, no contact
+    BODY_HIT_TOUCH_ONLY = 1,     // ignored by shots; touches the mech
+    BODY_HIT_SHOTS_ONLY = 2,     // parts tested, body hit; no contact, not pushed back
+    BODY_HIT_DEFAULT = 3,        // parts tested, body hit; touches and is pushed back
+    BODY_HIT_ARMOURED = 4,       // the body stops shots unharmed; touches
+    BODY_HIT_DEFAULT_TOO = 5,    // as BODY_HIT_DEFAULT
+    BODY_HIT_ARMOURED_AFAR = 6,  // the body stops shots unharmed; no contact, no melee
+    BODY_HIT_PARTS_ONLY = 7,     // only the parts are hit, and only they are in melee reach
 };
 // Modes from here up are tested by shots (the body and its parts).
 constexpr int16_t BODY_HIT_SHOTS_FROM = BODY_HIT_SHOTS_ONLY;
@@ -33,13 +33,13 @@ constexpr int16_t BODY_HIT_SHOTS_FROM = BODY_HIT_SHOTS_ONLY;
 // 7 stop shots unharmed and touch nothing.
 enum {
     PART_HIT_NONE = 0,
-    PART_HIT_HURTS_ONCE = 1,        // not hit; hurts on contact, then takes hit_mode_after
-    PART_HIT_ARMOUR_PUSHES = 2,     // stops shots unharmed; pushes the mech
-    PART_HIT_TO_ACTOR = 3,          // the actor takes the damage; pushes; melee reach
-    PART_HIT_ARMOUR = 4,            // stops shots unharmed
-    PART_HIT_TAKES_DAMAGE = 5,      // the part takes the damage; melee reach
+    PART_HIT_HURTS_ONCE = 1,     // not hit; hurts on contact, then takes hit_mode_after
+    PART_HIT_ARMOUR_PUSHES = 2,  // stops shots unharmed; pushes the mech
+    PART_HIT_TO_ACTOR = 3,       // the actor takes the damage; pushes; melee reach
+    PART_HIT_ARMOUR = 4,         // stops shots unharmed
+    PART_HIT_TAKES_DAMAGE = 5,   // the part takes the damage; melee reach
     PART_HIT_TAKES_DAMAGE_PUSHES = 6,
-    PART_HIT_ARMOUR_HURTS_ONCE = 7, // stops shots; hurts on contact, then takes hit_mode_after
+    PART_HIT_ARMOUR_HURTS_ONCE = 7,  // stops shots; hurts on contact, then takes hit_mode_after
 };
 // Modes from here up are tested by shots.
 constexpr int16_t PART_HIT_SHOTS_FROM = PART_HIT_ARMOUR_PUSHES;

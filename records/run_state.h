@@ -31,8 +31,15 @@ enum {
 
 // The title menu's pages; menu_cursors holds one cursor per page.
 enum {
-    MENU_MAIN = 0, MENU_DIFFICULTY = 1, MENU_REPLAY_LIST = 2, MENU_PRACTICE = 3, MENU_CONFIG = 4,
-    MENU_WEAPON_SELECT = 5, MENU_WEAPON_CONFIRMED = 6, MENU_PAD_CONFIG = 7, MENU_KEY_CONFIG = 8,
+    MENU_MAIN = 0,
+    MENU_DIFFICULTY = 1,
+    MENU_REPLAY_LIST = 2,
+    MENU_PRACTICE = 3,
+    MENU_CONFIG = 4,
+    MENU_WEAPON_SELECT = 5,
+    MENU_WEAPON_CONFIRMED = 6,
+    MENU_PAD_CONFIG = 7,
+    MENU_KEY_CONFIG = 8,
     MENU_SOUND = 9,
 };
 constexpr int MENU_PAGE_COUNT = 10;

@@ -1,4 +1,6 @@
 // One row per stage.
+// Its tables are laid out by hand (or by their generator), not by the formatter.
+// clang-format off
 #include "records/stage_table.h"
 
 namespace {

@@ -19,23 +19,23 @@ constexpr int32_t STAGE_TIMER_KEPT = -1;
 // How a stage's enemy bullets look and behave where stages differ.
 enum { LASER_STYLE_PLAIN = 0, LASER_STYLE_WIDE_CANNON = 1, LASER_STYLE_HEAVY = 2, LASER_STYLE_FAINT = 3 };
 struct StageBulletFacts {
-    uint8_t shell_smoke_trails;  // fragments smoke; rockets trail shell smoke, not thrust smoke
-    uint8_t falling_rockets;     // rockets fall, may leave the top of the view and burn where they land
-    uint8_t late_rocket_frames;  // rockets show flight frames 6..7 instead of 4..5
-    uint8_t single_ember_sparks; // large sparks trail one ember, not two
-    int16_t laser_style;         // the laser segments' width and harm
-    uint8_t reversed_muzzles;    // charge flames, particles and glows face back along the part
-    uint8_t shells_start_landed; // erupting shells start on the ground, wider margin, no launch sound
-    uint8_t ground_eruptions;    // eruptions fade in and out, shake the view and fire higher
+    uint8_t shell_smoke_trails;   // fragments smoke; rockets trail shell smoke, not thrust smoke
+    uint8_t falling_rockets;      // rockets fall, may leave the top of the view and burn where they land
+    uint8_t late_rocket_frames;   // rockets show flight frames 6..7 instead of 4..5
+    uint8_t single_ember_sparks;  // large sparks trail one ember, not two
+    int16_t laser_style;          // the laser segments' width and harm
+    uint8_t reversed_muzzles;     // charge flames, particles and glows face back along the part
+    uint8_t shells_start_landed;  // erupting shells start on the ground, wider margin, no launch sound
+    uint8_t ground_eruptions;     // eruptions fade in and out, shake the view and fire higher
 };
 
 // How the far background is drawn.
 enum {
-    BACKGROUND_TILES = 0,           // the parallax tiles, or the picture once faded
+    BACKGROUND_TILES = 0,             // the parallax tiles, or the picture once faded
     BACKGROUND_TILES_UNDER_HAZE = 1,  // and the timeline's haze over the front chips
-    BACKGROUND_PERSPECTIVE = 2,     // a ground in perspective, buildings and a sinking picture
-    BACKGROUND_TILES_FADE_BOX = 3,  // the picture, once faded, under the timeline's fade box
-    BACKGROUND_RISING_SURFACE = 4,  // a surface that rises with the timeline
+    BACKGROUND_PERSPECTIVE = 2,       // a ground in perspective, buildings and a sinking picture
+    BACKGROUND_TILES_FADE_BOX = 3,    // the picture, once faded, under the timeline's fade box
+    BACKGROUND_RISING_SURFACE = 4,    // a surface that rises with the timeline
 };
 
 struct StageRow {

@@ -4,23 +4,23 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/screen_size.h"
 #include "platform/platform.h"
+#include "platform/screen_size.h"
 #include "platform/win32.h"
-#include "services/asset_catalogue.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/stage_table.h"
 #include "scenes/game_over.h"
-#include "services/input_replay.h"
 #include "scenes/play_scene.h"
+#include "scenes/story_scenes.h"
+#include "scenes/title_menu.h"
+#include "services/asset_catalogue.h"
+#include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
-#include "scenes/story_scenes.h"
-#include "scenes/title_menu.h"
 #include "world/stage_load.h"
-#include "records/game_state.h"
-#include "records/maths.h"
-#include "records/stage_table.h"
 
 int32_t last_frame_end_ms;
 int32_t fps_window_start_ms;

@@ -6,6 +6,10 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
+#include "records/stage_table.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
 #include "services/input_replay.h"
@@ -13,11 +17,7 @@
 #include "services/settings_files.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
-#include "records/game_state.h"
-#include "records/maths.h"
 #include "world/score.h"
-#include "records/run_state.h"
-#include "records/stage_table.h"
 #include "world/stage_load.h"
 
 int32_t clear_bonus;
@@ -25,16 +25,16 @@ int32_t clear_bonus;
 namespace {
 
 constexpr int TEXT_ADVANCE = 14;
-constexpr int ANSWER_AFTER_FRAMES = 120;   // the prompts take no answer before this
-constexpr int WAIT_FRAMES = 900;           // a screen without a question gives up here
-constexpr int GIVE_UP_FRAMES = 6000;       // every end screen gives up here
+constexpr int ANSWER_AFTER_FRAMES = 120;  // the prompts take no answer before this
+constexpr int WAIT_FRAMES = 900;          // a screen without a question gives up here
+constexpr int GIVE_UP_FRAMES = 6000;      // every end screen gives up here
 constexpr int RUN_CONTINUES = 3;
 enum { ANSWER_YES = 0, ANSWER_NO = 1 };
 
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int TIME_FACTOR_COLUMN = 3;
 constexpr int CLEAR_REPAIR = 20;
-constexpr int CLEAR_SKIP_TO = 880;         // confirm skips the tally to here
+constexpr int CLEAR_SKIP_TO = 880;  // confirm skips the tally to here
 constexpr int CLEAR_FRAMES = 900;
 
 const char* const DIFFICULTY_NAMES[4] = {"easy", "normal", "hard", "insane"};
@@ -267,8 +267,8 @@ void draw_stage_clear_screen() {
     draw_clear_armour_bar();
     gfx_draw_image(0, 246, scenery_images[0][0], 1);
     std::snprintf(line, sizeof line, "BONUS+%6d # %3d # %3d$ = %7d PTS",
-                  static_cast<int>(difficulty_table[difficulty_slot()][TIME_FACTOR_COLUMN]), seconds,
-                  player.hit_points, static_cast<int>(clear_bonus));
+                  static_cast<int>(difficulty_table[difficulty_slot()][TIME_FACTOR_COLUMN]), seconds, player.hit_points,
+                  static_cast<int>(clear_bonus));
     draw_font_text(42, 317, line, TEXT_ADVANCE);
     draw_font_text(42, 331, "               TIME    HP", TEXT_ADVANCE);
     gfx_draw_image(0, 0, scenery_images[0][2], 1);

@@ -4,20 +4,20 @@
 
 #include "enemies/actor_driver.h"
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
+#include "records/stage_table.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
 #include "world/hit_detection.h"
 #include "world/items.h"
-#include "records/maths.h"
 #include "world/play_field_drawing.h"
 #include "world/player_mech.h"
 #include "world/player_weapons.h"
-#include "records/run_state.h"
 #include "world/stage_events.h"
-#include "records/stage_table.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/screen_size.h"
 #include "platform/platform.h"
+#include "platform/screen_size.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
+#include "records/stage_table.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
-#include "records/game_state.h"
-#include "records/stage_table.h"
-#include "records/maths.h"
-#include "records/run_state.h"
 
 int16_t text_scroll;
 int16_t intro_mech_x;
@@ -70,10 +70,14 @@ constexpr double ACCELERATE_STEP = static_cast<double>(0.15f);
 constexpr double SETTLE_STEP = 0.1;
 constexpr double BRAKE_STEP = 0.4;
 
-
 enum {
-    INTRO_BACKGROUND = 0, INTRO_MECH = 1, INTRO_ARM = 2, INTRO_MECH_DASH = 3, INTRO_FRAME = 4,
-    INTRO_GROUND = 5, INTRO_HORIZON = 6,
+    INTRO_BACKGROUND = 0,
+    INTRO_MECH = 1,
+    INTRO_ARM = 2,
+    INTRO_MECH_DASH = 3,
+    INTRO_FRAME = 4,
+    INTRO_GROUND = 5,
+    INTRO_HORIZON = 6,
 };
 constexpr int INTRO_FLAME_FIRST = 5;
 constexpr int INTRO_LEGS = 9;
@@ -85,13 +89,13 @@ struct IntroExplosion {
 };
 const IntroExplosion INTRO_EXPLOSIONS[] = {
     {80, 0, -40}, {96, 1, -44}, {112, 2, -48}, {200, 0, 40}, {216, 1, 42},
-    {232, 2, 44}, {248, 3, 46}, {264, 4, 48}, {280, 0, 50},
+    {232, 2, 44}, {248, 3, 46}, {264, 4, 48},  {280, 0, 50},
 };
 
 // ---- the briefings -----------------------------------------------------------------
 
 constexpr int TYPEWRITER_LINE_BYTES = 64;
-constexpr int TYPEWRITER_STEP = 2;           // one double-byte character
+constexpr int TYPEWRITER_STEP = 2;  // one double-byte character
 // The finale's briefing crawls up the screen instead of typing: a choice of
 // the briefing screen for its last stage, kept here with the screen.
 constexpr int FIRST_CRAWL_BRIEFING = LAST_STAGE;
@@ -190,7 +194,8 @@ void move_intro_mech_idle() {
     if (scene_frame >= 180 && scene_frame <= 360) intro_speed = approach_value(intro_speed, SETTLE_STEP, -6.0);
     set_off_intro_explosions();
     intro_bob_angle = static_cast<int16_t>(wrap_angle(intro_bob_angle + intro_bob_speed));
-    if (intro_bob_angle > ANGLE_HALF_TURN || intro_bob_angle == 0) intro_bob_speed = static_cast<int16_t>(-intro_bob_speed);
+    if (intro_bob_angle > ANGLE_HALF_TURN || intro_bob_angle == 0)
+        intro_bob_speed = static_cast<int16_t>(-intro_bob_speed);
 }
 
 // The mech dashes in from the left edge and brakes to a stop in the middle.
@@ -213,7 +218,8 @@ void move_intro_mech_dash() {
 void grow_intro_circle() {
     if (scene_frame == INTRO_CIRCLE_FRAME) request_sound(SOUND_OPENING_SHOT);
     intro_circle_radius = std::max(intro_circle_radius, INTRO_CIRCLE_MIN);
-    if (intro_circle_radius < INTRO_CIRCLE_MAX) intro_circle_radius = static_cast<int16_t>(intro_circle_radius + intro_bob_speed);
+    if (intro_circle_radius < INTRO_CIRCLE_MAX)
+        intro_circle_radius = static_cast<int16_t>(intro_circle_radius + intro_bob_speed);
     intro_bob_speed = static_cast<int16_t>(intro_bob_speed + INTRO_CIRCLE_GROWTH_STEP);
 }
 

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "records/game_state.h"
+#include "records/run_state.h"
+#include "records/stage_table.h"
 #include "services/asset_catalogue.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
-#include "records/game_state.h"
-#include "records/run_state.h"
-#include "records/stage_table.h"
 
 int16_t practice_stage;
 int16_t practice_power;
@@ -22,10 +22,10 @@ int32_t replay_list_rows;
 int16_t replay_list_slide;
 
 const int PAD_CONFIG_ROW_SLOTS[PAD_CONFIG_BINDING_ROWS] = {BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL,
-                                                          BIND_SCREENSHOT};
+                                                           BIND_SCREENSHOT};
 const int KEY_CONFIG_ROW_SLOTS[KEY_CONFIG_BINDING_ROWS] = {
-    BIND_LEFT, BIND_RIGHT, BIND_UP, BIND_DOWN, BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL,
-    BIND_SCREENSHOT, BIND_BACK_TO_TITLE, BIND_PAUSE,
+    BIND_LEFT,   BIND_RIGHT,   BIND_UP,         BIND_DOWN,          BIND_FIRE,  BIND_JUMP,
+    BIND_SHIELD, BIND_SPECIAL, BIND_SCREENSHOT, BIND_BACK_TO_TITLE, BIND_PAUSE,
 };
 
 namespace {
@@ -43,7 +43,7 @@ constexpr int KEY_ROW_DEFAULT = 11, KEY_ROW_RETURN = 12;
 
 constexpr int32_t SCENE_FRAME_WRAP = 1024;  // off the main page the frame count stays small
 constexpr int16_t REPLAY_SLIDE_START = 1260;
-constexpr int UNLOCK_STAGE = 3;             // furthest stage on the easier level that opens the next
+constexpr int UNLOCK_STAGE = 3;  // furthest stage on the easier level that opens the next
 // Main and special weapons share the menu's rows and the replay's weapon bits.
 static_assert(MAIN_WEAPON_COUNT == SPECIAL_WEAPON_COUNT, "main and special weapons come in equal numbers");
 constexpr int PRACTICE_POWER_MIN = 1, PRACTICE_POWER_MAX = 5;
@@ -58,10 +58,10 @@ constexpr int PATH_CAPACITY = 160;
 
 // The assignable keys in the order they are tested.
 const uint8_t ASSIGNABLE_KEYS[] = {
-    14, 15, 28, 42, 54, 29, 157, 57, 201, 209, 207, 199, 210, 211, 12, 125, 144, 52, 53, 70, 39, 146,
-    26, 27, 145, 43, 51, 183, 197, 82, 79, 80, 81, 75, 76, 77, 71, 72, 73, 55, 78, 74, 83, 181, 156,
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
-    11, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+    14,  15,  28,  42,  54, 29, 157, 57,  201, 209, 207, 199, 210, 211, 12, 125, 144, 52, 53, 70, 39,
+    146, 26,  27,  145, 43, 51, 183, 197, 82,  79,  80,  81,  75,  76,  77, 71,  72,  73, 55, 78, 74,
+    83,  181, 156, 30,  48, 46, 32,  18,  33,  34,  35,  23,  36,  37,  38, 50,  49,  24, 25, 16, 19,
+    31,  20,  22,  47,  17, 45, 21,  44,  11,  2,   3,   4,   5,   6,   7,  8,   9,   10,
 };
 
 // What the pages read this frame.
@@ -114,7 +114,8 @@ void back_to_difficulty_page() { go_to_page(MENU_DIFFICULTY, difficulty); }
 
 // A stored furthest stage below 1 (a bad progress file) still offers stage 1.
 int practice_stage_limit() {
-    const int furthest = (difficulty >= 0 && difficulty <= DIFFICULTY_INSANE) ? stage_progress[difficulty] : FIRST_STAGE;
+    const int furthest =
+        (difficulty >= 0 && difficulty <= DIFFICULTY_INSANE) ? stage_progress[difficulty] : FIRST_STAGE;
     return furthest < FIRST_STAGE ? FIRST_STAGE : furthest;
 }
 
@@ -222,8 +223,10 @@ int run_replay_list_page(const MenuInput&) {
     if (replay_count > 0) move_replay_cursor();
     if (confirm_pressed() && replay_list_slide <= 0) {
         request_sound(SOUND_CONFIRM);
-        if (replay_count <= 0) go_to_page(MENU_MAIN);
-        else start_chosen_replay();
+        if (replay_count <= 0)
+            go_to_page(MENU_MAIN);
+        else
+            start_chosen_replay();
     }
     if (cancel_pressed()) {
         request_sound(SOUND_CANCEL);
@@ -247,15 +250,18 @@ void step_practice_power() {
     const int step = left_right_step();
     if (step != 0) {
         request_sound(SOUND_CURSOR);
-        practice_power = static_cast<int16_t>(wrap_between(practice_power + step, PRACTICE_POWER_MIN, PRACTICE_POWER_MAX));
+        practice_power =
+            static_cast<int16_t>(wrap_between(practice_power + step, PRACTICE_POWER_MIN, PRACTICE_POWER_MAX));
     }
     if (practice_power < PRACTICE_POWER_MIN) practice_power = PRACTICE_POWER_MIN;
     if (practice_power > PRACTICE_POWER_MAX) practice_power = PRACTICE_POWER_MAX;
 }
 
 int run_practice_page(const MenuInput&) {
-    if (cursor_of(MENU_PRACTICE) == PRACTICE_ROW_STAGE) step_practice_stage();
-    else if (cursor_of(MENU_PRACTICE) == PRACTICE_ROW_POWER) step_practice_power();
+    if (cursor_of(MENU_PRACTICE) == PRACTICE_ROW_STAGE)
+        step_practice_stage();
+    else if (cursor_of(MENU_PRACTICE) == PRACTICE_ROW_POWER)
+        step_practice_power();
     if (confirm_pressed()) {
         request_sound(SOUND_CONFIRM);
         go_to_page(MENU_WEAPON_SELECT, 0);
@@ -334,7 +340,8 @@ int run_pad_config_page(const MenuInput& input) {
     }
     const bool any = input.pad_button > 0 || input.key > 0;
     if (row == PAD_ROW_DEFAULT && any) {
-        for (int i = 0; i < PAD_CONFIG_BINDING_ROWS; ++i) pad_bindings[PAD_CONFIG_ROW_SLOTS[i]] = DEFAULT_PAD_BUTTONS[i];
+        for (int i = 0; i < PAD_CONFIG_BINDING_ROWS; ++i)
+            pad_bindings[PAD_CONFIG_ROW_SLOTS[i]] = DEFAULT_PAD_BUTTONS[i];
     }
     if (row == PAD_ROW_RETURN && any) go_to_page(MENU_CONFIG);
     return PAD_CONFIG_ROWS;
@@ -351,16 +358,21 @@ int run_key_config_page(const MenuInput& input) {
     if (row == KEY_ROW_DEFAULT && any) {
         for (int i = 0; i < KEY_CONFIG_BINDING_ROWS; ++i) key_bindings[KEY_CONFIG_ROW_SLOTS[i]] = DEFAULT_KEYS[i];
     }
-    if (row == KEY_ROW_RETURN && any) go_to_page(MENU_CONFIG);
-    else last_config_key = static_cast<int16_t>(input.key);
+    if (row == KEY_ROW_RETURN && any)
+        go_to_page(MENU_CONFIG);
+    else
+        last_config_key = static_cast<int16_t>(input.key);
     return KEY_CONFIG_ROWS;
 }
 
 int run_sound_page(const MenuInput&) {
     const int row = cursor_of(MENU_SOUND);
-    if (row == SOUND_ROW_SE) step_volume(se_volume, left_right_step(), apply_se_volume);
-    else if (row == SOUND_ROW_MUSIC) step_volume(music_volume, left_right_step(), apply_music_volume);
-    else if (row == SOUND_ROW_RETURN && confirm_pressed()) go_to_page(MENU_CONFIG);
+    if (row == SOUND_ROW_SE)
+        step_volume(se_volume, left_right_step(), apply_se_volume);
+    else if (row == SOUND_ROW_MUSIC)
+        step_volume(music_volume, left_right_step(), apply_music_volume);
+    else if (row == SOUND_ROW_RETURN && confirm_pressed())
+        go_to_page(MENU_CONFIG);
     return SOUND_ROWS;
 }
 

@@ -3,14 +3,17 @@
 
 #include <cstdint>
 
-#include "services/replay_list.h"
 #include "records/run_state.h"
+#include "services/replay_list.h"
 
 // Rows of the pages.
 enum { MAIN_ROW_START = 0, MAIN_ROW_REPLAY = 1, MAIN_ROW_PRACTICE = 2, MAIN_ROW_CONFIG = 3, MAIN_ROW_QUIT = 4 };
 enum { PRACTICE_ROW_STAGE = 0, PRACTICE_ROW_POWER = 1 };
 enum {
-    CONFIG_ROW_PAD = 0, CONFIG_ROW_KEY = 1, CONFIG_ROW_CONTROL_CHECK = 2, CONFIG_ROW_SOUND = 3,
+    CONFIG_ROW_PAD = 0,
+    CONFIG_ROW_KEY = 1,
+    CONFIG_ROW_CONTROL_CHECK = 2,
+    CONFIG_ROW_SOUND = 3,
     CONFIG_ROW_RETURN = 4,
 };
 enum { WEAPON_ROW_MAIN = 0, WEAPON_ROW_SPECIAL = 1 };

@@ -7,11 +7,11 @@
 
 #include "platform/platform.h"
 #include "platform/win32.h"
+#include "records/game_state.h"
+#include "records/run_state.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
-#include "records/game_state.h"
-#include "records/run_state.h"
 
 int map_enemy_images[MAP_ENEMY_IMAGE_ROWS][ACTOR_IMAGE_FRAMES];
 int spawned_unit_images[SPAWNED_UNIT_IMAGE_ROWS][ACTOR_IMAGE_FRAMES];
@@ -71,7 +71,7 @@ const TableShape TABLE_SHAPES[ASSET_TABLE_COUNT] = {
     {&effect_images[0][0], EFFECT_IMAGE_ROWS, EFFECT_IMAGE_FRAMES},
     {&enemy_bullet_images[0][0], ENEMY_BULLET_IMAGE_ROWS, ENEMY_BULLET_IMAGE_FRAMES},
     {laser_images, 1, LASER_IMAGE_COUNT},
-    {&player_shot_images[0][0][0], SHOT_IMAGE_KINDS * SHOT_IMAGE_LEVELS, SHOT_IMAGE_FRAMES},
+    {&player_shot_images[0][0][0], SHOT_IMAGE_KINDS* SHOT_IMAGE_LEVELS, SHOT_IMAGE_FRAMES},
     {font_glyphs, 1, FONT_GLYPH_COUNT},
     {item_container_images, 1, ITEM_CONTAINER_IMAGE_COUNT},
     {&item_images[0][0], ITEM_IMAGE_TYPES, ITEM_IMAGE_FRAMES},
@@ -130,9 +130,7 @@ void run_one_load(const AssetList& list, const AssetLoad& load) {
         asset_load_path(list, load, path, sizeof path);
         *slot = gfx_load_image(path, 0);
         break;
-    case LOAD_SHEET:
-        run_sheet(list, load);
-        break;
+    case LOAD_SHEET: run_sheet(list, load); break;
     case LOAD_CUTOUT: {
         const int* source = asset_slot(load.source_table, load.source_row, load.source_frame);
         *slot = source ? gfx_derive_image(load.x, load.y, load.w, load.h, *source) : -1;
@@ -143,11 +141,8 @@ void run_one_load(const AssetList& list, const AssetLoad& load) {
         *slot = source ? *source : 0;
         break;
     }
-    case LOAD_BLANK:
-        replace_slot(slot, 0);
-        break;
-    default:
-        break;
+    case LOAD_BLANK: replace_slot(slot, 0); break;
+    default: break;
     }
 }
 
@@ -350,8 +345,17 @@ const AssetList COMMON_LISTS[] = {
 };
 constexpr int COMMON_LIST_COUNT = sizeof COMMON_LISTS / sizeof COMMON_LISTS[0];
 
-enum { LOADOUT_COMMON, LOADOUT_RIFLE, LOADOUT_RIOT_GUN, LOADOUT_GRENADE_GUN, LOADOUT_ARM_LIST,
-       LOADOUT_MISSILE_POD, LOADOUT_BEAM_CANNON, LOADOUT_CLUSTER_BOMB, LOADOUT_LIST_COUNT };
+enum {
+    LOADOUT_COMMON,
+    LOADOUT_RIFLE,
+    LOADOUT_RIOT_GUN,
+    LOADOUT_GRENADE_GUN,
+    LOADOUT_ARM_LIST,
+    LOADOUT_MISSILE_POD,
+    LOADOUT_BEAM_CANNON,
+    LOADOUT_CLUSTER_BOMB,
+    LOADOUT_LIST_COUNT
+};
 
 const AssetList LOADOUT_LISTS[LOADOUT_LIST_COUNT] = {
     make_list("", LOADOUT_COMMON_LOADS),      make_list("", LOADOUT_RIFLE_LOADS),
@@ -367,30 +371,18 @@ constexpr int SOUND_LOAD_MODE_MEMORY = 2;
 
 void load_main_weapon_assets() {
     switch (player.main_weapon) {
-    case WEAPON_RIFLE:
-        run_asset_loads(LOADOUT_LISTS[LOADOUT_RIFLE]);
-        break;
-    case WEAPON_RIOT_GUN:
-        run_asset_loads(LOADOUT_LISTS[LOADOUT_RIOT_GUN]);
-        break;
-    default:
-        run_asset_loads(LOADOUT_LISTS[LOADOUT_GRENADE_GUN]);
-        break;
+    case WEAPON_RIFLE: run_asset_loads(LOADOUT_LISTS[LOADOUT_RIFLE]); break;
+    case WEAPON_RIOT_GUN: run_asset_loads(LOADOUT_LISTS[LOADOUT_RIOT_GUN]); break;
+    default: run_asset_loads(LOADOUT_LISTS[LOADOUT_GRENADE_GUN]); break;
     }
     load_main_weapon_sound(player.main_weapon);
 }
 
 void load_special_weapon_assets() {
     switch (player.special_weapon) {
-    case SPECIAL_MISSILE_POD:
-        run_asset_loads(LOADOUT_LISTS[LOADOUT_MISSILE_POD]);
-        break;
-    case SPECIAL_BEAM_CANNON:
-        run_asset_loads(LOADOUT_LISTS[LOADOUT_BEAM_CANNON]);
-        break;
-    default:
-        run_asset_loads(LOADOUT_LISTS[LOADOUT_CLUSTER_BOMB]);
-        break;
+    case SPECIAL_MISSILE_POD: run_asset_loads(LOADOUT_LISTS[LOADOUT_MISSILE_POD]); break;
+    case SPECIAL_BEAM_CANNON: run_asset_loads(LOADOUT_LISTS[LOADOUT_BEAM_CANNON]); break;
+    default: run_asset_loads(LOADOUT_LISTS[LOADOUT_CLUSTER_BOMB]); break;
     }
     load_special_weapon_sounds(player.special_weapon);
 }
@@ -399,13 +391,9 @@ void load_special_weapon_assets() {
 
 // ---- tables and lists -----------------------------------------------------------
 
-int asset_table_rows(int table) {
-    return (table >= 0 && table < ASSET_TABLE_COUNT) ? TABLE_SHAPES[table].rows : 0;
-}
+int asset_table_rows(int table) { return (table >= 0 && table < ASSET_TABLE_COUNT) ? TABLE_SHAPES[table].rows : 0; }
 
-int asset_table_frames(int table) {
-    return (table >= 0 && table < ASSET_TABLE_COUNT) ? TABLE_SHAPES[table].frames : 0;
-}
+int asset_table_frames(int table) { return (table >= 0 && table < ASSET_TABLE_COUNT) ? TABLE_SHAPES[table].frames : 0; }
 
 int* asset_slot(int table, int row, int frame) {
     if (table < 0 || table >= ASSET_TABLE_COUNT) return nullptr;
@@ -462,8 +450,10 @@ bool game_data_folder_present() {
     const bool present = find != INVALID_HANDLE_VALUE && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     if (find != INVALID_HANDLE_VALUE) FindClose(find);
     if (!present) {
-        std::fprintf(stderr, "There is no %s/ folder here: start the game inside its game folder "
-                     "(./play.sh makes one)\n", DATA_FOLDER);
+        std::fprintf(stderr,
+                     "There is no %s/ folder here: start the game inside its game folder "
+                     "(./play.sh makes one)\n",
+                     DATA_FOLDER);
     }
     return present;
 }
@@ -477,16 +467,16 @@ void load_common_assets() {
 
 void unload_common_assets() {
     static const int TABLES[] = {
-        ASSET_PLAYER_FLAME, ASSET_PLAYER_BOOSTER, ASSET_PLAYER_TORSO, ASSET_PLAYER_WAIST,
-        ASSET_PLAYER_POD, ASSET_PLAYER_DASH, ASSET_PLAYER_GUN, ASSET_PLAYER_LEG, ASSET_PLAYER_ARM,
-        ASSET_PLAYER_SHIELD_GLOW, ASSET_MAP_ENEMY, ASSET_SPAWNED_UNIT, ASSET_LAUNCHED_UNIT,
-        ASSET_SCENERY, ASSET_PART, ASSET_ITEM_SHEET, ASSET_ITEM_CONTAINER,
+        ASSET_PLAYER_FLAME, ASSET_PLAYER_BOOSTER, ASSET_PLAYER_TORSO,  ASSET_PLAYER_WAIST, ASSET_PLAYER_POD,
+        ASSET_PLAYER_DASH,  ASSET_PLAYER_GUN,     ASSET_PLAYER_LEG,    ASSET_PLAYER_ARM,   ASSET_PLAYER_SHIELD_GLOW,
+        ASSET_MAP_ENEMY,    ASSET_SPAWNED_UNIT,   ASSET_LAUNCHED_UNIT, ASSET_SCENERY,      ASSET_PART,
+        ASSET_ITEM_SHEET,   ASSET_ITEM_CONTAINER,
     };
     for (int table : TABLES) delete_asset_table(table);
     delete_asset_slots(ASSET_ITEM, 0, ITEM_IMAGE_TYPES - 1, 0, 3);
     static const int LATER_TABLES[] = {
-        ASSET_INFO_BANNER, ASSET_BOARD, ASSET_GAUGE, ASSET_GAUGE_BAR, ASSET_FONT,
-        ASSET_EFFECT, ASSET_PLAYER_SHOT, ASSET_LASER_BEAM,
+        ASSET_INFO_BANNER, ASSET_BOARD,  ASSET_GAUGE,       ASSET_GAUGE_BAR,
+        ASSET_FONT,        ASSET_EFFECT, ASSET_PLAYER_SHOT, ASSET_LASER_BEAM,
     };
     for (int table : LATER_TABLES) delete_asset_table(table);
 }

@@ -97,15 +97,45 @@ extern int briefing_background_image;
 // Every table above by number; a table is rows x frames of slots (the 1-D
 // tables have one row; player_shot_images row r is kind r / 5, level r % 5).
 enum AssetTable : uint8_t {
-    ASSET_MAP_ENEMY, ASSET_SPAWNED_UNIT, ASSET_LAUNCHED_UNIT, ASSET_SCENERY, ASSET_PART,
-    ASSET_EFFECT, ASSET_ENEMY_BULLET, ASSET_LASER, ASSET_PLAYER_SHOT, ASSET_FONT,
-    ASSET_ITEM_CONTAINER, ASSET_ITEM, ASSET_INFO_BANNER, ASSET_BOARD, ASSET_GAUGE,
-    ASSET_GAUGE_BAR, ASSET_ITEM_SHEET, ASSET_LASER_BEAM, ASSET_PLAYER_FLAME,
-    ASSET_PLAYER_BOOSTER, ASSET_PLAYER_TORSO, ASSET_PLAYER_WAIST, ASSET_PLAYER_LEG,
-    ASSET_PLAYER_DASH, ASSET_PLAYER_SHIELD_GLOW, ASSET_PLAYER_ARM, ASSET_PLAYER_GUN,
-    ASSET_PLAYER_POD, ASSET_MAP_BACK, ASSET_MAP_FRONT, ASSET_FAR_BACKGROUND,
-    ASSET_MIDDLE_BACKGROUND, ASSET_TITLE, ASSET_PANEL, ASSET_SCENE, ASSET_INTRO_EXPLOSION,
-    ASSET_INTRO, ASSET_WEAPON_SELECT, ASSET_BRIEFING_BACKGROUND,
+    ASSET_MAP_ENEMY,
+    ASSET_SPAWNED_UNIT,
+    ASSET_LAUNCHED_UNIT,
+    ASSET_SCENERY,
+    ASSET_PART,
+    ASSET_EFFECT,
+    ASSET_ENEMY_BULLET,
+    ASSET_LASER,
+    ASSET_PLAYER_SHOT,
+    ASSET_FONT,
+    ASSET_ITEM_CONTAINER,
+    ASSET_ITEM,
+    ASSET_INFO_BANNER,
+    ASSET_BOARD,
+    ASSET_GAUGE,
+    ASSET_GAUGE_BAR,
+    ASSET_ITEM_SHEET,
+    ASSET_LASER_BEAM,
+    ASSET_PLAYER_FLAME,
+    ASSET_PLAYER_BOOSTER,
+    ASSET_PLAYER_TORSO,
+    ASSET_PLAYER_WAIST,
+    ASSET_PLAYER_LEG,
+    ASSET_PLAYER_DASH,
+    ASSET_PLAYER_SHIELD_GLOW,
+    ASSET_PLAYER_ARM,
+    ASSET_PLAYER_GUN,
+    ASSET_PLAYER_POD,
+    ASSET_MAP_BACK,
+    ASSET_MAP_FRONT,
+    ASSET_FAR_BACKGROUND,
+    ASSET_MIDDLE_BACKGROUND,
+    ASSET_TITLE,
+    ASSET_PANEL,
+    ASSET_SCENE,
+    ASSET_INTRO_EXPLOSION,
+    ASSET_INTRO,
+    ASSET_WEAPON_SELECT,
+    ASSET_BRIEFING_BACKGROUND,
     ASSET_TABLE_COUNT
 };
 
@@ -120,9 +150,9 @@ enum AssetLoadKind : uint8_t {
 struct AssetLoad {
     uint8_t kind;
     uint8_t table, row, frame;
-    const char* file;          // without a '/', it lies in the list's folder
-    int16_t count, per_row;    // sheets
-    int16_t x, y, w, h;        // sheet cell size (w, h); cut-out rectangle
+    const char* file;                                // without a '/', it lies in the list's folder
+    int16_t count, per_row;                          // sheets
+    int16_t x, y, w, h;                              // sheet cell size (w, h); cut-out rectangle
     uint8_t source_table, source_row, source_frame;  // cut-outs and shared handles
 };
 
@@ -137,19 +167,31 @@ namespace asset_lists {
 constexpr AssetLoad picture(AssetTable t, int row, int frame, const char* file) {
     return AssetLoad{LOAD_PICTURE, t, uint8_t(row), uint8_t(frame), file, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 }
-constexpr AssetLoad sheet(AssetTable t, int row, int frame, const char* file, int count, int per_row,
-                          int w, int h) {
-    return AssetLoad{LOAD_SHEET, t, uint8_t(row), uint8_t(frame), file, int16_t(count), int16_t(per_row),
-                     0, 0, int16_t(w), int16_t(h), 0, 0, 0};
+constexpr AssetLoad sheet(AssetTable t, int row, int frame, const char* file, int count, int per_row, int w, int h) {
+    return AssetLoad{LOAD_SHEET,
+                     t,
+                     uint8_t(row),
+                     uint8_t(frame),
+                     file,
+                     int16_t(count),
+                     int16_t(per_row),
+                     0,
+                     0,
+                     int16_t(w),
+                     int16_t(h),
+                     0,
+                     0,
+                     0};
 }
-constexpr AssetLoad cutout(AssetTable t, int row, int frame, AssetTable from, int from_row, int from_frame,
-                           int x, int y, int w, int h) {
-    return AssetLoad{LOAD_CUTOUT, t, uint8_t(row), uint8_t(frame), nullptr, 0, 0, int16_t(x), int16_t(y),
-                     int16_t(w), int16_t(h), from, uint8_t(from_row), uint8_t(from_frame)};
+constexpr AssetLoad cutout(AssetTable t, int row, int frame, AssetTable from, int from_row, int from_frame, int x,
+                           int y, int w, int h) {
+    return AssetLoad{LOAD_CUTOUT, t,    uint8_t(row),      uint8_t(frame),     nullptr,
+                     0,           0,    int16_t(x),        int16_t(y),         int16_t(w),
+                     int16_t(h),  from, uint8_t(from_row), uint8_t(from_frame)};
 }
 constexpr AssetLoad same(AssetTable t, int row, int frame, AssetTable from, int from_row, int from_frame) {
-    return AssetLoad{LOAD_SAME, t, uint8_t(row), uint8_t(frame), nullptr, 0, 0, 0, 0, 0, 0,
-                     from, uint8_t(from_row), uint8_t(from_frame)};
+    return AssetLoad{LOAD_SAME, t,    uint8_t(row),      uint8_t(frame),     nullptr, 0, 0, 0, 0, 0,
+                     0,         from, uint8_t(from_row), uint8_t(from_frame)};
 }
 constexpr AssetLoad blank(AssetTable t, int row, int frame) {
     return AssetLoad{LOAD_BLANK, t, uint8_t(row), uint8_t(frame), nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/screen_size.h"
 #include "platform/platform.h"
-#include "services/asset_catalogue.h"
-#include "services/input_replay.h"
-#include "services/settings_files.h"
+#include "platform/screen_size.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
+#include "services/asset_catalogue.h"
+#include "services/input_replay.h"
+#include "services/settings_files.h"
 
 namespace {
 
@@ -19,11 +19,11 @@ namespace {
 
 constexpr int FIRST_DRAWN_CODE = 17;
 constexpr int LAST_DRAWN_CODE = 96;
-constexpr int BRACKET_GLYPH = 91;          // '[' to '`' share this glyph
+constexpr int BRACKET_GLYPH = 91;  // '[' to '`' share this glyph
 constexpr int LOWER_A = 97, LOWER_Z = 122;
 constexpr int CASE_OFFSET = 32;
 constexpr int DIGIT_GLYPH_ZERO = 48;
-constexpr int FULL_SIZE_ADVANCE = 14;      // narrower pens draw the glyphs at 80 %
+constexpr int FULL_SIZE_ADVANCE = 14;  // narrower pens draw the glyphs at 80 %
 constexpr double SMALL_GLYPH_SCALE = 0.8;
 
 // ---- board layout --------------------------------------------------------------
@@ -148,26 +148,56 @@ struct KeyName {
 };
 
 const KeyName KEY_NAMES[] = {
-    {1, "ESCAPE"},     {2, "1"},          {3, "2"},          {4, "3"},          {5, "4"},
-    {6, "5"},          {7, "6"},          {8, "7"},          {9, "8"},          {10, "9"},
-    {11, "0"},         {12, "MINUS"},     {14, "BACK"},      {15, "TAB"},       {16, "Q"},
-    {17, "W"},         {18, "E"},         {19, "R"},         {20, "T"},         {21, "Y"},
-    {22, "U"},         {23, "I"},         {24, "O"},         {25, "P"},         {26, "LBRACKET"},
-    {27, "RBRACKET"},  {28, "RETURN"},    {29, "LCONTROL"},  {30, "A"},         {31, "S"},
-    {32, "D"},         {33, "F"},         {34, "G"},         {35, "H"},         {36, "J"},
-    {37, "K"},         {38, "L"},         {39, "SEMICOLON"}, {42, "LSHIFT"},    {43, "BACKSLASH"},
-    {44, "Z"},         {45, "X"},         {46, "C"},         {47, "V"},         {48, "B"},
-    {49, "N"},         {50, "M"},         {51, "COMMA"},     {52, "PERIOD"},    {53, "SLASH"},
-    {54, "RSHIFT"},    {55, "MULTIPLY"},  {56, "LALT"},      {57, "SPACE"},     {58, "CAPSLOCK"},
-    {59, "F1"},        {60, "F2"},        {61, "F3"},        {62, "F4"},        {63, "F5"},
-    {64, "F6"},        {65, "F7"},        {66, "F8"},        {67, "F9"},        {68, "F10"},
-    {70, "SCROLL"},    {71, "NUMPAD7"},   {72, "NUMPAD8"},   {73, "NUMPAD9"},   {74, "SUBTRACT"},
-    {75, "NUMPAD4"},   {76, "NUMPAD5"},   {77, "NUMPAD6"},   {78, "ADD"},       {79, "NUMPAD1"},
-    {80, "NUMPAD2"},   {81, "NUMPAD3"},   {82, "NUMPAD0"},   {83, "DECIMAL"},   {87, "F11"},
-    {88, "F12"},       {125, "YEN"},      {144, "PREVTRACK"}, {145, "AT"},      {146, "COLON"},
-    {156, "NUMPADENTER"}, {157, "RCONTROL"}, {181, "DIVIDE"}, {183, "SYSRQ"},   {184, "RALT"},
-    {197, "PAUSE"},    {199, "HOME"},     {200, "UP"},       {201, "PGUP"},     {203, "LEFT"},
-    {205, "RIGHT"},    {207, "END"},      {208, "DOWN"},     {209, "PGDN"},     {210, "INSERT"},
+    {1, "ESCAPE"},      {2, "1"},
+    {3, "2"},           {4, "3"},
+    {5, "4"},           {6, "5"},
+    {7, "6"},           {8, "7"},
+    {9, "8"},           {10, "9"},
+    {11, "0"},          {12, "MINUS"},
+    {14, "BACK"},       {15, "TAB"},
+    {16, "Q"},          {17, "W"},
+    {18, "E"},          {19, "R"},
+    {20, "T"},          {21, "Y"},
+    {22, "U"},          {23, "I"},
+    {24, "O"},          {25, "P"},
+    {26, "LBRACKET"},   {27, "RBRACKET"},
+    {28, "RETURN"},     {29, "LCONTROL"},
+    {30, "A"},          {31, "S"},
+    {32, "D"},          {33, "F"},
+    {34, "G"},          {35, "H"},
+    {36, "J"},          {37, "K"},
+    {38, "L"},          {39, "SEMICOLON"},
+    {42, "LSHIFT"},     {43, "BACKSLASH"},
+    {44, "Z"},          {45, "X"},
+    {46, "C"},          {47, "V"},
+    {48, "B"},          {49, "N"},
+    {50, "M"},          {51, "COMMA"},
+    {52, "PERIOD"},     {53, "SLASH"},
+    {54, "RSHIFT"},     {55, "MULTIPLY"},
+    {56, "LALT"},       {57, "SPACE"},
+    {58, "CAPSLOCK"},   {59, "F1"},
+    {60, "F2"},         {61, "F3"},
+    {62, "F4"},         {63, "F5"},
+    {64, "F6"},         {65, "F7"},
+    {66, "F8"},         {67, "F9"},
+    {68, "F10"},        {70, "SCROLL"},
+    {71, "NUMPAD7"},    {72, "NUMPAD8"},
+    {73, "NUMPAD9"},    {74, "SUBTRACT"},
+    {75, "NUMPAD4"},    {76, "NUMPAD5"},
+    {77, "NUMPAD6"},    {78, "ADD"},
+    {79, "NUMPAD1"},    {80, "NUMPAD2"},
+    {81, "NUMPAD3"},    {82, "NUMPAD0"},
+    {83, "DECIMAL"},    {87, "F11"},
+    {88, "F12"},        {125, "YEN"},
+    {144, "PREVTRACK"}, {145, "AT"},
+    {146, "COLON"},     {156, "NUMPADENTER"},
+    {157, "RCONTROL"},  {181, "DIVIDE"},
+    {183, "SYSRQ"},     {184, "RALT"},
+    {197, "PAUSE"},     {199, "HOME"},
+    {200, "UP"},        {201, "PGUP"},
+    {203, "LEFT"},      {205, "RIGHT"},
+    {207, "END"},       {208, "DOWN"},
+    {209, "PGDN"},      {210, "INSERT"},
     {211, "DELETE"},
 };
 
@@ -213,7 +243,8 @@ void draw_hud() {
     draw_enemy_gauge();
     gfx_draw_image(0, BOARD_Y, board_images[BOARD_PLATE], 0);
     if (stage_number != LAST_STAGE) draw_mech_gauges();
-    gfx_draw_image(0, BOARD_Y, board_images[(scene_frame / BLINK_FRAMES) % 2 == 0 ? BOARD_FRAME_LIT : BOARD_FRAME_DIM], 1);
+    gfx_draw_image(0, BOARD_Y, board_images[(scene_frame / BLINK_FRAMES) % 2 == 0 ? BOARD_FRAME_LIT : BOARD_FRAME_DIM],
+                   1);
     gfx_draw_image(0, BOARD_Y, board_images[BOARD_FRAME], 1);
     draw_warning();
     draw_return_hint();

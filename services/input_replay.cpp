@@ -34,9 +34,8 @@ struct RecordedAction {
     uint8_t bit;
 };
 constexpr RecordedAction RECORDED_ACTIONS[8] = {
-    {BIND_LEFT, INPUT_LEFT},   {BIND_UP, INPUT_UP},         {BIND_RIGHT, INPUT_RIGHT},
-    {BIND_DOWN, INPUT_DOWN},   {BIND_FIRE, INPUT_FIRE},     {BIND_JUMP, INPUT_JUMP},
-    {BIND_SHIELD, INPUT_SHIELD}, {BIND_SPECIAL, INPUT_SPECIAL},
+    {BIND_LEFT, INPUT_LEFT}, {BIND_UP, INPUT_UP},     {BIND_RIGHT, INPUT_RIGHT},   {BIND_DOWN, INPUT_DOWN},
+    {BIND_FIRE, INPUT_FIRE}, {BIND_JUMP, INPUT_JUMP}, {BIND_SHIELD, INPUT_SHIELD}, {BIND_SPECIAL, INPUT_SPECIAL},
 };
 constexpr int DIRECTION_COUNT = 4;
 // Arrow keys by direction slot: left, up, right, down.
@@ -98,8 +97,8 @@ void merge_bound_keys() {
         int32_t* counter = pad_counter(action.slot);
         if (!counter) continue;
         const int key = key_bindings[action.slot];
-        const int count = i < DIRECTION_COUNT ? get_direction_key_hold_count(key, ARROW_KEYS[i])
-                                              : get_key_hold_count(key);
+        const int count =
+            i < DIRECTION_COUNT ? get_direction_key_hold_count(key, ARROW_KEYS[i]) : get_key_hold_count(key);
         merge_hold_count(*counter, count);
     }
 }
@@ -253,8 +252,8 @@ bool write_replay_file(const char* path) {
     } else if (!(file = std::fopen(temporary, "wb"))) {
         failure = std::strerror(errno);
     } else {
-        const bool written = std::fwrite(replay_inputs, 1, REPLAY_SIZE, file) == size_t(REPLAY_SIZE) &&
-                             std::fflush(file) == 0;
+        const bool written =
+            std::fwrite(replay_inputs, 1, REPLAY_SIZE, file) == size_t(REPLAY_SIZE) && std::fflush(file) == 0;
         if (!written) failure = std::strerror(errno);
         if (std::fclose(file) != 0 && !failure) failure = std::strerror(errno);
         if (!failure && std::rename(temporary, path) != 0) failure = std::strerror(errno);

@@ -8,14 +8,29 @@ constexpr int REPLAY_SIZE = 512000;
 constexpr int REPLAY_HEADER_BYTES = 2;
 
 enum {
-    INPUT_LEFT = 0x01, INPUT_UP = 0x02, INPUT_RIGHT = 0x04, INPUT_DOWN = 0x08,
-    INPUT_FIRE = 0x10, INPUT_JUMP = 0x20, INPUT_SHIELD = 0x40, INPUT_SPECIAL = 0x80,
+    INPUT_LEFT = 0x01,
+    INPUT_UP = 0x02,
+    INPUT_RIGHT = 0x04,
+    INPUT_DOWN = 0x08,
+    INPUT_FIRE = 0x10,
+    INPUT_JUMP = 0x20,
+    INPUT_SHIELD = 0x40,
+    INPUT_SPECIAL = 0x80,
 };
 
 // Binding slots (slot 7 holds no action).
 enum {
-    BIND_LEFT = 0, BIND_UP = 1, BIND_RIGHT = 2, BIND_DOWN = 3, BIND_FIRE = 4, BIND_JUMP = 5,
-    BIND_SHIELD = 6, BIND_SPECIAL = 8, BIND_SCREENSHOT = 9, BIND_BACK_TO_TITLE = 10, BIND_PAUSE = 11,
+    BIND_LEFT = 0,
+    BIND_UP = 1,
+    BIND_RIGHT = 2,
+    BIND_DOWN = 3,
+    BIND_FIRE = 4,
+    BIND_JUMP = 5,
+    BIND_SHIELD = 6,
+    BIND_SPECIAL = 8,
+    BIND_SCREENSHOT = 9,
+    BIND_BACK_TO_TITLE = 10,
+    BIND_PAUSE = 11,
 };
 
 constexpr int KEY_ESCAPE = 1;

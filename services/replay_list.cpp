@@ -30,8 +30,10 @@ ReplayList::~ReplayList() { clear_replay_list(); }
 ReplayNode* ReplayList::append_replay_node(ReplayNode* node) {
     node->prev = tail;
     node->next = nullptr;
-    if (tail) tail->next = node;
-    else head = node;
+    if (tail)
+        tail->next = node;
+    else
+        head = node;
     tail = node;
     return node;
 }

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "records/game_state.h"
 #include "services/asset_catalogue.h"
 #include "services/stage_sprites.h"
-#include "records/game_state.h"
 
 int title_assets_loaded;
 int opening_assets_loaded;
@@ -32,7 +32,7 @@ constexpr int FIRST_BRIEFING = 1;
 constexpr int LAST_BRIEFING = 7;
 constexpr int LAST_TYPEWRITER_BRIEFING = 6;
 constexpr int TYPEWRITER_CHARACTERS_PER_LINE = 64;
-constexpr int SHARED_SCENERY_ROWS = 5;   // title and board pictures live in scenery rows 0-4
+constexpr int SHARED_SCENERY_ROWS = 5;  // title and board pictures live in scenery rows 0-4
 constexpr int SHARED_SCENERY_FRAMES = 3;
 
 const AssetLoad TITLE_LOADS[] = {
@@ -88,8 +88,7 @@ constexpr AssetList make_list(const AssetLoad (&loads)[N]) {
     return AssetList{"", loads, N};
 }
 
-enum { TITLE_LIST, TITLE_MENU_LIST, OPENING_LIST, BRIEFING_LIST, ENDING_LIST, CLEAR_BOARD_LIST,
-       SCENE_LIST_COUNT };
+enum { TITLE_LIST, TITLE_MENU_LIST, OPENING_LIST, BRIEFING_LIST, ENDING_LIST, CLEAR_BOARD_LIST, SCENE_LIST_COUNT };
 
 const AssetList SCENE_LISTS[SCENE_LIST_COUNT] = {
     make_list(TITLE_LOADS),    make_list(TITLE_MENU_LOADS), make_list(OPENING_LOADS),

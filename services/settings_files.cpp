@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/screen_size.h"
 #include "platform/platform.h"
-#include "services/input_replay.h"
-#include "services/sound.h"
+#include "platform/screen_size.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
+#include "services/input_replay.h"
+#include "services/sound.h"
 
 int32_t high_scores[4];
 int16_t stage_progress[4];
@@ -37,8 +37,8 @@ struct BindingFile {
 constexpr int PAD_FILE_COUNT = 5;
 constexpr int KEY_FILE_COUNT = 11;
 const BindingFile PAD_FILES[PAD_FILE_COUNT] = {
-    {"Option/conf0.dat", &pad_bindings[BIND_FIRE], 4},    {"Option/conf1.dat", &pad_bindings[BIND_JUMP], 5},
-    {"Option/conf2.dat", &pad_bindings[BIND_SHIELD], 6},  {"Option/conf3.dat", &pad_bindings[BIND_SPECIAL], 7},
+    {"Option/conf0.dat", &pad_bindings[BIND_FIRE], 4},       {"Option/conf1.dat", &pad_bindings[BIND_JUMP], 5},
+    {"Option/conf2.dat", &pad_bindings[BIND_SHIELD], 6},     {"Option/conf3.dat", &pad_bindings[BIND_SPECIAL], 7},
     {"Option/conf4.dat", &pad_bindings[BIND_SCREENSHOT], 8},
 };
 const BindingFile KEY_FILES[KEY_FILE_COUNT] = {
@@ -57,13 +57,12 @@ const BindingFile KEY_FILES[KEY_FILE_COUNT] = {
 
 const char* const VOLUME_SE_FILE = "Option/volumese.dat";
 const char* const VOLUME_MUSIC_FILE = "Option/volumemusic.dat";
-const char* const SCORE_FILES[DIFFICULTY_COUNT] = {
-    "Option/score_easy.dat", "Option/score_normal.dat", "Option/score_hard.dat", "Option/score_insane.dat"};
-const char* const PROGRESS_FILES[DIFFICULTY_COUNT] = {
-    "Option/start0.dat", "Option/start1.dat", "Option/start2.dat", "Option/start3.dat"};
+const char* const SCORE_FILES[DIFFICULTY_COUNT] = {"Option/score_easy.dat", "Option/score_normal.dat",
+                                                   "Option/score_hard.dat", "Option/score_insane.dat"};
+const char* const PROGRESS_FILES[DIFFICULTY_COUNT] = {"Option/start0.dat", "Option/start1.dat", "Option/start2.dat",
+                                                      "Option/start3.dat"};
 const char* const SCREENSHOT_NUMBER_FILE = "Option/savess.dat";
-const char* const FOLDERS[] = {"Option", "ScreenShots", "replay/easy", "replay/normal", "replay/hard",
-                               "replay/insane"};
+const char* const FOLDERS[] = {"Option", "ScreenShots", "replay/easy", "replay/normal", "replay/hard", "replay/insane"};
 
 bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }

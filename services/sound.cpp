@@ -2,6 +2,8 @@
 // scene, each with a short cool-down so that many requesters in the same few
 // frames play it once; a few explicit loops. Music: a set of up to three slots
 // of which the world asks for one every frame.
+// Its tables are laid out by hand (or by their generator), not by the formatter.
+// clang-format off
 #include "services/sound.h"
 
 #include "platform/platform.h"

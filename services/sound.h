@@ -6,14 +6,14 @@
 // Sound effect ids. 0 to 2 come with the loadout; 21, 33 and 47 to 50 are
 // each stage's own (their sound differs by stage); the rest load at start-up.
 enum SoundId {
-    SOUND_MAIN_SHOT = 0,         // the main weapon's shot
-    SOUND_SPECIAL_SHOT = 1,      // the special weapon
-    SOUND_CLUSTER_BURST = 2,     // the cluster bomb's burst
+    SOUND_MAIN_SHOT = 0,      // the main weapon's shot
+    SOUND_SPECIAL_SHOT = 1,   // the special weapon
+    SOUND_CLUSTER_BURST = 2,  // the cluster bomb's burst
     SOUND_ENEMY_SHOT_1 = 3,
-    SOUND_ENEMY_SHOT_8 = 4,      // a laser beam starts
-    SOUND_VERNIER = 5,           // the booster
+    SOUND_ENEMY_SHOT_8 = 4,  // a laser beam starts
+    SOUND_VERNIER = 5,       // the booster
     SOUND_ITEM_POWER = 6,
-    SOUND_WRECK_EXPLOSION = 7,   // a wreck, or the mech, blows up
+    SOUND_WRECK_EXPLOSION = 7,  // a wreck, or the mech, blows up
     SOUND_HIT = 8,
     SOUND_SHIELD_ON = 9,
     SOUND_DAMAGE = 10,
@@ -24,18 +24,18 @@ enum SoundId {
     SOUND_BOMBARDMENT = 15,
     SOUND_ENEMY_SHOT_2 = 16,
     SOUND_ENEMY_SHOT_3 = 17,
-    SOUND_ENEMY_SHOT_4 = 18,     // a missile launches
+    SOUND_ENEMY_SHOT_4 = 18,  // a missile launches
     SOUND_ENEMY_SHOT_5 = 19,
     SOUND_DASH_STOP = 20,
     SOUND_STAGE_21 = 21,
     SOUND_QUAKE = 22,
     SOUND_ITEM_T = 23,
     SOUND_ITEM_L = 24,
-    SOUND_CURSOR = 25,           // the menu cursor moves
+    SOUND_CURSOR = 25,  // the menu cursor moves
     SOUND_CONFIRM = 26,
     SOUND_CANCEL = 27,
     SOUND_ENEMY_SHOT_6 = 28,
-    SOUND_DASH = 29,             // looped while dashing
+    SOUND_DASH = 29,  // looped while dashing
     SOUND_MECH_DOWN = 30,
     SOUND_JUMP = 31,
     SOUND_LANDING = 32,
@@ -46,7 +46,7 @@ enum SoundId {
     SOUND_HATCH = 37,
     SOUND_SHIELD_HIT = 38,
     SOUND_PILE = 39,
-    SOUND_OPENING_DASH = 40,     // looped in the opening and the title intro
+    SOUND_OPENING_DASH = 40,  // looped in the opening and the title intro
     SOUND_OPENING_SHOT = 41,
     SOUND_MECH_STEP = 42,
     SOUND_MECH_STEP_2 = 43,

@@ -1,5 +1,7 @@
 // The two enemy sheet sets, the sprites of each stage and the chip sheets and
 // background pictures of each stage area.
+// Its tables are laid out by hand (or by their generator), not by the formatter.
+// clang-format off
 #include "services/stage_sprites.h"
 
 #include <cstdio>

@@ -11,13 +11,13 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "scenes/game_loop.h"
-#include "world/enemy_bullets.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
+#include "scenes/game_loop.h"
+#include "world/enemy_bullets.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ ActorPart& place_gun() {
 int16_t fire_from_gun(int kind, double along, int16_t param) {
     const int16_t slot = spawn_enemy_bullet(kind, 0, 2.0, 0.0, 0.0, 0);
     if (slot >= 0) {
-        attach_enemy_bullet(slot, GUN_SLOT, 0, along, 0.0, map_enemy_pool, map_enemy_pool[GUN_SLOT].front_parts,
-                            param);
+        attach_enemy_bullet(slot, GUN_SLOT, 0, along, 0.0, map_enemy_pool, map_enemy_pool[GUN_SLOT].front_parts, param);
     }
     return slot;
 }

@@ -11,9 +11,9 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "scenes/game_loop.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
+#include "scenes/game_loop.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) {

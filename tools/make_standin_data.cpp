@@ -31,11 +31,11 @@
 #include <vector>
 
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "services/asset_catalogue.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
-#include "records/game_state.h"
 
 using namespace standin;
 
@@ -44,7 +44,7 @@ namespace {
 // ---- collecting what the loaders ask for ------------------------------------------
 
 struct ImageSpec {
-    int width = 0, height = 0;           // at least this large
+    int width = 0, height = 0;                           // at least this large
     int cells = 1, per_row = 1, cell_w = 0, cell_h = 0;  // the grid drawn
 };
 
@@ -215,8 +215,25 @@ uint32_t cell_colour(const std::string& path, int index) {
     const double hue = std::fmod(hash % 360 + index * 137.508, 360.0);
     const double s = 0.55, v = 0.9, c = v * s, x = c * (1 - std::fabs(std::fmod(hue / 60, 2) - 1)), m = v - c;
     double r = 0, g = 0, b = 0;
-    if (hue < 60) { r = c; g = x; } else if (hue < 120) { r = x; g = c; } else if (hue < 180) { g = c; b = x; }
-    else if (hue < 240) { g = x; b = c; } else if (hue < 300) { r = x; b = c; } else { r = c; b = x; }
+    if (hue < 60) {
+        r = c;
+        g = x;
+    } else if (hue < 120) {
+        r = x;
+        g = c;
+    } else if (hue < 180) {
+        g = c;
+        b = x;
+    } else if (hue < 240) {
+        g = x;
+        b = c;
+    } else if (hue < 300) {
+        r = x;
+        b = c;
+    } else {
+        r = c;
+        b = x;
+    }
     const auto channel = [m](double value) { return uint32_t((value + m) * 255); };
     uint32_t colour = 0xff000000 | channel(r) << 16 | channel(g) << 8 | channel(b);
     if (colour == MAGENTA) colour ^= 0x000100;
@@ -227,15 +244,16 @@ uint32_t cell_colour(const std::string& path, int index) {
 // other pictures: the stand-in keeps only a thin coloured rim around magenta
 // (transparent), so that every letter under it shows.
 const char* const FRAME_PICTURES[] = {
-    "data/demo/demowaku.bmp",   "data/board/waku1.bmp",     "data/board/waku1_.png",
-    "data/board/waku1__.png",   "data/title/orvexwaku.bmp", "data/title/weaponback2.png",
-    "data/title/menu_bg.png",   "data/title/menu_bg_.png",  "data/title/title_baku.png",
-    "data/demo/demo_waku.png",
+    "data/demo/demowaku.bmp",    "data/board/waku1.bmp",       "data/board/waku1_.png",  "data/board/waku1__.png",
+    "data/title/orvexwaku.bmp",  "data/title/weaponback2.png", "data/title/menu_bg.png", "data/title/menu_bg_.png",
+    "data/title/title_baku.png", "data/demo/demo_waku.png",
 };
 // Sheets of frames: the weapon page's row and selection frames, drawn over
 // the weapon names. Each cell is a rim of its own colour.
 const char* const FRAME_SHEETS[] = {
-    "data/title/weaponwaku.png", "data/title/weaponwaku_.png", "data/title/weaponwaku2.png",
+    "data/title/weaponwaku.png",
+    "data/title/weaponwaku_.png",
+    "data/title/weaponwaku2.png",
 };
 // The letterbox strip: black at partial alpha, as its name says.
 const char LETTERBOX_STRIP[] = "data/demo/alphablack.png";
@@ -284,9 +302,24 @@ Canvas draw_frame_sheet(const std::string& path, const ImageSpec& shape) {
 // ---- pictures drawn by what they are ---------------------------------------------------
 
 enum Kind {
-    KIND_GAUGE, KIND_GAUGE_BARS, KIND_BOARD_PLATE, KIND_FRONT_CHIPS, KIND_BACK_CHIPS, KIND_AREA_PICTURE,
-    KIND_FAR_BACKGROUND, KIND_MIDDLE_BACKGROUND, KIND_ITEMS, KIND_BANNER, KIND_MECH, KIND_ENEMY_BULLET,
-    KIND_EFFECT, KIND_PLAYER_SHOT, KIND_ENEMY, KIND_SCENERY, KIND_INTRO_MECH, KIND_INTRO_GROUND,
+    KIND_GAUGE,
+    KIND_GAUGE_BARS,
+    KIND_BOARD_PLATE,
+    KIND_FRONT_CHIPS,
+    KIND_BACK_CHIPS,
+    KIND_AREA_PICTURE,
+    KIND_FAR_BACKGROUND,
+    KIND_MIDDLE_BACKGROUND,
+    KIND_ITEMS,
+    KIND_BANNER,
+    KIND_MECH,
+    KIND_ENEMY_BULLET,
+    KIND_EFFECT,
+    KIND_PLAYER_SHOT,
+    KIND_ENEMY,
+    KIND_SCENERY,
+    KIND_INTRO_MECH,
+    KIND_INTRO_GROUND,
     KIND_PLAIN,  // title and story pictures: numbered cells
 };
 
@@ -311,12 +344,25 @@ Kind kind_of(const PictureFacts& f) {
     case ASSET_MIDDLE_BACKGROUND: return KIND_MIDDLE_BACKGROUND;
     case ASSET_ITEM_SHEET: return KIND_ITEMS;
     case ASSET_INFO_BANNER: return KIND_BANNER;
-    case ASSET_PLAYER_DASH: case ASSET_PLAYER_SHIELD_GLOW: case ASSET_EFFECT: return KIND_EFFECT;
-    case ASSET_PLAYER_FLAME: case ASSET_PLAYER_BOOSTER: case ASSET_PLAYER_TORSO: case ASSET_PLAYER_WAIST:
-    case ASSET_PLAYER_LEG: case ASSET_PLAYER_ARM: case ASSET_PLAYER_GUN: case ASSET_PLAYER_POD: return KIND_MECH;
-    case ASSET_ENEMY_BULLET: case ASSET_LASER: return KIND_ENEMY_BULLET;
-    case ASSET_PLAYER_SHOT: case ASSET_LASER_BEAM: return KIND_PLAYER_SHOT;
-    case ASSET_MAP_ENEMY: case ASSET_SPAWNED_UNIT: case ASSET_LAUNCHED_UNIT: case ASSET_PART: return enemy_kind(f);
+    case ASSET_PLAYER_DASH:
+    case ASSET_PLAYER_SHIELD_GLOW:
+    case ASSET_EFFECT: return KIND_EFFECT;
+    case ASSET_PLAYER_FLAME:
+    case ASSET_PLAYER_BOOSTER:
+    case ASSET_PLAYER_TORSO:
+    case ASSET_PLAYER_WAIST:
+    case ASSET_PLAYER_LEG:
+    case ASSET_PLAYER_ARM:
+    case ASSET_PLAYER_GUN:
+    case ASSET_PLAYER_POD: return KIND_MECH;
+    case ASSET_ENEMY_BULLET:
+    case ASSET_LASER: return KIND_ENEMY_BULLET;
+    case ASSET_PLAYER_SHOT:
+    case ASSET_LASER_BEAM: return KIND_PLAYER_SHOT;
+    case ASSET_MAP_ENEMY:
+    case ASSET_SPAWNED_UNIT:
+    case ASSET_LAUNCHED_UNIT:
+    case ASSET_PART: return enemy_kind(f);
     case ASSET_SCENERY: return KIND_SCENERY;
     default: return KIND_PLAIN;
     }
@@ -430,7 +476,8 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
     Canvas drawn;
     if (draw_by_kind(path, shape, drawn)) return drawn;
     Canvas canvas{std::max(shape.width, grid ? 1 : DEFAULT_PICTURE_SIZE),
-                  std::max(shape.height, grid ? 1 : DEFAULT_PICTURE_SIZE), {}};
+                  std::max(shape.height, grid ? 1 : DEFAULT_PICTURE_SIZE),
+                  {}};
     canvas.argb.assign(size_t(canvas.w) * canvas.h, MAGENTA);
     const int cell_w = grid ? shape.cell_w : canvas.w, cell_h = grid ? shape.cell_h : canvas.h;
     const int cells = grid ? shape.cells : 1, per_row = grid ? shape.per_row : 1;
@@ -526,17 +573,20 @@ bool write_picture(const std::string& relative, const Canvas& canvas) {
 
 // Pictures drawn across the screen get the screen's size.
 void size_screen_pictures() {
-    static const struct { const char* path; int w, h; } SIZES[] = {
-        {"data/title/title.png", 640, 480},       {"data/title/weaponback.bmp", 640, 480},
-        {"data/demo/demobg.bmp", 640, 480},       {"data/demo/demowaku.bmp", 640, 480},
-        {"data/demo/alphablack.png", 640, 80},   {"data/demo/logo.bmp", 320, 120},
-        {"data/board/board.bmp", 640, 60},        {"data/board/waku1.bmp", 640, 60},
-        {"data/map/stage3_2/map3b3.bmp", 640, 420}, {"data/map/stage6_1/map6b3.bmp", 640, 420},
+    static const struct {
+        const char* path;
+        int w, h;
+    } SIZES[] = {
+        {"data/title/title.png", 640, 480},          {"data/title/weaponback.bmp", 640, 480},
+        {"data/demo/demobg.bmp", 640, 480},          {"data/demo/demowaku.bmp", 640, 480},
+        {"data/demo/alphablack.png", 640, 80},       {"data/demo/logo.bmp", 320, 120},
+        {"data/board/board.bmp", 640, 60},           {"data/board/waku1.bmp", 640, 60},
+        {"data/map/stage3_2/map3b3.bmp", 640, 420},  {"data/map/stage6_1/map6b3.bmp", 640, 420},
         {"data/map/stage5_1/map5b2_.bmp", 320, 240}, {"data/map/stage5_1/map5b.bmp", 640, 240},
         {"data/map/stage5_1/map5b_.bmp", 640, 240},  {"data/map/stage5_1/map5b2.png", 640, 240},
-        {"data/title/weapon.bmp", 640, 480},      {"data/title/orvexwaku.bmp", 640, 480},
-        {"data/title/weaponback2.png", 640, 480}, {"data/title/menu_bg.png", 240, 24},
-        {"data/title/menu_bg_.png", 240, 24},     {"data/title/title_baku.png", 320, 168},
+        {"data/title/weapon.bmp", 640, 480},         {"data/title/orvexwaku.bmp", 640, 480},
+        {"data/title/weaponback2.png", 640, 480},    {"data/title/menu_bg.png", 240, 24},
+        {"data/title/menu_bg_.png", 240, 24},        {"data/title/title_baku.png", 320, 168},
         {"data/demo/demo_waku.png", 640, 480},
     };
     for (const auto& size : SIZES) {
@@ -554,8 +604,8 @@ constexpr int GLYPH_SIZE = 20, GLYPHS_PER_ROW = 16, GLYPH_COUNT = 96;
 bool write_font_sheet() {
     Canvas canvas{GLYPH_SIZE * GLYPHS_PER_ROW, GLYPH_SIZE * (GLYPH_COUNT / GLYPHS_PER_ROW), {}};
     canvas.argb.assign(size_t(canvas.w) * canvas.h, 0x00000000);
-    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", 17)
-                                   : nullptr;
+    TTF_Font* font =
+        TTF_WasInit() ? TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", 17) : nullptr;
     for (int code = 17; code < GLYPH_COUNT; ++code) {
         const int gx = (code % GLYPHS_PER_ROW) * GLYPH_SIZE, gy = (code / GLYPHS_PER_ROW) * GLYPH_SIZE;
         if (code < 32 || !font) {  // codes below the space: a small box
@@ -570,7 +620,8 @@ bool write_font_sheet() {
         if (!argb) continue;
         const int ox = (GLYPH_SIZE - argb->w) / 2, oy = (GLYPH_SIZE - argb->h) / 2;
         for (int y = 0; y < argb->h; ++y) {
-            const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+            const uint32_t* src =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
             for (int x = 0; x < argb->w; ++x) {
                 const int tx = ox + x, ty = oy + y;
                 if (tx < 0 || ty < 0 || tx >= GLYPH_SIZE || ty >= GLYPH_SIZE) continue;
@@ -610,8 +661,6 @@ bool write_tone(const std::string& relative, int index) {
     }
     return write_bytes(relative, out.data(), out.size());
 }
-
-
 
 // Two seconds of a chord whose tones repeat exactly over the track.
 bool write_music(const std::string& relative, int index) {

@@ -10,8 +10,8 @@
 
 // Encodes `frames` frames of interleaved float samples (-1..1) as one Ogg
 // Vorbis stream; an empty result when the encoder refuses the format.
-inline std::vector<uint8_t> encode_ogg_vorbis(const float* samples, int frames, int channels, int rate,
-                                              float quality, int serial = 1) {
+inline std::vector<uint8_t> encode_ogg_vorbis(const float* samples, int frames, int channels, int rate, float quality,
+                                              int serial = 1) {
     std::vector<uint8_t> out;
     vorbis_info info;
     vorbis_info_init(&info);

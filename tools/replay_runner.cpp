@@ -64,12 +64,14 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "records/actor_pools.h"
-#include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
-#include "services/asset_catalogue.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/map_layers.h"
+#include "records/run_state.h"
 #include "scenes/game_loop.h"
+#include "services/asset_catalogue.h"
 #include "services/input_replay.h"
 #include "services/replay_list.h"
 #include "services/settings_files.h"
@@ -77,13 +79,10 @@
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
-#include "records/map_layers.h"
 #include "world/items.h"
-#include "world/player_camera.h"
 #include "world/play_field_drawing.h"
+#include "world/player_camera.h"
 #include "world/player_shots.h"
-#include "records/run_state.h"
 
 namespace {
 
@@ -95,7 +94,7 @@ constexpr int SAFETY_FRAMES = REPLAY_SIZE + 1000;  // every replay ends by then
 constexpr int SIGNAL_EXIT_BASE = 128;
 constexpr int LAST_STAGE_NUMBER = 7;
 constexpr size_t FINALE_FIRE_FROM_FRAME = 40;  // a new game's fire from here skips stage 7's finale
-const char* const LENGTH_SUFFIX = ".frames";       // the recorded length, next to a replay
+const char* const LENGTH_SUFFIX = ".frames";   // the recorded length, next to a replay
 
 // The signal that asked the run to stop (0: none). Installed before SDL starts,
 // so that SDL leaves it alone instead of turning it into a closed window.
@@ -199,15 +198,28 @@ uint64_t hash_stage_globals() {
 }
 
 enum Kind {
-    KIND_PLAYER, KIND_MAP_ENEMIES, KIND_SPAWNED_UNITS, KIND_LAUNCHED_UNITS, KIND_SCENERY, KIND_PLAYER_SHOTS,
-    KIND_ENEMY_BULLETS, KIND_EFFECTS, KIND_SHAKE, KIND_CONTAINERS, KIND_ITEMS, KIND_BANNERS, KIND_MAP,
-    KIND_GLOBALS, KIND_RAND, KIND_COUNT,
+    KIND_PLAYER,
+    KIND_MAP_ENEMIES,
+    KIND_SPAWNED_UNITS,
+    KIND_LAUNCHED_UNITS,
+    KIND_SCENERY,
+    KIND_PLAYER_SHOTS,
+    KIND_ENEMY_BULLETS,
+    KIND_EFFECTS,
+    KIND_SHAKE,
+    KIND_CONTAINERS,
+    KIND_ITEMS,
+    KIND_BANNERS,
+    KIND_MAP,
+    KIND_GLOBALS,
+    KIND_RAND,
+    KIND_COUNT,
 };
 
 const char* const KIND_NAMES[KIND_COUNT] = {
-    "player", "map_enemy_pool", "spawned_unit_pool", "launched_unit_pool", "scenery_pool", "player_shot_pool",
-    "enemy_bullet_pool", "effect_pool", "screen_shake", "item_container_pool", "item_pool", "info_banner_pool",
-    "map_collision_layer", "stage globals", "rand state",
+    "player",           "map_enemy_pool",    "spawned_unit_pool",   "launched_unit_pool", "scenery_pool",
+    "player_shot_pool", "enemy_bullet_pool", "effect_pool",         "screen_shake",       "item_container_pool",
+    "item_pool",        "info_banner_pool",  "map_collision_layer", "stage globals",      "rand state",
 };
 
 struct FrameHash {
@@ -216,8 +228,8 @@ struct FrameHash {
     uint64_t kinds[KIND_COUNT];
     double x, y;
     int16_t airborne;
-    int16_t armour, midboss, boss;     // the mech's armour, midboss_done, boss_state
-    int32_t gauges[2];                 // the enemy gauges (the set piece's hit points)
+    int16_t armour, midboss, boss;  // the mech's armour, midboss_done, boss_state
+    int32_t gauges[2];              // the enemy gauges (the set piece's hit points)
 };
 
 FrameHash hash_game_state() {
@@ -262,8 +274,8 @@ void print_frame(const FrameHash& f, bool trace) {
     std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
     for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
     if (trace) {
-        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d", f.x, f.y,
-                    f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1]);
+        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d", f.x, f.y, f.airborne,
+                    f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1]);
     }
     std::printf("\n");
 }
@@ -390,8 +402,11 @@ bool campaign_over(int16_t s) {
 // The joypad mask that holds the actions of a replay byte, through the
 // bindings the game loaded.
 int joypad_mask_for(uint8_t byte) {
-    static const struct { uint8_t bit; int slot; } ACTIONS[] = {
-        {INPUT_LEFT, BIND_LEFT}, {INPUT_UP, BIND_UP}, {INPUT_RIGHT, BIND_RIGHT}, {INPUT_DOWN, BIND_DOWN},
+    static const struct {
+        uint8_t bit;
+        int slot;
+    } ACTIONS[] = {
+        {INPUT_LEFT, BIND_LEFT}, {INPUT_UP, BIND_UP},     {INPUT_RIGHT, BIND_RIGHT},   {INPUT_DOWN, BIND_DOWN},
         {INPUT_FIRE, BIND_FIRE}, {INPUT_JUMP, BIND_JUMP}, {INPUT_SHIELD, BIND_SHIELD}, {INPUT_SPECIAL, BIND_SPECIAL},
     };
     int mask = 0;
@@ -649,7 +664,8 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
-                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> <every>  --golden <hash file>  --campaign  --check-kept\n",
+                 "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
+                 "<every>  --golden <hash file>  --campaign  --check-kept\n",
                  program, program, program);
     return 2;
 }
@@ -765,8 +781,8 @@ bool check_golden(const std::string& path, const std::vector<FrameHash>& recorde
     const size_t n = recorded.size() < golden.size() ? recorded.size() : golden.size();
     for (size_t i = 0; i < n; ++i) {
         if (recorded[i].play_frame != golden[i].play_frame || recorded[i].total != golden[i].total) {
-            std::printf("the recording and the golden hashes %s differ first at play frame %" PRId32 "\n",
-                        path.c_str(), recorded[i].play_frame);
+            std::printf("the recording and the golden hashes %s differ first at play frame %" PRId32 "\n", path.c_str(),
+                        recorded[i].play_frame);
             return false;
         }
     }
@@ -812,8 +828,8 @@ bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script) {
     const size_t stage7_part = static_cast<size_t>(LAST_STAGE_NUMBER - o.stage);
     if (o.stage != LAST_STAGE_NUMBER && !(o.campaign && stage7_part < stage_input_starts.size())) return true;
     const size_t from = o.campaign ? stage_input_starts[stage7_part] : 0;
-    const size_t to = o.campaign && stage7_part + 1 < stage_input_starts.size() ? stage_input_starts[stage7_part + 1]
-                                                                                 : script.size();
+    const size_t to =
+        o.campaign && stage7_part + 1 < stage_input_starts.size() ? stage_input_starts[stage7_part + 1] : script.size();
     for (size_t i = from + FINALE_FIRE_FROM_FRAME; i < to; ++i) {
         if (script[i] & INPUT_FIRE) {
             std::fprintf(stderr,
@@ -929,8 +945,7 @@ int main(int argc, char** argv) {
         print_all(first, o.trace);
         return 0;
     }
-    case Options::SELF_CHECK:
-        return run_self_check(o, script);
+    case Options::SELF_CHECK: return run_self_check(o, script);
     }
     return 2;
 }

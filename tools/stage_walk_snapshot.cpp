@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "scenes/game_loop.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/ids.h"
 #include "records/run_state.h"
+#include "scenes/game_loop.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ void print_set_pieces(int frame) {
     for (int n : scenery) std::printf(" %d", n);
     if (stage_timeline >= 0 && stage_timeline < SCENERY_COUNT) {
         const Actor& t = scenery_pool[stage_timeline];
-        std::printf("  (slot %d: type %d state %d age %d substate %d screen x %.0f)", stage_timeline, t.type,
-                    t.state, t.age, t.substate, t.x + scroll_x);
+        std::printf("  (slot %d: type %d state %d age %d substate %d screen x %.0f)", stage_timeline, t.type, t.state,
+                    t.age, t.substate, t.x + scroll_x);
     }
     std::printf("\n");
     for (int s = 0; s < MAP_ENEMY_COUNT; ++s) {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "world/enemy_bullets.h"
 #include "records/stage_table.h"
+#include "world/enemy_bullets.h"
 
 // Constants the game keeps in single precision, used at exactly that value.
 constexpr double HEAVY_GRAVITY = static_cast<double>(0.15f);
@@ -16,7 +16,7 @@ constexpr double LOB_GRAVITY = static_cast<double>(0.0375f);
 constexpr int NO_LAUNCH_SOUND = -1;
 constexpr int16_t NO_CIRCLE = -1;
 constexpr int16_t NO_MUZZLE_FLASH = 99;
-constexpr int BIRTH_MARGIN = 60;       // born farther off the view: freed at once
+constexpr int BIRTH_MARGIN = 60;  // born farther off the view: freed at once
 constexpr int WIDE_BIRTH_MARGIN = 200;
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int16_t LOWER_EFFECT_LAYER = 0;

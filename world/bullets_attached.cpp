@@ -3,15 +3,15 @@
 // glows that sit at or close on the muzzle while the part charges and fires.
 #include <cstdlib>
 
-#include "records/actor_pools.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/ids.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "world/bullet_kinds.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "records/game_state.h"
-#include "records/ids.h"
-#include "records/maths.h"
 
 namespace {
 
@@ -96,8 +96,8 @@ bool part_gone_or_dying(const ActorPart& part) { return part.state == STATE_FREE
 // part's drawn position.
 void place_muzzle(EnemyBullet& bullet, const ActorPart& part) {
     bullet.muzzle_x = offset_x_by_angle(part.x, bullet.owner_along, bullet.owner_across, bullet.angle);
-    bullet.muzzle_y = offset_y_by_angle(part.y + part.draw_offset_y, bullet.owner_along, bullet.owner_across,
-                                        bullet.angle);
+    bullet.muzzle_y =
+        offset_y_by_angle(part.y + part.draw_offset_y, bullet.owner_along, bullet.owner_across, bullet.angle);
 }
 
 void sit_on_muzzle(EnemyBullet& bullet) {
@@ -416,8 +416,8 @@ void muzzle_glow_step(EnemyBullet& bullet, const ActorPart& part, bool second_se
     place_muzzle(bullet, part);
     if (part_fires(part)) {
         sit_on_muzzle(bullet);
-        const int16_t growth = second_set ? static_cast<int16_t>(bullet.param / MUZZLE_GLOW_GROWTH_DIVISOR)
-                                          : MUZZLE_GLOW_GROWTH;
+        const int16_t growth =
+            second_set ? static_cast<int16_t>(bullet.param / MUZZLE_GLOW_GROWTH_DIVISOR) : MUZZLE_GLOW_GROWTH;
         const int16_t largest = second_set ? bullet.param : MUZZLE_GLOW_MAX_SCALE;
         bullet.scale_percent = static_cast<int16_t>(bullet.scale_percent + growth);
         if (bullet.scale_percent > largest) bullet.scale_percent = largest;
@@ -446,9 +446,11 @@ void charge_particle_bullet_update(int16_t slot) { update_muzzle_bullet(slot, pa
 void charge_glow_bullet_update(int16_t slot) { update_muzzle_bullet(slot, charge_glow_step); }
 
 void half1_muzzle_glow_bullet_update(int16_t slot) {
-    update_muzzle_bullet(slot, [](EnemyBullet& bullet, const ActorPart& part) { muzzle_glow_step(bullet, part, false); });
+    update_muzzle_bullet(slot,
+                         [](EnemyBullet& bullet, const ActorPart& part) { muzzle_glow_step(bullet, part, false); });
 }
 
 void half2_muzzle_glow_bullet_update(int16_t slot) {
-    update_muzzle_bullet(slot, [](EnemyBullet& bullet, const ActorPart& part) { muzzle_glow_step(bullet, part, true); });
+    update_muzzle_bullet(slot,
+                         [](EnemyBullet& bullet, const ActorPart& part) { muzzle_glow_step(bullet, part, true); });
 }

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/ids.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "world/bullet_kinds.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "records/game_state.h"
-#include "records/ids.h"
-#include "records/maths.h"
 
 namespace {
 
@@ -205,8 +205,8 @@ int16_t mirrored_angle(int16_t angle) { return static_cast<int16_t>(wrap_angle(M
 
 // A landing bomb's twin slides the other way from the same point.
 int16_t spawn_twin(const EnemyBullet& bullet, double speed) {
-    const int16_t twin = spawn_enemy_bullet(bullet.kind, mirrored_angle(bullet.base_angle), speed, bullet.x,
-                                            bullet.y, 0);
+    const int16_t twin =
+        spawn_enemy_bullet(bullet.kind, mirrored_angle(bullet.base_angle), speed, bullet.x, bullet.y, 0);
     if (twin < 0) return twin;
     enemy_bullet_pool[twin].vy = 0.0;
     enemy_bullet_pool[twin].param = TWIN;
@@ -286,46 +286,43 @@ void land_bomb(EnemyBullet& bullet) {
 void ground_wave_bomb_update(int16_t slot, const GroundWave& wave) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, BOMB_RADIUS, 1, 0);
-            bullet.base_angle = bullet.angle;
-            if (bullet.param == TWIN) {
-                bullet.vx = bullet.speed;
-            } else {
-                set_velocity_along(bullet, bullet.speed, bullet.angle);
-            }
-            bullet.top_edge_counts = 0;
-            bullet.damage = BOMB_DAMAGE;
-            free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
-            bullet.work_a = bullet.speed / wave.run_speed_divisor;
-            bullet.variant = 0;
-            bullet.margin = BOMB_MARGIN;
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            bullet.vy += HEAVY_GRAVITY;
-            if (bullet.param > 0) {
-                run_along_ground(bullet, wave);
-            } else {
-                turn_falling_bomb(bullet, wave);
-                if (bullet_meets_map(bullet)) land_bomb(bullet);
-            }
-            break;
-        case STATE_DYING:
-            if (bullet.param == 0) {
-                spawn_effect_at_bullet(EFFECT_MEDIUM_PUFF, bullet);
-                bullet.state = BULLET_STATE_AFTER_BURST;
-            } else {
-                // A runner stopped by the mech or the shield leaves its burst there.
-                spawn_ground_burst(wave, bullet.x, bullet.work_b + HEAVY_GRAVITY);
-                free_bullet(bullet);
-            }
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, BOMB_RADIUS, 1, 0);
+        bullet.base_angle = bullet.angle;
+        if (bullet.param == TWIN) {
+            bullet.vx = bullet.speed;
+        } else {
+            set_velocity_along(bullet, bullet.speed, bullet.angle);
+        }
+        bullet.top_edge_counts = 0;
+        bullet.damage = BOMB_DAMAGE;
+        free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
+        bullet.work_a = bullet.speed / wave.run_speed_divisor;
+        bullet.variant = 0;
+        bullet.margin = BOMB_MARGIN;
+        break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        bullet.vy += HEAVY_GRAVITY;
+        if (bullet.param > 0) {
+            run_along_ground(bullet, wave);
+        } else {
+            turn_falling_bomb(bullet, wave);
+            if (bullet_meets_map(bullet)) land_bomb(bullet);
+        }
+        break;
+    case STATE_DYING:
+        if (bullet.param == 0) {
+            spawn_effect_at_bullet(EFFECT_MEDIUM_PUFF, bullet);
+            bullet.state = BULLET_STATE_AFTER_BURST;
+        } else {
+            // A runner stopped by the mech or the shield leaves its burst there.
+            spawn_ground_burst(wave, bullet.x, bullet.work_b + HEAVY_GRAVITY);
+            free_bullet(bullet);
+        }
+        break;
+    case BULLET_STATE_AFTER_BURST: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -405,24 +402,19 @@ void fire_blob_fall(EnemyBullet& bullet) {
 void half1_smoking_shell_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_shell(bullet, SMOKING_SHELL_RADIUS, 10, SOUND_SHELL);
-            break;
-        case STATE_ACTIVE:
-            fall_and_turn(bullet, SHELL_GRAVITY);
-            if (on_frame_multiple(bullet, 3)) spawn_smoke_puff(EFFECT_BULLET_SMOKE, bullet, SHELL_SMOKE_SPEED);
-            impact_when_meeting_map(bullet);
-            step_flight_frames(bullet);
-            break;
-        case STATE_DYING:
-            spawn_effect(EFFECT_IMPACT_PLUME, bullet.x, bullet.y, 0, 0, PLUME_SPEED, UPPER_EFFECT_LAYER);
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW: begin_shell(bullet, SMOKING_SHELL_RADIUS, 10, SOUND_SHELL); break;
+    case STATE_ACTIVE:
+        fall_and_turn(bullet, SHELL_GRAVITY);
+        if (on_frame_multiple(bullet, 3)) spawn_smoke_puff(EFFECT_BULLET_SMOKE, bullet, SHELL_SMOKE_SPEED);
+        impact_when_meeting_map(bullet);
+        step_flight_frames(bullet);
+        break;
+    case STATE_DYING:
+        spawn_effect(EFFECT_IMPACT_PLUME, bullet.x, bullet.y, 0, 0, PLUME_SPEED, UPPER_EFFECT_LAYER);
+        bullet.state = BULLET_STATE_AFTER_BURST;
+        break;
+    case BULLET_STATE_AFTER_BURST: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -441,26 +433,23 @@ struct BurstShell {
 void run_burst_shell(int16_t slot, const BurstShell& shell) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_shell(bullet, BURST_SHELL_RADIUS, BURST_SHELL_DAMAGE, SOUND_SHELL);
-            if (shell.counts_frames) bullet.param = 0;
-            break;
-        case STATE_ACTIVE:
-            shell.fly(bullet);
-            impact_when_meeting_map(bullet);
-            step_flight_frames(bullet);
-            break;
-        case STATE_DYING:
-            shell.puff(bullet);
-            spawn_bullet_fan(KIND_FRAGMENT, shell.fragment_speed, shell.fragment_angles, FRAGMENT_COUNT, bullet.x,
-                             bullet.y);
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_shell(bullet, BURST_SHELL_RADIUS, BURST_SHELL_DAMAGE, SOUND_SHELL);
+        if (shell.counts_frames) bullet.param = 0;
+        break;
+    case STATE_ACTIVE:
+        shell.fly(bullet);
+        impact_when_meeting_map(bullet);
+        step_flight_frames(bullet);
+        break;
+    case STATE_DYING:
+        shell.puff(bullet);
+        spawn_bullet_fan(KIND_FRAGMENT, shell.fragment_speed, shell.fragment_angles, FRAGMENT_COUNT, bullet.x,
+                         bullet.y);
+        bullet.state = BULLET_STATE_AFTER_BURST;
+        break;
+    case BULLET_STATE_AFTER_BURST: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -496,68 +485,58 @@ void half2_timed_burst_shell_bullet_update(int16_t slot) { run_burst_shell(slot,
 void half1_bouncing_shell_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_shell(bullet, BOUNCING_SHELL_RADIUS, BOUNCING_SHELL_DAMAGE, SOUND_HEAVY);
+    case STATE_NEW:
+        begin_shell(bullet, BOUNCING_SHELL_RADIUS, BOUNCING_SHELL_DAMAGE, SOUND_HEAVY);
+        bullet.param = 0;
+        break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        bullet.vy += HEAVY_GRAVITY;
+        if (!bullet_meets_map(bullet)) {
             bullet.param = 0;
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            bullet.vy += HEAVY_GRAVITY;
-            if (!bullet_meets_map(bullet)) {
-                bullet.param = 0;
-            } else {
-                bullet.vy = -bullet.vy;  // a full rebound
-                ++bullet.param;
-                if (bullet.param > 1) bullet.state = STATE_DYING;  // in contact two frames running
-            }
-            if (on_frame_multiple(bullet, 3)) {
-                ++bullet.frame;
-                spawn_smoke_puff(EFFECT_SHELL_SMOKE, bullet, 0.0);
-            }
-            if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
-            break;
-        case STATE_DYING:
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+        } else {
+            bullet.vy = -bullet.vy;  // a full rebound
+            ++bullet.param;
+            if (bullet.param > 1) bullet.state = STATE_DYING;  // in contact two frames running
+        }
+        if (on_frame_multiple(bullet, 3)) {
+            ++bullet.frame;
+            spawn_smoke_puff(EFFECT_SHELL_SMOKE, bullet, 0.0);
+        }
+        if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
+        break;
+    case STATE_DYING: bullet.state = BULLET_STATE_AFTER_BURST; break;
+    case BULLET_STATE_AFTER_BURST: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
 void half2_erupting_shell_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW: {
-            begin_bullet(bullet, ERUPTING_SHELL_RADIUS, 1, shells_start_landed() ? 1 : 0);
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            bullet.param = shells_start_landed() ? 1 : 0;  // from stage 6 on it starts on the ground
-            bullet.top_edge_counts = 0;
-            if (ground_eruptions()) bullet.alpha = 0;
-            bullet.damage = ERUPTING_SHELL_DAMAGE;
-            const int margin = shells_start_landed() ? LANDED_SHELL_MARGIN : MORTAR_MARGIN;
-            free_when_born_off_screen(bullet, margin, 1, shells_start_landed() ? NO_LAUNCH_SOUND : SOUND_HEAVY);
-            bullet.margin = static_cast<int16_t>(margin);
-            break;
+    case STATE_NEW: {
+        begin_bullet(bullet, ERUPTING_SHELL_RADIUS, 1, shells_start_landed() ? 1 : 0);
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        bullet.param = shells_start_landed() ? 1 : 0;  // from stage 6 on it starts on the ground
+        bullet.top_edge_counts = 0;
+        if (ground_eruptions()) bullet.alpha = 0;
+        bullet.damage = ERUPTING_SHELL_DAMAGE;
+        const int margin = shells_start_landed() ? LANDED_SHELL_MARGIN : MORTAR_MARGIN;
+        free_when_born_off_screen(bullet, margin, 1, shells_start_landed() ? NO_LAUNCH_SOUND : SOUND_HEAVY);
+        bullet.margin = static_cast<int16_t>(margin);
+        break;
+    }
+    case STATE_ACTIVE: erupting_shell_flight(bullet); break;
+    case STATE_DYING: erupt(bullet); break;
+    case BULLET_STATE_AFTER_BURST:
+        if (ground_eruptions()) {
+            bullet.alpha = static_cast<int16_t>(bullet.alpha - ERUPTION_FADE_STEP);
+            if (bullet.alpha < 0) free_bullet(bullet);
+        } else {
+            step_impact_animation(bullet);
         }
-        case STATE_ACTIVE:
-            erupting_shell_flight(bullet);
-            break;
-        case STATE_DYING:
-            erupt(bullet);
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            if (ground_eruptions()) {
-                bullet.alpha = static_cast<int16_t>(bullet.alpha - ERUPTION_FADE_STEP);
-                if (bullet.alpha < 0) free_bullet(bullet);
-            } else {
-                step_impact_animation(bullet);
-            }
-            break;
-        default:
-            break;
+        break;
+    default: break;
     }
     if (ground_eruptions()) bullet.frame = 0;
 }
@@ -565,62 +544,56 @@ void half2_erupting_shell_bullet_update(int16_t slot) {
 void half2_fire_blob_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW: {
-            begin_bullet(bullet, FIRE_BLOB_RADIUS, 1, bullet.additive);
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            // Gravity in proportion to the launch speed keeps the blobs' heights in proportion.
-            bullet.work_a = SHELL_GRAVITY * bullet.speed / FIRE_BLOB_GRAVITY_DIVISOR;
-            bullet.top_edge_counts = 0;
-            const int margin = shells_start_landed() ? LANDED_SHELL_MARGIN : MORTAR_MARGIN;
-            // Freed or not, the rest is set up, and the rotation below is drawn.
-            free_when_born_off_screen(bullet, margin, 1, SOUND_FIRE_BLOB);
-            bullet.margin = static_cast<int16_t>(margin);
-            bullet.frame = 0;
-            bullet.flash_frame = NO_MUZZLE_FLASH;
-            bullet.additive = 1;
-            bullet.alpha = FIRE_BLOB_ALPHA;
-            bullet.angle = random_rotation();  // the sprite's; the velocity keeps the spawn direction
-            break;
-        }
-        case STATE_ACTIVE:
-            fire_blob_fall(bullet);
-            if (on_frame_multiple(bullet, FIRE_BLOB_FRAME_STEP)) ++bullet.frame;
-            if (bullet.frame > FLIGHT_LAST_FRAME) free_bullet(bullet);
-            break;
-        case STATE_DYING:
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            fire_blob_fall(bullet);
-            ++bullet.frame;
-            if (bullet.frame > FLIGHT_LAST_FRAME) free_bullet(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW: {
+        begin_bullet(bullet, FIRE_BLOB_RADIUS, 1, bullet.additive);
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        // Gravity in proportion to the launch speed keeps the blobs' heights in proportion.
+        bullet.work_a = SHELL_GRAVITY * bullet.speed / FIRE_BLOB_GRAVITY_DIVISOR;
+        bullet.top_edge_counts = 0;
+        const int margin = shells_start_landed() ? LANDED_SHELL_MARGIN : MORTAR_MARGIN;
+        // Freed or not, the rest is set up, and the rotation below is drawn.
+        free_when_born_off_screen(bullet, margin, 1, SOUND_FIRE_BLOB);
+        bullet.margin = static_cast<int16_t>(margin);
+        bullet.frame = 0;
+        bullet.flash_frame = NO_MUZZLE_FLASH;
+        bullet.additive = 1;
+        bullet.alpha = FIRE_BLOB_ALPHA;
+        bullet.angle = random_rotation();  // the sprite's; the velocity keeps the spawn direction
+        break;
+    }
+    case STATE_ACTIVE:
+        fire_blob_fall(bullet);
+        if (on_frame_multiple(bullet, FIRE_BLOB_FRAME_STEP)) ++bullet.frame;
+        if (bullet.frame > FLIGHT_LAST_FRAME) free_bullet(bullet);
+        break;
+    case STATE_DYING: bullet.state = BULLET_STATE_AFTER_BURST; break;
+    case BULLET_STATE_AFTER_BURST:
+        fire_blob_fall(bullet);
+        ++bullet.frame;
+        if (bullet.frame > FLIGHT_LAST_FRAME) free_bullet(bullet);
+        break;
+    default: break;
     }
 }
 
 void half1_lobbed_shell_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, SMOKING_SHELL_RADIUS, 1, 0);
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            bullet.top_edge_counts = 0;
-            bullet.damage = 10;
-            bullet.margin = WIDE_BIRTH_MARGIN;
-            free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_SHELL);
-            break;
-        case STATE_ACTIVE:
-            fall_and_turn(bullet, LOB_GRAVITY);
-            impact_when_meeting_map(bullet);
-            step_flight_frames(bullet);
-            break;
-        case STATE_DYING:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, SMOKING_SHELL_RADIUS, 1, 0);
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        bullet.top_edge_counts = 0;
+        bullet.damage = 10;
+        bullet.margin = WIDE_BIRTH_MARGIN;
+        free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_SHELL);
+        break;
+    case STATE_ACTIVE:
+        fall_and_turn(bullet, LOB_GRAVITY);
+        impact_when_meeting_map(bullet);
+        step_flight_frames(bullet);
+        break;
+    case STATE_DYING: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -629,46 +602,41 @@ void half1_lobbed_shell_bullet_update(int16_t slot) {
 void half1_splitting_slider_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, SLIDER_RADIUS, 1, 0);
-            bullet.base_angle = bullet.angle;
-            if (bullet.param == TWIN) {
-                bullet.vx = bullet.speed;
-            } else {
-                set_velocity_along(bullet, bullet.speed, bullet.angle);
+    case STATE_NEW:
+        begin_bullet(bullet, SLIDER_RADIUS, 1, 0);
+        bullet.base_angle = bullet.angle;
+        if (bullet.param == TWIN) {
+            bullet.vx = bullet.speed;
+        } else {
+            set_velocity_along(bullet, bullet.speed, bullet.angle);
+        }
+        bullet.top_edge_counts = 0;
+        bullet.damage = SLIDER_DAMAGE;
+        free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_HEAVY);
+        bullet.work_a = bullet.speed;
+        break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        // A sliding bullet keeps its height and no longer tests the map.
+        if (bullet.param == 0) {
+            bullet.vy += HEAVY_GRAVITY;
+            if (bullet_meets_map(bullet)) {
+                bullet.vy = 0.0;
+                bullet.param = 1;
+                bullet.y -= 1.0;
+                bullet.vx = bullet.work_a;
+                spawn_twin(bullet, -bullet.work_a);
             }
-            bullet.top_edge_counts = 0;
-            bullet.damage = SLIDER_DAMAGE;
-            free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_HEAVY);
-            bullet.work_a = bullet.speed;
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            // A sliding bullet keeps its height and no longer tests the map.
-            if (bullet.param == 0) {
-                bullet.vy += HEAVY_GRAVITY;
-                if (bullet_meets_map(bullet)) {
-                    bullet.vy = 0.0;
-                    bullet.param = 1;
-                    bullet.y -= 1.0;
-                    bullet.vx = bullet.work_a;
-                    spawn_twin(bullet, -bullet.work_a);
-                }
-            }
-            if (on_frame_multiple(bullet, 3)) {
-                ++bullet.frame;
-                spawn_smoke_puff(EFFECT_TRAIL_SMOKE, bullet, 0.0);
-            }
-            if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
-            break;
-        case STATE_DYING:
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+        }
+        if (on_frame_multiple(bullet, 3)) {
+            ++bullet.frame;
+            spawn_smoke_puff(EFFECT_TRAIL_SMOKE, bullet, 0.0);
+        }
+        if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
+        break;
+    case STATE_DYING: bullet.state = BULLET_STATE_AFTER_BURST; break;
+    case BULLET_STATE_AFTER_BURST: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -686,7 +654,7 @@ void ground_burst_bullet_update(int16_t slot) {
         bullet.flash_frame = NO_MUZZLE_FLASH;
         bullet.damage = GROUND_BURST_DAMAGE;
         free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, NO_LAUNCH_SOUND);
-        bullet.work_a = bullet.y;  // G
+        bullet.work_a = bullet.y;                           // G
         bullet.y = bullet.work_a - GROUND_BURST_DRAW_RISE;  // the sprite is drawn higher
         for (int i = 0; i < ENEMY_BULLET_CIRCLES; ++i) {
             bullet.hit_radius[i] = NO_CIRCLE;
@@ -712,83 +680,74 @@ void ground_burst_bullet_update(int16_t slot) {
 void half1_spinning_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_plain_shot(bullet, SMALL_SHOT_RADIUS, SHOT_DAMAGE, SOUND_GUN);
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            impact_when_meeting_map(bullet);
-            step_flight_frames(bullet);
-            bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle + SPINNING_SHOT_STEP));
-            break;
-        case STATE_DYING:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW: begin_plain_shot(bullet, SMALL_SHOT_RADIUS, SHOT_DAMAGE, SOUND_GUN); break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        impact_when_meeting_map(bullet);
+        step_flight_frames(bullet);
+        bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle + SPINNING_SHOT_STEP));
+        break;
+    case STATE_DYING: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
 void half2_explosive_shot_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_plain_shot(bullet, SMALL_SHOT_RADIUS, 0, SOUND_HEAVY);
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            impact_when_meeting_map(bullet);
-            step_flight_frames(bullet);
-            if (on_frame_multiple(bullet, 3)) {
-                const int16_t rotation = random_rotation();
-                spawn_effect(EFFECT_EMBER, bullet.x, bullet.y, rotation, 0, EXPLOSIVE_EMBER_SPEED, LOWER_EFFECT_LAYER);
-            }
-            break;
-        case STATE_DYING:
-            // Whatever stopped it, the shot leaves its blasts where it is.
-            free_bullet(bullet);
-            spawn_effect_at_bullet(EFFECT_SMALL_PUFF, bullet);
-            for (int i = 0; i < BLASTS_PER_SHOT; ++i) spawn_enemy_bullet(KIND_BLAST, 0, 0.0, bullet.x, bullet.y, 0);
-            break;
-        default:
-            break;
+    case STATE_NEW: begin_plain_shot(bullet, SMALL_SHOT_RADIUS, 0, SOUND_HEAVY); break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        impact_when_meeting_map(bullet);
+        step_flight_frames(bullet);
+        if (on_frame_multiple(bullet, 3)) {
+            const int16_t rotation = random_rotation();
+            spawn_effect(EFFECT_EMBER, bullet.x, bullet.y, rotation, 0, EXPLOSIVE_EMBER_SPEED, LOWER_EFFECT_LAYER);
+        }
+        break;
+    case STATE_DYING:
+        // Whatever stopped it, the shot leaves its blasts where it is.
+        free_bullet(bullet);
+        spawn_effect_at_bullet(EFFECT_SMALL_PUFF, bullet);
+        for (int i = 0; i < BLASTS_PER_SHOT; ++i) spawn_enemy_bullet(KIND_BLAST, 0, 0.0, bullet.x, bullet.y, 0);
+        break;
+    default: break;
     }
 }
 
 void half2_blast_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, BLAST_RADIUS, 1, bullet.additive);
-            bullet.vx = bullet.vy = 0.0;
-            bullet.frame = 0;
-            bullet.damage = BLAST_DAMAGE;
-            // Freed or not, the rest is set up, and the rotation below is drawn.
-            free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_BLAST);
-            bullet.flash_frame = NO_MUZZLE_FLASH;
-            bullet.scale_percent = BLAST_START_SCALE;
-            bullet.additive = 1;
-            bullet.alpha = 255;
-            bullet.angle = random_rotation();
-            break;
-        case STATE_ACTIVE:
-            bullet.scale_percent = std::min<int16_t>(static_cast<int16_t>(bullet.scale_percent + BLAST_GROWTH),
-                                                     BLAST_MAX_SCALE);
-            bullet.hit_radius[0] = static_cast<int16_t>(bullet.scale_percent * BLAST_RADIUS_PER_SCALE / 100);
-            if (on_frame_multiple(bullet, BLAST_FRAME_STEP)) ++bullet.frame;
-            if (bullet.frame >= BLAST_HARMLESS_FRAME) bullet.can_hit = 0;
-            if (bullet.frame > FLIGHT_LAST_FRAME) free_bullet(bullet);
-            break;
-        case STATE_DYING: {
-            const int grown = std::min<int>(bullet.scale_percent + BLAST_FADE_GROWTH, BLAST_MAX_SCALE);
-            const int scale = grown - BLAST_FADE_SHRINK;
-            bullet.scale_percent = static_cast<int16_t>(scale > 0 ? scale : 0);
-            if (on_frame_multiple(bullet, 2)) ++bullet.frame;
-            if (bullet.frame > FLIGHT_LAST_FRAME) free_bullet(bullet);
-            break;
-        }
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, BLAST_RADIUS, 1, bullet.additive);
+        bullet.vx = bullet.vy = 0.0;
+        bullet.frame = 0;
+        bullet.damage = BLAST_DAMAGE;
+        // Freed or not, the rest is set up, and the rotation below is drawn.
+        free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_BLAST);
+        bullet.flash_frame = NO_MUZZLE_FLASH;
+        bullet.scale_percent = BLAST_START_SCALE;
+        bullet.additive = 1;
+        bullet.alpha = 255;
+        bullet.angle = random_rotation();
+        break;
+    case STATE_ACTIVE:
+        bullet.scale_percent =
+            std::min<int16_t>(static_cast<int16_t>(bullet.scale_percent + BLAST_GROWTH), BLAST_MAX_SCALE);
+        bullet.hit_radius[0] = static_cast<int16_t>(bullet.scale_percent * BLAST_RADIUS_PER_SCALE / 100);
+        if (on_frame_multiple(bullet, BLAST_FRAME_STEP)) ++bullet.frame;
+        if (bullet.frame >= BLAST_HARMLESS_FRAME) bullet.can_hit = 0;
+        if (bullet.frame > FLIGHT_LAST_FRAME) free_bullet(bullet);
+        break;
+    case STATE_DYING: {
+        const int grown = std::min<int>(bullet.scale_percent + BLAST_FADE_GROWTH, BLAST_MAX_SCALE);
+        const int scale = grown - BLAST_FADE_SHRINK;
+        bullet.scale_percent = static_cast<int16_t>(scale > 0 ? scale : 0);
+        if (on_frame_multiple(bullet, 2)) ++bullet.frame;
+        if (bullet.frame > FLIGHT_LAST_FRAME) free_bullet(bullet);
+        break;
+    }
+    default: break;
     }
 }
 
@@ -799,36 +758,32 @@ void half1_medium_bullet_update(int16_t slot) {
 void half2_spark_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, SPARK_RADIUS, 1, 1);
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            bullet.alpha = 255;
-            bullet.margin = SPARK_MARGIN;
-            free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
-            bullet.damage = SHOT_DAMAGE;
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            impact_when_meeting_map(bullet);
-            if (on_frame_multiple(bullet, 3)) ++bullet.frame;
-            if (on_frame_multiple(bullet, 2)) {
-                // An ember beside the path, on a random side.
-                const int side = rt::rand() % 2;
-                const int across = wrap_angle(bullet.angle + (side == 0 ? ANGLE_QUARTER_TURN : -ANGLE_QUARTER_TURN));
-                const int along = rt::rand() % SPARK_EMBER_SPREAD;
-                const int16_t direction = random_rotation();
-                const int16_t rotation = random_rotation();
-                spawn_effect(EFFECT_EMBER, offset_x_by_angle(bullet.x, along, 0.0, across),
-                             offset_y_by_angle(bullet.y, along, 0.0, across), rotation, direction, 0.0,
-                             UPPER_EFFECT_LAYER);
-            }
-            if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
-            break;
-        case STATE_DYING:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, SPARK_RADIUS, 1, 1);
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        bullet.alpha = 255;
+        bullet.margin = SPARK_MARGIN;
+        free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
+        bullet.damage = SHOT_DAMAGE;
+        break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        impact_when_meeting_map(bullet);
+        if (on_frame_multiple(bullet, 3)) ++bullet.frame;
+        if (on_frame_multiple(bullet, 2)) {
+            // An ember beside the path, on a random side.
+            const int side = rt::rand() % 2;
+            const int across = wrap_angle(bullet.angle + (side == 0 ? ANGLE_QUARTER_TURN : -ANGLE_QUARTER_TURN));
+            const int along = rt::rand() % SPARK_EMBER_SPREAD;
+            const int16_t direction = random_rotation();
+            const int16_t rotation = random_rotation();
+            spawn_effect(EFFECT_EMBER, offset_x_by_angle(bullet.x, along, 0.0, across),
+                         offset_y_by_angle(bullet.y, along, 0.0, across), rotation, direction, 0.0, UPPER_EFFECT_LAYER);
+        }
+        if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
+        break;
+    case STATE_DYING: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -837,30 +792,25 @@ void half2_spark_bullet_update(int16_t slot) {
 void half1_wall_bouncing_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_plain_shot(bullet, SMALL_SHOT_RADIUS, SHOT_DAMAGE, SOUND_HEAVY);
-            break;
-        case STATE_ACTIVE:
-            bullet.use_margin = 0;  // removed only far outside the view
-            move_bullet(bullet);
-            if (bullet.x <= BOUNCE_LEFT_WALL || bullet.x >= BOUNCE_RIGHT_WALL) {
-                // Mirrored off a vertical wall; wrapped, so an upward angle stays a table index.
-                bullet.angle = static_cast<int16_t>(wrap_angle(ANGLE_HALF_TURN - bullet.angle));
-                set_velocity_along(bullet, bullet.speed, bullet.angle);
-            } else if (bullet.y >= BOUNCE_FLOOR) {
-                bullet.state = STATE_DYING;
-            }
-            if (on_frame_multiple(bullet, 3)) {
-                ++bullet.frame;
-                spawn_smoke_puff(EFFECT_BULLET_SMOKE, bullet, 0.0);
-            }
-            if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
-            break;
-        case STATE_DYING:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW: begin_plain_shot(bullet, SMALL_SHOT_RADIUS, SHOT_DAMAGE, SOUND_HEAVY); break;
+    case STATE_ACTIVE:
+        bullet.use_margin = 0;  // removed only far outside the view
+        move_bullet(bullet);
+        if (bullet.x <= BOUNCE_LEFT_WALL || bullet.x >= BOUNCE_RIGHT_WALL) {
+            // Mirrored off a vertical wall; wrapped, so an upward angle stays a table index.
+            bullet.angle = static_cast<int16_t>(wrap_angle(ANGLE_HALF_TURN - bullet.angle));
+            set_velocity_along(bullet, bullet.speed, bullet.angle);
+        } else if (bullet.y >= BOUNCE_FLOOR) {
+            bullet.state = STATE_DYING;
+        }
+        if (on_frame_multiple(bullet, 3)) {
+            ++bullet.frame;
+            spawn_smoke_puff(EFFECT_BULLET_SMOKE, bullet, 0.0);
+        }
+        if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
+        break;
+    case STATE_DYING: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -898,31 +848,28 @@ void steer_missile(EnemyBullet& bullet) {
 void half2_homing_missile_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, SMALL_SHOT_RADIUS, 1, 0);
-            bullet.param = MISSILE_BRAKING;
-            bullet.variant = 0;  // the turn rate
-            bullet.speed = MISSILE_LAUNCH_SPEED;
-            set_velocity_along(bullet, MISSILE_LAUNCH_SPEED, bullet.angle);
-            bullet.damage = SHOT_DAMAGE;
-            free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_MISSILE);
-            break;
-        case STATE_ACTIVE:
-            // No map test: only the view, the mech or a beaten boss ends it.
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            move_bullet(bullet);
-            steer_missile(bullet);
-            if (on_frame_multiple(bullet, 3)) {
-                ++bullet.frame;
-                spawn_effect(EFFECT_EXHAUST, bullet.x, bullet.y, bullet.angle, bullet.angle, MISSILE_TRAIL_SPEED,
-                             UPPER_EFFECT_LAYER);
-            }
-            if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
-            break;
-        case STATE_DYING:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, SMALL_SHOT_RADIUS, 1, 0);
+        bullet.param = MISSILE_BRAKING;
+        bullet.variant = 0;  // the turn rate
+        bullet.speed = MISSILE_LAUNCH_SPEED;
+        set_velocity_along(bullet, MISSILE_LAUNCH_SPEED, bullet.angle);
+        bullet.damage = SHOT_DAMAGE;
+        free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_MISSILE);
+        break;
+    case STATE_ACTIVE:
+        // No map test: only the view, the mech or a beaten boss ends it.
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        move_bullet(bullet);
+        steer_missile(bullet);
+        if (on_frame_multiple(bullet, 3)) {
+            ++bullet.frame;
+            spawn_effect(EFFECT_EXHAUST, bullet.x, bullet.y, bullet.angle, bullet.angle, MISSILE_TRAIL_SPEED,
+                         UPPER_EFFECT_LAYER);
+        }
+        if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
+        break;
+    case STATE_DYING: step_impact_animation(bullet); break;
+    default: break;
     }
 }

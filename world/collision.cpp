@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "platform/screen_size.h"
 #include "platform/runtime.h"
-#include "world/fmf_map.h"
+#include "platform/screen_size.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "world/fmf_map.h"
 
 namespace {
 
@@ -30,13 +30,12 @@ constexpr double BODY_INSET = 20.0;
 constexpr int UP_SCAN_START_OFFSET = 2;
 constexpr int UP_SCAN_ROWS = 4;
 constexpr int DOWN_SCAN_ROWS = 3;
-constexpr double STEP_LIMIT = 20.0;     // the highest step a body on the ground follows
-constexpr double LANDING_SLACK = 5.0;   // how far the feet may have been inside a surface
+constexpr double STEP_LIMIT = 20.0;    // the highest step a body on the ground follows
+constexpr double LANDING_SLACK = 5.0;  // how far the feet may have been inside a surface
 
 // Turn-back markers: 48 + 2k turns to -1, 49 + 2k to +1; read 2 px above the feet.
 constexpr double MARKER_FEET_INSET = 2.0;
 constexpr int MARKER_BASE = 48;
-
 
 struct Surfaces {
     bool present;
@@ -85,9 +84,7 @@ int16_t slope_angle(double rise) {
     return slope ? slope->angle : 0;
 }
 
-bool inside_grid(int column, int row) {
-    return column >= 0 && column < map_columns && row >= 0 && row < map_rows;
-}
+bool inside_grid(int column, int row) { return column >= 0 && column < map_columns && row >= 0 && row < map_rows; }
 
 int32_t cell_code(int column, int row) { return map_collision_layer[row * MAP_MAX_COLUMNS + column]; }
 
@@ -96,7 +93,8 @@ int column_of(double x) { return rt::truncate_to_int(x) / CELL; }
 
 // The height of an edge at x, the line between its side heights extended.
 double edge_height(int column, int row, double left, double right, double x) {
-    return static_cast<double>(row * CELL) + left + (right - left) * (x - static_cast<double>(column * CELL)) / CELL_SIZE;
+    return static_cast<double>(row * CELL) + left +
+           (right - left) * (x - static_cast<double>(column * CELL)) / CELL_SIZE;
 }
 
 // A cell with a surface: 1..47 except 16 and 32.
@@ -217,8 +215,7 @@ int get_collision_cell(double x, double y, int16_t& column, int16_t& row) {
     return cell_code(c, r);
 }
 
-void get_cell_surfaces(double& top_left, double& top_right, double& bottom_left, double& bottom_right,
-                       int16_t shape) {
+void get_cell_surfaces(double& top_left, double& top_right, double& bottom_left, double& bottom_right, int16_t shape) {
     int index = shape;
     if (index > ONE_WAY_OFFSET && index < COLLISION_MARKER_FIRST) index -= ONE_WAY_OFFSET;
     if (index < 0 || index >= SHAPE_COUNT || !SURFACES[index].present) return;

@@ -32,8 +32,7 @@ int get_collision_cell(double x, double y, int16_t& column, int16_t& row);
 
 // The heights below the cell's top of its top edge at the left and right sides
 // and of its bottom edge; shapes without a surface leave the values alone.
-void get_cell_surfaces(double& top_left, double& top_right, double& bottom_left, double& bottom_right,
-                       int16_t shape);
+void get_cell_surfaces(double& top_left, double& top_right, double& bottom_left, double& bottom_right, int16_t shape);
 
 // Whether a body in the air moving by dx is stopped at (x, y): blocks, and the
 // full-height sides of the floor slopes.

@@ -8,14 +8,14 @@
 
 #include <cmath>
 
-#include "platform/screen_size.h"
 #include "platform/runtime.h"
-#include "world/collision.h"
+#include "platform/screen_size.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "records/stage_table.h"
+#include "world/collision.h"
 #include "world/player_arms.h"
 #include "world/player_mech.h"
-#include "records/stage_table.h"
 
 namespace {
 
@@ -90,7 +90,6 @@ constexpr int EMBER_FAST_FRAMES = 8;
 constexpr int EMBER_SLOW_FRAMES = 4;
 constexpr int16_t EMBER_SPIN = 4;
 constexpr int16_t EMBER_FADE_STEP = 8;
-
 
 Effect& effect(int16_t slot) { return effect_pool[slot]; }
 
@@ -563,8 +562,8 @@ void step_effect_casing(int16_t slot) {
     e.vy += HEAVY_GRAVITY;
     e.x += e.vx;
     e.y += e.vy;
-    const int contact = probe_map_step_contact(e.x + e.vx, e.y + e.vy - PIECE_PROBE_LIFT, e.x,
-                                               e.y - PIECE_PROBE_LIFT, CASING_PROBE_HALF_WIDTH);
+    const int contact = probe_map_step_contact(e.x + e.vx, e.y + e.vy - PIECE_PROBE_LIFT, e.x, e.y - PIECE_PROBE_LIFT,
+                                               CASING_PROBE_HALF_WIDTH);
     if (contact == PROBE_WALL) {
         free_effect(e);
         return;

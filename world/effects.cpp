@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "world/effect_kinds.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
-#include "records/maths.h"
 
 Effect effect_pool[EFFECT_COUNT];
 ScreenShake screen_shake;
@@ -70,8 +70,8 @@ void puff_ring(double x, double y, int count, int16_t kind, Distance distance, S
         const int a = draw_angle();
         const double s = speed();
         const int r = draw_angle();
-        spawn_effect(kind, x + d * cos_table[a], y + d * sin_table[a], static_cast<int16_t>(r),
-                     static_cast<int16_t>(a), s, EFFECT_UPPER_LAYER);
+        spawn_effect(kind, x + d * cos_table[a], y + d * sin_table[a], static_cast<int16_t>(r), static_cast<int16_t>(a),
+                     s, EFFECT_UPPER_LAYER);
     }
 }
 
@@ -104,25 +104,29 @@ void spawn_centre_blast(int16_t kind, double x, double y) {
 
 // Both puff rings, the blast and the debris of a medium explosion, without its sound.
 void medium_explosion(double x, double y, uint8_t debris, uint8_t debris_second_set) {
-    puff_ring(x, y, 6, KIND_DECELERATING_PUFF, [] { return rt::rand() % 16; },
-              [] { return random_speed(32, 64, 10.0); });
-    puff_ring(x, y, 4, KIND_DECELERATING_PUFF, [] { return rt::rand() % 16 / 2; },
-              [] { return random_speed(32, 64, 20.0); });
+    puff_ring(
+        x, y, 6, KIND_DECELERATING_PUFF, [] { return rt::rand() % 16; }, [] { return random_speed(32, 64, 10.0); });
+    puff_ring(
+        x, y, 4, KIND_DECELERATING_PUFF, [] { return rt::rand() % 16 / 2; }, [] { return random_speed(32, 64, 20.0); });
     spawn_centre_blast(KIND_BLAST, x, y);
     if (debris == 1) {
-        debris_spray(x, y, 10, 121, [] { return random_speed(32, 64, 12.0); },
-                     [] { return KIND_FIRST_DEBRIS + rt::rand() % 3; }, debris_second_set);
+        debris_spray(
+            x, y, 10, 121, [] { return random_speed(32, 64, 12.0); }, [] { return KIND_FIRST_DEBRIS + rt::rand() % 3; },
+            debris_second_set);
     }
 }
 
 void small_puffs(double x, double y, uint8_t debris, uint8_t debris_second_set) {
-    puff_ring(x, y, 6, KIND_DECELERATING_MEDIUM_PUFF, [] { return rt::rand() % 8; },
-              [] { return random_speed(18, 36, 10.0); });
-    puff_ring(x, y, 5, KIND_DECELERATING_MEDIUM_PUFF, [] { return rt::rand() % 8 / 2; },
-              [] { return random_speed(18, 36, 20.0); });
+    puff_ring(
+        x, y, 6, KIND_DECELERATING_MEDIUM_PUFF, [] { return rt::rand() % 8; },
+        [] { return random_speed(18, 36, 10.0); });
+    puff_ring(
+        x, y, 5, KIND_DECELERATING_MEDIUM_PUFF, [] { return rt::rand() % 8 / 2; },
+        [] { return random_speed(18, 36, 20.0); });
     if (debris == 1) {
-        debris_spray(x, y, 8, 41, [] { return random_speed(18, 36, 12.0); },
-                     [] { return KIND_FIRST_DEBRIS + 1 + rt::rand() % 2; }, debris_second_set);
+        debris_spray(
+            x, y, 8, 41, [] { return random_speed(18, 36, 12.0); },
+            [] { return KIND_FIRST_DEBRIS + 1 + rt::rand() % 2; }, debris_second_set);
     }
 }
 
@@ -216,12 +220,14 @@ void spawn_pile_flash() {
 }
 
 void explode_player_death(double x, double y) {
-    puff_ring(x, y, 6, KIND_DECELERATING_MEDIUM_PUFF, [] { return rt::rand() % 8; },
-              [] { return random_speed(18, 36, 10.0); });
-    puff_ring(x, y, 6, KIND_DECELERATING_PUFF, [] { return rt::rand() % 8 / 2; },
-              [] { return random_speed(18, 36, 20.0); });
-    debris_spray(x, y, 6, 41, [] { return random_speed(18, 36, 12.0); },
-                 [] { return KIND_FIRST_DEBRIS + 1 + rt::rand() % 2; }, 1);
+    puff_ring(
+        x, y, 6, KIND_DECELERATING_MEDIUM_PUFF, [] { return rt::rand() % 8; },
+        [] { return random_speed(18, 36, 10.0); });
+    puff_ring(
+        x, y, 6, KIND_DECELERATING_PUFF, [] { return rt::rand() % 8 / 2; }, [] { return random_speed(18, 36, 20.0); });
+    debris_spray(
+        x, y, 6, 41, [] { return random_speed(18, 36, 12.0); }, [] { return KIND_FIRST_DEBRIS + 1 + rt::rand() % 2; },
+        1);
     start_screen_shake(DEATH_SHAKE_FRAMES);
     request_sound(SOUND_WRECK_EXPLOSION);
 }
@@ -242,14 +248,16 @@ void explode_medium_shrapnel(double x, double y, uint8_t debris, uint8_t debris_
 }
 
 void explode_small(double x, double y, uint8_t debris, uint8_t debris_second_set) {
-    puff_ring(x, y, 6, KIND_DECELERATING_MEDIUM_PUFF, [] { return rt::rand() % 12; },
-              [] { return random_speed(24, 48, 10.0); });
-    puff_ring(x, y, 3, KIND_DECELERATING_PUFF, [] { return rt::rand() % 12 / 2; },
-              [] { return random_speed(24, 48, 20.0); });
+    puff_ring(
+        x, y, 6, KIND_DECELERATING_MEDIUM_PUFF, [] { return rt::rand() % 12; },
+        [] { return random_speed(24, 48, 10.0); });
+    puff_ring(
+        x, y, 3, KIND_DECELERATING_PUFF, [] { return rt::rand() % 12 / 2; }, [] { return random_speed(24, 48, 20.0); });
     spawn_centre_blast(KIND_PUFF, x, y);
     if (debris == 1) {
-        debris_spray(x, y, 8, 81, [] { return random_speed(24, 48, 12.0); },
-                     [] { return KIND_FIRST_DEBRIS + rt::rand() % 3; }, debris_second_set);
+        debris_spray(
+            x, y, 8, 81, [] { return random_speed(24, 48, 12.0); }, [] { return KIND_FIRST_DEBRIS + rt::rand() % 3; },
+            debris_second_set);
     }
     request_sound(SOUND_EXPLOSION_SMALL);
 }
@@ -264,10 +272,12 @@ void explode_small_puffs_silent(double x, double y, uint8_t debris, uint8_t debr
 }
 
 void explode_tiny(double x, double y) {
-    puff_ring(x, y, 6, KIND_DECELERATING_SMALL_PUFF, [] { return 10 - rt::rand() % 3; },
-              [] { return random_speed(16, 32, 10.0); });
-    puff_ring(x, y, 5, KIND_DECELERATING_SMALL_PUFF, [] { return 10 - rt::rand() % 3; },
-              [] { return random_speed(16, 32, 20.0); });
+    puff_ring(
+        x, y, 6, KIND_DECELERATING_SMALL_PUFF, [] { return 10 - rt::rand() % 3; },
+        [] { return random_speed(16, 32, 10.0); });
+    puff_ring(
+        x, y, 5, KIND_DECELERATING_SMALL_PUFF, [] { return 10 - rt::rand() % 3; },
+        [] { return random_speed(16, 32, 20.0); });
     spawn_centre_blast(KIND_SMALL_PUFF, x, y);
     request_sound(SOUND_EXPLOSION_PUFFS);
 }

@@ -10,9 +10,9 @@ constexpr int EFFECT_LAYER_SIZE = 256;  // slots below this draw under the mech
 constexpr int EFFECT_KIND_COUNT = 35;
 
 // Search starts of find_free_effect and spawn_effect.
-constexpr int16_t EFFECT_ANYWHERE = -1;     // the lowest free slot of the pool
-constexpr int16_t EFFECT_LOWER_LAYER = 0;   // the lower layer only
-constexpr int16_t EFFECT_UPPER_LAYER = 256; // the upper layer, else the lower one
+constexpr int16_t EFFECT_ANYWHERE = -1;      // the lowest free slot of the pool
+constexpr int16_t EFFECT_LOWER_LAYER = 0;    // the lower layer only
+constexpr int16_t EFFECT_UPPER_LAYER = 256;  // the upper layer, else the lower one
 
 // A kind spawned as kind + 100 decelerates (the explosion puffs 1 to 3).
 constexpr int16_t EFFECT_DECELERATING = 100;

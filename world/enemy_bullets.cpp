@@ -5,21 +5,20 @@
 
 #include <cstring>
 
+#include "platform/runtime.h"
 #include "platform/screen_size.h"
 #include "records/actor_pools.h"
-#include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/ids.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "world/bullet_kinds.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "records/game_state.h"
-#include "records/ids.h"
-#include "records/maths.h"
 
 EnemyBullet enemy_bullet_pool[ENEMY_BULLET_COUNT];
 
 namespace {
-
 
 // What a new record starts with.
 constexpr int16_t FLIGHT_FIRST_FRAME = 4;
@@ -37,7 +36,7 @@ constexpr int16_t START_MARGIN = 60;
 constexpr int AGE_WRAP = 65535;
 constexpr int FLASH_STEP_FRAMES = 2;
 constexpr int SMOKE_TRAIL_FLASH_STEP_FRAMES = 4;
-constexpr int16_t FLASH_OVER = 4;       // the muzzle flash has run out
+constexpr int16_t FLASH_OVER = 4;  // the muzzle flash has run out
 constexpr int OWNED_MARGIN = 200;
 constexpr int FAR_MARGIN = 800;
 
@@ -500,22 +499,19 @@ void dispatch_enemy_bullet_kind25(int16_t slot) {
 void straight_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, STRAIGHT_RADIUS, 1, 0);
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_GUN);
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
-            step_flight_frames(bullet);
-            if (screen_flash > 0) bullet.state = STATE_DYING;
-            break;
-        case STATE_DYING:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, STRAIGHT_RADIUS, 1, 0);
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_GUN);
+        break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
+        step_flight_frames(bullet);
+        if (screen_flash > 0) bullet.state = STATE_DYING;
+        break;
+    case STATE_DYING: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -553,73 +549,68 @@ void arena_bullet_update(int16_t slot) {
 void spinning_ball_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, BALL_RADIUS, 1, 0);
-            bullet.vx = bullet.vy = 0.0;
-            bullet.frame = 0;
-            bullet.damage = BALL_DAMAGE;
-            free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_HEAVY);
-            bullet.flash_frame = NO_MUZZLE_FLASH;
-            bullet.work_a = 0.0;
-            bullet.work_b = bullet.speed / BALL_ACCEL_DIVISOR;
-            bullet.scale_percent = START_SCALE;
-            bullet.param = bullet.angle;  // the flight direction; angle spins the sprite
-            break;
-        case STATE_ACTIVE:
-            set_velocity_along(bullet, bullet.work_a, bullet.param);
-            move_bullet(bullet);
-            bullet.work_a += bullet.work_b;
-            if (bullet.work_a > bullet.speed) bullet.work_a = bullet.speed;
-            if (on_frame_multiple(bullet, 3)) ++bullet.frame;
-            if (bullet.frame > BALL_LAST_FRAME) bullet.frame = 0;
-            if (screen_flash > 0) bullet.state = STATE_DYING;
-            if (on_frame_multiple(bullet, 2)) spawn_side_embers(bullet, wrap_angle(bullet.param + ANGLE_QUARTER_TURN));
-            bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle - BALL_SPIN_STEP));
-            break;
-        case STATE_DYING:
-            if (on_frame_multiple(bullet, 3)) ++bullet.frame;
-            if (bullet.frame > BALL_LAST_FRAME) bullet.frame = 0;
-            bullet.scale_percent = static_cast<int16_t>(bullet.scale_percent - BALL_SHRINK_STEP);
-            if (bullet.scale_percent < 1) {
-                free_bullet(bullet);
-                return;
-            }
-            bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle - BALL_SPIN_STEP));
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, BALL_RADIUS, 1, 0);
+        bullet.vx = bullet.vy = 0.0;
+        bullet.frame = 0;
+        bullet.damage = BALL_DAMAGE;
+        free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_HEAVY);
+        bullet.flash_frame = NO_MUZZLE_FLASH;
+        bullet.work_a = 0.0;
+        bullet.work_b = bullet.speed / BALL_ACCEL_DIVISOR;
+        bullet.scale_percent = START_SCALE;
+        bullet.param = bullet.angle;  // the flight direction; angle spins the sprite
+        break;
+    case STATE_ACTIVE:
+        set_velocity_along(bullet, bullet.work_a, bullet.param);
+        move_bullet(bullet);
+        bullet.work_a += bullet.work_b;
+        if (bullet.work_a > bullet.speed) bullet.work_a = bullet.speed;
+        if (on_frame_multiple(bullet, 3)) ++bullet.frame;
+        if (bullet.frame > BALL_LAST_FRAME) bullet.frame = 0;
+        if (screen_flash > 0) bullet.state = STATE_DYING;
+        if (on_frame_multiple(bullet, 2)) spawn_side_embers(bullet, wrap_angle(bullet.param + ANGLE_QUARTER_TURN));
+        bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle - BALL_SPIN_STEP));
+        break;
+    case STATE_DYING:
+        if (on_frame_multiple(bullet, 3)) ++bullet.frame;
+        if (bullet.frame > BALL_LAST_FRAME) bullet.frame = 0;
+        bullet.scale_percent = static_cast<int16_t>(bullet.scale_percent - BALL_SHRINK_STEP);
+        if (bullet.scale_percent < 1) {
+            free_bullet(bullet);
+            return;
+        }
+        bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle - BALL_SPIN_STEP));
+        break;
+    default: break;
     }
 }
 
 void fragment_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, FRAGMENT_RADIUS, 1, 0);
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            bullet.top_edge_counts = 0;
-            free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_SHELL);
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            bullet.vy += SHELL_GRAVITY;
-            turn_sprite_along_velocity(bullet);
-            if (stage_bullets().shell_smoke_trails && on_frame_multiple(bullet, 3)) {
-                spawn_smoke_puff(EFFECT_BULLET_SMOKE, bullet, FRAGMENT_SMOKE_SPEED);
-            }
-            if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
-            step_flight_frames(bullet);
-            break;
-        case STATE_DYING:
-            spawn_effect(EFFECT_IMPACT_PLUME, bullet.x, bullet.y + FRAGMENT_PLUME_DROP, 0, 0, 0.0,
-                         UPPER_EFFECT_LAYER);
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, FRAGMENT_RADIUS, 1, 0);
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        bullet.top_edge_counts = 0;
+        free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_SHELL);
+        break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        bullet.vy += SHELL_GRAVITY;
+        turn_sprite_along_velocity(bullet);
+        if (stage_bullets().shell_smoke_trails && on_frame_multiple(bullet, 3)) {
+            spawn_smoke_puff(EFFECT_BULLET_SMOKE, bullet, FRAGMENT_SMOKE_SPEED);
+        }
+        if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
+        step_flight_frames(bullet);
+        break;
+    case STATE_DYING:
+        spawn_effect(EFFECT_IMPACT_PLUME, bullet.x, bullet.y + FRAGMENT_PLUME_DROP, 0, 0, 0.0, UPPER_EFFECT_LAYER);
+        bullet.state = BULLET_STATE_AFTER_BURST;
+        break;
+    case BULLET_STATE_AFTER_BURST: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
@@ -648,139 +639,127 @@ void shrapnel_bullet_update(int16_t slot) {
 void smoke_trail_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, ROCKET_RADIUS, 1, 1);
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            if (stage_bullets().falling_rockets) bullet.top_edge_counts = 0;
-            bullet.damage = ROCKET_DAMAGE;
-            free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_SHELL);
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            if (stage_bullets().falling_rockets) {
-                bullet.vy += SHELL_GRAVITY;
-                turn_sprite_along_velocity(bullet);
-            }
-            if (on_frame_multiple(bullet, 3)) {
-                const int16_t rotation = stage_bullets().shell_smoke_trails ? random_rotation() : bullet.angle;
-                spawn_effect(static_cast<int16_t>(smoke_trail_puff_kind()), bullet.x, bullet.y, rotation, 0,
-                             ROCKET_SMOKE_SPEED, UPPER_EFFECT_LAYER);
-            }
-            if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
-            smoke_trail_frames(bullet);
-            break;
-        case STATE_DYING:
-            if (stage_bullets().falling_rockets) {
-                spawn_effect(EFFECT_ROCKET_FIRE, bullet.x, bullet.y, 0, 0, ROCKET_FIRE_SPEED, UPPER_EFFECT_LAYER);
-            }
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+    case STATE_NEW:
+        begin_bullet(bullet, ROCKET_RADIUS, 1, 1);
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        if (stage_bullets().falling_rockets) bullet.top_edge_counts = 0;
+        bullet.damage = ROCKET_DAMAGE;
+        free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_SHELL);
+        break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        if (stage_bullets().falling_rockets) {
+            bullet.vy += SHELL_GRAVITY;
+            turn_sprite_along_velocity(bullet);
+        }
+        if (on_frame_multiple(bullet, 3)) {
+            const int16_t rotation = stage_bullets().shell_smoke_trails ? random_rotation() : bullet.angle;
+            spawn_effect(static_cast<int16_t>(smoke_trail_puff_kind()), bullet.x, bullet.y, rotation, 0,
+                         ROCKET_SMOKE_SPEED, UPPER_EFFECT_LAYER);
+        }
+        if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
+        smoke_trail_frames(bullet);
+        break;
+    case STATE_DYING:
+        if (stage_bullets().falling_rockets) {
+            spawn_effect(EFFECT_ROCKET_FIRE, bullet.x, bullet.y, 0, 0, ROCKET_FIRE_SPEED, UPPER_EFFECT_LAYER);
+        }
+        bullet.state = BULLET_STATE_AFTER_BURST;
+        break;
+    case BULLET_STATE_AFTER_BURST: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
 void spiral_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW: {
-            begin_bullet(bullet, SPIRAL_RADIUS, 1, bullet.additive);
-            bullet.damage = SPIRAL_DAMAGE;
-            // Freed or not, the rest is set up, and the rotation below is drawn.
-            free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
-            bullet.param = static_cast<int16_t>(bullet.angle % 2);  // the turning direction
-            bullet.margin = SPIRAL_MARGIN;
-            bullet.additive = 1;
-            bullet.work_a = bullet.x;  // the centre
-            bullet.work_b = bullet.y;
-            bullet.variant = bullet.angle;  // the orbit angle
-            bullet.vx = 0.0;                // the radius
-            bullet.vy = SPIRAL_GROWTH_ACCEL - bullet.speed / SPIRAL_ACCEL_DIVISOR;
-            bullet.speed = SPIRAL_GROWTH - bullet.speed / SPIRAL_GROWTH_DIVISOR;
-            bullet.angle = random_rotation();
-            break;
+    case STATE_NEW: {
+        begin_bullet(bullet, SPIRAL_RADIUS, 1, bullet.additive);
+        bullet.damage = SPIRAL_DAMAGE;
+        // Freed or not, the rest is set up, and the rotation below is drawn.
+        free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
+        bullet.param = static_cast<int16_t>(bullet.angle % 2);  // the turning direction
+        bullet.margin = SPIRAL_MARGIN;
+        bullet.additive = 1;
+        bullet.work_a = bullet.x;  // the centre
+        bullet.work_b = bullet.y;
+        bullet.variant = bullet.angle;  // the orbit angle
+        bullet.vx = 0.0;                // the radius
+        bullet.vy = SPIRAL_GROWTH_ACCEL - bullet.speed / SPIRAL_ACCEL_DIVISOR;
+        bullet.speed = SPIRAL_GROWTH - bullet.speed / SPIRAL_GROWTH_DIVISOR;
+        bullet.angle = random_rotation();
+        break;
+    }
+    case STATE_ACTIVE: {
+        const bool clockwise = bullet.param == 1;
+        bullet.x = offset_x_by_angle(bullet.work_a, bullet.vx, 0.0, bullet.variant);
+        bullet.y = offset_y_by_angle(bullet.work_b, bullet.vx, 0.0, bullet.variant);
+        if (clockwise) {
+            bullet.variant = static_cast<int16_t>(wrap_angle(bullet.variant + SPIRAL_ORBIT_STEP));
+        } else if (bullet.param == 0) {
+            bullet.variant = static_cast<int16_t>(wrap_angle(bullet.variant - SPIRAL_ORBIT_STEP));
         }
-        case STATE_ACTIVE: {
-            const bool clockwise = bullet.param == 1;
-            bullet.x = offset_x_by_angle(bullet.work_a, bullet.vx, 0.0, bullet.variant);
-            bullet.y = offset_y_by_angle(bullet.work_b, bullet.vx, 0.0, bullet.variant);
-            if (clockwise) {
-                bullet.variant = static_cast<int16_t>(wrap_angle(bullet.variant + SPIRAL_ORBIT_STEP));
-            } else if (bullet.param == 0) {
-                bullet.variant = static_cast<int16_t>(wrap_angle(bullet.variant - SPIRAL_ORBIT_STEP));
-            }
-            bullet.vx += bullet.speed * 2 / 3;
-            if (on_frame_multiple(bullet, 2)) ++bullet.frame;
-            if (bullet.age > SPIRAL_LATE_AGE || enemy_gauge_value[0] + enemy_gauge_value[1] <= 0) {
-                bullet.speed += bullet.vy;
-            }
-            if (bullet.frame > SPIRAL_LAST_FRAME) {
-                if (clockwise) {
-                    bullet.frame = FLIGHT_FIRST_FRAME;
-                } else if (bullet.param == 0) {
-                    bullet.frame = FLIGHT_FIRST_FRAME + 1;
-                }
-            }
-            if (clockwise) {
-                bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle + SPIRAL_SPIN_STEP));
-            } else if (bullet.param == 0) {
-                bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle - SPIRAL_SPIN_STEP));
-            }
-            if (screen_flash > 0) bullet.state = STATE_DYING;
-            break;
+        bullet.vx += bullet.speed * 2 / 3;
+        if (on_frame_multiple(bullet, 2)) ++bullet.frame;
+        if (bullet.age > SPIRAL_LATE_AGE || enemy_gauge_value[0] + enemy_gauge_value[1] <= 0) {
+            bullet.speed += bullet.vy;
         }
-        case STATE_DYING:
-            bullet.state = BULLET_STATE_AFTER_BURST;
-            break;
-        case BULLET_STATE_AFTER_BURST:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+        if (bullet.frame > SPIRAL_LAST_FRAME) {
+            if (clockwise) {
+                bullet.frame = FLIGHT_FIRST_FRAME;
+            } else if (bullet.param == 0) {
+                bullet.frame = FLIGHT_FIRST_FRAME + 1;
+            }
+        }
+        if (clockwise) {
+            bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle + SPIRAL_SPIN_STEP));
+        } else if (bullet.param == 0) {
+            bullet.angle = static_cast<int16_t>(wrap_angle(bullet.angle - SPIRAL_SPIN_STEP));
+        }
+        if (screen_flash > 0) bullet.state = STATE_DYING;
+        break;
+    }
+    case STATE_DYING: bullet.state = BULLET_STATE_AFTER_BURST; break;
+    case BULLET_STATE_AFTER_BURST: step_impact_animation(bullet); break;
+    default: break;
     }
 }
 
 void large_spark_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
-        case STATE_NEW:
-            begin_bullet(bullet, LARGE_SPARK_RADIUS, 1, bullet.additive);
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-            bullet.margin = LARGE_SPARK_MARGIN;
-            free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
-            bullet.damage = LARGE_SPARK_DAMAGE;
-            bullet.additive = 1;
-            bullet.alpha = START_ALPHA;
-            break;
-        case STATE_ACTIVE:
-            move_bullet(bullet);
-            if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
-            if (on_frame_multiple(bullet, 3)) ++bullet.frame;
-            if (on_frame_multiple(bullet, 2)) {
-                const int across = wrap_angle(bullet.angle + ANGLE_QUARTER_TURN);
-                if (stage_bullets().single_ember_sparks) {
-                    int along = rt::rand() % ONE_EMBER_SPREAD;
-                    const int negate = rt::rand() % 2;
-                    if (negate == 1) along = -along;
-                    const double x = offset_x_by_angle(bullet.x, along, ONE_EMBER_SIDE, across);
-                    const double y = offset_y_by_angle(bullet.y, along, ONE_EMBER_SIDE, across);
-                    const int16_t direction = random_rotation();
-                    const int16_t rotation = random_rotation();
-                    spawn_effect(EFFECT_EMBER, x, y, rotation, direction, ONE_EMBER_SPEED, UPPER_EFFECT_LAYER);
-                } else {
-                    spawn_side_embers(bullet, across);
-                }
+    case STATE_NEW:
+        begin_bullet(bullet, LARGE_SPARK_RADIUS, 1, bullet.additive);
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+        bullet.margin = LARGE_SPARK_MARGIN;
+        free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
+        bullet.damage = LARGE_SPARK_DAMAGE;
+        bullet.additive = 1;
+        bullet.alpha = START_ALPHA;
+        break;
+    case STATE_ACTIVE:
+        move_bullet(bullet);
+        if (bullet_meets_map(bullet)) bullet.state = STATE_DYING;
+        if (on_frame_multiple(bullet, 3)) ++bullet.frame;
+        if (on_frame_multiple(bullet, 2)) {
+            const int across = wrap_angle(bullet.angle + ANGLE_QUARTER_TURN);
+            if (stage_bullets().single_ember_sparks) {
+                int along = rt::rand() % ONE_EMBER_SPREAD;
+                const int negate = rt::rand() % 2;
+                if (negate == 1) along = -along;
+                const double x = offset_x_by_angle(bullet.x, along, ONE_EMBER_SIDE, across);
+                const double y = offset_y_by_angle(bullet.y, along, ONE_EMBER_SIDE, across);
+                const int16_t direction = random_rotation();
+                const int16_t rotation = random_rotation();
+                spawn_effect(EFFECT_EMBER, x, y, rotation, direction, ONE_EMBER_SPEED, UPPER_EFFECT_LAYER);
+            } else {
+                spawn_side_embers(bullet, across);
             }
-            if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
-            break;
-        case STATE_DYING:
-            step_impact_animation(bullet);
-            break;
-        default:
-            break;
+        }
+        if (bullet.frame > FLIGHT_LAST_FRAME) bullet.frame = FLIGHT_FIRST_FRAME;
+        break;
+    case STATE_DYING: step_impact_animation(bullet); break;
+    default: break;
     }
 }
-

@@ -139,9 +139,7 @@ int32_t apply_collision_marker(int m, int c, int r) {
         player.y = r * MAP_CELL_SIZE - player.body_bottom_extent;
         return EMPTY_TILE;
     case MARKER_EDGE_FLOOR_LEFT:
-    case MARKER_EDGE_FLOOR_RIGHT:
-        edge_floor_y[m - MARKER_EDGE_FLOOR_LEFT] = (r + 1) * MAP_CELL_SIZE;
-        return EMPTY_TILE;
+    case MARKER_EDGE_FLOOR_RIGHT: edge_floor_y[m - MARKER_EDGE_FLOOR_LEFT] = (r + 1) * MAP_CELL_SIZE; return EMPTY_TILE;
     case MARKER_BARRIER_TOP_LEFT:
         barrier_left_col = c;
         barrier_top_row = r;
@@ -154,10 +152,8 @@ int32_t apply_collision_marker(int m, int c, int r) {
     case 32:
     case 56:
     case 86:
-    case 87:
-        return EMPTY_TILE;  // editor marks without a meaning in play
-    default:
-        return cell;
+    case 87: return EMPTY_TILE;  // editor marks without a meaning in play
+    default: return cell;
     }
 }
 
@@ -191,8 +187,8 @@ void FmfReader::fmf_destroy() { fmf_close(); }
 
 int FmfReader::fmf_open(const char* path, uint32_t max_width, uint32_t max_height) {
     fmf_close();
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
     uint8_t header[FMF_HEADER_BYTES];
     bool ok = read_exactly(file, header, sizeof header) && std::memcmp(header, "FMF_", 4) == 0;

@@ -25,12 +25,12 @@ extern int32_t barrier_right_col, barrier_bottom_row;
 // Collision-layer marker codes.
 enum {
     MARKER_PLAYER_START = 16,
-    MARKER_CAMERA_ZONE = 64,      // 64 + 2k left and bottom, 65 + 2k right
+    MARKER_CAMERA_ZONE = 64,  // 64 + 2k left and bottom, 65 + 2k right
     MARKER_EDGE_FLOOR_LEFT = 70,
     MARKER_EDGE_FLOOR_RIGHT = 71,
-    MARKER_SCROLL_LOCK = 80,      // 80, 96, 112 left and y; the next code right
-    MARKER_BOSS_TRIGGER = 82,     // 82, 98, 114 x and y
-    MARKER_LEFT_TRIGGER = 83,     // 83, 99, 115
+    MARKER_SCROLL_LOCK = 80,   // 80, 96, 112 left and y; the next code right
+    MARKER_BOSS_TRIGGER = 82,  // 82, 98, 114 x and y
+    MARKER_LEFT_TRIGGER = 83,  // 83, 99, 115
     MARKER_LOCK_STEP = 16,
     MARKER_BARRIER_TOP_LEFT = 84,
     MARKER_BARRIER_BOTTOM_RIGHT = 85,

@@ -6,18 +6,18 @@
 
 #include <cstdlib>
 
-#include "records/actor_pools.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
 #include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
 #include "world/items.h"
-#include "records/maths.h"
-#include "world/score.h"
 #include "world/player_shots.h"
-#include "records/run_state.h"
+#include "world/score.h"
 
 namespace {
 
@@ -349,8 +349,8 @@ bool touches_shield(Centre c, int16_t radius) {
 
 bool touches_body(Centre c, int16_t radius) {
     for (int k = 0; k < BODY_CIRCLES; ++k) {
-        if (circles_overlap(player.x + player.body_dx[k], player.y + player.body_dy[k], c.x, c.y,
-                            player.body_radius[k], radius)) {
+        if (circles_overlap(player.x + player.body_dx[k], player.y + player.body_dy[k], c.x, c.y, player.body_radius[k],
+                            radius)) {
             return true;
         }
     }
@@ -377,8 +377,8 @@ PartReach part_reach(const ActorPart& p) {
     PartReach reach{p.x, p.y + p.draw_offset_y, 0.0, 0.0};
     const double side_sign = std::abs(p.facing_sign) > 1 ? std::abs(p.facing_sign) : 1;  // mirrors the across offset
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        const double spread = std::abs(static_cast<double>(p.hit_dx[c])) +
-                              side_sign * std::abs(static_cast<double>(p.hit_dy[c]));
+        const double spread =
+            std::abs(static_cast<double>(p.hit_dx[c])) + side_sign * std::abs(static_cast<double>(p.hit_dy[c]));
         if (spread > reach.spread) reach.spread = spread;
         const double radius = std::abs(static_cast<double>(p.hit_radius[c]));
         if (radius > reach.radius) reach.radius = radius;
@@ -410,8 +410,7 @@ bool part_may_reach_mech(const ActorPart& p) {
         part_may_reach(reach, player.shield_x, player.shield_y, 0.0, 0.0, player.shield_radius, SHIELD_CIRCLES)) {
         return true;
     }
-    return part_may_reach(reach, player.body_dx, player.body_dy, player.x, player.y, player.body_radius,
-                          BODY_CIRCLES);
+    return part_may_reach(reach, player.body_dx, player.body_dy, player.x, player.y, player.body_radius, BODY_CIRCLES);
 }
 
 void contact_with_body(Actor* pool, int slot) {
@@ -566,8 +565,8 @@ int16_t hit_test_part_contact(ActorPart* parts, int index, double& x, double& y)
     return 0;
 }
 
-void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t /*list*/, int16_t /*part*/,
-                           double x, double y) {
+void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t /*list*/, int16_t /*part*/, double x,
+                           double y) {
     Actor& a = pool[slot];
     if (player.knockback_speed <= 0) {
         int angle = angle_to_point(x, y, player.x, player.y);
@@ -650,8 +649,8 @@ void hit_test_item_containers() {
             if (s.state != STATE_ACTIVE) continue;
             bool touched = false;
             for (int k = 0; k < PLAYER_SHOT_CIRCLES && !touched; ++k) {
-                touched = s.hit_radius[k] != 0 && circles_overlap(s.hit_x[k], s.hit_y[k], c.x, c.y, s.hit_radius[k],
-                                                                  c.radius);
+                touched = s.hit_radius[k] != 0 &&
+                          circles_overlap(s.hit_x[k], s.hit_y[k], c.x, c.y, s.hit_radius[k], c.radius);
             }
             if (!touched) continue;
             if (s.stops_on_hit == 1) s.state = STATE_DYING;

@@ -31,8 +31,7 @@ int16_t hit_test_bullet_player(int bullet_slot);
 int16_t hit_test_actor_contact(Actor* pool, int slot, double& x, double& y);
 int16_t hit_test_part_contact(ActorPart* parts, int index, double& x, double& y);
 bool hit_test_melee_reach(Actor* pool, int slot);
-void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t list, int16_t part, double x,
-                           double y);
+void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t list, int16_t part, double x, double y);
 
 // The damage left over: damage minus the hit points before the hit.
 int damage_actor(Actor* pool, int slot, int damage);

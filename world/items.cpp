@@ -3,16 +3,16 @@
 
 #include <cstring>
 
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
+#include "records/stage_table.h"
 #include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
 #include "world/hit_detection.h"
-#include "records/maths.h"
 #include "world/score.h"
-#include "records/run_state.h"
-#include "records/stage_table.h"
 
 ItemContainer item_container_pool[ITEM_CONTAINER_COUNT];
 Item item_pool[ITEM_COUNT];
@@ -41,7 +41,7 @@ constexpr int32_t ITEM_MARGIN_Y = 120;
 constexpr double HAZARD_FOOT = 2.0;
 constexpr double HANGING_HAZARD_DROP = 45.0;
 constexpr double ITEM_POP_SPEED = -4.8;
-constexpr int SKY_ITEM_LOST_BELOW_MAP = 80;     // px below the map's last row
+constexpr int SKY_ITEM_LOST_BELOW_MAP = 80;  // px below the map's last row
 constexpr int32_t SKY_ITEMS_FALL_AT_TIMELINE = 50;
 constexpr int SKY_ITEM_FLOOR_BELOW_MAP = 160;
 constexpr double ITEM_GRAVITY = 0.15000000596046448;
@@ -80,9 +80,9 @@ constexpr int WARNING_LIFE = 120;
 // Map markers: the object-layer code minus the first item code.
 constexpr int MARKER_LAST_CONTAINER = 4;
 constexpr int MARKER_LAST_HAZARD = 8;
-constexpr int MARKER_LAST_HARD_HAZARD = 12;   // hard and insane only
+constexpr int MARKER_LAST_HARD_HAZARD = 12;  // hard and insane only
 constexpr int MARKER_LAST_SWITCHED = 14;
-constexpr int MARKER_HAZARD_SHIFT = 4;        // codes 9..14 place types 5..10
+constexpr int MARKER_HAZARD_SHIFT = 4;  // codes 9..14 place types 5..10
 constexpr int MARKER_LEFT_X = 10, MARKER_RIGHT_X = 30, MARKER_CONTAINER_X = 20;
 constexpr int MARKER_ITEM_RISE = 40;
 
@@ -91,8 +91,8 @@ struct ItemSize {
     double half_height;
 };
 const ItemSize ITEM_SIZES[ITEM_TYPE_COUNT] = {
-    {11, 10.0}, {11, 10.0}, {15, 15.0}, {15, 15.0}, {15, 15.0},
-    {16, 2.0}, {16, 2.0}, {16, 2.0}, {16, 2.0}, {32, 2.0}, {32, 2.0},
+    {11, 10.0}, {11, 10.0}, {15, 15.0}, {15, 15.0}, {15, 15.0}, {16, 2.0},
+    {16, 2.0},  {16, 2.0},  {16, 2.0},  {32, 2.0},  {32, 2.0},
 };
 
 bool is_pickup(int32_t type) { return type >= ITEM_SMALL_REPAIR && type <= ITEM_LARGE_TIME; }
@@ -333,7 +333,8 @@ void run_warning_banner(InfoBanner& b) {
     }
     if (b.age <= WARNING_LIFE) {
         if (b.age % WARNING_CELL_TICKS == 0) {
-            const int group_first = BANNER_WARNING_FIRST + WARNING_CELLS * ((b.type - BANNER_WARNING_FIRST) / WARNING_CELLS);
+            const int group_first =
+                BANNER_WARNING_FIRST + WARNING_CELLS * ((b.type - BANNER_WARNING_FIRST) / WARNING_CELLS);
             b.type = group_first + (b.age / WARNING_CELL_TICKS) % WARNING_CELLS;
         }
         return;

@@ -55,9 +55,9 @@ enum {
     ITEM_POWER = 2,
     ITEM_LARGE_REPAIR = 3,
     ITEM_LARGE_TIME = 4,
-    ITEM_HAZARD_GROUND = 5,      // and 6
-    ITEM_HAZARD_HANGING = 7,     // and 8: 45 px below its marker
-    ITEM_SWITCHED_GROUND = 9,    // stage_event_value switches it off
+    ITEM_HAZARD_GROUND = 5,    // and 6
+    ITEM_HAZARD_HANGING = 7,   // and 8: 45 px below its marker
+    ITEM_SWITCHED_GROUND = 9,  // stage_event_value switches it off
     ITEM_SWITCHED_HANGING = 10,
     ITEM_TYPE_COUNT = 11,
 };

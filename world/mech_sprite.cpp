@@ -1,9 +1,9 @@
 // The player's mech, drawn as a stack of separate sprites whose order follows
 // its facing: the far-side limbs lie under the body, the near-side ones over it.
 #include "platform/platform.h"
-#include "services/asset_catalogue.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "services/asset_catalogue.h"
 #include "world/play_field_drawing.h"
 #include "world/play_field_view.h"
 #include "world/player_arms.h"
@@ -16,12 +16,12 @@ namespace {
 enum { ARM_ROW_SHIELD = 0, ARM_ROW_SECOND = 1 };
 enum { LEG_ROW_NEAR = 0, LEG_ROW_FAR = 1 };
 constexpr int GUN_PHASE = 0, SECOND_ARM_PHASE = 512;
-constexpr int STRIKE_FRAME_STEP = 3;           // melee actions per arm frame pair
+constexpr int STRIKE_FRAME_STEP = 3;  // melee actions per arm frame pair
 constexpr int LEG_SIDE_FRAMES = 10;
 constexpr int LEG_REACH = 8, LEG_DROP = 20, AIR_LEG_DROP = 5;
 constexpr int GAIT_LIFT_A = 512, GAIT_LIFT_B_LOW = 576, GAIT_LIFT_B_HIGH = 960;
 constexpr int GAIT_LIFT_C_LOW = 640, GAIT_LIFT_C_HIGH = 896;
-constexpr int POD_LEFT = 0, POD_RIGHT = 2;     // the launcher; +1 its barrel
+constexpr int POD_LEFT = 0, POD_RIGHT = 2;  // the launcher; +1 its barrel
 constexpr int CLUSTER_FULL = 20, CLUSTER_BACK = 34;
 constexpr int CANNON_RISE = 22;
 constexpr int FLAME_HEAT_STEP = 4, FLAME_HEAT_LIMIT = 16, FLAME_HOT_FRAME = 3, FLAME_COOL_EVERY = 3;
@@ -98,9 +98,9 @@ void draw_special_launcher() {
 
 void step_boost_flame_frame() {
     if (player.boosting == 1) {
-        player.boost_flame_frame = static_cast<int16_t>(
-            player.boost_heat < FLAME_HEAT_LIMIT ? player.boost_heat / FLAME_HEAT_STEP
-                                                 : FLAME_HOT_FRAME + (play_frame / 2) % 2);
+        player.boost_flame_frame =
+            static_cast<int16_t>(player.boost_heat < FLAME_HEAT_LIMIT ? player.boost_heat / FLAME_HEAT_STEP
+                                                                      : FLAME_HOT_FRAME + (play_frame / 2) % 2);
     } else if (play_frame % FLAME_COOL_EVERY == 0 && player.boost_flame_frame > 0) {
         player.boost_flame_frame -= 1;
     }

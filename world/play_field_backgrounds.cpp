@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "services/asset_catalogue.h"
-#include "world/fmf_map.h"
 #include "records/game_state.h"
 #include "records/stage_table.h"
+#include "services/asset_catalogue.h"
+#include "world/fmf_map.h"
 #include "world/play_field_drawing.h"
 #include "world/play_field_view.h"
 
@@ -17,7 +17,7 @@ using namespace play_field;
 namespace {
 
 constexpr int BACKGROUND_FAR = 1;
-constexpr int PICTURE_FADE = 2;         // background_fade from which a picture replaces the tiles
+constexpr int PICTURE_FADE = 2;  // background_fade from which a picture replaces the tiles
 constexpr int FIXED_ROWS = 6, FIXED_COLUMNS = 8;
 
 // Stage 5 and 7 pictures in far_background_images.
@@ -103,9 +103,7 @@ void draw_fixed_tiles() {
     }
 }
 
-void draw_filled_view(int r, int g, int b) {
-    gfx_draw_box(0, 0, VIEW_WIDTH, VIEW_HEIGHT, gfx_make_color(r, g, b), 1);
-}
+void draw_filled_view(int r, int g, int b) { gfx_draw_box(0, 0, VIEW_WIDTH, VIEW_HEIGHT, gfx_make_color(r, g, b), 1); }
 
 void draw_haze_box(int alpha) {
     gfx_set_blend_mode(BLEND_ALPHA, alpha);
@@ -124,8 +122,8 @@ void draw_four_quarters(int image) {
 
 // A picture whose top edge sits at c - 60 and whose bottom edge falls twice as fast.
 void draw_sliding_picture(int image, int c) {
-    gfx_draw_quad(0, c - SINK_TOP, VIEW_WIDTH, c - SINK_TOP, VIEW_WIDTH, 2 * c + VIEW_HEIGHT, 0,
-                  2 * c + VIEW_HEIGHT, image, 1);
+    gfx_draw_quad(0, c - SINK_TOP, VIEW_WIDTH, c - SINK_TOP, VIEW_WIDTH, 2 * c + VIEW_HEIGHT, 0, 2 * c + VIEW_HEIGHT,
+                  image, 1);
 }
 
 // The swing of the perspective scene with the camera; a map exactly one view
@@ -150,8 +148,8 @@ void draw_perspective_scene(int32_t t) {
         const int32_t yb = (bottom - horizon) * depth / DEPTH_SPAN + horizon;
         const int32_t lx = left * depth / DEPTH_SPAN;
         const int32_t rx = (right - VIEW_WIDTH) * depth / DEPTH_SPAN + VIEW_WIDTH;
-        gfx_draw_image(lx + (rx - lx) * BUILDING_ALONG / BUILDING_ALONG_SPAN - BUILDING_HALF_X,
-                       yb - BUILDING_HEIGHT, picture(PICTURE_BUILDING + k), 1);
+        gfx_draw_image(lx + (rx - lx) * BUILDING_ALONG / BUILDING_ALONG_SPAN - BUILDING_HALF_X, yb - BUILDING_HEIGHT,
+                       picture(PICTURE_BUILDING + k), 1);
     }
     if (background_fade > 0) draw_haze_box(std::min<int>(background_fade, CHANNEL_FULL));
 }
@@ -193,7 +191,7 @@ void draw_stage6_fade_box() {
     } else if (t >= FADE_BLACK_LIMIT && t < 0) {
         alpha = -t;
     } else if (t > FADE_GONE && t < FADE_BLACK_LIMIT) {
-        alpha = -FADE_GONE + t;   // 512 - |t|
+        alpha = -FADE_GONE + t;  // 512 - |t|
     } else {
         return;
     }
@@ -214,8 +212,8 @@ void draw_chip_layer(const int32_t* layer, const ChipImages& images) {
     const int64_t view_left = static_cast<int64_t>(-scroll_x / MAP_CELL_SIZE);
     const int64_t end_row = std::min<int64_t>(static_cast<int64_t>((-scroll_y + VIEW_HEIGHT) / MAP_CELL_SIZE) + 1,
                                               std::min<int>(map_rows, MAP_MAX_ROWS));
-    const int64_t end_column = std::min<int64_t>(
-        static_cast<int64_t>((-scroll_x + VIEW_WIDTH) / MAP_CELL_SIZE) + 1, std::min<int>(map_columns, MAP_MAX_COLUMNS));
+    const int64_t end_column = std::min<int64_t>(static_cast<int64_t>((-scroll_x + VIEW_WIDTH) / MAP_CELL_SIZE) + 1,
+                                                 std::min<int>(map_columns, MAP_MAX_COLUMNS));
     // A view that reaches outside the map starts at its first row or column.
     const int64_t first_row = std::max<int64_t>(view_top, 0);
     const int64_t first_column = std::max<int64_t>(view_left, 0);
@@ -234,8 +232,10 @@ void draw_chip_layer(const int32_t* layer, const ChipImages& images) {
 }  // namespace
 
 void draw_background_layer(int layer) {
-    if (layer == BACKGROUND_FAR) draw_far_background(far_parallax_divisor);
-    else draw_middle_background(middle_parallax_divisor);
+    if (layer == BACKGROUND_FAR)
+        draw_far_background(far_parallax_divisor);
+    else
+        draw_middle_background(middle_parallax_divisor);
 }
 
 void draw_far_background(int divisor) {
@@ -245,8 +245,10 @@ void draw_far_background(int divisor) {
     } else if (style == BACKGROUND_RISING_SURFACE) {
         draw_stage7_far_background();
     } else if (background_fade < PICTURE_FADE) {
-        if (far_background_scroll >= 1) draw_scrolled_tiles(far_background_layer, far_background_images, divisor);
-        else draw_fixed_tiles();
+        if (far_background_scroll >= 1)
+            draw_scrolled_tiles(far_background_layer, far_background_images, divisor);
+        else
+            draw_fixed_tiles();
     } else {
         gfx_draw_image(0, 0, background_picture, 1);
         if (style == BACKGROUND_TILES_FADE_BOX) draw_stage6_fade_box();

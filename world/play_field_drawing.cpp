@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "records/actor_pools.h"
-#include "records/map_layers.h"
 #include "platform/platform.h"
-#include "services/hud_font.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
+#include "records/map_layers.h"
 #include "records/maths.h"
-#include "world/play_field_view.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
+#include "services/hud_font.h"
+#include "world/play_field_view.h"
 
 using namespace play_field;
 
@@ -141,12 +141,11 @@ void fade_screen_flash() {
 }
 
 void draw_world_sprite(double x, double y, double scale, double radians, int handle, int transparent, int mirror) {
-    gfx_draw_rotated(x + scroll_x + shake_x(), y + scroll_y + shake_y(), scale, radians, handle, transparent,
-                     mirror);
+    gfx_draw_rotated(x + scroll_x + shake_x(), y + scroll_y + shake_y(), scale, radians, handle, transparent, mirror);
 }
 
-void draw_world_quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                     int handle, int transparent) {
+void draw_world_quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, int handle,
+                     int transparent) {
     const double dx = scroll_x + shake_x(), dy = scroll_y + shake_y();
     gfx_draw_quad(x1 + dx, y1 + dy, x2 + dx, y2 + dy, x3 + dx, y3 + dy, x4 + dx, y4 + dy, handle, transparent);
 }

@@ -19,8 +19,8 @@ void fade_screen_flash();
 // A sprite centred on a world point, shaken and scrolled onto the screen.
 void draw_world_sprite(double x, double y, double scale, double radians, int handle, int transparent, int mirror);
 // A picture stretched over four world corners (top left, clockwise).
-void draw_world_quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                     int handle, int transparent);
+void draw_world_quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, int handle,
+                     int transparent);
 // Sets the draw brightness to (v, v, v) for v up to 255 (negative counts as 0)
 // and says so; 256 and above leave full brightness alone.
 bool apply_draw_brightness(int value);
@@ -43,7 +43,7 @@ void draw_enemy_bullets();
 
 // ---- backgrounds and chip layers -------------------------------------------------
 
-void draw_background_layer(int layer);   // 1 the far background, else the middle one
+void draw_background_layer(int layer);  // 1 the far background, else the middle one
 void draw_far_background(int divisor);
 void draw_middle_background(int divisor);
 void draw_map_back_layer();

@@ -1,13 +1,13 @@
 // The pools of the play field: actors with their parts, effects, items and
 // containers, banners, the player's shots and the enemy bullets with their beams.
-#include "records/actor_pools.h"
 #include "platform/platform.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "services/asset_catalogue.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
 #include "world/items.h"
-#include "records/maths.h"
 #include "world/play_field_drawing.h"
 #include "world/play_field_view.h"
 #include "world/player_shots.h"
@@ -18,8 +18,8 @@ namespace {
 
 // ---- actors ---------------------------------------------------------------------
 
-constexpr int BLEND_NORMAL = 256;       // part and actor blend: below alpha, above additive
-constexpr int BLEND_LOOKS_NORMAL = 255; // alpha 255 looks the same, so it is not reset
+constexpr int BLEND_NORMAL = 256;        // part and actor blend: below alpha, above additive
+constexpr int BLEND_LOOKS_NORMAL = 255;  // alpha 255 looks the same, so it is not reset
 constexpr int DRAW_TYPE_COUNT = 5;
 
 int map_enemy_image(int64_t index) { return image_at(map_enemy_images, index); }
@@ -30,15 +30,13 @@ int scenery_image(int64_t index) { return image_at(scenery_images, index); }
 // How each pool draws its bodies, by draw type.
 struct PoolLook {
     int (*image)(int64_t index);
-    bool body_blend;    // the body's own blend applies
-    bool body_offset;   // the body sits draw_offset_y lower
-    bool body_flash;    // the body flashes while hit
+    bool body_blend;   // the body's own blend applies
+    bool body_offset;  // the body sits draw_offset_y lower
+    bool body_flash;   // the body flashes while hit
 };
 const PoolLook POOL_LOOKS[DRAW_TYPE_COUNT] = {
-    {nullptr, false, false, false},
-    {map_enemy_image, false, true, true},
-    {spawned_unit_image, true, true, true},
-    {launched_unit_image, false, true, true},
+    {nullptr, false, false, false},         {map_enemy_image, false, true, true},
+    {spawned_unit_image, true, true, true}, {launched_unit_image, false, true, true},
     {scenery_image, true, false, false},
 };
 
@@ -47,9 +45,12 @@ int64_t actor_image_index(int32_t type, int32_t frame) {
 }
 
 void set_record_blend(int blend) {
-    if (blend < BLEND_NORMAL) gfx_set_blend_mode(BLEND_ALPHA, blend);
-    else if (blend > BLEND_NORMAL) gfx_set_blend_mode(BLEND_ADD, blend - BLEND_NORMAL);
-    else gfx_set_blend_mode(BLEND_NONE, 0);
+    if (blend < BLEND_NORMAL)
+        gfx_set_blend_mode(BLEND_ALPHA, blend);
+    else if (blend > BLEND_NORMAL)
+        gfx_set_blend_mode(BLEND_ADD, blend - BLEND_NORMAL);
+    else
+        gfx_set_blend_mode(BLEND_NONE, 0);
 }
 
 void reset_record_blend(int blend) {
@@ -117,7 +118,7 @@ bool is_boss_draw_slot(int slot) { return slot == boss_draw_slots[0] || slot == 
 // ---- effects, items, banners ------------------------------------------------------
 
 constexpr int EFFECT_BLEND_ADD = 1, EFFECT_BLEND_ALPHA = 2;
-constexpr int DRAWN_ITEM_TYPES = 9;     // the two switchable hazards are not drawn here
+constexpr int DRAWN_ITEM_TYPES = 9;  // the two switchable hazards are not drawn here
 
 void draw_effect(const Effect& effect) {
     const bool blended = effect.blend == EFFECT_BLEND_ADD || effect.blend == EFFECT_BLEND_ALPHA;
@@ -133,7 +134,7 @@ void draw_plain_sprite(double x, double y, int image) { draw_world_sprite(x, y, 
 // ---- shots and bullets ------------------------------------------------------------
 
 constexpr int SHOT_BEAM_HALF_WIDTH = 40;
-constexpr int GLOW_TOP = 254;           // beam strength is 2 x alpha - 254
+constexpr int GLOW_TOP = 254;  // beam strength is 2 x alpha - 254
 constexpr int CHANNEL_FULL = 255;
 constexpr int BULLET_VIEW_MARGIN = 120;
 constexpr int FLASH_FRAMES = 4;
@@ -186,8 +187,10 @@ void draw_player_shot(const PlayerShot& shot) {
 }
 
 void set_bullet_blend(const EnemyBullet& bullet) {
-    if (bullet.additive == 1) gfx_set_blend_mode(BLEND_ADD, abs_alpha(bullet.alpha));
-    else gfx_set_blend_mode(BLEND_NONE, 0);
+    if (bullet.additive == 1)
+        gfx_set_blend_mode(BLEND_ADD, abs_alpha(bullet.alpha));
+    else
+        gfx_set_blend_mode(BLEND_NONE, 0);
 }
 
 int bullet_image(const EnemyBullet& bullet, int frame) {
@@ -262,7 +265,8 @@ void draw_items() {
         draw_plain_sprite(box.x, box.y, image_at(item_container_images, box.frame));
     }
     for (const Item& item : item_pool) {
-        if (item.state <= STATE_NEW || is_box_off_screen(item.x, item.y, item.draw_margin_x, item.draw_margin_y)) continue;
+        if (item.state <= STATE_NEW || is_box_off_screen(item.x, item.y, item.draw_margin_x, item.draw_margin_y))
+            continue;
         if (item.type < 0 || item.type >= DRAWN_ITEM_TYPES) continue;
         draw_plain_sprite(item.x, item.y,
                           image_at(item_images, static_cast<int64_t>(item.type) * ITEM_IMAGE_FRAMES + item.frame));

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "platform/screen_size.h"
+#include "records/game_state.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "records/game_state.h"
 
 namespace play_field {
 
-constexpr int NO_IMAGE = -1;   // the game library draws nothing for it
+constexpr int NO_IMAGE = -1;  // the game library draws nothing for it
 
 inline double shake_x() { return screen_shake.offset_x; }
 inline double shake_y() { return screen_shake.offset_y; }

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
 #include "world/effects.h"
-#include "records/game_state.h"
-#include "records/maths.h"
 #include "world/player_mech.h"
 #include "world/player_shots.h"
 #include "world/player_weapons.h"
@@ -130,7 +130,8 @@ int16_t scripted_aim() {
 // While the arms are busy the gun swings low (or back to its target).
 void return_gun_arm(bool held_low) {
     if (held_low) {
-        if (facing_settled()) player.aim_angle = turned_toward(GUN_LOW_ANGLE[side()], player.aim_angle, ARM_RETURN_STEP);
+        if (facing_settled())
+            player.aim_angle = turned_toward(GUN_LOW_ANGLE[side()], player.aim_angle, ARM_RETURN_STEP);
     } else {
         player.aim_angle = turned_toward(player.aim_target, player.aim_angle, ARM_RETURN_STEP);
     }
@@ -147,9 +148,8 @@ void raise_shield_if_asked() {
 }
 
 void start_strike_if_asked() {
-    if (hold_count(BIND_FIRE) == 1 && player.blocked == 1 && player.action == ACTION_READY &&
-        !player.special_firing && facing_settled() && is_player_shot_free(MELEE_SHOT_SLOT_A) &&
-        is_player_shot_free(MELEE_SHOT_SLOT_B)) {
+    if (hold_count(BIND_FIRE) == 1 && player.blocked == 1 && player.action == ACTION_READY && !player.special_firing &&
+        facing_settled() && is_player_shot_free(MELEE_SHOT_SLOT_A) && is_player_shot_free(MELEE_SHOT_SLOT_B)) {
         player.action = ACTION_STRIKE_START;
         player.melee_active = 1;
     }
@@ -158,11 +158,12 @@ void start_strike_if_asked() {
 void place_shield_circles() {
     const int s = facing_left() ? 1 : -1;
     for (int k = 0; k < SHIELD_CIRCLES; ++k) {
-        const int across = facing_left() ? SHIELD_SIDE_START - SHIELD_SIDE_STEP * k : SHIELD_SIDE_STEP * k - SHIELD_SIDE_START;
-        player.shield_x[k] = trunc16(
-            offset_x_by_angle(player.x + SHIELD_CIRCLE_SHIFT_X * s, SHIELD_CIRCLE_DISTANCE, across, player.shield_angle));
-        player.shield_y[k] = trunc16(
-            offset_y_by_angle(get_arm_pivot_y(0), SHIELD_CIRCLE_DISTANCE, across, player.shield_angle));
+        const int across =
+            facing_left() ? SHIELD_SIDE_START - SHIELD_SIDE_STEP * k : SHIELD_SIDE_STEP * k - SHIELD_SIDE_START;
+        player.shield_x[k] = trunc16(offset_x_by_angle(player.x + SHIELD_CIRCLE_SHIFT_X * s, SHIELD_CIRCLE_DISTANCE,
+                                                       across, player.shield_angle));
+        player.shield_y[k] =
+            trunc16(offset_y_by_angle(get_arm_pivot_y(0), SHIELD_CIRCLE_DISTANCE, across, player.shield_angle));
     }
 }
 
@@ -340,7 +341,8 @@ void refill_special_gauge() {
 int16_t torso_tilt(int angle) {
     const bool right = !facing_left();
     if (angle > 4 && angle < 508) {
-        return static_cast<int16_t>(right ? angle / TORSO_DIVISOR : ANGLE_STEPS - (ANGLE_HALF_TURN - angle) / TORSO_DIVISOR);
+        return static_cast<int16_t>(right ? angle / TORSO_DIVISOR
+                                          : ANGLE_STEPS - (ANGLE_HALF_TURN - angle) / TORSO_DIVISOR);
     }
     if (angle > 516 && angle < 1020) {
         return static_cast<int16_t>(right ? ANGLE_STEPS - (ANGLE_STEPS - angle) / TORSO_DIVISOR

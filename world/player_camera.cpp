@@ -2,11 +2,11 @@
 #include "world/player_camera.h"
 
 #include "platform/screen_size.h"
-#include "world/collision.h"
-#include "world/fmf_map.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/stage_table.h"
+#include "world/collision.h"
+#include "world/fmf_map.h"
 
 double camera_bottom_y;
 double camera_limit_left;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-extern double camera_bottom_y;     // the view's bottom edge in world y, eased toward camera_floor_y
-extern double camera_limit_left;   // the world x range the view may show this frame
+extern double camera_bottom_y;    // the view's bottom edge in world y, eased toward camera_floor_y
+extern double camera_limit_left;  // the world x range the view may show this frame
 extern double camera_limit_right;
 
 // The camera step, first in the mech's update (also while it is dead): sets

@@ -7,18 +7,18 @@
 #include <cmath>
 
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
+#include "records/stage_table.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
 #include "world/gait.h"
-#include "records/game_state.h"
-#include "records/stage_table.h"
-#include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_camera.h"
-#include "records/run_state.h"
 
 namespace {
 
@@ -47,13 +47,13 @@ constexpr int16_t SETTLED_FRAMES_MAX = 16;
 constexpr double BASE_WALK_SPEED = static_cast<float>(1.8);
 constexpr double ENTRANCE_WALK_SPEED = static_cast<float>(4.8);
 constexpr int16_t TAP_WINDOW = 8;
-constexpr int TAP_HOLD_LIMIT = 8;             // a press of less than this opens the window
+constexpr int TAP_HOLD_LIMIT = 8;  // a press of less than this opens the window
 constexpr double DASH_DECAY = 0.2;
-constexpr int16_t LANDING_SLOWS_WALK = 6;     // landing_timer above this halves vx
+constexpr int16_t LANDING_SLOWS_WALK = 6;  // landing_timer above this halves vx
 constexpr double DASH_ACCELERATION = 0.4;
 constexpr double DASH_TOP_SPEED = static_cast<float>(5.6);
 constexpr int16_t DASH_FRAMES = 40;
-constexpr int DASH_START_HOLD = 8;            // the second press held more than this
+constexpr int DASH_START_HOLD = 8;  // the second press held more than this
 constexpr int16_t DASH_FLAME_STEP = 32;
 constexpr int16_t DASH_FLAME_MAX = 192;
 constexpr int16_t DASH_FLAME_FADE = 16;
@@ -68,7 +68,7 @@ constexpr double BOOST_TOP_RISE = -static_cast<double>(static_cast<float>(2.8));
 constexpr int BOOST_BLAST_EVERY = 4;
 constexpr int BOOST_SOUND_EVERY = 24;
 constexpr double BOOST_BLAST_BEHIND_X = 15.0;
-constexpr int16_t BOOST_BLAST_DIRECTION[2] = {160, 352};   // facing left, right
+constexpr int16_t BOOST_BLAST_DIRECTION[2] = {160, 352};  // facing left, right
 constexpr double BOOST_BLAST_SPEED = 16.0;
 constexpr double GRAVITY = static_cast<float>(0.15);
 
@@ -339,9 +339,9 @@ void move_against_map(FrameMemory& memory) {
     if (new_x > camera_limit_right - VIEW_EDGE_MARGIN) new_x = camera_limit_right - VIEW_EDGE_MARGIN;
     player.ground_slope = 0;
     player.move_speed = player.walk_speed;
-    const int code = move_body_on_map(new_x, new_y, player.airborne_frames, player.body_top_extent,
-                                      player.body_bottom_extent, memory.old_x, memory.old_y, player.move_speed,
-                                      player.ground_speed, player.ground_slope);
+    const int code =
+        move_body_on_map(new_x, new_y, player.airborne_frames, player.body_top_extent, player.body_bottom_extent,
+                         memory.old_x, memory.old_y, player.move_speed, player.ground_speed, player.ground_slope);
     player.x = new_x;
     player.y = new_y;
     if (code / 10 == CONTACT_STANDING) {

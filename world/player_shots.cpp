@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "records/game_state.h"
-#include "records/maths.h"
 #include "world/sub_weapons.h"
 
 namespace {
@@ -140,18 +140,9 @@ const ShotSpawnHandler player_shot_spawn_handlers[SHOT_KIND_COUNT] = {
 };
 
 const ShotUpdateHandler player_shot_handlers[SHOT_KIND_COUNT] = {
-    rifle_shot_update,
-    pellet_shot_update,
-    empty_shot_update,
-    missile_shot_update,
-    grenade_blast_shot_update,
-    grenade_shot_update,
-    melee_shot_update,
-    beam_tip_shot_update,
-    beam_segment_shot_update,
-    cluster_bomb_shot_update,
-    bomblet_shot_update,
-    bomblet_blast_shot_update,
+    rifle_shot_update,         pellet_shot_update,       empty_shot_update,   missile_shot_update,
+    grenade_blast_shot_update, grenade_shot_update,      melee_shot_update,   beam_tip_shot_update,
+    beam_segment_shot_update,  cluster_bomb_shot_update, bomblet_shot_update, bomblet_blast_shot_update,
     ally_shot_update,
 };
 

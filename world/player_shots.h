@@ -70,8 +70,8 @@ constexpr int MAIN_SHOT_FIRST = 0;
 constexpr int MAIN_SHOT_LAST = 27;
 constexpr int MELEE_SHOT_SLOT = 28;
 constexpr int SPECIAL_SHOT_FIRST = 39;
-constexpr int SPECIAL_SHOT_LAST = 69;     // the bomb, the beam tip, or the last missile
-constexpr int SPECIAL_SPREAD_LAST = 68;   // bomblets and beam segments
+constexpr int SPECIAL_SHOT_LAST = 69;    // the bomb, the beam tip, or the last missile
+constexpr int SPECIAL_SPREAD_LAST = 68;  // bomblets and beam segments
 constexpr int ALLY_SHOT_FIRST = 70;
 constexpr int ALLY_SHOT_LAST = 89;
 

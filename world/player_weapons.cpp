@@ -3,16 +3,15 @@
 #include "world/player_weapons.h"
 
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
 #include "world/effects.h"
-#include "records/game_state.h"
-#include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_shots.h"
 
 namespace {
-
 
 // The trigger keeps the weapon firing this long after the button is let go.
 constexpr int16_t FIRE_REQUEST_FRAMES = 12;

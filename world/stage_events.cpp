@@ -1,16 +1,16 @@
 // The scripted events of each stage.
 #include "world/stage_events.h"
 
-#include "records/actor_pools.h"
 #include "platform/platform.h"
-#include "services/sound.h"
-#include "world/collision.h"
-#include "world/effects.h"
-#include "world/fmf_map.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
+#include "services/sound.h"
+#include "world/collision.h"
+#include "world/effects.h"
+#include "world/fmf_map.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ constexpr int VOLUME_PERCENT = 100;
 constexpr int HANDLE_FULL_VOLUME = 255;
 constexpr int32_t APPROACH_END = -420;
 constexpr int32_t SKY_DARKENS_BELOW = -360;
-constexpr int16_t BOSS_TIMELINE_SPEED = 8;    // frames per timeline step after the jump
+constexpr int16_t BOSS_TIMELINE_SPEED = 8;  // frames per timeline step after the jump
 constexpr int32_t BOSS_WAIT_TIMELINE = 1099;
 constexpr int32_t EXIT_TIMELINE = 1100;
 constexpr double MAP_MIDDLE_REACHED = 2.0;
-constexpr int32_t STATION_STEP = 480;         // timeline 1580
+constexpr int32_t STATION_STEP = 480;  // timeline 1580
 constexpr int32_t STATION_ABOVE_VIEW = 160;
-constexpr int32_t LIFT_STEP = 700;            // timeline 1800
+constexpr int32_t LIFT_STEP = 700;  // timeline 1800
 constexpr double LIFT_TOP_Y = 2782.0;
 constexpr double LIFT_END_Y = 2700.0;
 constexpr int32_t SHAKE_AT_TIMELINE = 52;
@@ -189,9 +189,8 @@ void finale_timeline() {
 using StageEvents = void (*)();
 // Indexed by stage number, 0 unused.
 const StageEvents STAGE_EVENTS[LAST_STAGE + 1] = {
-    stage_without_events,   control_from_first_landing, stage_without_events,
-    elevator_walk_and_shaft, timeline_falls,            sky_battle,
-    fortress_timeline_and_pulse, finale_timeline,
+    stage_without_events, control_from_first_landing,  stage_without_events, elevator_walk_and_shaft, timeline_falls,
+    sky_battle,           fortress_timeline_and_pulse, finale_timeline,
 };
 
 int clamp_index(int value, int last) { return value < 0 ? 0 : (value > last ? last : value); }

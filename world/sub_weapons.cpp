@@ -3,12 +3,12 @@
 #include "world/sub_weapons.h"
 
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/stage_table.h"
 #include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
-#include "records/game_state.h"
-#include "records/stage_table.h"
-#include "records/maths.h"
 #include "world/player_arms.h"
 #include "world/player_mech.h"
 #include "world/player_shots.h"
@@ -262,8 +262,8 @@ struct Point {
 Point beam_muzzle(int angle) {
     const double s = facing_right() ? 1.0 : -1.0;
     const double base_x = player.x + get_beam_cannon_offset_x();
-    const double base_y = player.y + player.crouch * 3 / 2 + get_landing_dip() + BEAM_MUZZLE_LOWER + player.gait_bob -
-                          BEAM_MUZZLE_RAISE;
+    const double base_y =
+        player.y + player.crouch * 3 / 2 + get_landing_dip() + BEAM_MUZZLE_LOWER + player.gait_bob - BEAM_MUZZLE_RAISE;
     return {offset_x_by_angle(base_x, BEAM_MUZZLE_ALONG, BEAM_MUZZLE_ACROSS * s, angle),
             offset_y_by_angle(base_y, BEAM_MUZZLE_ALONG, BEAM_MUZZLE_ACROSS * s, angle)};
 }

@@ -29,7 +29,7 @@ namespace {
 // The first frame.
 constexpr int32_t MECH_HIT_POINTS = 2200;
 constexpr double START_SPEED = 3.2;
-constexpr enemy_steps::HitCircle BODY_CIRCLES[] = {{28, 0, -28}, {14, 0, 8},    {14, 0, 32},
+constexpr enemy_steps::HitCircle BODY_CIRCLES[] = {{28, 0, -28}, {14, 0, 8},     {14, 0, 32},
                                                    {14, 0, 56},  {28, -36, -22}, {20, 40, -37}};
 
 // The clocks.
@@ -202,7 +202,8 @@ void walk_and_fight(int slot, Actor& a, const Member& m, const WalkerRules& w) {
     if (a.dash_state > 1 && enemy_steps::dx_to_player(a) < w.dash_end_within) a.dash_state = 1;
     if (is_decision_frame(a)) w.fire_weapons(slot);
     if (w.tilt_body) w.tilt_body(slot);
-    for (int i = 0; i < w.twin_count; ++i) a.back_parts[w.twins[i].back].fire_timer = a.front_parts[w.twins[i].front].fire_timer;
+    for (int i = 0; i < w.twin_count; ++i)
+        a.back_parts[w.twins[i].back].fire_timer = a.front_parts[w.twins[i].front].fire_timer;
     crouch_and_bob(a, w);
     apply_walker_physics(map_enemy_pool, slot16(slot), a.speed, 0);
     enemy_gauge_value[0] = a.hit_points;
@@ -324,7 +325,8 @@ bool sink_if_dying(int slot, const Member& m) {
         if (m.banner != NO_BANNER) spawn_info_banner(m.banner, 0.0, 0.0);
         enemy_gauge_max[0] = 0;
     } else if (a.airborne_frames > 0 && a.age % m.smoke_every == 0) {
-        spawn_effect_at_offset(a.x, a.y + m.smoke_dy, EFFECT_LARGE_SMOKE, 0, 0, 0, a.facing == ACTOR_FACING_RIGHT ? 1 : 0);
+        spawn_effect_at_offset(a.x, a.y + m.smoke_dy, EFFECT_LARGE_SMOKE, 0, 0, 0,
+                               a.facing == ACTOR_FACING_RIGHT ? 1 : 0);
     }
     return true;
 }

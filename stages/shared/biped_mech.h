@@ -75,9 +75,9 @@ struct Twin {
 };
 struct WalkerRules {
     int16_t band_clock;
-    bool (*can_move)(int slot);  // the move gate; null: none
-    uint8_t probes_kind2;        // jumps at marker kind 2 as well as kind 0
-    double marker_jump_high;     // at a kind-0 marker
+    bool (*can_move)(int slot);                            // the move gate; null: none
+    uint8_t probes_kind2;                                  // jumps at marker kind 2 as well as kind 0
+    double marker_jump_high;                               // at a kind-0 marker
     double hop_when_lower, hop_when_level, hop_at_marker;  // patterns 2 and 4
     bool (*dash_due)(const Actor& a, int pattern);
     int16_t dash_frames;
@@ -110,13 +110,13 @@ bool dash_on_clock(const Actor& a, int pattern);
 
 // An arm aimed at the player within an arc (gun arms, cannon arms, turrets).
 struct ArmAim {
-    double aim_dy;                 // aims at the player's y plus this
-    int16_t left_from, left_to;    // the left copy's arc
+    double aim_dy;               // aims at the player's y plus this
+    int16_t left_from, left_to;  // the left copy's arc
     int16_t left_rest;
     int16_t right_from, right_to;  // the right copy's arc
     int16_t right_rest;
     int16_t turn;
-    uint8_t aim_about_body;  // the aim's own clamp turns with the body's angle
+    uint8_t aim_about_body;   // the aim's own clamp turns with the body's angle
     uint8_t only_while_idle;  // holds its aim while its fire timer runs
 };
 // The frame, the side mirroring, the aim and the turn of one copy; false when
@@ -144,8 +144,8 @@ void update_mech_gun_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t 
 // the member's arm copies. The working pattern is the pattern, except that
 // pattern 2 counts as 3 while the player stands 80 px or more above.
 struct BladeRules {
-    int16_t clock_jump_pattern;  // jumps at the player on the 320-frame clock
-    int16_t clock_dash_pattern;  // dashes on the 160-frame clock
+    int16_t clock_jump_pattern;             // jumps at the player on the 320-frame clock
+    int16_t clock_dash_pattern;             // dashes on the 160-frame clock
     uint8_t clock_jump_needs_player_above;  // jumps only at a player above it
     int (*cannon_busy)(Actor& a);           // while above 0 the mech holds still; null: never
     // The arm's trigger rule of a decision frame: the blade's fire timer W in,

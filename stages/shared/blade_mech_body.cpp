@@ -91,7 +91,7 @@ bool fight_has_begun(int slot, Actor& a, const Member& m) {
     if (stage_timeline == 0 && a.x > map_columns * 40.0 + STILL_PARKED_BEYOND) {
         a.active_margin_x = a.active_margin_y = ENTERED_ACTIVE_BOX;
         a.x = player.x >= ENTER_LEFT_FROM_PLAYER_X ? -scroll_x - ENTER_OUTSIDE_VIEW
-                                                    : -scroll_x + VIEW_WIDTH + ENTER_OUTSIDE_VIEW;
+                                                   : -scroll_x + VIEW_WIDTH + ENTER_OUTSIDE_VIEW;
         turn_toward_player_4pose(map_enemy_pool, slot16(slot), NO_DUST);
         if (enemy_gauge_max[0] == 0) enemy_gauge_max[0] = a.hit_points;
         enemy_gauge_value[0] = a.hit_points;
@@ -160,8 +160,7 @@ double fly_and_hover(Actor& a, int pattern) {
 
 void turn(int slot, Actor& a) {
     const bool hovering = a.target_x > 0.0;
-    if ((a.airborne_frames + a.landing_timer + a.dash_state == 0 || hovering) &&
-        fire_timer_sum(a, TURN_GATE, 5) == 0) {
+    if ((a.airborne_frames + a.landing_timer + a.dash_state == 0 || hovering) && fire_timer_sum(a, TURN_GATE, 5) == 0) {
         turn_toward_player_4pose(map_enemy_pool, slot16(slot), hovering ? NO_DUST : NARROW_DUST);
     }
     if (a.airborne_frames > 0 && a.facing == ACTOR_FACING_TURNING) {
@@ -220,7 +219,8 @@ void fire_weapons(Actor& a, int pattern, int cannons, const BladeRules& r) {
     }
     a.back_parts[BLADE_BACK].fire_timer = blade;
     a.front_parts[BLADE_FRONT].fire_timer = blade;
-    for (int i = 0; i < r.twin_count; ++i) a.back_parts[r.twins[i].back].fire_timer = a.front_parts[r.twins[i].front].fire_timer;
+    for (int i = 0; i < r.twin_count; ++i)
+        a.back_parts[r.twins[i].back].fire_timer = a.front_parts[r.twins[i].front].fire_timer;
 }
 
 void crouch_and_bob(int slot, Actor& a) {

@@ -38,8 +38,8 @@ constexpr int16_t TURN_FLAG = 1;
 constexpr int16_t EFFECT_PUFF = 1;
 
 // The blade: raised, held, swept over the top and brought back.
-constexpr enemy_steps::HitCircle BLADE_CIRCLES[] = {{16, 8, 0},   {14, 38, 0},  {14, 68, 0},
-                                                    {14, 98, 0},  {30, 140, 16}, {30, 140, 16}};
+constexpr enemy_steps::HitCircle BLADE_CIRCLES[] = {{16, 8, 0},  {14, 38, 0},   {14, 68, 0},
+                                                    {14, 98, 0}, {30, 140, 16}, {30, 140, 16}};
 constexpr int16_t BLADE_CONTACT_DAMAGE = 14;
 enum { BLADE_IDLE = 0, BLADE_RAISE = 1, BLADE_SWING = 2, BLADE_RECOVER = 3 };
 struct BladeSide {
@@ -209,10 +209,12 @@ void stage6_midboss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
     if (p.fire_timer == TURN_FLAG) {
         p.angle = mirrored(p.angle);
     } else {
-        p.frame = p.segment + (p.variant == 0 ? FAR_LEG_FRAMES : 0) + (a.facing == ACTOR_FACING_RIGHT ? RIGHT_FACING_FRAMES : 0);
+        p.frame = p.segment + (p.variant == 0 ? FAR_LEG_FRAMES : 0) +
+                  (a.facing == ACTOR_FACING_RIGHT ? RIGHT_FACING_FRAMES : 0);
     }
-    const bool attached = p.segment == 0 ? attach(pool, slot, parts, index)
-                                         : attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index));
+    const bool attached = p.segment == 0
+                              ? attach(pool, slot, parts, index)
+                              : attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index));
     if (!attached) {
         p.state = STATE_FREE;
         return;
@@ -227,8 +229,8 @@ void stage6_midboss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
         p.state = STATE_FREE;
         return;
     }
-    p.draw_offset_y = static_cast<int16_t>(p.segment == 0 ? a.crouch_offset + a.bob_offset
-                                                          : a.crouch_offset + a.bob_offset / 2);
+    p.draw_offset_y =
+        static_cast<int16_t>(p.segment == 0 ? a.crouch_offset + a.bob_offset : a.crouch_offset + a.bob_offset / 2);
     p.fire_timer = 0;
 }
 
@@ -253,14 +255,15 @@ void stage6_midboss_booster_update(Actor* pool, uint16_t slot, ActorPart* parts,
         if (p.facing == ACTOR_FACING_LEFT) {
             if (p.frame < 0) p.frame = 0;
             if (p.angle > 256 && p.angle < 768) p.angle = mirrored(p.angle);
-            p.angle = dashing ? turned(BOOSTER_LEFT_DASH, p.angle, BOOSTER_DASH_TURN)
-                              : turned(a.speed <= 0.0 ? BOOSTER_LEFT_BACKING : BOOSTER_LEFT_WALKING, p.angle, BOOSTER_TURN);
+            p.angle = dashing
+                          ? turned(BOOSTER_LEFT_DASH, p.angle, BOOSTER_DASH_TURN)
+                          : turned(a.speed <= 0.0 ? BOOSTER_LEFT_BACKING : BOOSTER_LEFT_WALKING, p.angle, BOOSTER_TURN);
         } else if (p.facing == ACTOR_FACING_RIGHT) {
             if (p.frame < 0) p.frame = 0;
             if (p.angle < 256 || p.angle > 768) p.angle = mirrored(p.angle);
-            p.angle = dashing ? turned(BOOSTER_RIGHT_DASH, p.angle, BOOSTER_DASH_TURN)
-                              : turned(a.speed <= 0.0 ? BOOSTER_RIGHT_BACKING : BOOSTER_RIGHT_WALKING, p.angle,
-                                       BOOSTER_TURN);
+            p.angle =
+                dashing ? turned(BOOSTER_RIGHT_DASH, p.angle, BOOSTER_DASH_TURN)
+                        : turned(a.speed <= 0.0 ? BOOSTER_RIGHT_BACKING : BOOSTER_RIGHT_WALKING, p.angle, BOOSTER_TURN);
         } else {
             p.fire_timer = 0;
             p.frame = -1;
@@ -328,8 +331,9 @@ void stage6_midboss_flyer_launcher_update(Actor* pool, uint16_t slot, ActorPart*
             if (p.age % HATCH_EVERY == 0) hatch = static_cast<int16_t>(hatch + 1 > open ? open : hatch + 1);
             if (hatch == open && p.age % LAUNCH_EVERY == 0) {
                 const int16_t type = FLYER_BY_STAGE[stage_number & 7];
-                const int16_t unit = spawn_launched_unit(left ? p.x - LAUNCH_SIDE : p.x + LAUNCH_SIDE, p.y - LAUNCH_RISE,
-                                                         type, left ? LAUNCH_ANGLE_LEFT : LAUNCH_ANGLE_RIGHT);
+                const int16_t unit =
+                    spawn_launched_unit(left ? p.x - LAUNCH_SIDE : p.x + LAUNCH_SIDE, p.y - LAUNCH_RISE, type,
+                                        left ? LAUNCH_ANGLE_LEFT : LAUNCH_ANGLE_RIGHT);
                 if (unit >= 0) launched_unit_pool[unit].substate = launched;
                 ++launched;
                 if (launched > LAST_FLYER) p.fire_timer = 0;

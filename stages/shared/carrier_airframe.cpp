@@ -24,8 +24,8 @@ constexpr int32_t ACTIVE_X = 320, ACTIVE_Y = 480, FLIGHT_ACTIVE_Y = 960, DRAW_X 
 
 constexpr int16_t PART_POD = 23, PART_UPPER_HULL = 24, PART_HULL = 25, PART_TURRET = 26, PART_MISSILE_BAY = 40;
 constexpr PartSpec BACK_SPECS[] = {
-    {PART_UPPER_HULL, 0, -32, 0, -1, 0, 0}, {PART_HULL, 0, 0, 0, -1, 0, 0},  {PART_POD, -143, 27, 0, -1, 0, 0},
-    {PART_POD, 143, 27, 0, -1, 0, 0},       {PART_POD, 0, 56, 0, -1, 0, 0},  {PART_TURRET, 0, 22, 0, -1, 0, 0},
+    {PART_UPPER_HULL, 0, -32, 0, -1, 0, 0},  {PART_HULL, 0, 0, 0, -1, 0, 0}, {PART_POD, -143, 27, 0, -1, 0, 0},
+    {PART_POD, 143, 27, 0, -1, 0, 0},        {PART_POD, 0, 56, 0, -1, 0, 0}, {PART_TURRET, 0, 22, 0, -1, 0, 0},
     {PART_MISSILE_BAY, 0, -83, 0, -1, 0, 0},
 };
 
@@ -42,8 +42,8 @@ struct Launch {
     bool fast;
 };
 constexpr Launch LAUNCHES[] = {
-    {24, 0, 6, 0, true},    {24, 8, 6, 1, true},    {24, 16, 7, 2, true},
-    {240, 0, 6, 0, false},  {240, 80, 6, 1, false}, {240, 160, 7, 2, false},
+    {24, 0, 6, 0, true},   {24, 8, 6, 1, true},    {24, 16, 7, 2, true},
+    {240, 0, 6, 0, false}, {240, 80, 6, 1, false}, {240, 160, 7, 2, false},
 };
 constexpr double RIGHT_OF_VIEW = 720.0, LEFT_OF_VIEW = -80.0, ABOVE_VIEW = -80.0;
 constexpr double FLYER_RISE = 160.0;

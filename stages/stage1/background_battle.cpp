@@ -7,8 +7,8 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
-#include "stages/stage1/parallax.h"
 #include "records/game_state.h"
+#include "stages/stage1/parallax.h"
 
 using namespace enemy_steps;
 
@@ -22,18 +22,18 @@ constexpr int32_t TOWER_TYPE = 7;
 
 // Scenery types.
 constexpr int16_t ALLY_SQUAD = 0, REINFORCEMENT = 8, TRIO_A = 13, TRIO_B = 14;
-constexpr int16_t ALLY_SHOT = 5, SMALL_BLAST = 6, ENEMY_SHOT = 9, ALLY_LASER = 10, LARGE_BLAST = 12,
-                  WARSHIP_WRECK = 15;
+constexpr int16_t ALLY_SHOT = 5, SMALL_BLAST = 6, ENEMY_SHOT = 9, ALLY_LASER = 10, LARGE_BLAST = 12, WARSHIP_WRECK = 15;
 constexpr int16_t PART_BATTLE_UNIT = 31, PART_WRECK_BLAST = 36;
 
 // Formations.
 struct Unit {
     int16_t dx, dy, kind;
 };
-constexpr Unit ALLY_SQUAD_UNITS[] = {{30, -30, 0}, {0, 30, 1}, {60, 0, 2}, {-90, -90, 0}, {-120, -30, 1}, {-60, -60, 2}};
-constexpr Unit ENEMY_SQUAD_UNITS[] = {{-60, 0, 4},   {-110, 20, 4}, {0, 60, 4},   {-120, 100, 4}, {-50, 120, 4},
-                                      {100, -60, 4}, {30, -40, 4},  {40, 40, 4},  {90, 60, 4},    {240, 60, 4},
-                                      {190, 80, 4},  {300, 120, 4}, {180, 160, 4}, {250, 180, 4}, {150, 0, 5}};
+constexpr Unit ALLY_SQUAD_UNITS[] = {{30, -30, 0},  {0, 30, 1},     {60, 0, 2},
+                                     {-90, -90, 0}, {-120, -30, 1}, {-60, -60, 2}};
+constexpr Unit ENEMY_SQUAD_UNITS[] = {{-60, 0, 4},   {-110, 20, 4}, {0, 60, 4},    {-120, 100, 4}, {-50, 120, 4},
+                                      {100, -60, 4}, {30, -40, 4},  {40, 40, 4},   {90, 60, 4},    {240, 60, 4},
+                                      {190, 80, 4},  {300, 120, 4}, {180, 160, 4}, {250, 180, 4},  {150, 0, 5}};
 constexpr Unit REINFORCEMENT_UNITS[] = {{-100, -120, 0}, {0, 50, 1},     {-24, -40, 2}, {-50, -80, 0},
                                         {-180, -100, 0}, {-120, -40, 1}, {-150, 0, 2},  {-280, 60, 0},
                                         {-220, 100, 1},  {-270, 140, 2}, {-150, 0, 3}};

@@ -5,8 +5,8 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
-#include "world/enemy_bullets.h"
 #include "records/maths.h"
+#include "world/enemy_bullets.h"
 
 using namespace enemy_steps;
 

@@ -4,13 +4,13 @@
 // of them calls in an enemy gun trooper at the left edge as their target.
 #include <cmath>
 
-#include "platform/screen_size.h"
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
+#include "platform/screen_size.h"
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/gait.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "enemies/enemy_steps.h"
-#include "platform/screen_size.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
+#include "platform/screen_size.h"
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -41,10 +41,10 @@ struct HullPart {
     int16_t angle;
 };
 constexpr HullPart HULL_PARTS[] = {
-    {PART_TRACK, -312, 86, 512},     {PART_TRACK, 264, 86, 512},      {PART_CORE, 15, -161, 0},
-    {PART_AA_GUN, -114, -67, 0},     {PART_AA_GUN, 65, -67, 0},       {PART_AA_GUN, 125, -67, 0},
-    {PART_MAIN_GUN, -58, -200, 512}, {PART_MAIN_GUN, 30, -200, 0},    {PART_TURRET, -337, -101, 0},
-    {PART_TURRET, -195, -148, 0},    {PART_TURRET, 287, -100, 0},     {PART_TARGET_MARKER, 15, -161, 0},
+    {PART_TRACK, -312, 86, 512},     {PART_TRACK, 264, 86, 512},   {PART_CORE, 15, -161, 0},
+    {PART_AA_GUN, -114, -67, 0},     {PART_AA_GUN, 65, -67, 0},    {PART_AA_GUN, 125, -67, 0},
+    {PART_MAIN_GUN, -58, -200, 512}, {PART_MAIN_GUN, 30, -200, 0}, {PART_TURRET, -337, -101, 0},
+    {PART_TURRET, -195, -148, 0},    {PART_TURRET, 287, -100, 0},  {PART_TARGET_MARKER, 15, -161, 0},
 };
 
 // Waking and racing in.
@@ -79,8 +79,11 @@ constexpr ScheduleEntry HARD_SCHEDULE[] = {
     {TURRET_B, 300, TURRET_SHOT}, {TURRET_C, 150, TURRET_SHOT}, {TURRET_C, 350, TURRET_SHOT},
 };
 constexpr ScheduleEntry SHARED_SCHEDULE[] = {
-    {AA_GUN_A, 20, AA_BURST},          {AA_GUN_C, 130, AA_BURST},           {AA_GUN_B, 240, AA_BURST},
-    {LEFT_MAIN_GUN, 300, MAIN_GUN_SWEEP}, {RIGHT_MAIN_GUN, 300, MAIN_GUN_SWEEP},
+    {AA_GUN_A, 20, AA_BURST},
+    {AA_GUN_C, 130, AA_BURST},
+    {AA_GUN_B, 240, AA_BURST},
+    {LEFT_MAIN_GUN, 300, MAIN_GUN_SWEEP},
+    {RIGHT_MAIN_GUN, 300, MAIN_GUN_SWEEP},
 };
 constexpr int16_t SWEEP_ENDED = 1;
 
@@ -104,8 +107,7 @@ constexpr int16_t FULL_FLASH = 255;
 // Parts.
 constexpr int TRACK_RATE = 8;
 constexpr int16_t TRACK_FRAMES = 4, TRACK_END_FRAME = FRAME_WRECK;
-constexpr int32_t CORE_HIT_POINTS = 1800, TURRET_HIT_POINTS = 440, MAIN_GUN_HIT_POINTS = 900,
-                  AA_GUN_HIT_POINTS = 500;
+constexpr int32_t CORE_HIT_POINTS = 1800, TURRET_HIT_POINTS = 440, MAIN_GUN_HIT_POINTS = 900, AA_GUN_HIT_POINTS = 500;
 constexpr int16_t HIT_MODE_TAKES_DAMAGE = 5;
 constexpr HitCircle CORE_CIRCLES[] = {{65, -29, -9}, {36, -91, -37}, {40, 23, -32}, {19, 24, 42}, {12, -76, 45}};
 constexpr HitCircle TURRET_CIRCLE = {40, 0, 16};
@@ -234,8 +236,8 @@ void command_guns(Actor& a, const ScheduleEntry* entries, int count) {
 }
 
 void fight(int slot, Actor& a) {
-    turn_back_at_map_marker(map_enemy_pool, static_cast<int16_t>(slot), MARKER_KIND, TURN_BACK_FRAMES,
-                            TURN_BACK_SPEED, TURN_BACK_STEP);
+    turn_back_at_map_marker(map_enemy_pool, static_cast<int16_t>(slot), MARKER_KIND, TURN_BACK_FRAMES, TURN_BACK_SPEED,
+                            TURN_BACK_STEP);
     roll_after_player(a);
     if (a.age % RESAMPLE_TARGET_EVERY == 0) a.target_x = player.x;
     if (hard_schedule()) {
@@ -449,8 +451,7 @@ void stage1_midboss_turret_update(Actor* pool, uint16_t slot, ActorPart* parts, 
             if (p.fire_timer > 0) {
                 const double speed = hard_schedule() ? ROCKET_SPEED_HARD : ROCKET_SPEED_EASY;
                 for (int i = 0; i < 3; ++i) {
-                    spawn_enemy_bullet(BULLET_ROCKET, ROCKET_ANGLES[i], speed, p.x + ROCKET_DX[i], p.y + ROCKET_DY,
-                                       0);
+                    spawn_enemy_bullet(BULLET_ROCKET, ROCKET_ANGLES[i], speed, p.x + ROCKET_DX[i], p.y + ROCKET_DY, 0);
                 }
                 p.fire_timer = 0;
             }

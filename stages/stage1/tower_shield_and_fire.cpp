@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "enemies/actor_spawners.h"
-#include "platform/screen_size.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
-#include "stages/stage1/parallax.h"
+#include "platform/screen_size.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "stages/stage1/parallax.h"
 
 using namespace enemy_steps;
 
@@ -266,8 +266,8 @@ void stage1_bombardment_update(int slot) {
         const int32_t step = (a.age / EMITTER_STEP_FRAMES) % EMITTER_CYCLE_STEPS;
         if (a.substate < step && step < a.subtimer) {
             const int r = rt::rand();
-            spawn_scenery_object(a.x, a.y, SHELL, static_cast<int16_t>(a.heading + r % SHELL_SPREAD + SHELL_SPREAD_BASE),
-                                 NO_SLOT);
+            spawn_scenery_object(a.x, a.y, SHELL,
+                                 static_cast<int16_t>(a.heading + r % SHELL_SPREAD + SHELL_SPREAD_BASE), NO_SLOT);
         }
     }
     if (stage1_tower_reached()) a.state = STATE_FREE;

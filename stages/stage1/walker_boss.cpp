@@ -149,18 +149,18 @@ void start_fight(Actor& a) {
 
 double walk_target(const Actor& a) {
     switch (a.pattern) {
-        case 0: return a.x - SHORT_WALK;
-        case 1: return a.x + SHORT_WALK;
-        case 2: return a.x - LONG_WALK;
-        case 3: return a.x + LONG_WALK;
-        default: return player.x;
+    case 0: return a.x - SHORT_WALK;
+    case 1: return a.x + SHORT_WALK;
+    case 2: return a.x - LONG_WALK;
+    case 3: return a.x + LONG_WALK;
+    default: return player.x;
     }
 }
 
 void walk(int slot, Actor& a) {
     const int16_t turn_back_before = a.turn_back_frames;
-    turn_back_at_map_marker(map_enemy_pool, static_cast<int16_t>(slot), MARKER_KIND, TURN_BACK_FRAMES,
-                            TURN_BACK_SPEED, TURN_BACK_STEP);
+    turn_back_at_map_marker(map_enemy_pool, static_cast<int16_t>(slot), MARKER_KIND, TURN_BACK_FRAMES, TURN_BACK_SPEED,
+                            TURN_BACK_STEP);
     if (a.turn_back_frames == 0) {
         if (a.subtimer == 0) a.target_x = walk_target(a);
         if (std::fabs(a.target_x - a.x) >= REACHED_WITHIN) {
@@ -174,8 +174,8 @@ void walk(int slot, Actor& a) {
         a.substate = CHOOSE_COUNTDOWN;
     }
     if (a.substate == CHOOSE_COUNTDOWN) {
-        a.pattern = static_cast<int16_t>((a.x < ARENA_MIDDLE_X ? 1 : 0) +
-                                         (std::fabs(player.x - a.x) >= PLAYER_FAR ? 2 : 0));
+        a.pattern =
+            static_cast<int16_t>((a.x < ARENA_MIDDLE_X ? 1 : 0) + (std::fabs(player.x - a.x) >= PLAYER_FAR ? 2 : 0));
         a.subtimer = 0;
     }
 }
@@ -277,10 +277,10 @@ constexpr int16_t MIDDLE_SWING_FROM = 704, MIDDLE_SWING_TO = 832, MIDDLE_LIFT = 
 constexpr int16_t LEG_SHAKE = 8, OUTER_PAUSE = 8, MIDDLE_PAUSE = 4;
 constexpr int16_t HIT_MODE_STOPS_SHOTS = 2;
 constexpr HitCircle LEG_BONE_CIRCLES[] = {{16, 6, 0}, {16, 36, 0}, {16, 66, 0}};
-constexpr HitCircle OUTER_FOOT_CIRCLES[] = {{38, 7, 5}, {28, 69, 16}, {20, 114, 16}, {18, 149, 12}, {16, 183, 8},
-                                            {12, 210, 4}};
-constexpr HitCircle MIDDLE_FOOT_CIRCLES[] = {{26, 0, 0}, {23, 48, 0}, {21, 90, 0}, {18, 129, 0}, {18, 163, 0},
-                                             {14, 196, 0}};
+constexpr HitCircle OUTER_FOOT_CIRCLES[] = {{38, 7, 5},    {28, 69, 16}, {20, 114, 16},
+                                            {18, 149, 12}, {16, 183, 8}, {12, 210, 4}};
+constexpr HitCircle MIDDLE_FOOT_CIRCLES[] = {{26, 0, 0},   {23, 48, 0},  {21, 90, 0},
+                                             {18, 129, 0}, {18, 163, 0}, {14, 196, 0}};
 constexpr int32_t DEATH_PUFF_AGE = 1;
 constexpr int FOLD_TURN = 1;
 constexpr double FOOT_TOPPLE_RADIUS = 228.0;
@@ -365,13 +365,11 @@ void outer_leg_dead(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index
     if (hull.age == DEATH_PUFF_AGE && foot) puff_along(p, 0.0);
     if (hull.age <= BURN_FRAMES) return;
     switch (s) {
-        case 0: fold_joint(pool, slot, parts, index, true, 704); break;
-        case 1: fold_joint(pool, slot, parts, index, true, 832); break;
-        case 2: fold_joint(pool, slot, parts, index, false, 384); break;
-        case 3: fold_joint(pool, slot, parts, index, false, 128); break;
-        default:
-            topple_part(parts, index, FOOT_TOPPLE_RADIUS, FOOT_TOPPLE_EVERY, p.segment % 2 == 0 ? 512 : 0);
-            break;
+    case 0: fold_joint(pool, slot, parts, index, true, 704); break;
+    case 1: fold_joint(pool, slot, parts, index, true, 832); break;
+    case 2: fold_joint(pool, slot, parts, index, false, 384); break;
+    case 3: fold_joint(pool, slot, parts, index, false, 128); break;
+    default: topple_part(parts, index, FOOT_TOPPLE_RADIUS, FOOT_TOPPLE_EVERY, p.segment % 2 == 0 ? 512 : 0); break;
     }
 }
 
@@ -400,8 +398,8 @@ void stage1_boss_outer_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, 
     ActorPart& p = parts[index];
     if (p.state == STATE_NEW) start_outer_leg(parts, index);
     if (p.state == STATE_ACTIVE) {
-        update_paired_leg_part(pool, slot, parts, index, OUTER_RATE, OUTER_SWING_FROM, OUTER_SWING_TO,
-                               OUTER_KNEE_LIFT, OUTER_FOOT_LIFT, OUTER_FOOT_ANGLE, LEG_SHAKE, OUTER_PAUSE);
+        update_paired_leg_part(pool, slot, parts, index, OUTER_RATE, OUTER_SWING_FROM, OUTER_SWING_TO, OUTER_KNEE_LIFT,
+                               OUTER_FOOT_LIFT, OUTER_FOOT_ANGLE, LEG_SHAKE, OUTER_PAUSE);
     } else if (p.state > STATE_ACTIVE) {
         count_part_age(p);
         outer_leg_dead(pool, slot, parts, index);
@@ -414,8 +412,8 @@ void stage1_boss_middle_leg_update(Actor* pool, uint16_t slot, ActorPart* parts,
     ActorPart& p = parts[index];
     if (p.state == STATE_NEW) start_middle_leg(parts, index);
     if (p.state == STATE_ACTIVE) {
-        update_jointed_leg_part(pool, slot, parts, index, MIDDLE_RATE, MIDDLE_SWING_FROM, MIDDLE_SWING_TO,
-                                MIDDLE_LIFT, LEG_SHAKE, MIDDLE_PAUSE);
+        update_jointed_leg_part(pool, slot, parts, index, MIDDLE_RATE, MIDDLE_SWING_FROM, MIDDLE_SWING_TO, MIDDLE_LIFT,
+                                LEG_SHAKE, MIDDLE_PAUSE);
     } else if (p.state > STATE_ACTIVE) {
         count_part_age(p);
         middle_leg_dead(pool, slot, parts, index);
@@ -518,8 +516,8 @@ void arm_gun_fire(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) 
     if (p.fire_timer == GUN_BURST) {
         const int16_t glow = spawn_enemy_bullet(BULLET_MUZZLE_GLOW, 1, 0.0, 0.0, 0.0, 0);
         if (glow >= 0) {
-            attach_enemy_bullet(glow, static_cast<int16_t>(slot), static_cast<int16_t>(index), MUZZLE_ALONG, 0.0,
-                                pool, parts, 0);
+            attach_enemy_bullet(glow, static_cast<int16_t>(slot), static_cast<int16_t>(index), MUZZLE_ALONG, 0.0, pool,
+                                parts, 0);
         }
     }
     if (p.fire_timer <= SHOTS_FROM && p.fire_timer % SHOT_EVERY == 0) {

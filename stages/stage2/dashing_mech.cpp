@@ -18,22 +18,20 @@ constexpr int16_t PART_WALKING_LEGS = 31, PART_JUMPING_LEGS = 32, PART_LANDING_L
                   PART_RIGHT_GUN = 35, PART_RIGHT_PUNCH = 36, PART_LEFT_GUN = 37, PART_MORTAR = 38,
                   PART_DASH_FLAME = 42, PART_TARGET_MARKER = 13;
 constexpr LayoutPart BACK_LAYOUT[] = {
-    {PART_LEFT_PUNCH, -30, -8, 512, 0, NO_PARENT, 0},   {PART_RIGHT_GUN, -30, -8, 512, 0, NO_PARENT, 0},
-    {PART_WALKING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},    {PART_JUMPING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},
+    {PART_LEFT_PUNCH, -30, -8, 512, 0, NO_PARENT, 0}, {PART_RIGHT_GUN, -30, -8, 512, 0, NO_PARENT, 0},
+    {PART_WALKING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},  {PART_JUMPING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},
     {PART_LANDING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},
 };
 constexpr LayoutPart FRONT_LAYOUT[] = {
-    {PART_WALKING_LEGS, 0, 0, 768, 1, NO_PARENT, 0},    {PART_JUMPING_LEGS, 0, 0, 768, 1, NO_PARENT, 0},
-    {PART_LANDING_LEGS, 0, 0, 768, 1, NO_PARENT, 0},    {PART_RIGHT_PUNCH, -30, -8, 512, 1, NO_PARENT, 0},
-    {PART_LEFT_GUN, -30, -8, 512, 1, NO_PARENT, 0},     {PART_MORTAR, 3, -50, 0, 0, NO_PARENT, 0},
-    {PART_MORTAR, 22, -50, 0, 0, NO_PARENT, 0},         {PART_MORTAR, 41, -50, 0, 0, NO_PARENT, 0},
-    {PART_DASH_FLAME, 17, 56, 768, 0, NO_PARENT, 1},    {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
+    {PART_WALKING_LEGS, 0, 0, 768, 1, NO_PARENT, 0}, {PART_JUMPING_LEGS, 0, 0, 768, 1, NO_PARENT, 0},
+    {PART_LANDING_LEGS, 0, 0, 768, 1, NO_PARENT, 0}, {PART_RIGHT_PUNCH, -30, -8, 512, 1, NO_PARENT, 0},
+    {PART_LEFT_GUN, -30, -8, 512, 1, NO_PARENT, 0},  {PART_MORTAR, 3, -50, 0, 0, NO_PARENT, 0},
+    {PART_MORTAR, 22, -50, 0, 0, NO_PARENT, 0},      {PART_MORTAR, 41, -50, 0, 0, NO_PARENT, 0},
+    {PART_DASH_FLAME, 17, 56, 768, 0, NO_PARENT, 1}, {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
 };
 
 constexpr Member DASHING_MECH = {
-    1,   6,   400, 600, 100, 100, 1600, 600, 70.0, 4.0, 0,
-    BACK_LAYOUT, 5, FRONT_LAYOUT, 10,
-    0,   0,   2,   16,  8,   40.0,
+    1, 6, 400, 600, 100, 100, 1600, 600, 70.0, 4.0, 0, BACK_LAYOUT, 5, FRONT_LAYOUT, 10, 0, 0, 2, 16, 8, 40.0,
 };
 
 // Parts by role.
@@ -87,10 +85,39 @@ void lean(int slot) {
 }
 
 const WalkerRules DASHING_MECH_RULES = {
-    100, stage2_mech_midboss_can_move, 1, JUMP_HIGH, JUMP_HIGH, JUMP_MIDDLE, JUMP_HIGH, dash_on_clock, 80, 44,
-    64, 3.2, 0.2, TURN_GATE, 7, BUSY_ARMS, 5,
-    2.4, 440.0, 400.0, 360.0, -60.0, 1.6, 2.0, 6.4, 0.2, 0.4, 110.0,
-    fire_weapons, lean, TWINS, 2, 0,
+    100,
+    stage2_mech_midboss_can_move,
+    1,
+    JUMP_HIGH,
+    JUMP_HIGH,
+    JUMP_MIDDLE,
+    JUMP_HIGH,
+    dash_on_clock,
+    80,
+    44,
+    64,
+    3.2,
+    0.2,
+    TURN_GATE,
+    7,
+    BUSY_ARMS,
+    5,
+    2.4,
+    440.0,
+    400.0,
+    360.0,
+    -60.0,
+    1.6,
+    2.0,
+    6.4,
+    0.2,
+    0.4,
+    110.0,
+    fire_weapons,
+    lean,
+    TWINS,
+    2,
+    0,
 };
 
 }  // namespace

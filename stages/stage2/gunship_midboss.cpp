@@ -40,8 +40,8 @@ constexpr int16_t FLYING = -1;
 constexpr int16_t PART_POD = 23, PART_UPPER_HULL = 24, PART_HULL = 25, PART_TURRET = 26, PART_MISSILE_BAY = 40,
                   PART_TARGET = 13;
 constexpr PartSpec BACK_SPECS[] = {
-    {PART_UPPER_HULL, 0, 0, 0, -1, 0, 0},  {PART_HULL, 0, 0, 0, -1, 0, 0},    {PART_POD, -143, 27, 0, -1, 0, 0},
-    {PART_POD, 143, 27, 0, -1, 0, 0},      {PART_POD, 0, 56, 0, -1, 0, 0},    {PART_TURRET, 0, 22, 0, -1, 0, 0},
+    {PART_UPPER_HULL, 0, 0, 0, -1, 0, 0},    {PART_HULL, 0, 0, 0, -1, 0, 0}, {PART_POD, -143, 27, 0, -1, 0, 0},
+    {PART_POD, 143, 27, 0, -1, 0, 0},        {PART_POD, 0, 56, 0, -1, 0, 0}, {PART_TURRET, 0, 22, 0, -1, 0, 0},
     {PART_MISSILE_BAY, 0, -83, 0, -1, 0, 0},
 };
 constexpr PartSpec FRONT_SPECS[] = {{PART_TARGET, 0, 0, 0, -1, 0, 0}};
@@ -128,11 +128,26 @@ void choose_station(Actor& a) {
     const double far_rise = k * FAR_STATION_RISE / 3;
     const double side_rise = k * SIDE_STATION_RISE / 3;
     switch (a.pattern) {
-        case 1: a.target_x = player.x - SIDE_STATION_DX; a.target_y = player.y - side_rise; break;
-        case 2: a.target_x = player.x + SIDE_STATION_DX; a.target_y = player.y - side_rise; break;
-        case 3: a.target_x = player.x - NEAR_STATION_DX; a.target_y = player.y - far_rise; break;
-        case 4: a.target_x = player.x + NEAR_STATION_DX; a.target_y = player.y - far_rise; break;
-        default: a.target_x = player.x; a.target_y = player.y - far_rise; break;
+    case 1:
+        a.target_x = player.x - SIDE_STATION_DX;
+        a.target_y = player.y - side_rise;
+        break;
+    case 2:
+        a.target_x = player.x + SIDE_STATION_DX;
+        a.target_y = player.y - side_rise;
+        break;
+    case 3:
+        a.target_x = player.x - NEAR_STATION_DX;
+        a.target_y = player.y - far_rise;
+        break;
+    case 4:
+        a.target_x = player.x + NEAR_STATION_DX;
+        a.target_y = player.y - far_rise;
+        break;
+    default:
+        a.target_x = player.x;
+        a.target_y = player.y - far_rise;
+        break;
     }
     if (a.subtimer != 0) a.target_y = player.y - far_rise;
 }
@@ -174,9 +189,9 @@ void fly(Actor& a) {
 // One homing missile from the point along and across the airframe; its
 // swerve comes from two draws, size first and side second.
 void launch_homing_missile(const Actor& a, double along, int16_t launch_angle) {
-    const int16_t slot = spawn_launched_unit(offset_x_by_angle(a.x, along, MISSILE_ACROSS, a.angle),
-                                             offset_y_by_angle(a.y, along, MISSILE_ACROSS, a.angle), HOMING_MISSILE,
-                                             launch_angle);
+    const int16_t slot =
+        spawn_launched_unit(offset_x_by_angle(a.x, along, MISSILE_ACROSS, a.angle),
+                            offset_y_by_angle(a.y, along, MISSILE_ACROSS, a.angle), HOMING_MISSILE, launch_angle);
     if (slot < 0) return;
     const int size = rt::rand() % SWERVE_SIZES + 1;
     const int side = rt::rand() % 2 != 0 ? -1 : 1;

@@ -215,7 +215,8 @@ void stage2_knocked_object_update(int slot) {
     if (a.state != STATE_ACTIVE) return;
     if (punched() && a.substate == 0) knock_object(a);
     if (a.substate == 1 && !fly_off(a)) {
-        if (a.age % BLAST_EVERY == 0) spawn_effect(EFFECT_BLAST, a.x, a.y + OBJECT_BLAST_DY, 0, 0, 0.0, EFFECT_UPPER_LAYER);
+        if (a.age % BLAST_EVERY == 0)
+            spawn_effect(EFFECT_BLAST, a.x, a.y + OBJECT_BLAST_DY, 0, 0, 0.0, EFFECT_UPPER_LAYER);
         a.vy += FLIGHT_GRAVITY;
     }
 }

@@ -40,10 +40,14 @@ constexpr PartSpec BACK_SPECS[] = {
     {PART_LEG, 145, 0, 256, 3, 2, 0},          {PART_BEAM_CANNON, -100, -18, 256, NO_PARENT, 0, 0},
 };
 constexpr PartSpec FRONT_SPECS[] = {
-    {PART_LEG, -21, 83, 768, NO_PARENT, 0, 1},     {PART_LEG, 145, 0, 768, 0, 1, 1},
-    {PART_LEG, 145, 0, 768, 1, 2, 1},              {PART_GATLING, 163, -63, 384, 7, 0, 1},
-    {PART_PUNCH_ARM, 128, -21, 384, 7, 0, 1},      {PART_ARM_LINK, 128, -21, 384, 7, 0, 1},
-    {PART_ARM, 33, -84, 244, NO_PARENT, 0, 1},     {PART_ARM, 185, 0, 384, 6, 1, 1},
+    {PART_LEG, -21, 83, 768, NO_PARENT, 0, 1},
+    {PART_LEG, 145, 0, 768, 0, 1, 1},
+    {PART_LEG, 145, 0, 768, 1, 2, 1},
+    {PART_GATLING, 163, -63, 384, 7, 0, 1},
+    {PART_PUNCH_ARM, 128, -21, 384, 7, 0, 1},
+    {PART_ARM_LINK, 128, -21, 384, 7, 0, 1},
+    {PART_ARM, 33, -84, 244, NO_PARENT, 0, 1},
+    {PART_ARM, 185, 0, 384, 6, 1, 1},
     {PART_TARGET, -100, -18, 0, NO_PARENT, 0, 0},
 };
 // Back list.
@@ -120,7 +124,8 @@ void start_fight(Actor& a) {
 // A new walk: toward the target while it is 350 px or more away, else away.
 void decide_walk(Actor& a) {
     ActorPart& punch = a.front_parts[PUNCH_ARM];
-    if (punch.fire_timer == PUNCH_OUT || punch.fire_timer == PUNCH_CHARGING || a.back_parts[BEAM_CANNON].fire_timer > 0) {
+    if (punch.fire_timer == PUNCH_OUT || punch.fire_timer == PUNCH_CHARGING ||
+        a.back_parts[BEAM_CANNON].fire_timer > 0) {
         a.speed = 0.0;
         a.substate = 1;
         return;
@@ -148,7 +153,8 @@ void pause_between_steps(Actor& a) {
 void order_attacks(Actor& a) {
     if (a.age % s(PUNCH_PERIOD) == s(PUNCH_AT)) a.front_parts[PUNCH_ARM].fire_timer = PUNCH_REQUESTED;
     if (work_a(a.front_parts[FRONT_FOREARM]) == 0) return;  // nothing else before the first punch
-    if (a.age > s(BEAM_AFTER) && a.age % s(BEAM_PERIOD) == s(BEAM_AT)) a.back_parts[BEAM_CANNON].fire_timer = BEAM_ARMED;
+    if (a.age > s(BEAM_AFTER) && a.age % s(BEAM_PERIOD) == s(BEAM_AT))
+        a.back_parts[BEAM_CANNON].fire_timer = BEAM_ARMED;
     if (a.front_parts[PUNCH_ARM].fire_timer == 0 && a.age % s(GATLING_PERIOD) == s(GATLING_AT)) {
         a.front_parts[GATLING].fire_timer = GATLING_VOLLEYS;
     }
@@ -160,7 +166,8 @@ void fight(int slot, Actor& a) {
                             TURN_BACK_STEP);
     // The charge and the beam start only while it stands.
     if (a.speed == 0.0) {
-        if (a.front_parts[PUNCH_ARM].fire_timer == PUNCH_REQUESTED) a.front_parts[PUNCH_ARM].fire_timer = PUNCH_CHARGING;
+        if (a.front_parts[PUNCH_ARM].fire_timer == PUNCH_REQUESTED)
+            a.front_parts[PUNCH_ARM].fire_timer = PUNCH_CHARGING;
         if (a.back_parts[BEAM_CANNON].fire_timer == BEAM_ARMED) a.back_parts[BEAM_CANNON].fire_timer = BEAM_START;
     }
     decide_walk(a);
@@ -304,7 +311,8 @@ constexpr int ARM_TURN = 2, ARM_TURN_WHILE_GATLING = 1;
 constexpr int16_t EFFECT_BLAST = 0;
 constexpr double ARM_BURST_ALONG = 80.0;
 
-constexpr HitCircle PUNCH_CIRCLES[] = {{16, 9, 3}, {16, 38, 3}, {20, 61, 18}, {20, 61, -18}, {14, 87, 35}, {14, 87, -35}};
+constexpr HitCircle PUNCH_CIRCLES[] = {{16, 9, 3},    {16, 38, 3},  {20, 61, 18},
+                                       {20, 61, -18}, {14, 87, 35}, {14, 87, -35}};
 constexpr int16_t PUNCH_CONTACT_DAMAGE = 17;
 constexpr int16_t HIT_MODE_PUNCHING = 1;
 constexpr int FIST_STEP_EVERY = 4;
@@ -376,8 +384,10 @@ void aim_front_arm(const Actor& body, ActorPart* parts, uint16_t index) {
     const bool charging = f > 1 && n <= CHARGE_AIMS_UNTIL;
     const bool resting = f == 0 && o <= ARM_RESTS_WITHIN;
     if (p.segment == 0) {
-        if (charging) p.angle = static_cast<int16_t>(turn_toward_angle(wrap_angle(b - UPPER_ARM_LEAD), p.angle, ARM_TURN));
-        if (resting) p.angle = static_cast<int16_t>(turn_toward_angle(wrap_angle(b - UPPER_ARM_REST), p.angle, ARM_TURN));
+        if (charging)
+            p.angle = static_cast<int16_t>(turn_toward_angle(wrap_angle(b - UPPER_ARM_LEAD), p.angle, ARM_TURN));
+        if (resting)
+            p.angle = static_cast<int16_t>(turn_toward_angle(wrap_angle(b - UPPER_ARM_REST), p.angle, ARM_TURN));
         return;
     }
     if (charging) {
@@ -405,10 +415,10 @@ void stage2_boss_upper_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, 
         return;
     }
     if (p.state == STATE_ACTIVE && p.frame >= 0) {
-        const bool attached = p.segment == 0
-                                  ? attach_part_to_actor(pool, static_cast<int16_t>(slot), parts,
-                                                         static_cast<int16_t>(index), 1)
-                                  : attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index));
+        const bool attached =
+            p.segment == 0
+                ? attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)
+                : attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index));
         if (!attached) return;
         if (p.state > STATE_ACTIVE) {
             burst_along(p, ARM_BURST_ALONG);

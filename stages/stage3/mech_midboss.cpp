@@ -18,21 +18,19 @@ constexpr int16_t PART_WALKING_LEGS = 28, PART_JUMPING_LEGS = 29, PART_LANDING_L
                   PART_RIGHT_GUN = 32, PART_RIGHT_PUNCH = 33, PART_LEFT_GUN = 34, PART_BEAM_CANNON = 35,
                   PART_DASH_FLAME = 42, PART_TARGET_MARKER = 13;
 constexpr LayoutPart BACK_LAYOUT[] = {
-    {PART_LEFT_PUNCH, -30, -8, 512, 0, NO_PARENT, 0},   {PART_RIGHT_GUN, -30, -8, 512, 0, NO_PARENT, 0},
-    {PART_WALKING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},    {PART_JUMPING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},
+    {PART_LEFT_PUNCH, -30, -8, 512, 0, NO_PARENT, 0}, {PART_RIGHT_GUN, -30, -8, 512, 0, NO_PARENT, 0},
+    {PART_WALKING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},  {PART_JUMPING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},
     {PART_LANDING_LEGS, 0, 0, 256, 0, NO_PARENT, 0},
 };
 constexpr LayoutPart FRONT_LAYOUT[] = {
-    {PART_WALKING_LEGS, 0, 0, 768, 1, NO_PARENT, 0},    {PART_JUMPING_LEGS, 0, 0, 768, 1, NO_PARENT, 0},
-    {PART_LANDING_LEGS, 0, 0, 768, 1, NO_PARENT, 0},    {PART_RIGHT_PUNCH, -30, -8, 512, 1, NO_PARENT, 0},
-    {PART_LEFT_GUN, -30, -8, 512, 1, NO_PARENT, 0},     {PART_BEAM_CANNON, -29, -50, 512, 0, NO_PARENT, 0},
-    {PART_DASH_FLAME, 17, 56, 768, 0, NO_PARENT, 1},    {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
+    {PART_WALKING_LEGS, 0, 0, 768, 1, NO_PARENT, 0}, {PART_JUMPING_LEGS, 0, 0, 768, 1, NO_PARENT, 0},
+    {PART_LANDING_LEGS, 0, 0, 768, 1, NO_PARENT, 0}, {PART_RIGHT_PUNCH, -30, -8, 512, 1, NO_PARENT, 0},
+    {PART_LEFT_GUN, -30, -8, 512, 1, NO_PARENT, 0},  {PART_BEAM_CANNON, -29, -50, 512, 0, NO_PARENT, 0},
+    {PART_DASH_FLAME, 17, 56, 768, 0, NO_PARENT, 1}, {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
 };
 
 constexpr Member STAGE3_MECH = {
-    0,   6,   400, 600, 100, 100, 1600, 600, 70.0, 4.0, 0,
-    BACK_LAYOUT, 5, FRONT_LAYOUT, 8,
-    0,   0,   2,   15,  8,   40.0,
+    0, 6, 400, 600, 100, 100, 1600, 600, 70.0, 4.0, 0, BACK_LAYOUT, 5, FRONT_LAYOUT, 8, 0, 0, 2, 15, 8, 40.0,
 };
 
 // Parts by role.
@@ -97,17 +95,47 @@ void aim_cannon(int slot) {
 }
 
 const WalkerRules STAGE3_MECH_RULES = {
-    100, stage3_midboss_can_move, 1, JUMP_HIGH, JUMP_HIGH, JUMP_MIDDLE, JUMP_HIGH, dash_on_clock, 80, 44,
-    64, 3.2, 0.2, TURN_GATE, 5, BUSY_ARMS, 3,
-    2.4, 440.0, 400.0, 360.0, -60.0, 1.6, 2.0, 6.4, 0.2, 0.4, 110.0,
-    fire_weapons, aim_cannon, TWINS, 2, 0,
+    100,
+    stage3_midboss_can_move,
+    1,
+    JUMP_HIGH,
+    JUMP_HIGH,
+    JUMP_MIDDLE,
+    JUMP_HIGH,
+    dash_on_clock,
+    80,
+    44,
+    64,
+    3.2,
+    0.2,
+    TURN_GATE,
+    5,
+    BUSY_ARMS,
+    3,
+    2.4,
+    440.0,
+    400.0,
+    360.0,
+    -60.0,
+    1.6,
+    2.0,
+    6.4,
+    0.2,
+    0.4,
+    110.0,
+    fire_weapons,
+    aim_cannon,
+    TWINS,
+    2,
+    0,
 };
 
 void charge(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
     p.firing = 1;
     fire_tied_bullet(BULLET_PULSE, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, 0.0, 0);
-    if (p.age % 2 == 0) fire_tied_bullet(BULLET_CHARGE_PARTICLE, p.angle, 0.0, pool, slot, parts, index, MUZZLE, 0.0, CHARGE_SIZE);
+    if (p.age % 2 == 0)
+        fire_tied_bullet(BULLET_CHARGE_PARTICLE, p.angle, 0.0, pool, slot, parts, index, MUZZLE, 0.0, CHARGE_SIZE);
 }
 
 void burn(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
@@ -117,7 +145,8 @@ void burn(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
         fire_tied_bullet(BULLET_CHARGE_GLOW, p.angle, 0.0, pool, slot, parts, index, MUZZLE, 0.0, CHARGE_SIZE);
     }
     p.firing = 1;
-    const int16_t laser = fire_tied_bullet(BULLET_CANNON_LASER, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, 0.0, 0);
+    const int16_t laser =
+        fire_tied_bullet(BULLET_CANNON_LASER, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, 0.0, 0);
     if (laser >= 0) {
         enemy_bullet_pool[laser].frame = static_cast<int16_t>(
             p.age % LASER_FRAME_EVERY == 0 ? FIRST_LASER_FRAME + (p.age / LASER_FRAME_EVERY) % LASER_FRAMES : -1);

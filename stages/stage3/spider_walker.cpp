@@ -30,10 +30,10 @@ constexpr double CELL_SHIFT_X = -20.0;
 constexpr int16_t PART_LEG = 38, PART_ARM = 39, PART_TARGET = 13;
 constexpr int16_t NO_PARENT = -1;
 constexpr PartSpec LEG_SPECS[] = {
-    {PART_LEG, -50, 30, 256, NO_PARENT, 0, 0},  {PART_LEG, 60, 0, 256, 0, 2, 0},  {PART_LEG, 60, 0, 256, 1, 4, 0},
-    {PART_LEG, 50, 30, 768, NO_PARENT, 1, 0},   {PART_LEG, 60, 0, 768, 3, 3, 0},  {PART_LEG, 60, 0, 768, 4, 5, 0},
-    {PART_LEG, -50, -50, 768, NO_PARENT, 7, 0}, {PART_LEG, 60, 0, 768, 6, 9, 0},  {PART_LEG, 60, 0, 768, 7, 11, 0},
-    {PART_LEG, 50, -50, 256, NO_PARENT, 6, 0},  {PART_LEG, 60, 0, 256, 9, 8, 0},  {PART_LEG, 60, 0, 256, 10, 10, 0},
+    {PART_LEG, -50, 30, 256, NO_PARENT, 0, 0},  {PART_LEG, 60, 0, 256, 0, 2, 0}, {PART_LEG, 60, 0, 256, 1, 4, 0},
+    {PART_LEG, 50, 30, 768, NO_PARENT, 1, 0},   {PART_LEG, 60, 0, 768, 3, 3, 0}, {PART_LEG, 60, 0, 768, 4, 5, 0},
+    {PART_LEG, -50, -50, 768, NO_PARENT, 7, 0}, {PART_LEG, 60, 0, 768, 6, 9, 0}, {PART_LEG, 60, 0, 768, 7, 11, 0},
+    {PART_LEG, 50, -50, 256, NO_PARENT, 6, 0},  {PART_LEG, 60, 0, 256, 9, 8, 0}, {PART_LEG, 60, 0, 256, 10, 10, 0},
 };
 constexpr PartSpec FRONT_SPECS[] = {
     {PART_ARM, -37, -30, 704, NO_PARENT, 0, 0}, {PART_ARM, 72, 0, 512, 0, 2, 0}, {PART_ARM, 50, 0, 256, 1, 4, 0},
@@ -211,21 +211,21 @@ void start_leg(ActorPart* parts, uint16_t index) {
     p.frame = leg_frame(p.segment);
     p.hit_mode = p.segment < FIRST_UPPER_SEGMENT ? LOWER_LEG_HIT_MODE : 0;
     switch (p.frame) {
-        case 0:
-        case 1:
-            set_part_hit_circle(parts, index, 0, 16, 6, 0);
-            set_part_hit_circle(parts, index, 1, 16, 36, 0);
-            break;
-        case 2:
-        case 3:
-            set_part_hit_circle(parts, index, 0, 16, 6, 0);
-            set_part_hit_circle(parts, index, 1, 16, 32, static_cast<int16_t>(p.frame == 2 ? 24 : -24));
-            break;
-        default:
-            for (int16_t i = 0; i < 5; ++i) {
-                set_part_hit_circle(parts, index, i, 16, static_cast<int16_t>(36 + 30 * i), 0);
-            }
-            break;
+    case 0:
+    case 1:
+        set_part_hit_circle(parts, index, 0, 16, 6, 0);
+        set_part_hit_circle(parts, index, 1, 16, 36, 0);
+        break;
+    case 2:
+    case 3:
+        set_part_hit_circle(parts, index, 0, 16, 6, 0);
+        set_part_hit_circle(parts, index, 1, 16, 32, static_cast<int16_t>(p.frame == 2 ? 24 : -24));
+        break;
+    default:
+        for (int16_t i = 0; i < 5; ++i) {
+            set_part_hit_circle(parts, index, i, 16, static_cast<int16_t>(36 + 30 * i), 0);
+        }
+        break;
     }
 }
 
@@ -289,26 +289,26 @@ bool move_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const int16_t aim = arm_aim(pool[slot], p);
     const int l = std::abs(aim - STRAIGHT_DOWN);
     switch (p.segment) {
-        case 0:
-        case 1: {
-            if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)) {
-                return false;
-            }
-            const int goal = p.segment == 0 ? LEFT_SHOULDER_REST - l : RIGHT_SHOULDER_REST + l;
-            p.angle = static_cast<int16_t>(turn_toward_angle(wrap_angle(goal), p.angle, JOINT_TURN));
-            return true;
+    case 0:
+    case 1: {
+        if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)) {
+            return false;
         }
-        case 2:
-        case 3: {
-            if (!attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index))) return false;
-            const int goal = p.segment == 2 ? LEFT_ELBOW_REST - l / 2 : RIGHT_ELBOW_REST + l / 2;
-            p.angle = static_cast<int16_t>(turn_toward_angle(wrap_angle(goal), p.angle, JOINT_TURN));
-            return true;
-        }
-        default:
-            if (!attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index))) return false;
-            run_emitter(pool, slot, parts, index, aim);
-            return true;
+        const int goal = p.segment == 0 ? LEFT_SHOULDER_REST - l : RIGHT_SHOULDER_REST + l;
+        p.angle = static_cast<int16_t>(turn_toward_angle(wrap_angle(goal), p.angle, JOINT_TURN));
+        return true;
+    }
+    case 2:
+    case 3: {
+        if (!attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index))) return false;
+        const int goal = p.segment == 2 ? LEFT_ELBOW_REST - l / 2 : RIGHT_ELBOW_REST + l / 2;
+        p.angle = static_cast<int16_t>(turn_toward_angle(wrap_angle(goal), p.angle, JOINT_TURN));
+        return true;
+    }
+    default:
+        if (!attach_part_to_part(parts, p.parent_part, parts, static_cast<int16_t>(index))) return false;
+        run_emitter(pool, slot, parts, index, aim);
+        return true;
     }
 }
 

@@ -11,10 +11,10 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/stage_handlers.h"
-#include "stages/stage3/stage3_pieces.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
+#include "stages/stage3/stage3_pieces.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"
@@ -43,9 +43,9 @@ struct Kind {
     int16_t tip_from_root;  // list distance from a chain's root to its tip
     double distance;        // beside the player
     double hidden_y, top_y;
-    int16_t countdown;      // set by a command
+    int16_t countdown;  // set by a command
     int16_t rise_below;
-    int16_t hold_at_top;    // the countdown once at the top; 0 keeps counting
+    int16_t hold_at_top;  // the countdown once at the top; 0 keeps counting
 };
 constexpr Kind LONG_KIND = {7, 400.0, 1040.0, 400.0, 480, 360, 0};
 constexpr Kind MEDIUM_KIND = {5, 220.0, 890.0, 480.0, 1120, 1000, 60};
@@ -376,8 +376,8 @@ void run_medium_tip(ActorPart* parts, uint16_t index) {
     if (!follow_parent(parts, index)) return;
     if (p.y > UNDER_FLOOR_Y) p.angle = UP;
     const int16_t* arc = MEDIUM_ARC[right_side(p) ? 0 : 1];
-    const int16_t a = clamp_angle_to_arc(static_cast<int16_t>(angle_to_point(p.x, p.y, player.x, 0.0)), arc[0],
-                                         arc[1], 0);
+    const int16_t a =
+        clamp_angle_to_arc(static_cast<int16_t>(angle_to_point(p.x, p.y, player.x, 0.0)), arc[0], arc[1], 0);
     if (p.fire_timer > ATTACK_OVER) {
         if (p.age % TIP_FRAME_EVERY == 0 && p.fire_timer < MEDIUM_CHARGE_BELOW && p.frame < CHARGED_FRAME) {
             p.frame += 1;
@@ -387,8 +387,8 @@ void run_medium_tip(ActorPart* parts, uint16_t index) {
         const int16_t every = scale_interval_by_difficulty(SHELL_EVERY);
         if (p.frame == CHARGED_FRAME && every > 0 && p.age % every == 0) {
             spawn_enemy_bullet(KIND_BOUNCING_SHELL, p.angle, scale_speed_by_difficulty(SHELL_SPEED),
-                               offset_x_by_angle(p.x, MUZZLE, 0.0, p.angle), offset_y_by_angle(p.y, MUZZLE, 0.0, p.angle),
-                               0);
+                               offset_x_by_angle(p.x, MUZZLE, 0.0, p.angle),
+                               offset_y_by_angle(p.y, MUZZLE, 0.0, p.angle), 0);
             recoil_chain(parts, index, MEDIUM_RECOIL, 6);
         }
     } else {

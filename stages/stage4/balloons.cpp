@@ -28,7 +28,8 @@ void update_balloon_layer(int slot, const BalloonLayer& layer) {
     Actor& a = scenery_pool[slot];
     if (a.state == STATE_NEW) {
         init_parallax_object(slot);
-        for (int16_t i = 0; i < 2; ++i) init_part(a.front_parts, i, PART_BALLOON, BALLOON_OFFSETS_X[i], 0.0, 0, layer.picture);
+        for (int16_t i = 0; i < 2; ++i)
+            init_part(a.front_parts, i, PART_BALLOON, BALLOON_OFFSETS_X[i], 0.0, 0, layer.picture);
         a.front_part_count = 2;
         a.target_x -= BASE_LEFT_OF_SPAWN;
         a.target_y += layer.drop;

@@ -27,7 +27,7 @@ struct WalkerDrop {
 };
 constexpr WalkerDrop WALKER_DROPS[] = {
     {INTRO_WALKER, 72.0, 1480.0, 0}, {INTRO_WALKER, 150.0, 1480.0, 1}, {INTRO_WALKER, 240.0, 1480.0, 2},
-    {ALLY_WALKER, 480.0, 1240.0, 3}, {ALLY_WALKER, 600.0, 1360.0, 4}, {ALLY_WALKER, 600.0, 1480.0, 5},
+    {ALLY_WALKER, 480.0, 1240.0, 3}, {ALLY_WALKER, 600.0, 1360.0, 4},  {ALLY_WALKER, 600.0, 1480.0, 5},
 };
 constexpr int32_t DROP_AT_PLAY_FRAME = 170;
 
@@ -58,13 +58,19 @@ struct ContainerPart {
 };
 constexpr int16_t HATCH_UPRIGHT = 768, HATCH_OPEN = 0;
 constexpr ContainerPart DROP_PARTS[] = {
-    {false, 0, PART_WALL, 0, 84, 0, 3},     {false, 1, PART_WALL, 0, 44, 0, 1},
-    {false, 2, PART_HATCH, 60, 44, HATCH_UPRIGHT, 0}, {true, 0, PART_WALL, 0, 84, 0, 2},
-    {true, 1, PART_WALL, 0, 44, 0, 0},      {true, 2, PART_LANDING_BLAST, 0, 44, 0, 0},
+    {false, 0, PART_WALL, 0, 84, 0, 3},
+    {false, 1, PART_WALL, 0, 44, 0, 1},
+    {false, 2, PART_HATCH, 60, 44, HATCH_UPRIGHT, 0},
+    {true, 0, PART_WALL, 0, 84, 0, 2},
+    {true, 1, PART_WALL, 0, 44, 0, 0},
+    {true, 2, PART_LANDING_BLAST, 0, 44, 0, 0},
 };
 constexpr ContainerPart STANDING_PARTS[] = {
-    {false, 0, PART_WALL, 0, -1, 0, 3}, {false, 1, PART_WALL, 0, -1, 0, 1}, {false, 2, PART_HATCH, 60, 44, HATCH_OPEN, 0},
-    {true, 0, PART_WALL, 0, -1, 0, 2},  {true, 1, PART_WALL, 0, -1, 0, 0},
+    {false, 0, PART_WALL, 0, -1, 0, 3},
+    {false, 1, PART_WALL, 0, -1, 0, 1},
+    {false, 2, PART_HATCH, 60, 44, HATCH_OPEN, 0},
+    {true, 0, PART_WALL, 0, -1, 0, 2},
+    {true, 1, PART_WALL, 0, -1, 0, 0},
 };
 
 // The hatch.

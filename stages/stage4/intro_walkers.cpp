@@ -46,9 +46,9 @@ struct WalkerPart {
     uint8_t variant;
 };
 constexpr WalkerPart ALLY_PARTS[] = {
-    {false, 0, PART_ARM_GUN, -4, -17, 512, 0}, {false, 1, PART_LEGS, 0, 0, 256, 0},
+    {false, 0, PART_ARM_GUN, -4, -17, 512, 0},   {false, 1, PART_LEGS, 0, 0, 256, 0},
     {false, 2, PART_LANDING_LEGS, 0, 0, 256, 0}, {true, 0, PART_LEGS, 0, 0, 768, 1},
-    {true, 1, PART_LANDING_LEGS, 0, 0, 768, 1}, {true, 2, PART_ARM_GUN, -4, -17, 512, 1},
+    {true, 1, PART_LANDING_LEGS, 0, 0, 768, 1},  {true, 2, PART_ARM_GUN, -4, -17, 512, 1},
     {true, 3, PART_DASH_FLAME, 7, 24, 768, 0},
 };
 
@@ -301,9 +301,9 @@ int aim_arm(const Actor& walker, ActorPart& p, int aim) {
             p.angle = AHEAD_RIGHT;
             return AHEAD_RIGHT;
         }
-        const int target = walker.x < player.x
-                               ? clamp_angle_to_arc(static_cast<int16_t>(aim), RIGHT_ARC_FROM, RIGHT_ARC_TO, walker.angle)
-                               : AHEAD_RIGHT;
+        const int target = walker.x < player.x ? clamp_angle_to_arc(static_cast<int16_t>(aim), RIGHT_ARC_FROM,
+                                                                    RIGHT_ARC_TO, walker.angle)
+                                               : AHEAD_RIGHT;
         if (p.angle > 256 && p.angle < 768) mirror_angle(p);
         return target;
     }

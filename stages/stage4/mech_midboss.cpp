@@ -21,27 +21,25 @@ constexpr int16_t PART_WALKING_LEGS = 28, PART_JUMPING_LEGS = 29, PART_LANDING_L
                   PART_RIGHT_CANNON = 32, PART_RIGHT_GUN = 33, PART_LEFT_CANNON = 34, PART_MORTAR = 35,
                   PART_DASH_FLAME = 42, PART_TARGET_MARKER = 13;
 constexpr LayoutPart BACK_LAYOUT[] = {
-    {PART_LEFT_GUN, 12, -40, 512, 0, NO_PARENT, 0},     {PART_RIGHT_CANNON, 12, -40, 512, 0, NO_PARENT, 0},
-    {PART_WALKING_LEGS, 0, 10, 256, 0, NO_PARENT, 0},   {PART_JUMPING_LEGS, 0, 10, 256, 0, NO_PARENT, 0},
-    {PART_LANDING_LEGS, 0, 10, 256, 0, NO_PARENT, 0},   {PART_MORTAR, 12, -32, 0, 0, NO_PARENT, 0},
+    {PART_LEFT_GUN, 12, -40, 512, 0, NO_PARENT, 0},   {PART_RIGHT_CANNON, 12, -40, 512, 0, NO_PARENT, 0},
+    {PART_WALKING_LEGS, 0, 10, 256, 0, NO_PARENT, 0}, {PART_JUMPING_LEGS, 0, 10, 256, 0, NO_PARENT, 0},
+    {PART_LANDING_LEGS, 0, 10, 256, 0, NO_PARENT, 0}, {PART_MORTAR, 12, -32, 0, 0, NO_PARENT, 0},
 };
 constexpr LayoutPart FRONT_LAYOUT[] = {
-    {PART_MORTAR, 12, -32, 0, 1, NO_PARENT, 0},         {PART_WALKING_LEGS, 0, 10, 768, 1, NO_PARENT, 0},
-    {PART_JUMPING_LEGS, 0, 10, 768, 1, NO_PARENT, 0},   {PART_LANDING_LEGS, 0, 10, 768, 1, NO_PARENT, 0},
-    {PART_RIGHT_GUN, 16, -40, 512, 1, NO_PARENT, 0},    {PART_LEFT_CANNON, 16, -40, 512, 1, NO_PARENT, 0},
-    {PART_DASH_FLAME, 22, 56, 768, 0, NO_PARENT, 1},    {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
+    {PART_MORTAR, 12, -32, 0, 1, NO_PARENT, 0},       {PART_WALKING_LEGS, 0, 10, 768, 1, NO_PARENT, 0},
+    {PART_JUMPING_LEGS, 0, 10, 768, 1, NO_PARENT, 0}, {PART_LANDING_LEGS, 0, 10, 768, 1, NO_PARENT, 0},
+    {PART_RIGHT_GUN, 16, -40, 512, 1, NO_PARENT, 0},  {PART_LEFT_CANNON, 16, -40, 512, 1, NO_PARENT, 0},
+    {PART_DASH_FLAME, 22, 56, 768, 0, NO_PARENT, 1},  {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
 };
 
 constexpr Member STAGE4_MECH = {
-    0,   4,   400, 40,  80,  80,  1600, 600, 72.0, 2.4, 0,
-    BACK_LAYOUT, 6, FRONT_LAYOUT, 8,
-    1,   1,   1,   15,  8,   40.0,
+    0, 4, 400, 40, 80, 80, 1600, 600, 72.0, 2.4, 0, BACK_LAYOUT, 6, FRONT_LAYOUT, 8, 1, 1, 1, 15, 8, 40.0,
 };
 
 // Parts by role.
 constexpr int16_t BACK_GUN = 0, BACK_CANNON = 1, BACK_MORTAR = 5, FRONT_MORTAR = 0, FRONT_GUN = 4, FRONT_CANNON = 5;
-constexpr PartRef WEAPONS[] = {{0, BACK_GUN},    {0, BACK_CANNON}, {0, BACK_MORTAR},
-                               {1, FRONT_MORTAR}, {1, FRONT_GUN},  {1, FRONT_CANNON}};
+constexpr PartRef WEAPONS[] = {{0, BACK_GUN},     {0, BACK_CANNON}, {0, BACK_MORTAR},
+                               {1, FRONT_MORTAR}, {1, FRONT_GUN},   {1, FRONT_CANNON}};
 constexpr Twin TWINS[] = {{BACK_GUN, FRONT_GUN}, {BACK_CANNON, FRONT_CANNON}, {BACK_MORTAR, FRONT_MORTAR}};
 constexpr int16_t NEAR_WALKING_LEGS = 1;
 
@@ -98,10 +96,39 @@ void fire_weapons(int slot) {
 }
 
 const WalkerRules STAGE4_MECH_RULES = {
-    250, nullptr, 0, JUMP_MIDDLE, JUMP_MIDDLE, JUMP_LOW, JUMP_MIDDLE, dash_at_distance, 40, -1,
-    96, 1.2, 0.2, WEAPONS, 6, nullptr, 0,
-    1.2, 370.0, 345.0, 320.0, 75.0, 1.2, 1.2, 4.0, 0.4, 0.4, 300.0,
-    fire_weapons, nullptr, TWINS, 3, NEAR_WALKING_LEGS,
+    250,
+    nullptr,
+    0,
+    JUMP_MIDDLE,
+    JUMP_MIDDLE,
+    JUMP_LOW,
+    JUMP_MIDDLE,
+    dash_at_distance,
+    40,
+    -1,
+    96,
+    1.2,
+    0.2,
+    WEAPONS,
+    6,
+    nullptr,
+    0,
+    1.2,
+    370.0,
+    345.0,
+    320.0,
+    75.0,
+    1.2,
+    1.2,
+    4.0,
+    0.4,
+    0.4,
+    300.0,
+    fire_weapons,
+    nullptr,
+    TWINS,
+    3,
+    NEAR_WALKING_LEGS,
 };
 
 double side(const ActorPart& p, double across) { return p.facing == ACTOR_FACING_RIGHT ? across : -across; }
@@ -140,9 +167,9 @@ void update_gun_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index
 
 void launch_missile(ActorPart& p) {
     const double across = -side(p, MISSILE_SIDE);
-    const int16_t unit = spawn_launched_unit(offset_x_by_angle(p.x, MISSILE_MUZZLE, across, p.angle),
-                                             offset_y_by_angle(p.y, MISSILE_MUZZLE, across, p.angle),
-                                             LAUNCHED_HOMING_MISSILE, p.angle);
+    const int16_t unit =
+        spawn_launched_unit(offset_x_by_angle(p.x, MISSILE_MUZZLE, across, p.angle),
+                            offset_y_by_angle(p.y, MISSILE_MUZZLE, across, p.angle), LAUNCHED_HOMING_MISSILE, p.angle);
     if (unit < 0) return;
     const int swerve = MISSILE_SWERVE + rt::rand() % 2;
     const int sign = rt::rand();
@@ -162,8 +189,8 @@ void update_cannon_arm(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t in
         const double across = side(p, CANNON_SIDE);
         if (h == SHOT_FROM && visible) {
             p.firing = 1;
-            const int16_t glow =
-                fire_tied_bullet(BULLET_MUZZLE_GLOW, p.angle, 0.0, pool, slot, parts, index, CANNON_MUZZLE, across, GLOW_SIZE);
+            const int16_t glow = fire_tied_bullet(BULLET_MUZZLE_GLOW, p.angle, 0.0, pool, slot, parts, index,
+                                                  CANNON_MUZZLE, across, GLOW_SIZE);
             if (glow >= 0) enemy_bullet_pool[glow].variant = GLOW_FIRST_FRAME;
         }
         if (h == SHOT_AT && visible) {
@@ -213,7 +240,8 @@ void stage4_midboss_mortar_update(Actor* pool, uint16_t slot, ActorPart* parts, 
     p.facing = a.facing;
     p.draw_offset_y = a.draw_offset_y;
     place_part_on_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 0);
-    const bool visible = (p.variant == 0 && a.facing == ACTOR_FACING_LEFT) || (p.variant == 1 && a.facing == ACTOR_FACING_RIGHT);
+    const bool visible =
+        (p.variant == 0 && a.facing == ACTOR_FACING_LEFT) || (p.variant == 1 && a.facing == ACTOR_FACING_RIGHT);
     if (visible) {
         const bool left = a.facing == ACTOR_FACING_LEFT;
         p.frame = left ? 0 : 1;

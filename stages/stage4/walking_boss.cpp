@@ -38,18 +38,27 @@ constexpr int16_t PART_LEG = 20, PART_ARM = 21, PART_KNEE = 22, PART_CANNON = 23
                   PART_TARGET = 13;
 constexpr int16_t ON_ACTOR = -1;
 constexpr PartSpec BACK_SPECS[] = {
-    {PART_ARM, -20, -67, 128, ON_ACTOR, 0, 0}, {PART_ARM, 98, 0, 320, 0, 1, 0},
-    {PART_LEG, 0, 0, 256, ON_ACTOR, 0, 0},     {PART_LEG, 112, 0, 256, 2, 1, 0},
-    {PART_LEG, 112, 0, 256, 3, 2, 0},          {PART_KNEE, 0, 0, 0, 3, 1, 0},
+    {PART_ARM, -20, -67, 128, ON_ACTOR, 0, 0},
+    {PART_ARM, 98, 0, 320, 0, 1, 0},
+    {PART_LEG, 0, 0, 256, ON_ACTOR, 0, 0},
+    {PART_LEG, 112, 0, 256, 2, 1, 0},
+    {PART_LEG, 112, 0, 256, 3, 2, 0},
+    {PART_KNEE, 0, 0, 0, 3, 1, 0},
     {PART_CANNON, -97, -37, 384, ON_ACTOR, 0, 0},
 };
 constexpr PartSpec FRONT_SPECS[] = {
-    {PART_LEG, 0, 0, 768, ON_ACTOR, 0, 1},       {PART_LEG, 112, 0, 768, 0, 1, 1},
-    {PART_LEG, 112, 0, 768, 1, 2, 1},            {PART_KNEE, 0, 0, 0, 1, 0, 1},
-    {PART_ARM, -20, -67, 244, ON_ACTOR, 0, 1},   {PART_ARM, 0, -32, 384, 6, 2, 1},
-    {PART_ARM, 98, 0, 384, 4, 1, 1},             {PART_MORTAR, -3, -154, 384, ON_ACTOR, -130, 1},
-    {PART_MORTAR, 22, -154, 384, ON_ACTOR, -80, 1}, {PART_MORTAR, 47, -154, 384, ON_ACTOR, -30, 1},
-    {PART_MORTAR, 72, -154, 384, ON_ACTOR, 20, 1},  {PART_LASER, -211, -121, 0, ON_ACTOR, 0, 1},
+    {PART_LEG, 0, 0, 768, ON_ACTOR, 0, 1},
+    {PART_LEG, 112, 0, 768, 0, 1, 1},
+    {PART_LEG, 112, 0, 768, 1, 2, 1},
+    {PART_KNEE, 0, 0, 0, 1, 0, 1},
+    {PART_ARM, -20, -67, 244, ON_ACTOR, 0, 1},
+    {PART_ARM, 0, -32, 384, 6, 2, 1},
+    {PART_ARM, 98, 0, 384, 4, 1, 1},
+    {PART_MORTAR, -3, -154, 384, ON_ACTOR, -130, 1},
+    {PART_MORTAR, 22, -154, 384, ON_ACTOR, -80, 1},
+    {PART_MORTAR, 47, -154, 384, ON_ACTOR, -30, 1},
+    {PART_MORTAR, 72, -154, 384, ON_ACTOR, 20, 1},
+    {PART_LASER, -211, -121, 0, ON_ACTOR, 0, 1},
     {PART_TARGET, -97, -37, 0, ON_ACTOR, 0, 0},
 };
 constexpr int16_t BACK_FOREARM = 1, BACK_HIP = 2, CANNON = 6;
@@ -148,8 +157,8 @@ void choose_direction(Actor& a) {
 }
 
 void walk(int slot, Actor& a) {
-    turn_back_at_map_marker(map_enemy_pool, static_cast<int16_t>(slot), MARKER_KIND, TURN_BACK_FRAMES,
-                            TURN_BACK_SPEED, SPEED_STEP);
+    turn_back_at_map_marker(map_enemy_pool, static_cast<int16_t>(slot), MARKER_KIND, TURN_BACK_FRAMES, TURN_BACK_SPEED,
+                            SPEED_STEP);
     ActorPart& laser = a.front_parts[LASER];
     if (a.speed == 0.0 && laser.fire_timer == LASER_REQUESTED) laser.fire_timer = LASER_START;  // only standing
     if (laser.fire_timer > 0) {
@@ -499,7 +508,8 @@ bool aim_arm_segment(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t inde
     ActorPart& p = parts[index];
     const Actor& body = pool[slot];
     if (p.segment == SHOULDER) {
-        if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)) return false;
+        if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1))
+            return false;
         const int goal = wrap_angle(arm_aim(body, p) - SHOULDER_LEAD);
         if (p.variant == 1) {
             p.angle = static_cast<int16_t>(turn_toward_angle(goal, p.angle, FRONT_SHOULDER_TURN));
@@ -527,8 +537,8 @@ void break_arm_segment(ActorPart& p) {
                      offset_y_by_angle(p.y, SHOULDER_PUFF_ALONG, 0.0, p.angle), 0, 0, 0.0, EFFECT_UPPER_LAYER);
     } else if (p.segment == FOREARM) {
         for (double along : FOREARM_BLASTS_ALONG) {
-            explode_medium(offset_x_by_angle(p.x, along, 0.0, p.angle), offset_y_by_angle(p.y, along, 0.0, p.angle),
-                           1, 1);
+            explode_medium(offset_x_by_angle(p.x, along, 0.0, p.angle), offset_y_by_angle(p.y, along, 0.0, p.angle), 1,
+                           1);
         }
     }
 }
@@ -622,8 +632,8 @@ void stage4_boss_cannon_update(Actor* pool, uint16_t slot, ActorPart* parts, uin
     p.draw_offset_y = body.draw_offset_y;
     p.frame = 0;
     if (p.fire_timer == 0) {
-        const int16_t to = static_cast<int16_t>(
-            angle_to_point(p.x, p.y, player.x + CANNON_AIM_STEP_X * work_a(p), player.y));
+        const int16_t to =
+            static_cast<int16_t>(angle_to_point(p.x, p.y, player.x + CANNON_AIM_STEP_X * work_a(p), player.y));
         const int16_t goal = clamp_angle_to_arc(to, CANNON_ARC_FROM, CANNON_ARC_TO, body.angle);
         p.angle = static_cast<int16_t>(turn_toward_angle(goal, p.angle, CANNON_TURN));
     }

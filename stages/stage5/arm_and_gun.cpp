@@ -31,8 +31,8 @@ void stage5_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t in
     ActorPart& p = parts[index];
     if (start_weapon_part(p)) {
         for (int i = 0; i < 4; ++i) {
-            set_part_hit_circle(parts, index, static_cast<int16_t>(i), ARM_RADIUS,
-                                static_cast<int16_t>(-ARM_DX[i]), static_cast<int16_t>(-ARM_DY[i]));
+            set_part_hit_circle(parts, index, static_cast<int16_t>(i), ARM_RADIUS, static_cast<int16_t>(-ARM_DX[i]),
+                                static_cast<int16_t>(-ARM_DY[i]));
         }
         return;
     }
@@ -68,6 +68,5 @@ void stage5_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t in
     p.angle = turn_part_angle(target, p.angle, GUN_TURN);
     if (p.fire_timer != SHOT_TRIGGER) return;
     p.fire_timer = 0;
-    fire_part_shot(p, 0, scale_speed_by_difficulty(SHOT_SPEED), MUZZLE, side_by_facing(p, SIDE),
-                   SHOT_RECOIL);
+    fire_part_shot(p, 0, scale_speed_by_difficulty(SHOT_SPEED), MUZZLE, side_by_facing(p, SIDE), SHOT_RECOIL);
 }

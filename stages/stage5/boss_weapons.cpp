@@ -92,14 +92,16 @@ void pose_arm(const Actor& a, ActorPart& p, int16_t h) {
     switch (a.pattern) {
     case FLY_IN_FROM_RIGHT: p.angle = root ? ARM_FLYING_LEFT.root : ARM_FLYING_LEFT.gun; break;
     case HOVER_RIGHT:
-        p.angle = root ? turned(wrap_angle(h - ANGLE_QUARTER_TURN), p.angle, ROOT_AIM_TURN) : turned(h, p.angle, GUN_AIM_TURN);
+        p.angle = root ? turned(wrap_angle(h - ANGLE_QUARTER_TURN), p.angle, ROOT_AIM_TURN)
+                       : turned(h, p.angle, GUN_AIM_TURN);
         break;
     case LEAVE_LEFT:
         p.angle = turned(root ? ARM_FLYING_LEFT.root : ARM_FLYING_LEFT.gun, p.angle, ARM_TRANSFORM_TURN);
         break;
     case FLY_IN_FROM_LEFT: p.angle = root ? ARM_FLYING_RIGHT.root : ARM_FLYING_RIGHT.gun; break;
     case HOVER_LEFT:
-        p.angle = root ? turned(wrap_angle(h + ANGLE_QUARTER_TURN), p.angle, ROOT_AIM_TURN) : turned(h, p.angle, GUN_AIM_TURN);
+        p.angle = root ? turned(wrap_angle(h + ANGLE_QUARTER_TURN), p.angle, ROOT_AIM_TURN)
+                       : turned(h, p.angle, GUN_AIM_TURN);
         break;
     default: p.angle = turned(root ? ARM_FLYING_RIGHT.root : ARM_FLYING_RIGHT.gun, p.angle, ARM_TRANSFORM_TURN); break;
     }
@@ -143,8 +145,8 @@ void charge_and_fire(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t inde
         p.firing = 1;
         attached_bullet(BULLET_PULSE, p, CANNON_SHOT_SPEED, pool, slot, parts, index, CANNON_MUZZLE, 0.0, 0);
         if (p.age % 2 == 0) {
-            attached_bullet(BULLET_CHARGE_PARTICLE, p, CANNON_SHOT_SPEED, pool, slot, parts, index, -CANNON_MUZZLE,
-                            0.0, CHARGE_SIZE);
+            attached_bullet(BULLET_CHARGE_PARTICLE, p, CANNON_SHOT_SPEED, pool, slot, parts, index, -CANNON_MUZZLE, 0.0,
+                            CHARGE_SIZE);
         }
     } else if (p.fire_timer >= 1) {
         if (p.fire_timer == BEAM_FROM) {
@@ -233,7 +235,8 @@ void stage5_boss_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     if (!attached) return;
     const Actor& a = pool[slot];
     p.frame = p.segment + a.frame;
-    const int16_t h = p.facing == ACTOR_FACING_LEFT ? aim_at_player(p, 256, 512, a.angle) : aim_at_player(p, 0, 256, a.angle);
+    const int16_t h =
+        p.facing == ACTOR_FACING_LEFT ? aim_at_player(p, 256, 512, a.angle) : aim_at_player(p, 0, 256, a.angle);
     pose_arm(a, p, h);
     if (p.segment == ROOT_SEGMENT) return;
     if (!hovering(a.pattern)) {
@@ -355,8 +358,8 @@ void stage5_boss_body_missile_pod_update(Actor* pool, uint16_t slot, ActorPart* 
         if (missile_beat(p)) {
             const bool left = p.facing == ACTOR_FACING_LEFT;
             const double across = left ? -BODY_POD_ACROSS : BODY_POD_ACROSS;
-            launch_missile(p, offset_x_by_angle(p.x, 0.0, across, p.angle), offset_y_by_angle(p.y, 0.0, across, p.angle),
-                           p.angle + (left ? ANGLE_HALF_TURN : 0));
+            launch_missile(p, offset_x_by_angle(p.x, 0.0, across, p.angle),
+                           offset_y_by_angle(p.y, 0.0, across, p.angle), p.angle + (left ? ANGLE_HALF_TURN : 0));
         }
     }
     if (!hovering(a.pattern)) {

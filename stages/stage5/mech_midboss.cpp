@@ -17,21 +17,27 @@ namespace {
 constexpr int16_t PART_RIGHT_BLADE = 31, PART_LEFT_TURRET = 32, PART_LEFT_BLADE = 33, PART_RIGHT_TURRET = 34,
                   PART_BOOSTER = 35, PART_TOP_PLATE = 36, PART_LEG = 37, PART_LAUNCHER = 38, PART_TARGET_MARKER = 13;
 constexpr LayoutPart BACK_LAYOUT[] = {
-    {PART_RIGHT_BLADE, 8, -39, 512, 0, NO_PARENT, 0}, {PART_LEFT_TURRET, 8, -39, 512, 0, NO_PARENT, 0},
-    {PART_TOP_PLATE, 0, -42, 512, 0, NO_PARENT, 0},   {PART_LEG, 4, 0, 256, 0, NO_PARENT, 0},
-    {PART_LEG, 20, 0, 256, 0, 3, 1},                  {PART_LEG, 44, 0, 256, 0, 4, 2},
+    {PART_RIGHT_BLADE, 8, -39, 512, 0, NO_PARENT, 0},
+    {PART_LEFT_TURRET, 8, -39, 512, 0, NO_PARENT, 0},
+    {PART_TOP_PLATE, 0, -42, 512, 0, NO_PARENT, 0},
+    {PART_LEG, 4, 0, 256, 0, NO_PARENT, 0},
+    {PART_LEG, 20, 0, 256, 0, 3, 1},
+    {PART_LEG, 44, 0, 256, 0, 4, 2},
 };
 constexpr LayoutPart FRONT_LAYOUT[] = {
-    {PART_LEG, 4, 0, 256, 1, NO_PARENT, 0},           {PART_LEG, 20, 0, 256, 1, 0, 1},
-    {PART_LEG, 44, 0, 256, 1, 1, 2},                  {PART_LAUNCHER, 8, -43, 512, 1, NO_PARENT, 0},
-    {PART_LEFT_BLADE, 8, -39, 512, 1, NO_PARENT, 0},  {PART_RIGHT_TURRET, 8, -39, 512, 1, NO_PARENT, 0},
-    {PART_BOOSTER, 38, -34, 512, 1, NO_PARENT, 0},    {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
+    {PART_LEG, 4, 0, 256, 1, NO_PARENT, 0},
+    {PART_LEG, 20, 0, 256, 1, 0, 1},
+    {PART_LEG, 44, 0, 256, 1, 1, 2},
+    {PART_LAUNCHER, 8, -43, 512, 1, NO_PARENT, 0},
+    {PART_LEFT_BLADE, 8, -39, 512, 1, NO_PARENT, 0},
+    {PART_RIGHT_TURRET, 8, -39, 512, 1, NO_PARENT, 0},
+    {PART_BOOSTER, 38, -34, 512, 1, NO_PARENT, 0},
+    {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
 };
 
 constexpr Member STAGE5_MECH = {
-    NO_TRIGGER, 4, 4000, 40, 160, 200, 4000, 4000, 90.0, 2.4, 1,
-    BACK_LAYOUT, 6, FRONT_LAYOUT, 8,
-    0, 1, 1, NO_BANNER, 2, -20.0,
+    NO_TRIGGER,  4, 4000,         40, 160, 200, 4000, 4000,      90.0, 2.4,   1,
+    BACK_LAYOUT, 6, FRONT_LAYOUT, 8,  0,   1,   1,    NO_BANNER, 2,    -20.0,
 };
 
 // The turret burst.

@@ -4,13 +4,13 @@
 // explosions. Nothing here is ever hit. Distant objects keep their base
 // point in target_x/target_y and the camera at their start in vx/vy, and are
 // placed at base + (camera travel since then) x their parallax fraction.
+#include "stages/stage5/sky_scenery.h"
 #include "enemies/actor_spawners.h"
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
-#include "stages/stage5/sky_scenery.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ struct ShipKind {
     ShipSlotRow other;
     double parallax;
     double orbit_x, orbit_y;
-    int32_t beams_until;       // beams around it while the timeline is at most this
-    int beam_time;             // first beam at (slot mod 10) x 8 + this, the second 90 later
+    int32_t beams_until;  // beams around it while the timeline is at most this
+    int beam_time;        // first beam at (slot mod 10) x 8 + this, the second 90 later
     double beam_height;
     int16_t beam_variant_1, beam_after_1, beam_variant_2, beam_after_2;
     int16_t hit_variant, hit_after;
@@ -74,10 +74,12 @@ struct ShipKind {
     double falling_parallax;
 };
 constexpr int BEAM_CYCLE = 180, SECOND_BEAM_LATER = 90, BEAM_SLOT_STEP = 8, SLOT_GROUPS = 10;
-constexpr ShipKind SMALL_SHIP_KIND = {SMALL_SHIP_SLOTS, 9, SMALL_SHIP_OTHER, 14.0 / 16.0, 2.0, 4.0, 108, 4, 120.0,
-                                      1, 28, 2, 32, 1, 28, SMALL_BLAST, 0.025, 28.0 / 32.0};
-constexpr ShipKind LARGE_SHIP_KIND = {LARGE_SHIP_SLOTS, 2, LARGE_SHIP_OTHER, 25.0 / 32.0, 4.0, 8.0, 98, 40, 96.0,
-                                      3, 60, 4, 64, 3, 60, LARGE_BLAST, 0.0375, 25.0 / 32.0};
+constexpr ShipKind SMALL_SHIP_KIND = {
+    SMALL_SHIP_SLOTS, 9,     SMALL_SHIP_OTHER, 14.0 / 16.0, 2.0, 4.0, 108, 4, 120.0, 1, 28, 2, 32, 1, 28,
+    SMALL_BLAST,      0.025, 28.0 / 32.0};
+constexpr ShipKind LARGE_SHIP_KIND = {
+    LARGE_SHIP_SLOTS, 2,      LARGE_SHIP_OTHER, 25.0 / 32.0, 4.0, 8.0, 98, 40, 96.0, 3, 60, 4, 64, 3, 60,
+    LARGE_BLAST,      0.0375, 25.0 / 32.0};
 constexpr int16_t SHIPS_AFTER[] = {32, 64};  // the markers' first slots, small and large
 constexpr int FLICKER_EVERY = 2;
 constexpr int16_t ORBIT_STEP = 2;

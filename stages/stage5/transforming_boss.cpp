@@ -5,6 +5,7 @@
 // the left, and so on. Its wreck falls for 100 frames, then the stage's exit
 // begins. This file holds the body, its legs, overlay and jets; the weapons
 // act on the orders the body writes into their fire timers.
+#include "stages/stage5/transforming_boss.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
@@ -12,7 +13,6 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
-#include "stages/stage5/transforming_boss.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
 
@@ -34,17 +34,20 @@ constexpr int16_t PART_LEG = 20, PART_ARM = 21, PART_OVERLAY = 22, PART_JET = 23
                   PART_LAUNCHER = 39, PART_LEG_POD = 40, PART_BODY_POD = 41, PART_TARGET_MARKER = 13;
 constexpr int16_t NO_PARENT = -1;
 const PartSpec BACK_LAYOUT[] = {
-    {PART_BEAM_CANNON, -24, -56, 0, NO_PARENT, 0, 0}, {PART_JET, 53, 2, 0, FAR_LEG_MIDDLE, 0, 0},
-    {PART_LEG, 0, 0, 0, NO_PARENT, 0, 0},             {PART_LEG_POD, 35, 29, 0, FAR_LEG_MIDDLE, 1, 0},
-    {PART_LEG, 58, 0, 0, FAR_LEG_ROOT, 1, 0},         {PART_LEG, 86, 0, 0, FAR_LEG_MIDDLE, 2, 0},
+    {PART_BEAM_CANNON, -24, -56, 0, NO_PARENT, 0, 0},
+    {PART_JET, 53, 2, 0, FAR_LEG_MIDDLE, 0, 0},
+    {PART_LEG, 0, 0, 0, NO_PARENT, 0, 0},
+    {PART_LEG_POD, 35, 29, 0, FAR_LEG_MIDDLE, 1, 0},
+    {PART_LEG, 58, 0, 0, FAR_LEG_ROOT, 1, 0},
+    {PART_LEG, 86, 0, 0, FAR_LEG_MIDDLE, 2, 0},
     {PART_JET, 70, -50, 0, NO_PARENT, 0, 0},
 };
 const PartSpec FRONT_LAYOUT[] = {
-    {PART_LAUNCHER, 2, -74, 0, NO_PARENT, 0, 1},       {PART_LEG, 0, 0, 0, NO_PARENT, 0, 1},
-    {PART_LEG_POD, 35, 29, 0, NEAR_LEG_MIDDLE, 0, 0},  {PART_LEG, 58, 0, 0, NEAR_LEG_ROOT, 1, 1},
-    {PART_LEG, 86, 0, 0, NEAR_LEG_MIDDLE, 2, 1},       {PART_JET, 53, 2, 0, NEAR_LEG_MIDDLE, 0, 0},
-    {PART_BODY_POD, -28, -50, 0, NO_PARENT, 0, 1},     {PART_ARM, -24, -56, 0, NO_PARENT, 0, 1},
-    {PART_OVERLAY, 0, 0, 0, NO_PARENT, 0, 0},          {PART_ARM, 36, 0, 512, ARM_ROOT, 2, 1},
+    {PART_LAUNCHER, 2, -74, 0, NO_PARENT, 0, 1},      {PART_LEG, 0, 0, 0, NO_PARENT, 0, 1},
+    {PART_LEG_POD, 35, 29, 0, NEAR_LEG_MIDDLE, 0, 0}, {PART_LEG, 58, 0, 0, NEAR_LEG_ROOT, 1, 1},
+    {PART_LEG, 86, 0, 0, NEAR_LEG_MIDDLE, 2, 1},      {PART_JET, 53, 2, 0, NEAR_LEG_MIDDLE, 0, 0},
+    {PART_BODY_POD, -28, -50, 0, NO_PARENT, 0, 1},    {PART_ARM, -24, -56, 0, NO_PARENT, 0, 1},
+    {PART_OVERLAY, 0, 0, 0, NO_PARENT, 0, 0},         {PART_ARM, 36, 0, 512, ARM_ROOT, 2, 1},
     {PART_TARGET_MARKER, 0, 0, 0, NO_PARENT, 0, 0},
 };
 
@@ -437,7 +440,8 @@ void stage5_boss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     const Actor& a = pool[slot];
     pose_leg(a, p);
     if (!first_frame) {
-        p.frame = p.segment + (p.variant == 1 ? 0 : FAR_LEG_FRAMES) + (a.facing != ACTOR_FACING_LEFT ? TURNED_LEG_FRAMES : 0);
+        p.frame =
+            p.segment + (p.variant == 1 ? 0 : FAR_LEG_FRAMES) + (a.facing != ACTOR_FACING_LEFT ? TURNED_LEG_FRAMES : 0);
     }
 }
 

@@ -28,7 +28,7 @@ struct Drop {
     double x;
 };
 constexpr Drop DROPS[] = {
-    {440, 3, 440}, {400, 2, 800}, {360, 4, 1120}, {200, 2, 600},   {160, 0, 960},
+    {440, 3, 440},  {400, 2, 800},  {360, 4, 1120},  {200, 2, 600},  {160, 0, 960},
     {-100, 3, 320}, {-140, 2, 760}, {-180, 4, 1240}, {-260, 2, 560}, {-300, 0, 1040},
 };
 constexpr double DROP_ABOVE_VIEW = 40.0;
@@ -141,7 +141,8 @@ void first_waves(Actor& a) {
         if (becomes(a, at)) spawn_map_enemy(-scroll_x + PLATFORM_X, PLATFORM_Y, HOVER_PLATFORM, FLY_RIGHT, NO_SLOT);
     }
     for (int32_t at : FIRST_FORMATION_AT) {
-        if (becomes(a, at)) send_formation(a, -scroll_x + FIRST_FORMATION_X, FIRST_FORMATION_Y, FIRST_BOMB_PATTERN_STEP);
+        if (becomes(a, at))
+            send_formation(a, -scroll_x + FIRST_FORMATION_X, FIRST_FORMATION_Y, FIRST_BOMB_PATTERN_STEP);
     }
     for (const Window& w : FLYER_WINDOWS) {
         if (inside(w)) send_pair(a, FLYER, FLYER_CAP, FLYER_PERIOD);

@@ -52,13 +52,13 @@ struct ArmTurn {
     int16_t left_target, right_target, step;  // step 0: holds its angle
 };
 constexpr ArmTurn ARM_TURNS[] = {
-    {448, 64, 2},  // waiting
-    {448, 64, 4},  // ordered
-    {384, 128, 2}, // flying in
-    {0, 0, 0},     // stopping
-    {320, 192, 4}, // driving in
-    {0, 0, 0},     // halting
-    {448, 64, 2},  // resting
+    {448, 64, 2},   // waiting
+    {448, 64, 4},   // ordered
+    {384, 128, 2},  // flying in
+    {0, 0, 0},      // stopping
+    {320, 192, 4},  // driving in
+    {0, 0, 0},      // halting
+    {448, 64, 2},   // resting
 };
 
 // Knuckle.
@@ -156,8 +156,7 @@ void punch_step(const Actor& body, ActorPart& p) {
             speed = 0.0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -240,8 +239,8 @@ void stage6_boss_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
     attach_to_parent(parts, index);
     const ArmTurn& turn = ARM_TURNS[p.fire_timer >= 0 && p.fire_timer <= PHASE_RESTING ? p.fire_timer : 0];
     if (turn.step > 0) {
-        p.angle = static_cast<int16_t>(turn_toward_angle(left(p) ? turn.left_target : turn.right_target, p.angle,
-                                                         turn.step));
+        p.angle =
+            static_cast<int16_t>(turn_toward_angle(left(p) ? turn.left_target : turn.right_target, p.angle, turn.step));
     }
     p.brightness = pool[slot].brightness;
     if (gone_or_going(parts[p.parent_part])) {

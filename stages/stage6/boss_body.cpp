@@ -56,8 +56,8 @@ constexpr PartSpec PARTS[] = {
     {PART_CORE, 0, -76, 0, NO_PARENT, SEGMENT_COVER, 0},
     {PART_CORE, 0, -76, 0, NO_PARENT, SEGMENT_BEAM, 0},
 };
-constexpr int16_t CORE = 0, LEFT_BODY_GUN = 1, RIGHT_BODY_GUN = 2, LEFT_PLATE = 5, RIGHT_PLATE = 6,
-                  LEFT_PLATE_GUN = 7, RIGHT_PLATE_GUN = 8, LEFT_FIST = 9, RIGHT_FIST = 10, CORE_MARKER = 13, BEAM = 19;
+constexpr int16_t CORE = 0, LEFT_BODY_GUN = 1, RIGHT_BODY_GUN = 2, LEFT_PLATE = 5, RIGHT_PLATE = 6, LEFT_PLATE_GUN = 7,
+                  RIGHT_PLATE_GUN = 8, LEFT_FIST = 9, RIGHT_FIST = 10, CORE_MARKER = 13, BEAM = 19;
 constexpr int32_t CORE_START_HIT_POINTS = 1;  // until the core's own first call, later in the frame
 
 // The fight's start.
@@ -335,8 +335,8 @@ void death_blasts(Actor& a) {
     if (a.age % PUFF_EVERY == 0) {
         const int r1 = rt::rand();
         const int r2 = rt::rand();
-        spawn_effect(EFFECT_PUFF, a.x + r2 % PUFF_SPREAD_X - PUFF_SPREAD_X / 2, a.y + r1 % PUFF_SPREAD_Y - PUFF_SPREAD_Y / 2,
-                     0, 0, 0.0, EFFECT_UPPER_LAYER);
+        spawn_effect(EFFECT_PUFF, a.x + r2 % PUFF_SPREAD_X - PUFF_SPREAD_X / 2,
+                     a.y + r1 % PUFF_SPREAD_Y - PUFF_SPREAD_Y / 2, 0, 0, 0.0, EFFECT_UPPER_LAYER);
     }
     for (const ShrapnelBlast& s : SHRAPNEL_BLASTS) {
         if (a.age == s.age && (!s.easy_and_normal_only || !hard_or_insane())) {
@@ -350,8 +350,8 @@ void death_blasts(Actor& a) {
         request_sound(SOUND_BOSS_DEATH);
         const int r1 = rt::rand();
         const int r2 = rt::rand();
-        explode_medium(a.x + r2 % BLAST_SPREAD_X - BLAST_SPREAD_X / 2, a.y + r1 % BLAST_SPREAD_Y - BLAST_SPREAD_Y / 2, 1,
-                       1);
+        explode_medium(a.x + r2 % BLAST_SPREAD_X - BLAST_SPREAD_X / 2, a.y + r1 % BLAST_SPREAD_Y - BLAST_SPREAD_Y / 2,
+                       1, 1);
     }
     if (a.age % (hard_or_insane() ? RING_EVERY_HARD : RING_EVERY_EASY) == 0) {
         const int r1 = rt::rand();
@@ -395,7 +395,9 @@ bool attach(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     return attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1);
 }
 
-bool plates_gone(const Actor& body) { return !exists(body.front_parts[LEFT_PLATE]) && !exists(body.front_parts[RIGHT_PLATE]); }
+bool plates_gone(const Actor& body) {
+    return !exists(body.front_parts[LEFT_PLATE]) && !exists(body.front_parts[RIGHT_PLATE]);
+}
 
 void free_with_blast(ActorPart& p) {
     p.frame = -1;
@@ -416,8 +418,7 @@ void take_core_order(Actor& body, ActorPart& p) {
     part_work(p, WORK_FLOOR_STEP) = odd ? -SHELL_STEP : SHELL_STEP;
 }
 
-void attach_bullet(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int kind, int16_t param,
-                   bool glow) {
+void attach_bullet(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int kind, int16_t param, bool glow) {
     const ActorPart& p = parts[index];
     const int16_t b = spawn_enemy_bullet(kind, 0, 0.0, p.x, p.y, 0);
     if (b < 0) return;
@@ -546,7 +547,8 @@ void start_plate(ActorPart* parts, uint16_t index) {
     p.score_value = 0;
     const HitCircle* circles = p.segment == 0 ? LEFT_PLATE_CIRCLES : RIGHT_PLATE_CIRCLES;
     clear_part_hit_circles(parts, index);
-    for (int16_t i = 0; i < 2; ++i) set_part_hit_circle(parts, index, i, circles[i].radius, circles[i].dx, circles[i].dy);
+    for (int16_t i = 0; i < 2; ++i)
+        set_part_hit_circle(parts, index, i, circles[i].radius, circles[i].dx, circles[i].dy);
     p.hit_mode = 0;
     p.frame = p.segment;
     p.fire_timer = 0;

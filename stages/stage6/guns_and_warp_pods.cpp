@@ -232,7 +232,8 @@ void aimed_pod_present(Actor& a) {
     }
     if (a.subtimer >= AIMED_SHOTS) a.substate = LEAVING;
     if (a.substate == FIRING && a.subtimer == 0) {
-        a.angle = static_cast<int16_t>(turn_toward_angle(angle_to_point(a.x, a.y, player.x, player.y), a.angle, AIM_TURN));
+        a.angle =
+            static_cast<int16_t>(turn_toward_angle(angle_to_point(a.x, a.y, player.x, player.y), a.angle, AIM_TURN));
     }
     if (a.substate == LEAVING) {
         a.angle = static_cast<int16_t>(turn_toward_angle(LEAVE_ANGLE, a.angle, LEAVE_TURN));

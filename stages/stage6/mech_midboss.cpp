@@ -23,21 +23,26 @@ constexpr int16_t PART_LEG = 28, PART_RIGHT_BLADE = 31, PART_LEFT_CANNON = 32, P
                   PART_RIGHT_CANNON = 34, PART_BOOSTER = 35, PART_TOP_PLATE = 36, PART_LAUNCHER = 37,
                   PART_TARGET_MARKER = 13;
 constexpr LayoutPart BACK_LAYOUT[] = {
-    {PART_RIGHT_BLADE, 8, -39, 512, 0, NO_PARENT, 0}, {PART_LEFT_CANNON, 8, -39, 512, 0, NO_PARENT, 0},
-    {PART_TOP_PLATE, 0, -42, 512, 0, NO_PARENT, 0},   {PART_LEG, 4, 0, 256, 0, NO_PARENT, 0},
-    {PART_LEG, 20, 0, 256, 0, 3, 1},                  {PART_LEG, 44, 0, 256, 0, 4, 2},
+    {PART_RIGHT_BLADE, 8, -39, 512, 0, NO_PARENT, 0},
+    {PART_LEFT_CANNON, 8, -39, 512, 0, NO_PARENT, 0},
+    {PART_TOP_PLATE, 0, -42, 512, 0, NO_PARENT, 0},
+    {PART_LEG, 4, 0, 256, 0, NO_PARENT, 0},
+    {PART_LEG, 20, 0, 256, 0, 3, 1},
+    {PART_LEG, 44, 0, 256, 0, 4, 2},
 };
 constexpr LayoutPart FRONT_LAYOUT[] = {
-    {PART_LEG, 4, 0, 256, 1, NO_PARENT, 0},           {PART_LEG, 20, 0, 256, 1, 0, 1},
-    {PART_LEG, 44, 0, 256, 1, 1, 2},                  {PART_LAUNCHER, 8, -43, 512, 1, NO_PARENT, 0},
-    {PART_LEFT_BLADE, 8, -39, 512, 1, NO_PARENT, 0},  {PART_RIGHT_CANNON, 8, -39, 512, 1, NO_PARENT, 0},
-    {PART_BOOSTER, 38, -34, 512, 1, NO_PARENT, 0},    {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
+    {PART_LEG, 4, 0, 256, 1, NO_PARENT, 0},
+    {PART_LEG, 20, 0, 256, 1, 0, 1},
+    {PART_LEG, 44, 0, 256, 1, 1, 2},
+    {PART_LAUNCHER, 8, -43, 512, 1, NO_PARENT, 0},
+    {PART_LEFT_BLADE, 8, -39, 512, 1, NO_PARENT, 0},
+    {PART_RIGHT_CANNON, 8, -39, 512, 1, NO_PARENT, 0},
+    {PART_BOOSTER, 38, -34, 512, 1, NO_PARENT, 0},
+    {PART_TARGET_MARKER, 0, 0, 0, 0, NO_PARENT, 0},
 };
 
 constexpr Member STAGE6_MECH = {
-    0, 4, 400, 40, 200, 200, 1600, 600, 90.0, 2.4, 0,
-    BACK_LAYOUT, 6, FRONT_LAYOUT, 8,
-    0, 1, 1, 15, 2, -20.0,
+    0, 4, 400, 40, 200, 200, 1600, 600, 90.0, 2.4, 0, BACK_LAYOUT, 6, FRONT_LAYOUT, 8, 0, 1, 1, 15, 2, -20.0,
 };
 
 // The cannons' trigger.
@@ -50,8 +55,8 @@ int cannons_busy(Actor& a) { return a.back_parts[BACK_CANNON].fire_timer + a.fro
 
 int16_t fire_cannon_or_blade(Actor& a, int16_t blade) {
     if (a.dash_state != 0 || a.pattern > 0) return blade;
-    const int16_t period = scale_interval_by_difficulty_long(enemy_steps::hard_or_insane() ? CANNON_PERIOD_HARD
-                                                                                            : CANNON_PERIOD);
+    const int16_t period =
+        scale_interval_by_difficulty_long(enemy_steps::hard_or_insane() ? CANNON_PERIOD_HARD : CANNON_PERIOD);
     if (a.age % period != scale_interval_by_difficulty_long(CANNON_AT)) return blade;
     if (enemy_steps::dx_to_player(a) < BLADE_RATHER_WITHIN) return BLADE_SWING_TRIGGER;
     a.back_parts[BACK_CANNON].fire_timer = CANNON_SEQUENCE;
@@ -131,7 +136,8 @@ void fire_sequence(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index,
     }
     if (t >= BEAM_UNTIL && t <= BEAM_AT) {
         p.firing = 1;
-        const int16_t beam = fire_tied_bullet(BULLET_BEAM, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, s.across, 0);
+        const int16_t beam =
+            fire_tied_bullet(BULLET_BEAM, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, s.across, 0);
         if (beam >= 0) {
             enemy_bullet_pool[beam].frame =
                 static_cast<int16_t>(p.age % BEAM_FRAME_EVERY == 0 ? (p.age / BEAM_FRAME_EVERY) % BEAM_FRAMES : -1);

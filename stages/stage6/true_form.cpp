@@ -436,8 +436,9 @@ void stage6_boss_true_form_lower_limb_update(Actor* pool, uint16_t slot, ActorPa
         attach_to_parent(parts, index);
     }
     if (p.state == STATE_ACTIVE) {
-        const LowerSwing& swing =
-            p.fire_timer > POSE_HOLD_FROM ? LOWER_POSED : p.fire_timer >= 2 ? LOWER_BRACING : LOWER_SWAYING;
+        const LowerSwing& swing = p.fire_timer > POSE_HOLD_FROM ? LOWER_POSED
+                                  : p.fire_timer >= 2           ? LOWER_BRACING
+                                                                : LOWER_SWAYING;
         int a_angle = root ? swing.root_a : swing.end_a;
         int b_angle = root ? swing.root_b : swing.end_b;
         if (right) {
@@ -449,7 +450,8 @@ void stage6_boss_true_form_lower_limb_update(Actor* pool, uint16_t slot, ActorPa
         } else if (p.angle == b_angle) {
             p.base_angle = static_cast<int16_t>(a_angle);
         }
-        if (p.fire_timer == POSE_RESTART_A || p.fire_timer == POSE_RESTART_B) p.base_angle = static_cast<int16_t>(a_angle);
+        if (p.fire_timer == POSE_RESTART_A || p.fire_timer == POSE_RESTART_B)
+            p.base_angle = static_cast<int16_t>(a_angle);
         if (p.fire_timer > 0 && --p.fire_timer == 0) p.base_angle = static_cast<int16_t>(a_angle);
         const int step = lower_turn_step(p, root, a_angle);
         if (step > 0) p.angle = static_cast<int16_t>(turn_toward_angle(p.base_angle, p.angle, step));
@@ -485,7 +487,8 @@ void stage6_boss_true_form_upper_limb_update(Actor* pool, uint16_t slot, ActorPa
     if (right) t = mirrored(t);
     if (body.pattern < RISING) {
         turn_upper_limb(p, t);
-        if (joint == 0) p.offset_x = approach_value(p.offset_x, SHOULDER_STEP, right ? SHOULDER_SPREAD : -SHOULDER_SPREAD);
+        if (joint == 0)
+            p.offset_x = approach_value(p.offset_x, SHOULDER_STEP, right ? SHOULDER_SPREAD : -SHOULDER_SPREAD);
     }
     if (p.state == STATE_ACTIVE && body_gone_or_dying(body)) p.state = STATE_DYING;
     if (p.state == STATE_ACTIVE) return;

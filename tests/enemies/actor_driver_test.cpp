@@ -36,17 +36,17 @@ TEST_F(ActorDriver, StageStartSpawnsEachPlacedCodeAndClearsItsCell) {
     record_every_actor_handler<MAP_TAG>();
     map_columns = 10;
     map_rows = 4;
-    set_object(2, 1, 1);    // map enemy type 0
-    set_object(5, 1, 12);   // map enemy type 11, the boss
-    set_object(9, 3, 18);   // map enemy type 17
-    set_object(0, 2, 225);  // scenery type 0
-    set_object(1, 2, 240);  // scenery type 15
-    set_object(3, 0, 65);   // a wave generator stays in the layer
-    set_object(4, 0, 100);  // names nothing, stays
-    set_object(6, 0, 19);   // names nothing, cleared
-    set_object(7, 0, 224);  // names nothing, cleared
+    set_object(2, 1, 1);       // map enemy type 0
+    set_object(5, 1, 12);      // map enemy type 11, the boss
+    set_object(9, 3, 18);      // map enemy type 17
+    set_object(0, 2, 225);     // scenery type 0
+    set_object(1, 2, 240);     // scenery type 15
+    set_object(3, 0, 65);      // a wave generator stays in the layer
+    set_object(4, 0, 100);     // names nothing, stays
+    set_object(6, 0, 19);      // names nothing, cleared
+    set_object(7, 0, 224);     // names nothing, cleared
     set_object(8, 0, 0xFFFF);  // reads as -1: stays, spawns nothing
-    set_object(9, 0, 5);    // map enemy type 4, in the map's last column
+    set_object(9, 0, 5);       // map enemy type 4, in the map's last column
     play_frame = 0;
     update_actors();
 
@@ -141,8 +141,8 @@ TEST_F(ActorDriver, TheEdgeRingHandsGeneratorCellsTheirEdge) {
     EXPECT_FALSE(has(got, 9, 17, EDGE_LEFT));
     EXPECT_TRUE(has(got, 28, 4, EDGE_RIGHT));  // right = 26 + 2
     EXPECT_FALSE(has(got, 27, 10, EDGE_RIGHT));
-    EXPECT_TRUE(has(got, 10, 4, EDGE_TOP));    // top row from left + 1 ...
-    EXPECT_TRUE(has(got, 26, 4, EDGE_TOP));    // ... to right - 2
+    EXPECT_TRUE(has(got, 10, 4, EDGE_TOP));  // top row from left + 1 ...
+    EXPECT_TRUE(has(got, 26, 4, EDGE_TOP));  // ... to right - 2
     EXPECT_FALSE(has(got, 27, 4, EDGE_TOP));
     EXPECT_TRUE(has(got, 15, 17, EDGE_BOTTOM));
     for (const RingCall& c : got) {
@@ -198,7 +198,7 @@ TEST_F(ActorDriver, PoolsRunInOrderAndEachActorBeforeItsParts) {
 
     update_actors();
     const std::vector<Call> want = {
-        {SCENERY_TAG, 9, -1, 0}, {LAUNCHED_TAG, 5, -1, 0}, {SPAWNED_TAG, 0, -1, 0}, {MAP_TAG, 2, -1, 0},
+        {SCENERY_TAG, 9, -1, 0},  {LAUNCHED_TAG, 5, -1, 0}, {SPAWNED_TAG, 0, -1, 0},   {MAP_TAG, 2, -1, 0},
         {BACK_PART_TAG, 2, 0, 0}, {BACK_PART_TAG, 2, 2, 0}, {FRONT_PART_TAG, 2, 0, 0}, {MAP_TAG, 7, -1, 0},
     };
     ASSERT_EQ(calls().size(), want.size());
@@ -275,7 +275,7 @@ TEST_F(ActorDriver, OtherPoolsAreFreedOnceTheirActivityBoxLeavesTheView) {
     actor_test::recorded_pool = spawned_unit_pool;
     place(spawned_unit_pool, 0, STATE_ACTIVE);
     move_off_view(place(spawned_unit_pool, 1, STATE_ACTIVE));
-    move_off_view(place(spawned_unit_pool, 2, 4));        // a dying step
+    move_off_view(place(spawned_unit_pool, 2, 4));          // a dying step
     move_off_view(place(spawned_unit_pool, 3, STATE_NEW));  // never initialised: kept
     move_off_view(place(scenery_pool, 0, STATE_ACTIVE));
     move_off_view(place(launched_unit_pool, 0, STATE_DYING));

@@ -112,12 +112,10 @@ TEST_F(EnemyToolkit, TheArcClampKeepsAnglesInsideAndTakesTheNearerEnd) {
         int16_t angle, from, to, base, want;
     };
     const Case cases[] = {
-        {26, -100, 100, 1000, 26},     // 900 <= 26 + 1024 <= 1100
-        {600, -100, 100, 1000, 900},   // nearer the start
-        {200, -100, 100, 1000, 76},    // nearer the end, wrapped
-        {300, 0, 200, 0, 200},
-        {100, 0, 200, 0, 100},
-        {612, 0, 200, 0, 200},         // 412 from each end: the arc_to end
+        {26, -100, 100, 1000, 26},                                                  // 900 <= 26 + 1024 <= 1100
+        {600, -100, 100, 1000, 900},                                                // nearer the start
+        {200, -100, 100, 1000, 76},                                                 // nearer the end, wrapped
+        {300, 0, 200, 0, 200},       {100, 0, 200, 0, 100}, {612, 0, 200, 0, 200},  // 412 from each end: the arc_to end
         {1000, 0, 200, 0, 0},
     };
     for (const Case& c : cases) {
@@ -137,7 +135,7 @@ TEST_F(EnemyToolkit, PartsSitOnTheirOwnerMirroredByFacing) {
         double want_x, want_y;
     };
     const Case cases[] = {
-        {0, 0.0, 0, 110.0, 105.0}, {2, 0.0, 0, 90.0, 105.0}, {1, 3.0, 0, 100.0, 105.0},
+        {0, 0.0, 0, 110.0, 105.0}, {2, 0.0, 0, 90.0, 105.0},    {1, 3.0, 0, 100.0, 105.0},
         {0, 4.0, 0, 106.0, 105.0}, {0, 4.0, 256, 110.0, 101.0},
     };
     for (const Case& c : cases) {

@@ -182,7 +182,7 @@ TEST_F(LaunchedUnitsFirstSet, AHomingMissileCurvesOutSwingsAboutAndThenHomes) {
     }
     EXPECT_GE(flips, 1);
     EXPECT_LE(a.speed, 0.8);
-    EXPECT_EQ(frames, 73);  // from 8 down to 0.8 by 0.1, the last step landing on 0.8
+    EXPECT_EQ(frames, 73);     // from 8 down to 0.8 by 0.1, the last step landing on 0.8
     EXPECT_EQ(a.substate, 5);  // slow: the turn limit is kept
     frame(slot);
     EXPECT_NEAR(a.speed, 0.8 + 0.04, 1e-12);  // homing from here on

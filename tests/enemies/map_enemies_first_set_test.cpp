@@ -42,12 +42,12 @@ TEST_F(MapEnemiesFirstSet, TheFirstCallSetsEachTypeUp) {
         int32_t frame;
     };
     const Case cases[] = {
-        {0, 8, 5, 40, 1, 24, 0, 7, 2, 80, 60, 80, 60, 340, FLOOR_TOP - 29, 0, 1, 0},     // snapped
-        {1, 8, 7, 120, 1, 36, 0, 7, 2, 160, 160, 120, 120, 360, 290, 1, 0, 0},          // x + 20, y + 10
+        {0, 8, 5, 40, 1, 24, 0, 7, 2, 80, 60, 80, 60, 340, FLOOR_TOP - 29, 0, 1, 0},  // snapped
+        {1, 8, 7, 120, 1, 36, 0, 7, 2, 160, 160, 120, 120, 360, 290, 1, 0, 0},        // x + 20, y + 10
         {2, 8, 2, 900, 2, 31, -41, -24, 3, 320, 400, 240, 200, -1, FLOOR_TOP - 198, 12, 12, 0},
-        {3, 8, 7, 480, 2, 55, -11, -42, 3, 160, 120, 120, 160, 360, 312, 1, 0, 0},      // x + 20, y + 32
+        {3, 8, 7, 480, 2, 55, -11, -42, 3, 160, 120, 120, 160, 360, 312, 1, 0, 0},  // x + 20, y + 32
         {4, 8, 5, 380, 2, 30, 0, -2, 3, 80, 80, 80, 80, -1, FLOOR_TOP - 64, 6, 6, 0},
-        {8, 8, 7, 21, 2, 15, 11, 6, 0, 80, 80, 40, 40, 340, 308, 0, 0, 0},               // y + 28
+        {8, 8, 7, 21, 2, 15, 11, 6, 0, 80, 80, 40, 40, 340, 308, 0, 0, 0},  // y + 28
         {9, 8, 7, 21, 2, 15, 11, 6, 0, 80, 80, 40, 40, 340, 308, 0, 0, 8},
     };
     for (const Case& c : cases) {
@@ -94,9 +94,9 @@ TEST_F(MapEnemiesFirstSet, PartsCarryTheirModes) {
         {3, false, 0, 9, 6, 512, -1, -18, -74},  // the bunker's mortar
         {2, true, 0, 12, 0, 0, -1, -12, -51},    // the big walker's fatal marker
         {2, true, 5, 6, 3, 256, 4, 60, 0},
-        {2, true, 11, 14, 1, 512, 10, 22, 0},    // the beam-cannon barrel on its base
+        {2, true, 11, 14, 1, 512, 10, 22, 0},  // the beam-cannon barrel on its base
         {2, false, 4, 6, 8, 768, 3, 60, 0},
-        {2, false, 10, 9, 3, 704, -1, -25, -57}, // a shell turret
+        {2, false, 10, 9, 3, 704, -1, -25, -57},  // a shell turret
         {4, true, 3, 18, 1, 256, -1, 17, 23},
         {4, false, 5, 18, 11, 768, 4, 27, 0},
     };
@@ -315,8 +315,8 @@ TEST_F(BigWalker, AMarkerTurnsItBackAndMovesItOn) {
     a.speed = 1.0;
     step_at(-500);
     EXPECT_EQ(a.turn_back_frames, -63);  // a left-stop marker counts up to 0
-    EXPECT_EQ(a.pattern, 1);  // the back-off counts as an arrival
-    EXPECT_LT(a.speed, 1.0);  // easing toward the back-off speed
+    EXPECT_EQ(a.pattern, 1);             // the back-off counts as an arrival
+    EXPECT_LT(a.speed, 1.0);             // easing toward the back-off speed
     set_collision(column, first_set_test::FLOOR_ROW - 1, 0);
     for (int i = 0; i < 20; ++i) step_at(-500);
     EXPECT_NEAR(a.speed, -2.0, 1e-9);
@@ -343,8 +343,10 @@ TEST_F(BigWalker, EachTurretLobsThreeShellsAPeriod) {
         int16_t difficulty;
         int16_t strength[3];  // the volleys at 30, 60 and 90
     };
-    const Case cases[] = {{DIFFICULTY_EASY, {3, 3, 3}}, {DIFFICULTY_NORMAL, {3, 3, 3}},
-                          {DIFFICULTY_HARD, {1, 2, 3}}, {DIFFICULTY_INSANE, {1, 2, 3}}};
+    const Case cases[] = {{DIFFICULTY_EASY, {3, 3, 3}},
+                          {DIFFICULTY_NORMAL, {3, 3, 3}},
+                          {DIFFICULTY_HARD, {1, 2, 3}},
+                          {DIFFICULTY_INSANE, {1, 2, 3}}};
     for (const Case& c : cases) {
         difficulty = c.difficulty;
         Actor& a = walker();
@@ -432,8 +434,8 @@ TEST_F(MapEnemiesFirstSet, TheMissileWalkerInStageThree) {
         bool removed, volley;
     };
     const Case cases[] = {
-        {3, 1400, true, false}, {3, 1401, false, true}, {3, 2841, false, false}, {1, 2841, false, true},
-        {1, 1000, false, true},
+        {3, 1400, true, false}, {3, 1401, false, true}, {3, 2841, false, false},
+        {1, 2841, false, true}, {1, 1000, false, true},
     };
     for (const Case& c : cases) {
         clear_actor_pools();
@@ -479,9 +481,9 @@ TEST_F(MapEnemiesFirstSet, APopUpGunOpensForAPlayerInItsBand) {
         bool opens;
     };
     const Case cases[] = {
-        {DIFFICULTY_NORMAL, -100, 0, false}, {DIFFICULTY_HARD, -100, 0, true},   {DIFFICULTY_INSANE, 100, 0, true},
+        {DIFFICULTY_NORMAL, -100, 0, false}, {DIFFICULTY_HARD, -100, 0, true},     {DIFFICULTY_INSANE, 100, 0, true},
         {DIFFICULTY_NORMAL, -200, 0, true},  {DIFFICULTY_NORMAL, 200, -120, true}, {DIFFICULTY_NORMAL, 200, 121, false},
-        {DIFFICULTY_HARD, -200, 0, false},   {DIFFICULTY_EASY, -240, 0, true},   {DIFFICULTY_EASY, -241, 0, false},
+        {DIFFICULTY_HARD, -200, 0, false},   {DIFFICULTY_EASY, -240, 0, true},     {DIFFICULTY_EASY, -241, 0, false},
         {DIFFICULTY_NORMAL, 0, -60, false},  {DIFFICULTY_HARD, 10, 70, false},
     };
     for (const Case& c : cases) {

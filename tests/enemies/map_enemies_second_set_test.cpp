@@ -39,7 +39,7 @@ TEST_F(MapEnemiesSecondSet, FirstFrameSetsEachTypeUpAndPlacesIt) {
     const StartCase cases[] = {
         {0, 40, 24, 80, 60, 0, 1, 2, 29, 0, 0},      {1, 14, 22, 160, 160, 3, 0, 2, 0, 20, 20},
         {2, 1800, 30, 640, 200, 5, 6, 3, 193, 0, 0}, {3, 4, 19, 80, 80, 0, 0, 3, 0, 20, 20},
-        {4, 240, 24, 120, 120, 2, 2, 3, 46, 0, 0},  {5, 260, 26, 360, 480, 9, 7, 3, 0, 0, 0},
+        {4, 240, 24, 120, 120, 2, 2, 3, 46, 0, 0},   {5, 260, 26, 360, 480, 9, 7, 3, 0, 0, 0},
         {6, 160, 15, 4000, 480, 0, 2, 3, 0, 0, 0},
     };
     for (const StartCase& c : cases) {
@@ -99,22 +99,22 @@ TEST_F(MapEnemiesSecondSet, HoverPodDrawsItsBobPhaseFromRand) {
 
 struct RhythmCase {
     int16_t type;
-    bool front;           // which part list
+    bool front;  // which part list
     int16_t index;
     int16_t period, phase;
-    bool long_scale;      // the long interval scaling
-    int16_t pattern;      // set before the step
+    bool long_scale;  // the long interval scaling
+    int16_t pattern;  // set before the step
     int16_t timer;
 };
 
 TEST_F(MapEnemiesSecondSet, PartsAreFiredOnTheirScaledBeatsOnly) {
     const RhythmCase cases[] = {
-        {0, true, 0, 240, 160, false, 0, 40},   // the cannon's aimed shot
-        {2, true, 3, 400, 300, false, 0, 160},  // the big walker raises its arm (facing left)
-        {2, false, 1, 400, 100, false, 0, 160}, // and fires its rockets
-        {4, true, 1, 240, 100, true, 0, 112},   // the missile walker's pods
+        {0, true, 0, 240, 160, false, 0, 40},    // the cannon's aimed shot
+        {2, true, 3, 400, 300, false, 0, 160},   // the big walker raises its arm (facing left)
+        {2, false, 1, 400, 100, false, 0, 160},  // and fires its rockets
+        {4, true, 1, 240, 100, true, 0, 112},    // the missile walker's pods
         {4, false, 0, 240, 100, true, 0, 112},
-        {5, true, 5, 80, 10, true, 1, 28},      // the hover platform's burst while it holds
+        {5, true, 5, 80, 10, true, 1, 28},  // the hover platform's burst while it holds
     };
     for (int16_t level : {DIFFICULTY_EASY, DIFFICULTY_HARD}) {
         difficulty = level;
@@ -127,10 +127,10 @@ TEST_F(MapEnemiesSecondSet, PartsAreFiredOnTheirScaledBeatsOnly) {
             map_enemy_handlers[c.type](slot);
             Actor& a = enemy(slot);
             ActorPart& part = c.front ? a.front_parts[c.index] : a.back_parts[c.index];
-            const int16_t phase = c.long_scale ? scale_interval_by_difficulty_long(c.phase)
-                                               : scale_interval_by_difficulty(c.phase);
-            const int16_t period = c.long_scale ? scale_interval_by_difficulty_long(c.period)
-                                                : scale_interval_by_difficulty(c.period);
+            const int16_t phase =
+                c.long_scale ? scale_interval_by_difficulty_long(c.phase) : scale_interval_by_difficulty(c.phase);
+            const int16_t period =
+                c.long_scale ? scale_interval_by_difficulty_long(c.period) : scale_interval_by_difficulty(c.period);
             for (int32_t age : {int32_t(phase + 1), int32_t(phase + period)}) {
                 part.fire_timer = 0;
                 a.pattern = c.pattern;
@@ -165,7 +165,10 @@ struct WaitCase {
 
 TEST_F(SecondSetBigWalker, InStageFourItWaitsUnagedForTheTriggerAndTheMechDownTheShaft) {
     const WaitCase cases[] = {
-        {4, 0, 1300.0, true}, {4, 1, 1100.0, true}, {4, 1, 1200.0, false}, {6, 0, 1100.0, false},
+        {4, 0, 1300.0, true},
+        {4, 1, 1100.0, true},
+        {4, 1, 1200.0, false},
+        {6, 0, 1100.0, false},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " trigger " << int(c.trigger) << " y " << c.player_y);
@@ -494,15 +497,15 @@ TEST_F(Gunship, LeavesThePoolPast250PxBeyondTheViewsLeftEdge) {
 
 struct DeathCase {
     int16_t type;
-    int frames_to_end;   // driver frames after the one that finds it dying
-    int32_t end_state;   // 4: a wreck that stays
+    int frames_to_end;  // driver frames after the one that finds it dying
+    int32_t end_state;  // 4: a wreck that stays
     int32_t wreck_frame;
 };
 
 TEST_F(MapEnemiesSecondSet, EachTypeDiesInItsOwnWay) {
     const DeathCase cases[] = {
-        {0, 0, 4, 5}, {1, 0, 4, 1}, {3, 0, STATE_FREE, 1}, {4, 9, STATE_FREE, 0}, {5, 80, STATE_FREE, 0},
-        {6, 80, STATE_FREE, 0},
+        {0, 0, 4, 5},          {1, 0, 4, 1},           {3, 0, STATE_FREE, 1},
+        {4, 9, STATE_FREE, 0}, {5, 80, STATE_FREE, 0}, {6, 80, STATE_FREE, 0},
     };
     for (const DeathCase& c : cases) {
         SCOPED_TRACE(c.type);

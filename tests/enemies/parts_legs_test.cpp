@@ -3,8 +3,8 @@
 #include "enemies/handler_tables.h"
 #include "enemies/legs_and_followers.h"
 #include "enemies/part_motion.h"
-#include "tests/support/parts_fixture.h"
 #include "records/maths.h"
+#include "tests/support/parts_fixture.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST_F(Legs, AFirstSetLegWrecksWithItsHipLevellingAndItsShinToppling) {
     owner().x += 50.0;
     for (int f = 0; f < 40; ++f) step_all(half1_leg_update);
     EXPECT_EQ(part(0).angle, turn_toward_angle(0, hip_angle, 80));  // by 2 a frame toward 0, facing left
-    EXPECT_DOUBLE_EQ(part(0).x, 350.0);  // the hip stays on the actor
+    EXPECT_DOUBLE_EQ(part(0).x, 350.0);                             // the hip stays on the actor
     // The shin falls toward 512 from one step per 4 frames, faster every 5:
     // 60 units in its first 40 frames.
     EXPECT_EQ(part(1).angle, turn_toward_angle(512, shin_angle, 60));

@@ -66,7 +66,7 @@ TEST_F(Markers, ADimTargetMarkerWaitsForTheTimelineBeforeItsDisplay) {
         step(common_target_marker_update, 0);
         ++hidden;
     }
-    EXPECT_EQ(hidden, 256);  // the 256th frame of brightening reaches full and shows it
+    EXPECT_EQ(hidden, 256);     // the 256th frame of brightening reaches full and shows it
     EXPECT_EQ(marker.pose, 4);  // the player is to the right
 }
 

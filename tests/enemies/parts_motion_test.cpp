@@ -4,8 +4,8 @@
 
 #include "enemies/legs_and_followers.h"
 #include "enemies/part_motion.h"
-#include "tests/support/parts_fixture.h"
 #include "records/maths.h"
+#include "tests/support/parts_fixture.h"
 
 namespace {
 
@@ -21,16 +21,13 @@ TEST(GaitFootfall, SnapsOnlyWhenAHalfCycleIsCrossed) {
         bool footfall;
         int16_t snapped;
     } cases[] = {
-        {500, 530, true, 512},   // forward over 512
-        {520, 500, true, 512},   // backward over 512
-        {1000, 10, true, 0},     // forward over 0
-        {100, 1000, true, 0},    // backward over 0
-        {100, 0, true, 0},
-        {300, 400, false, 400},  // inside a half
-        {700, 800, false, 800},
-        {0, 1000, false, 1000},  // never from 0
-        {0, 600, false, 600},
-        {512, 520, false, 520},
+        {500, 530, true, 512},                           // forward over 512
+        {520, 500, true, 512},                           // backward over 512
+        {1000, 10, true, 0},                             // forward over 0
+        {100, 1000, true, 0},                            // backward over 0
+        {100, 0, true, 0},      {300, 400, false, 400},  // inside a half
+        {700, 800, false, 800}, {0, 1000, false, 1000},  // never from 0
+        {0, 600, false, 600},   {512, 520, false, 520},
     };
     for (const Case& c : cases) {
         int16_t phase = c.phase;
@@ -141,7 +138,7 @@ TEST_F(PartMotion, JumpingLegsHideOnTheGroundAndWhileTurningAndPoseWithTheJump) 
         frames_at_pose1 += legs.pose == 1;
     }
     EXPECT_EQ(frames_at_pose1, 9);  // from the fourth frame on
-    EXPECT_EQ(legs.frame, 7 - 1);    // mirrored frames facing right
+    EXPECT_EQ(legs.frame, 7 - 1);   // mirrored frames facing right
     owner().vy = 2.0;
     for (int f = 0; f < 12; ++f) step(update_jumping_legs_part, 0);
     EXPECT_EQ(legs.pose, 3);
@@ -219,13 +216,14 @@ protected:
         }
     }
     void frame(int16_t shake) {
-        for (int s = 0; s < 3; ++s) update_leg_part(map_enemy_pool, 0, owner().front_parts, s, 14, 64, 256, 192, shake, 16);
+        for (int s = 0; s < 3; ++s)
+            update_leg_part(map_enemy_pool, 0, owner().front_parts, s, 14, 64, 256, 192, shake, 16);
     }
 };
 
 TEST_F(ThreeSegmentLeg, TheShinLiftsInItsWindowAndItsLandingShakesTheScreen) {
     owner().ground_speed = -2.0;  // rate 14: back by 9 a frame
-    part(0).base_angle = 955;      // inside the left-facing window
+    part(0).base_angle = 955;     // inside the left-facing window
     frame(8);
     EXPECT_EQ(part(1).base_angle, 946);
     EXPECT_EQ(part(1).anim_counter, 2);
@@ -278,7 +276,7 @@ TEST_F(PartMotion, AComingDownKneeHurtsOnContactUntilItIsDown) {
     knee.parent_part = 0;
     hip.state = knee.state = STATE_ACTIVE;
     owner().ground_speed = 0.5;  // rate 8: 4 a frame
-    hip.base_angle = 100;         // inside the window of knees 2 and 8
+    hip.base_angle = 100;        // inside the window of knees 2 and 8
     auto frame = [&] {
         for (int i = 0; i < 2; ++i) {
             update_paired_leg_part(map_enemy_pool, 0, owner().front_parts, i, 8, 448, 320, 12, 0, 320, 6, 8);
@@ -290,7 +288,7 @@ TEST_F(PartMotion, AComingDownKneeHurtsOnContactUntilItIsDown) {
     frame();
     frame();
     frame();
-    EXPECT_EQ(knee.anim_counter, 12);  // at the knee's maximum
+    EXPECT_EQ(knee.anim_counter, 12);    // at the knee's maximum
     EXPECT_EQ(knee.contact_damage, 10);  // raising does not hurt
 
     hip.base_angle = 600;  // out of the window: the stomp
@@ -320,7 +318,8 @@ TEST_F(PartMotion, AJointedFootIsRaisedByItsLiftAndStompsWithALightStepWithoutSh
     owner().ground_speed = 0.5;
     hip.base_angle = 100;
     auto frame = [&] {
-        for (int i = 0; i < 3; ++i) update_jointed_leg_part(map_enemy_pool, 0, owner().front_parts, i, 8, 320, 192, 16, 0, 8);
+        for (int i = 0; i < 3; ++i)
+            update_jointed_leg_part(map_enemy_pool, 0, owner().front_parts, i, 8, 320, 192, 16, 0, 8);
     };
     frame();
     frame();
@@ -349,7 +348,8 @@ TEST_F(PartMotion, AJointedFootOfADyingOwnerKeepsItsLiftAndStillComesDownWithIts
     owner().ground_speed = 0.5;
     hip.base_angle = 100;
     auto frame = [&] {
-        for (int i = 0; i < 3; ++i) update_jointed_leg_part(map_enemy_pool, 0, owner().front_parts, i, 8, 320, 192, 16, 6, 8);
+        for (int i = 0; i < 3; ++i)
+            update_jointed_leg_part(map_enemy_pool, 0, owner().front_parts, i, 8, 320, 192, 16, 6, 8);
     };
     for (int f = 0; f < 4; ++f) frame();
     ASSERT_EQ(foot.anim_counter, 8);

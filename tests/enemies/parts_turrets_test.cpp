@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "enemies/turrets_and_launchers.h"
-#include "tests/support/parts_fixture.h"
 #include "records/maths.h"
+#include "tests/support/parts_fixture.h"
 
 namespace {
 

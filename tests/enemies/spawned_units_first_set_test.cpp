@@ -97,8 +97,8 @@ TEST_F(SpawnedUnitsFirstSet, FacingOnEntry) {
         int32_t facing, frame;
     };
     const Case cases[] = {
-        {0, false, 0, 0}, {4, true, 0, 0},  {4, false, 2, 3}, {5, false, 2, 3},
-        {2, true, 0, 0},  {2, false, 2, 2},  // the heavy walker faces the player at once
+        {0, false, 0, 0}, {4, true, 0, 0}, {4, false, 2, 3},
+        {5, false, 2, 3}, {2, true, 0, 0}, {2, false, 2, 2},  // the heavy walker faces the player at once
     };
     for (const Case& c : cases) {
         clear_actor_pools();
@@ -142,16 +142,25 @@ TEST_F(SpawnedUnitsFirstSet, EachKeepsItsDistanceBandAndLeavesPastItsAgeLimit) {
         int16_t gun_timer = 0;  // held on the unit's main gun
     };
     const Case cases[] = {
-        {0, -300, 5, 3.2},    {0, -150, 5, 1.7999999523162842},  // 1.8 as stored, in single precision
-        {0, -300, 321, -3.2},
-        {1, -400, 5, 3.2},    {1, -300, 5, 2.4},     {1, -240, 5, 0.0},    {1, -200, 5, -2.4},  {1, -400, 321, -3.2},
-        {2, -400, 5, 2.0},    {2, -320, 5, 1.6},     {2, -280, 5, 0.0},    {2, -200, 5, -1.6},  {2, -400, 961, -2.0},
-        {2, -400, 960, 2.0},  {2, 300, 5, 1.6},      {2, 300, 5, 0.8, 0, 5},  // player behind: forward
-        {3, -400, 5, 2.4},    {3, -320, 5, 1.6},     {3, -280, 5, 0.0},    {3, -200, 5, -1.6},  {3, -400, 641, -2.4},
-        {3, -400, 5, 1.2, 0, 5},
-        {4, -300, 5, 1.9},    {4, -240, 5, 1.6},     {4, -200, 5, 0.0},    {4, -150, 5, -1.6},  {4, -300, 5, -1.9, 1},
-        {5, -400, 5, 1.9},    {5, -360, 5, 1.6},     {5, -320, 5, 0.0},    {5, -250, 5, -1.6},  {5, -400, 481, -1.9},
-        {8, -400, 5, 3.2},    {8, -340, 5, 2.4},     {8, -280, 5, 0.0},    {8, -200, 5, -2.4},  {8, -400, 321, -3.2},
+        {0, -300, 5, 3.2},     {0, -150, 5, 1.7999999523162842},  // 1.8 as stored, in single precision
+        {0, -300, 321, -3.2},  {1, -400, 5, 3.2},
+        {1, -300, 5, 2.4},     {1, -240, 5, 0.0},
+        {1, -200, 5, -2.4},    {1, -400, 321, -3.2},
+        {2, -400, 5, 2.0},     {2, -320, 5, 1.6},
+        {2, -280, 5, 0.0},     {2, -200, 5, -1.6},
+        {2, -400, 961, -2.0},  {2, -400, 960, 2.0},
+        {2, 300, 5, 1.6},      {2, 300, 5, 0.8, 0, 5},  // player behind: forward
+        {3, -400, 5, 2.4},     {3, -320, 5, 1.6},
+        {3, -280, 5, 0.0},     {3, -200, 5, -1.6},
+        {3, -400, 641, -2.4},  {3, -400, 5, 1.2, 0, 5},
+        {4, -300, 5, 1.9},     {4, -240, 5, 1.6},
+        {4, -200, 5, 0.0},     {4, -150, 5, -1.6},
+        {4, -300, 5, -1.9, 1}, {5, -400, 5, 1.9},
+        {5, -360, 5, 1.6},     {5, -320, 5, 0.0},
+        {5, -250, 5, -1.6},    {5, -400, 481, -1.9},
+        {8, -400, 5, 3.2},     {8, -340, 5, 2.4},
+        {8, -280, 5, 0.0},     {8, -200, 5, -2.4},
+        {8, -400, 321, -3.2},
     };
     for (const Case& c : cases) {
         clear_actor_pools();
@@ -213,13 +222,13 @@ TEST_F(SpawnedUnitsFirstSet, GunsFireOnTheirBeatByDifficulty) {
         int16_t timer, period, phase;
     };
     const Case cases[] = {
-        {1, DIFFICULTY_NORMAL, true, 1, 40, 240, 160},  {1, DIFFICULTY_HARD, true, 1, 40, 240, 160},
-        {2, DIFFICULTY_NORMAL, true, 3, 60, 360, 300},  {2, DIFFICULTY_HARD, true, 3, 60, 360, 180},
-        {3, DIFFICULTY_EASY, true, 7, 60, 320, 300},    {3, DIFFICULTY_INSANE, true, 7, 60, 320, 90},
-        {4, DIFFICULTY_NORMAL, false, 0, 1, 240, 220},  {4, DIFFICULTY_HARD, false, 0, 1, 180, 120},
-        {5, DIFFICULTY_NORMAL, false, 1, 28, 140, 70},  {5, DIFFICULTY_HARD, true, 0, 18, 140, 70},
-        {6, DIFFICULTY_NORMAL, true, 0, 1, 320, 300},   {6, DIFFICULTY_HARD, true, 0, 1, 320, 150},
-        {8, DIFFICULTY_NORMAL, false, 0, 80, 200, 40},  {8, DIFFICULTY_EASY, false, 0, 80, 200, 40},
+        {1, DIFFICULTY_NORMAL, true, 1, 40, 240, 160}, {1, DIFFICULTY_HARD, true, 1, 40, 240, 160},
+        {2, DIFFICULTY_NORMAL, true, 3, 60, 360, 300}, {2, DIFFICULTY_HARD, true, 3, 60, 360, 180},
+        {3, DIFFICULTY_EASY, true, 7, 60, 320, 300},   {3, DIFFICULTY_INSANE, true, 7, 60, 320, 90},
+        {4, DIFFICULTY_NORMAL, false, 0, 1, 240, 220}, {4, DIFFICULTY_HARD, false, 0, 1, 180, 120},
+        {5, DIFFICULTY_NORMAL, false, 1, 28, 140, 70}, {5, DIFFICULTY_HARD, true, 0, 18, 140, 70},
+        {6, DIFFICULTY_NORMAL, true, 0, 1, 320, 300},  {6, DIFFICULTY_HARD, true, 0, 1, 320, 150},
+        {8, DIFFICULTY_NORMAL, false, 0, 80, 200, 40}, {8, DIFFICULTY_EASY, false, 0, 80, 200, 40},
     };
     for (const Case& c : cases) {
         clear_actor_pools();

@@ -27,8 +27,8 @@ protected:
 struct EntryCase {
     int16_t type;
     double spawn_x;
-    double x;       // where it enters
-    double foot;    // 0: a flyer, which stays at its cell
+    double x;     // where it enters
+    double foot;  // 0: a flyer, which stays at its cell
     int32_t hit_points;
 };
 
@@ -36,8 +36,8 @@ TEST_F(SpawnedUnitsSecondSet, GroundTypesEnterBeyondTheViewOnTheCellsSideAndFlye
     scroll_x = -200.0;  // the view from x 200 to 840, the map around it
     player.x = 520.0;
     const EntryCase cases[] = {
-        {0, 800, 870, 31, 32}, {0, 300, 170, 31, 32}, {1, 800, 870, 31, 32},   {2, 800, 930, 46, 120},
-        {5, 300, 110, 46, 120}, {3, 800, 800, 0, 16},   {4, 300, 300, 0, 24},
+        {0, 800, 870, 31, 32},  {0, 300, 170, 31, 32}, {1, 800, 870, 31, 32}, {2, 800, 930, 46, 120},
+        {5, 300, 110, 46, 120}, {3, 800, 800, 0, 16},  {4, 300, 300, 0, 24},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " from " << c.spawn_x);
@@ -198,8 +198,8 @@ TEST_F(SpawnedUnitsSecondSet, FlyersKeepToTheirSideOfThePlayerAwayFromTheCameraL
     scroll_limit_right[0] = 1600;
     player.x = 320.0;
     const Case cases[] = {
-        {3, 150.0, 120.0},  {3, 250.0, -120.0}, {3, 400.0, 120.0},
-        {4, 150.0, 160.0},  {4, 250.0, -160.0}, {4, 500.0, 160.0},
+        {3, 150.0, 120.0}, {3, 250.0, -120.0}, {3, 400.0, 120.0},
+        {4, 150.0, 160.0}, {4, 250.0, -160.0}, {4, 500.0, 160.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " at " << c.x);

@@ -58,7 +58,7 @@ std::vector<std::string> read_lines(const std::string& path, int size, std::vect
 }
 
 TEST_F(PlatformFiles, ScriptLinesEndOnlyAtCrLf) {
-    const std::string sjis_a = "\x82\xa0";   // a double-byte character
+    const std::string sjis_a = "\x82\xa0";  // a double-byte character
     const struct {
         const char* name;
         std::string bytes;
@@ -90,7 +90,7 @@ TEST_F(PlatformFiles, ScriptLinesEndOnlyAtCrLf) {
 
 TEST_F(PlatformFiles, ScriptHandlesAreNeverZeroNorReused) {
     EXPECT_EQ(file_open((folder + "/missing.txt").c_str(), 0), 0);
-    EXPECT_EQ(file_open(folder.c_str(), 0), 0);   // a folder is not a script
+    EXPECT_EQ(file_open(folder.c_str(), 0), 0);  // a folder is not a script
     const std::string path = write("a.txt", "line\r\n");
     const int first = file_open(path.c_str(), 0);
     ASSERT_GT(first, 0);
@@ -98,7 +98,7 @@ TEST_F(PlatformFiles, ScriptHandlesAreNeverZeroNorReused) {
     const int second = file_open(path.c_str(), 0);
     EXPECT_GT(second, first);
     char buffer[8];
-    EXPECT_EQ(file_read_line(first, buffer, sizeof buffer), -1);   // closed
+    EXPECT_EQ(file_read_line(first, buffer, sizeof buffer), -1);  // closed
     EXPECT_EQ(file_read_line(0, buffer, sizeof buffer), -1);
     EXPECT_EQ(file_read_line(second, nullptr, 8), -1);
     EXPECT_EQ(file_read_line(second, buffer, 0), -1);
@@ -128,7 +128,7 @@ TEST_F(PlatformFiles, CreateFileReadsAWholeFile) {
     ASSERT_TRUE(ReadFile(file, rest.data(), static_cast<DWORD>(rest.size()), &got, nullptr));
     EXPECT_EQ(got, bytes.size() - 20);
     EXPECT_EQ(std::string(rest.data(), got), bytes.substr(20));
-    ASSERT_TRUE(ReadFile(file, rest.data(), 10, &got, nullptr));   // at the end: success, nothing read
+    ASSERT_TRUE(ReadFile(file, rest.data(), 10, &got, nullptr));  // at the end: success, nothing read
     EXPECT_EQ(got, 0u);
     EXPECT_TRUE(CloseHandle(file));
     EXPECT_FALSE(CloseHandle(file));
@@ -230,7 +230,7 @@ TEST_F(PlatformFiles, FindListsMatchesInNameOrder) {
 
     const std::vector<std::pair<std::string, bool>> question = {{"b.rpy", false}};
     EXPECT_EQ(list(folder + "/?.rpy"), question);
-    EXPECT_EQ(list(folder + "/*").size(), 7u);   // "." and ".." are never listed
+    EXPECT_EQ(list(folder + "/*").size(), 7u);  // "." and ".." are never listed
     EXPECT_TRUE(list(folder + "/*.none").empty());
 }
 

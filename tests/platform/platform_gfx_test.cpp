@@ -141,84 +141,119 @@ struct DrawCase {
 constexpr uint32_t BG = 0x643214;  // (100, 50, 20)
 
 const DrawCase draw_cases[] = {
-    {"none copies and keeps the key", BG, [] { gfx_draw_image(100, 100, images.keyed, 1); }, 0,
+    {"none copies and keeps the key",
+     BG,
+     [] { gfx_draw_image(100, 100, images.keyed, 1); },
+     0,
      {{102, 102, SOLID}, {112, 102, BG}, {99, 102, BG}, {116, 102, BG}}},
-    {"none with transparent 0 still keeps the key", BG, [] { gfx_draw_image(100, 100, images.keyed, 0); }, 0,
+    {"none with transparent 0 still keeps the key",
+     BG,
+     [] { gfx_draw_image(100, 100, images.keyed, 0); },
+     0,
      {{102, 102, SOLID}, {112, 102, BG}}},
-    {"alpha 128 mixes half", BG,
+    {"alpha 128 mixes half",
+     BG,
      [] {
          gfx_set_blend_mode(BLEND_ALPHA, 128);
          gfx_draw_image(100, 100, images.keyed, 1);
      },
-     2, {{102, 102, 0x504b6e}, {112, 102, BG}}},
-    {"alpha 0 leaves the screen", BG,
+     2,
+     {{102, 102, 0x504b6e}, {112, 102, BG}}},
+    {"alpha 0 leaves the screen",
+     BG,
      [] {
          gfx_set_blend_mode(BLEND_ALPHA, 0);
          gfx_draw_image(100, 100, images.keyed, 1);
      },
-     0, {{102, 102, BG}}},
-    {"add 128 adds half the source", BG,
+     0,
+     {{102, 102, BG}}},
+    {"add 128 adds half the source",
+     BG,
      [] {
          gfx_set_blend_mode(BLEND_ADD, 128);
          gfx_draw_image(100, 100, images.keyed, 1);
      },
-     1, {{102, 102, 0x826478}, {112, 102, BG}}},
-    {"add 255 adds the whole source", BG,
+     1,
+     {{102, 102, 0x826478}, {112, 102, BG}}},
+    {"add 255 adds the whole source",
+     BG,
      [] {
          gfx_set_blend_mode(BLEND_ADD, 255);
          gfx_draw_image(100, 100, images.keyed, 1);
      },
-     1, {{102, 102, 0xa096dc}, {112, 102, BG}}},
-    {"add saturates at 255", 0xc86400,
+     1,
+     {{102, 102, 0xa096dc}, {112, 102, BG}}},
+    {"add saturates at 255",
+     0xc86400,
      [] {
          gfx_set_blend_mode(BLEND_ADD, 255);
          gfx_draw_box(10, 10, 20, 20, 0xc8c8c8, 1);
      },
-     0, {{15, 15, 0xffffc8}}},
-    {"brightness darkens images", BG,
+     0,
+     {{15, 15, 0xffffc8}}},
+    {"brightness darkens images",
+     BG,
      [] {
          gfx_set_draw_brightness(128, 255, 64);
          gfx_draw_image(100, 100, images.keyed, 1);
      },
-     1, {{102, 102, 0x1e6432}, {112, 102, BG}}},
-    {"brightness and add combine", 0x0a0a0a,
+     1,
+     {{102, 102, 0x1e6432}, {112, 102, BG}}},
+    {"brightness and add combine",
+     0x0a0a0a,
      [] {
          gfx_set_draw_brightness(128, 128, 128);
          gfx_set_blend_mode(BLEND_ADD, 255);
          gfx_draw_image(100, 100, images.keyed, 1);
      },
-     1, {{102, 102, 0x283c6e}}},
-    {"brightness darkens boxes", BG,
+     1,
+     {{102, 102, 0x283c6e}}},
+    {"brightness darkens boxes",
+     BG,
      [] {
          gfx_set_draw_brightness(128, 255, 64);
          gfx_draw_box(10, 10, 20, 20, 0xc8c8c8, 1);
      },
-     1, {{15, 15, 0x64c832}}},
-    {"alpha box", 0xff8000,
+     1,
+     {{15, 15, 0x64c832}}},
+    {"alpha box",
+     0xff8000,
      [] {
          gfx_set_blend_mode(BLEND_ALPHA, 128);
          gfx_draw_box(10, 10, 20, 20, WHITE, 1);
      },
-     1, {{15, 15, 0xffbf80}}},
-    {"add box", 0x0a0a0a,
+     1,
+     {{15, 15, 0xffbf80}}},
+    {"add box",
+     0x0a0a0a,
      [] {
          gfx_set_blend_mode(BLEND_ADD, 255);
          gfx_draw_box(10, 10, 20, 20, 0x006464, 1);
      },
-     0, {{15, 15, 0x0a6e6e}}},
-    {"the draw state stays until changed", BG,
+     0,
+     {{15, 15, 0x0a6e6e}}},
+    {"the draw state stays until changed",
+     BG,
      [] {
          gfx_set_blend_mode(BLEND_ADD, 128);
          gfx_draw_box(0, 0, 1, 1, 0, 1);
          sys_flip();
          gfx_draw_image(100, 100, images.keyed, 1);
      },
-     1, {{102, 102, 0x826478}}},
-    {"box right and bottom are exclusive", BG, [] { gfx_draw_box(10, 10, 20, 20, WHITE, 1); }, 0,
+     1,
+     {{102, 102, 0x826478}}},
+    {"box right and bottom are exclusive",
+     BG,
+     [] { gfx_draw_box(10, 10, 20, 20, WHITE, 1); },
+     0,
      {{10, 10, WHITE}, {19, 19, WHITE}, {20, 15, BG}, {15, 20, BG}, {9, 15, BG}, {15, 9, BG}}},
-    {"box outline", BG, [] { gfx_draw_box(10, 10, 20, 20, WHITE, 0); }, 0,
+    {"box outline",
+     BG,
+     [] { gfx_draw_box(10, 10, 20, 20, WHITE, 0); },
+     0,
      {{10, 10, WHITE}, {19, 15, WHITE}, {15, 19, WHITE}, {15, 15, BG}, {20, 15, BG}}},
-    {"clip survives a flip", BG,
+    {"clip survives a flip",
+     BG,
      [] {
          gfx_set_clip_rect(0, 0, 50, 50);
          sys_flip();
@@ -226,60 +261,94 @@ const DrawCase draw_cases[] = {
          gfx_draw_box(0, 0, 640, 480, WHITE, 1);
          gfx_draw_image(40, 40, images.quadrants, 1);
      },
-     0, {{10, 10, WHITE}, {49, 49, WHITE}, {50, 10, BG}, {10, 50, BG}, {52, 52, BG}}},
-    {"clear ignores the clip", WHITE,
+     0,
+     {{10, 10, WHITE}, {49, 49, WHITE}, {50, 10, BG}, {10, 50, BG}, {52, 52, BG}}},
+    {"clear ignores the clip",
+     WHITE,
      [] {
          gfx_set_clip_rect(0, 0, 50, 50);
          gfx_clear_screen();
      },
-     0, {{10, 10, 0}, {300, 300, 0}}},
-    {"plain draw puts the top left at x, y", BG, [] { gfx_draw_image(100, 100, images.quadrants, 1); }, 0,
+     0,
+     {{10, 10, 0}, {300, 300, 0}}},
+    {"plain draw puts the top left at x, y",
+     BG,
+     [] { gfx_draw_image(100, 100, images.quadrants, 1); },
+     0,
      {{100, 100, RED}, {115, 100, GREEN}, {100, 115, BLUE}, {115, 115, WHITE}}},
-    {"positive angles turn clockwise", BG,
-     [] { gfx_draw_rotated(200, 200, 1.0, HALF_TURN / 2, images.quadrants, 1); }, 0,
+    {"positive angles turn clockwise",
+     BG,
+     [] { gfx_draw_rotated(200, 200, 1.0, HALF_TURN / 2, images.quadrants, 1); },
+     0,
      {{204, 196, RED}, {204, 204, GREEN}, {196, 204, WHITE}, {196, 196, BLUE}}},
-    {"mirror flips before turning", BG,
-     [] { gfx_draw_rotated(200, 200, 1.0, HALF_TURN / 2, images.quadrants, 1, 1); }, 0,
+    {"mirror flips before turning",
+     BG,
+     [] { gfx_draw_rotated(200, 200, 1.0, HALF_TURN / 2, images.quadrants, 1, 1); },
+     0,
      {{196, 196, WHITE}, {204, 196, GREEN}, {196, 204, BLUE}, {204, 204, RED}}},
-    {"rotated draw scales about the centre", BG,
-     [] { gfx_draw_rotated(300, 300, 2.0, 0.0, images.quadrants, 1); }, 0,
+    {"rotated draw scales about the centre",
+     BG,
+     [] { gfx_draw_rotated(300, 300, 2.0, 0.0, images.quadrants, 1); },
+     0,
      {{285, 285, RED}, {314, 285, GREEN}, {285, 314, BLUE}, {314, 314, WHITE}, {283, 300, BG}, {316, 300, BG}}},
-    {"nearest filter keeps texels sharp", BG,
-     [] { gfx_draw_rotated(200, 200, 4.0, 0.0, images.quadrants, 1); }, 0, {{199, 180, RED}, {200, 180, GREEN}}},
-    {"bilinear filter mixes neighbouring texels", BG,
+    {"nearest filter keeps texels sharp",
+     BG,
+     [] { gfx_draw_rotated(200, 200, 4.0, 0.0, images.quadrants, 1); },
+     0,
+     {{199, 180, RED}, {200, 180, GREEN}}},
+    {"bilinear filter mixes neighbouring texels",
+     BG,
      [] {
          gfx_set_filter_mode(FILTER_BILINEAR);
          gfx_draw_rotated(200, 200, 4.0, 0.0, images.quadrants, 1);
      },
-     40, {{199, 180, 0x9f6000}, {200, 180, 0x609f00}}},
-    {"cells are cut row by row", BG,
+     40,
+     {{199, 180, 0x9f6000}, {200, 180, 0x609f00}}},
+    {"cells are cut row by row",
+     BG,
      [] {
          gfx_draw_image(100, 100, images.cells[0], 1);
          gfx_draw_image(120, 100, images.cells[1], 1);
      },
-     0, {{100, 100, RED}, {115, 115, RED}, {120, 100, GREEN}, {135, 115, GREEN}, {116, 100, BG}, {136, 100, BG}}},
-    {"quad corners land on the four points", BG,
-     [] { gfx_draw_quad(100, 300, 164, 300, 164, 364, 100, 364, images.quadrants, 1); }, 0,
+     0,
+     {{100, 100, RED}, {115, 115, RED}, {120, 100, GREEN}, {135, 115, GREEN}, {116, 100, BG}, {136, 100, BG}}},
+    {"quad corners land on the four points",
+     BG,
+     [] { gfx_draw_quad(100, 300, 164, 300, 164, 364, 100, 364, images.quadrants, 1); },
+     0,
      {{104, 304, RED}, {160, 304, GREEN}, {160, 360, WHITE}, {104, 360, BLUE}, {99, 330, BG}, {165, 330, BG}}},
-    {"quad keeps the key", BG, [] { gfx_draw_quad(100, 300, 164, 300, 164, 364, 100, 364, images.keyed, 1); }, 0,
+    {"quad keeps the key",
+     BG,
+     [] { gfx_draw_quad(100, 300, 164, 300, 164, 364, 100, 364, images.keyed, 1); },
+     0,
      {{104, 304, SOLID}, {160, 304, BG}}},
-    {"quad takes brightness and blend in its corners", 0x323232,
+    {"quad takes brightness and blend in its corners",
+     0x323232,
      [] {
          gfx_set_draw_brightness(128, 128, 128);
          gfx_set_blend_mode(BLEND_ADD, 128);
          gfx_draw_quad(100, 300, 164, 300, 164, 364, 100, 364, images.quadrants, 1);
      },
-     2, {{160, 360, 0x727272}}},
-    {"filled circle", BG, [] { gfx_draw_circle(320, 240, 10, WHITE, 1); }, 0,
+     2,
+     {{160, 360, 0x727272}}},
+    {"filled circle",
+     BG,
+     [] { gfx_draw_circle(320, 240, 10, WHITE, 1); },
+     0,
      {{320, 240, WHITE}, {330, 240, WHITE}, {320, 230, WHITE}, {331, 240, BG}, {328, 248, BG}}},
-    {"outline circle blends each point once", BG,
+    {"outline circle blends each point once",
+     BG,
      [] {
          gfx_set_blend_mode(BLEND_ALPHA, 128);
          gfx_draw_circle(320, 240, 10, WHITE, 0);
      },
      2,
-     {{330, 240, 0xb29889}, {320, 230, 0xb29889}, {327, 247, 0xb29889},  // axes and the diagonal
-      {313, 233, 0xb29889}, {320, 240, BG}, {331, 240, BG}}},
+     {{330, 240, 0xb29889},
+      {320, 230, 0xb29889},
+      {327, 247, 0xb29889},  // axes and the diagonal
+      {313, 233, 0xb29889},
+      {320, 240, BG},
+      {331, 240, BG}}},
 };
 
 TEST_F(PlatformGfx, DrawOperationsReadBack) {
@@ -349,8 +418,8 @@ TEST_F(PlatformGfx, PngLoadsWithAlphaAndKey) {
     fill_background(0);
     EXPECT_EQ(gfx_draw_image(100, 100, image, 1), 0);
     EXPECT_TRUE(near_colour(100, 100, SOLID, 0));
-    EXPECT_TRUE(near_colour(101, 100, 0, 0));          // magenta is the key
-    EXPECT_TRUE(near_colour(102, 100, 0x808080, 1));   // half alpha over black
+    EXPECT_TRUE(near_colour(101, 100, 0, 0));         // magenta is the key
+    EXPECT_TRUE(near_colour(102, 100, 0x808080, 1));  // half alpha over black
     EXPECT_TRUE(near_colour(103, 100, 0, 0));
     gfx_delete_image(image);
 }
@@ -628,8 +697,8 @@ TEST_F(PlatformGfx, PredecodedPicturesLoadAsIfReadThen) {
     gfx_draw_image(20, 0, cells[1], 1);
     gfx_draw_image(40, 0, whole_sheet, 1);
     gfx_draw_image(80, 0, green, 1);
-    const PixelCheck checks[] = {{2, 2, RED}, {12, 12, WHITE}, {25, 5, GREEN}, {45, 5, RED},
-                                 {60, 5, GREEN}, {82, 5, BG}, {92, 5, SOLID}};
+    const PixelCheck checks[] = {{2, 2, RED},    {12, 12, WHITE}, {25, 5, GREEN}, {45, 5, RED},
+                                 {60, 5, GREEN}, {82, 5, BG},     {92, 5, SOLID}};
     for (const PixelCheck& c : checks) EXPECT_TRUE(near_colour(c.x, c.y, c.rgb, 0));
     int w = 0, h = 0;
     gfx_get_image_size(whole_sheet, &w, &h);

@@ -49,33 +49,71 @@ TEST_F(PlatformInputEvents, ScancodesMapToDirectInputCodes) {
         SDL_Scancode scancode;
         int code;
     } cases[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01},  {SDL_SCANCODE_RETURN, 0x1C},   {SDL_SCANCODE_Z, 0x2C},
-        {SDL_SCANCODE_X, 0x2D},       {SDL_SCANCODE_A, 0x1E},        {SDL_SCANCODE_1, 0x02},
-        {SDL_SCANCODE_0, 0x0B},       {SDL_SCANCODE_SPACE, 0x39},    {SDL_SCANCODE_LSHIFT, 0x2A},
-        {SDL_SCANCODE_RSHIFT, 0x36},  {SDL_SCANCODE_LCTRL, 0x1D},    {SDL_SCANCODE_RCTRL, 0x9D},
-        {SDL_SCANCODE_LALT, 0x38},    {SDL_SCANCODE_RALT, 0xB8},     {SDL_SCANCODE_F1, 0x3B},
-        {SDL_SCANCODE_F12, 0x58},     {SDL_SCANCODE_UP, 0xC8},       {SDL_SCANCODE_DOWN, 0xD0},
-        {SDL_SCANCODE_LEFT, 0xCB},    {SDL_SCANCODE_RIGHT, 0xCD},    {SDL_SCANCODE_HOME, 0xC7},
-        {SDL_SCANCODE_PAGEUP, 0xC9},  {SDL_SCANCODE_END, 0xCF},      {SDL_SCANCODE_PAGEDOWN, 0xD1},
-        {SDL_SCANCODE_INSERT, 0xD2},  {SDL_SCANCODE_DELETE, 0xD3},   {SDL_SCANCODE_LGUI, 0xDB},
-        {SDL_SCANCODE_RGUI, 0xDC},    {SDL_SCANCODE_APPLICATION, 0xDD}, {SDL_SCANCODE_PAUSE, 0xC5},
-        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_KP_0, 0x52},    {SDL_SCANCODE_KP_1, 0x4F},
-        {SDL_SCANCODE_KP_2, 0x50},    {SDL_SCANCODE_KP_3, 0x51},     {SDL_SCANCODE_KP_4, 0x4B},
-        {SDL_SCANCODE_KP_5, 0x4C},    {SDL_SCANCODE_KP_6, 0x4D},     {SDL_SCANCODE_KP_7, 0x47},
-        {SDL_SCANCODE_KP_8, 0x48},    {SDL_SCANCODE_KP_9, 0x49},     {SDL_SCANCODE_KP_PERIOD, 0x53},
-        {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_PLUS, 0x4E}, {SDL_SCANCODE_KP_MINUS, 0x4A},
-        {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
-        {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F},    {SDL_SCANCODE_MINUS, 0x0C},
-        {SDL_SCANCODE_SEMICOLON, 0x27}, {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_SLASH, 0x35},
-        {SDL_SCANCODE_INTERNATIONAL2, 0x70}, {SDL_SCANCODE_INTERNATIONAL1, 0x73},
-        {SDL_SCANCODE_INTERNATIONAL4, 0x79}, {SDL_SCANCODE_INTERNATIONAL5, 0x7B},
+        {SDL_SCANCODE_ESCAPE, 0x01},
+        {SDL_SCANCODE_RETURN, 0x1C},
+        {SDL_SCANCODE_Z, 0x2C},
+        {SDL_SCANCODE_X, 0x2D},
+        {SDL_SCANCODE_A, 0x1E},
+        {SDL_SCANCODE_1, 0x02},
+        {SDL_SCANCODE_0, 0x0B},
+        {SDL_SCANCODE_SPACE, 0x39},
+        {SDL_SCANCODE_LSHIFT, 0x2A},
+        {SDL_SCANCODE_RSHIFT, 0x36},
+        {SDL_SCANCODE_LCTRL, 0x1D},
+        {SDL_SCANCODE_RCTRL, 0x9D},
+        {SDL_SCANCODE_LALT, 0x38},
+        {SDL_SCANCODE_RALT, 0xB8},
+        {SDL_SCANCODE_F1, 0x3B},
+        {SDL_SCANCODE_F12, 0x58},
+        {SDL_SCANCODE_UP, 0xC8},
+        {SDL_SCANCODE_DOWN, 0xD0},
+        {SDL_SCANCODE_LEFT, 0xCB},
+        {SDL_SCANCODE_RIGHT, 0xCD},
+        {SDL_SCANCODE_HOME, 0xC7},
+        {SDL_SCANCODE_PAGEUP, 0xC9},
+        {SDL_SCANCODE_END, 0xCF},
+        {SDL_SCANCODE_PAGEDOWN, 0xD1},
+        {SDL_SCANCODE_INSERT, 0xD2},
+        {SDL_SCANCODE_DELETE, 0xD3},
+        {SDL_SCANCODE_LGUI, 0xDB},
+        {SDL_SCANCODE_RGUI, 0xDC},
+        {SDL_SCANCODE_APPLICATION, 0xDD},
+        {SDL_SCANCODE_PAUSE, 0xC5},
+        {SDL_SCANCODE_KP_ENTER, 0x9C},
+        {SDL_SCANCODE_KP_0, 0x52},
+        {SDL_SCANCODE_KP_1, 0x4F},
+        {SDL_SCANCODE_KP_2, 0x50},
+        {SDL_SCANCODE_KP_3, 0x51},
+        {SDL_SCANCODE_KP_4, 0x4B},
+        {SDL_SCANCODE_KP_5, 0x4C},
+        {SDL_SCANCODE_KP_6, 0x4D},
+        {SDL_SCANCODE_KP_7, 0x47},
+        {SDL_SCANCODE_KP_8, 0x48},
+        {SDL_SCANCODE_KP_9, 0x49},
+        {SDL_SCANCODE_KP_PERIOD, 0x53},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x37},
+        {SDL_SCANCODE_KP_PLUS, 0x4E},
+        {SDL_SCANCODE_KP_MINUS, 0x4A},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5},
+        {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+        {SDL_SCANCODE_SCROLLLOCK, 0x46},
+        {SDL_SCANCODE_BACKSPACE, 0x0E},
+        {SDL_SCANCODE_TAB, 0x0F},
+        {SDL_SCANCODE_MINUS, 0x0C},
+        {SDL_SCANCODE_SEMICOLON, 0x27},
+        {SDL_SCANCODE_BACKSLASH, 0x2B},
+        {SDL_SCANCODE_SLASH, 0x35},
+        {SDL_SCANCODE_INTERNATIONAL2, 0x70},
+        {SDL_SCANCODE_INTERNATIONAL1, 0x73},
+        {SDL_SCANCODE_INTERNATIONAL4, 0x79},
+        {SDL_SCANCODE_INTERNATIONAL5, 0x7B},
         {SDL_SCANCODE_INTERNATIONAL3, 0x7D},
     };
     for (const auto& c : cases) {
         platform_input_handle_event(key_event(c.scancode, true));
         EXPECT_EQ(input_key_down(c.code), 1) << SDL_GetScancodeName(c.scancode);
         EXPECT_EQ(keys_down(), 1) << SDL_GetScancodeName(c.scancode);
-        platform_input_begin_events();   // the key-up comes in a later pass
+        platform_input_begin_events();  // the key-up comes in a later pass
         platform_input_handle_event(key_event(c.scancode, false));
         EXPECT_EQ(input_key_down(c.code), 0) << SDL_GetScancodeName(c.scancode);
     }
@@ -119,9 +157,9 @@ TEST_F(PlatformInputEvents, ATapWithinOnePassReadsAsDownForOneFrame) {
     ASSERT_EQ(SDL_PushEvent(&down), 1);
     ASSERT_EQ(SDL_PushEvent(&up), 1);
     feed_queued_events();
-    EXPECT_EQ(input_key_down(0x2D), 1);   // the frame after the tap sees it
+    EXPECT_EQ(input_key_down(0x2D), 1);  // the frame after the tap sees it
     feed_queued_events();
-    EXPECT_EQ(input_key_down(0x2D), 0);   // and the next one no longer
+    EXPECT_EQ(input_key_down(0x2D), 0);  // and the next one no longer
 
     // A key held across passes is released as soon as its key-up comes.
     ASSERT_EQ(SDL_PushEvent(&down), 1);
@@ -135,7 +173,7 @@ TEST_F(PlatformInputEvents, VirtualJoystickGivesTheBitMask) {
     EXPECT_EQ(input_joypad_state(1), 0);
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 12, 1);
     if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
-    feed_queued_events();   // the device-added event opens the pad
+    feed_queued_events();  // the device-added event opens the pad
     SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
     ASSERT_NE(pad, nullptr);
 
@@ -146,15 +184,11 @@ TEST_F(PlatformInputEvents, VirtualJoystickGivesTheBitMask) {
         int expected;
     };
     const Case cases[] = {
-        {0, 0, SDL_HAT_CENTERED, {-1, -1, -1}, 0},
-        {0, 32767, SDL_HAT_CENTERED, {-1, -1, -1}, 0x1},
-        {-32768, 0, SDL_HAT_CENTERED, {0, 3, -1}, 0x92},
-        {32767, -32768, SDL_HAT_CENTERED, {-1, -1, -1}, 0xC},
-        {16384, -16384, SDL_HAT_CENTERED, {-1, -1, -1}, 0},    // not past the threshold
-        {16385, 0, SDL_HAT_CENTERED, {-1, -1, -1}, 0x4},
-        {0, 0, SDL_HAT_RIGHTUP, {-1, -1, -1}, 0xC},
-        {0, 0, SDL_HAT_LEFTDOWN, {11, -1, -1}, 0x8003},
-        {0, 0, SDL_HAT_CENTERED, {1, 2, 4}, 0x160},
+        {0, 0, SDL_HAT_CENTERED, {-1, -1, -1}, 0},          {0, 32767, SDL_HAT_CENTERED, {-1, -1, -1}, 0x1},
+        {-32768, 0, SDL_HAT_CENTERED, {0, 3, -1}, 0x92},    {32767, -32768, SDL_HAT_CENTERED, {-1, -1, -1}, 0xC},
+        {16384, -16384, SDL_HAT_CENTERED, {-1, -1, -1}, 0},  // not past the threshold
+        {16385, 0, SDL_HAT_CENTERED, {-1, -1, -1}, 0x4},    {0, 0, SDL_HAT_RIGHTUP, {-1, -1, -1}, 0xC},
+        {0, 0, SDL_HAT_LEFTDOWN, {11, -1, -1}, 0x8003},     {0, 0, SDL_HAT_CENTERED, {1, 2, 4}, 0x160},
     };
     for (const Case& c : cases) {
         SDL_JoystickSetVirtualAxis(pad, 0, c.x);
@@ -169,7 +203,7 @@ TEST_F(PlatformInputEvents, VirtualJoystickGivesTheBitMask) {
         EXPECT_EQ(input_joypad_state(2), 0);
     }
     SDL_JoystickDetachVirtual(index);
-    feed_queued_events();   // the device-removed event closes it
+    feed_queued_events();  // the device-removed event closes it
     EXPECT_EQ(input_joypad_state(1), 0);
 }
 
@@ -181,7 +215,7 @@ TEST_F(PlatformInputEvents, InjectionOverridesTheDevices) {
     EXPECT_EQ(input_key_down(0x2D), 0);
     platform_test_set_key(0x2C, true);
     platform_test_set_key(0xC8, true);
-    platform_test_set_key(300, true);   // out of range: ignored
+    platform_test_set_key(300, true);  // out of range: ignored
     platform_test_set_joypad(0x31);
     EXPECT_EQ(input_key_down(0x2C), 1);
     EXPECT_EQ(input_key_down(0xC8), 1);

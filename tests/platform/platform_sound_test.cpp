@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tools/ogg_encoder.h"
 #include "platform/platform_internal.h"
 #include "platform/snd_mixer.h"
 #include "platform/test_hooks.h"
+#include "tools/ogg_encoder.h"
 
 namespace {
 
@@ -173,8 +173,8 @@ TEST(PlatformSoundMixer, VolumeScalesEachSampleByVolumeOver255) {
         int16_t sample;
         int16_t expected;
     } cases[] = {
-        {255, 1000, 1000}, {0, 1000, 0}, {128, 1000, 501}, {128, -1000, -501},
-        {1, 32767, 128}, {254, -32768, -32639}, {64, 255, 64},
+        {255, 1000, 1000}, {0, 1000, 0},          {128, 1000, 501}, {128, -1000, -501},
+        {1, 32767, 128},   {254, -32768, -32639}, {64, 255, 64},
     };
     for (const auto& c : cases) {
         const std::vector<int16_t> pcm = {c.sample, c.sample};
@@ -190,7 +190,10 @@ TEST(PlatformSoundMixer, VoicesAddAndTheSumClipsToS16) {
         int16_t a, b;
         int16_t expected;
     } cases[] = {
-        {1000, 2000, 3000}, {30000, 30000, 32767}, {-30000, -30000, -32768}, {32767, -32768, -1},
+        {1000, 2000, 3000},
+        {30000, 30000, 32767},
+        {-30000, -30000, -32768},
+        {32767, -32768, -1},
     };
     for (const auto& c : cases) {
         const std::vector<int16_t> first = {c.a, c.a};
@@ -441,8 +444,8 @@ TEST_F(PlatformSoundHandles, OggDecodesToItsLengthAndLoops) {
         int expected_frames;
         int tolerance;
     } cases[] = {
-        {2, 44100, 44100, 44100, 0},    // decoded as it is
-        {1, 22050, 22050, 44100, 64},   // through the converter
+        {2, 44100, 44100, 44100, 0},   // decoded as it is
+        {1, 22050, 22050, 44100, 64},  // through the converter
     };
     for (const auto& c : cases) {
         const std::vector<unsigned char> ogg = sine_ogg(c.channels, c.rate, c.frames);
@@ -482,7 +485,7 @@ TEST(PlatformSoundDevice, OpensOnTheDummyDriverAndSoundsEndInRealPlay) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
     ASSERT_EQ(platform_audio_open(), 0);
-    EXPECT_EQ(platform_audio_open(), 0);   // a second open keeps the device
+    EXPECT_EQ(platform_audio_open(), 0);  // a second open keeps the device
     // Playing through the running device: a one-frame sound ends on its own.
     char folder_pattern[] = "/tmp/zorvath-device-XXXXXX";
     ASSERT_NE(mkdtemp(folder_pattern), nullptr);

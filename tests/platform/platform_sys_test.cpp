@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/gfx_shared.h"
-#include "platform/platform_internal.h"
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "platform/win32.h"
@@ -45,8 +45,9 @@ TEST(PlatformSysRuntime, TruncateGoesTowardZero) {
     const struct {
         double in;
         int out;
-    } cases[] = {{2.9, 2}, {-2.9, -2}, {0.0, 0}, {-0.5, 0}, {2147483647.0, INT_MAX}, {-2147483648.0, INT_MIN},
-                 {1e12, INT_MIN}, {-1e12, INT_MIN}};
+    } cases[] = {
+        {2.9, 2},        {-2.9, -2},      {0.0, 0}, {-0.5, 0}, {2147483647.0, INT_MAX}, {-2147483648.0, INT_MIN},
+        {1e12, INT_MIN}, {-1e12, INT_MIN}};
     for (const auto& c : cases) EXPECT_EQ(rt::truncate_to_int(c.in), c.out) << c.in;
 }
 
@@ -251,9 +252,9 @@ TEST_F(PlatformSysRunning, EndReleasesEverySound) {
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string path = std::string(folder) + "/one.wav";
     // 44100 Hz stereo 16-bit, one silent frame.
-    const unsigned char wav[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                 16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xac, 0, 0, 0x10, 0xb1, 2, 0,
-                                 4, 0, 16, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
+    const unsigned char wav[] = {'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W',  'A',  'V', 'E', 'f',  'm',  't', ' ',
+                                 16,  0,   0,   0,   1,   0,   2,   0,   0x44, 0xac, 0,   0,   0x10, 0xb1, 2,   0,
+                                 4,   0,   16,  0,   'd', 'a', 't', 'a', 4,    0,    0,   0,   0,    0,    0,   0};
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(wav, 1, sizeof wav, file);
@@ -293,7 +294,6 @@ TEST_F(PlatformSysRunning, LostRenderTargetsAreMadeAgain) {
     gfx_set_clip_rect(0, 0, 640, 480);
 }
 
-
 // ---- start-up without a display ------------------------------------------------
 
 std::string read_text_file(const std::string& path) {
@@ -312,8 +312,9 @@ TEST(PlatformSysStartUp, WithoutADisplayTheGameSaysSoAndExits) {
     const std::string errors = std::string(folder) + "/stderr.txt";
     // No display variables and no driver named: what a login over SSH sees.
     // The lock goes in the folder too, clear of a copy being played.
-    const std::string command = std::string("cd '") + folder + "' && mkdir data && env -i PATH=/usr/bin:/bin TMPDIR='" + folder +
-                                "' timeout 60 '" + ZORVATH_BUILD_DIR + "/zorvath' >/dev/null 2>'" + errors + "'";
+    const std::string command = std::string("cd '") + folder + "' && mkdir data && env -i PATH=/usr/bin:/bin TMPDIR='" +
+                                folder + "' timeout 60 '" + ZORVATH_BUILD_DIR + "/zorvath' >/dev/null 2>'" + errors +
+                                "'";
     const int status = std::system(command.c_str());
     const std::string text = read_text_file(errors);
     std::system((std::string("rm -rf '") + folder + "'").c_str());
@@ -322,7 +323,7 @@ TEST(PlatformSysStartUp, WithoutADisplayTheGameSaysSoAndExits) {
     EXPECT_NE(WEXITSTATUS(status), 124) << "still running after a minute";
     EXPECT_EQ(text.rfind("The game needs a graphical display", 0), 0u) << text;
     EXPECT_NE(text.find("not available"), std::string::npos) << text;  // SDL's own words
-    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;              // one line, nothing else
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;               // one line, nothing else
 }
 
 }  // namespace

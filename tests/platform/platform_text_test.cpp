@@ -20,16 +20,18 @@ TEST(PlatformTextConvert, Cp932SpotChecks) {
         const char* sjis;
         const char* utf8;
     } cases[] = {
-        {"\x5c", "\\"},                                          // a backslash, not a yen sign
+        {"\x5c", "\\"},  // a backslash, not a yen sign
         {"\x7e", "~"},
-        {"\x81\x60", "\xef\xbd\x9e"},                            // the wave dash as U+FF5E
-        {"\x81\x7c", "\xef\xbc\x8d"},                            // full-width minus U+FF0D
-        {"\x87\x40", "\xe2\x91\xa0"},                            // circled one (NEC extension)
+        {"\x81\x60", "\xef\xbd\x9e"},  // the wave dash as U+FF5E
+        {"\x81\x7c", "\xef\xbc\x8d"},  // full-width minus U+FF0D
+        {"\x87\x40", "\xe2\x91\xa0"},  // circled one (NEC extension)
         {"ABC 123", "ABC 123"},
-        {"\xb1", "\xef\xbd\xb1"},                                // half-width katakana a
+        {"\xb1", "\xef\xbd\xb1"},  // half-width katakana a
         {FULLSCREEN_SJIS, "\xe3\x83\x95\xe3\x83\xab\xe3\x82\xb9\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\xbc\xe3\x83\xb3"},
-        {"A\xff" "B", "A?B"},                                    // no character
-        {"AB\x83", "AB?"},                                       // lead byte cut off at the end
+        {"A\xff"
+         "B",
+         "A?B"},            // no character
+        {"AB\x83", "AB?"},  // lead byte cut off at the end
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -75,10 +77,10 @@ protected:
     }
 
     struct Coverage {
-        int lit;       // pixels with any colour
-        int partial;   // lit pixels whose `channel` is neither 0 nor 255: antialiasing
-        int outside;   // lit pixels outside the box
-        int foreign;   // lit pixels with colour outside `channel`
+        int lit;      // pixels with any colour
+        int partial;  // lit pixels whose `channel` is neither 0 nor 255: antialiasing
+        int outside;  // lit pixels outside the box
+        int foreign;  // lit pixels with colour outside `channel`
     };
     // `channel` is a mask of the colour bits the text may light (one channel or white).
     static Coverage coverage(int x1, int y1, int x2, int y2, uint32_t channel) {

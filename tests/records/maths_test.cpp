@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "platform/runtime.h"
-#include "scenes/title_menu.h"
-#include "scenes/game_loop.h"
-#include "tests/support/test_support.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "scenes/game_loop.h"
+#include "scenes/title_menu.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ struct IntCase {
 };
 
 TEST_F(MathsTest, WrapAngle) {
-    const IntCase cases[] = {{-1, 0, 0, 1023}, {2048, 0, 0, 0}, {-2049, 0, 0, 1023}, {1023, 0, 0, 1023},
-                             {1024, 0, 0, 0},  {5000, 0, 0, 904}};
+    const IntCase cases[] = {{-1, 0, 0, 1023},   {2048, 0, 0, 0}, {-2049, 0, 0, 1023},
+                             {1023, 0, 0, 1023}, {1024, 0, 0, 0}, {5000, 0, 0, 904}};
     for (const IntCase& c : cases) EXPECT_EQ(wrap_angle(c.a), c.expected) << c.a;
 }
 
@@ -83,8 +83,8 @@ struct PointCase {
 };
 
 TEST_F(MathsTest, AngleToPoint) {
-    const PointCase cases[] = {{0, 10, 239}, {-10, 0, 512}, {10, -10, 897}, {0, 0, 0},
-                               {0, -10, 785}, {10, 0, 0},   {0, 100000, 255}};
+    const PointCase cases[] = {{0, 10, 239},  {-10, 0, 512}, {10, -10, 897},  {0, 0, 0},
+                               {0, -10, 785}, {10, 0, 0},    {0, 100000, 255}};
     for (const PointCase& c : cases) EXPECT_EQ(angle_to_point(0, 0, c.x2, c.y2), c.expected) << c.x2 << "," << c.y2;
 }
 
@@ -114,7 +114,7 @@ struct ApproachCase {
 };
 
 TEST_F(MathsTest, ApproachValueFamily) {
-    const ApproachCase cases[] = {{5, 2, 6, 6}, {5, 2, 5, 5}, {5, -2, 1, 3}, {5, 0, 9, 9},
+    const ApproachCase cases[] = {{5, 2, 6, 6}, {5, 2, 5, 5},  {5, -2, 1, 3}, {5, 0, 9, 9},
                                   {5, 0, 1, 5}, {5, -2, 5, 5}, {1, -2, 9, 3}, {9, 2, 1, 7}};
     for (const ApproachCase& c : cases) {
         EXPECT_EQ(approach_value(c.current, c.step, c.target), c.expected) << c.current << " " << c.step;

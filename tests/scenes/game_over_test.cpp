@@ -7,15 +7,15 @@
 #include <string>
 
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "scenes/game_loop.h"
 #include "scenes/game_over.h"
+#include "scenes/title_menu.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
-#include "scenes/title_menu.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
 #include "world/stage_load.h"
 
 namespace {
@@ -78,8 +78,8 @@ struct BonusCase {
 
 TEST_F(GameOverTest, StageClearBonusIsSecondsTimesFactorTimesArmour) {
     const BonusCase cases[] = {
-        {0, 100, DIFFICULTY_HARD, 0},                      // no time left, no bonus
-        {59, 100, DIFFICULTY_HARD, 0},                     // whole seconds only
+        {0, 100, DIFFICULTY_HARD, 0},   // no time left, no bonus
+        {59, 100, DIFFICULTY_HARD, 0},  // whole seconds only
         {6000, 100, DIFFICULTY_HARD, 100 * 6000 * 100 / 100},
         {10800, 100, DIFFICULTY_INSANE, 180 * 8000},
         {600, 33, DIFFICULTY_EASY, 33 * (10 * 2000) / 100},
@@ -99,11 +99,11 @@ struct RankCase {
 
 TEST_F(GameOverTest, StageClearRankRaiseByTimeArmourAndPower) {
     const RankCase cases[] = {
-        {0, 100, 100, 10800, 0},                           // easy never rises
+        {0, 100, 100, 10800, 0},  // easy never rises
         {1, 100, 100, 10800, 3 * ((150 / 24) + 6 + 4) / 5},
-        {2, 50, 0, 10800, 0},                              // the time part needs armour above 50
+        {2, 50, 0, 10800, 0},  // the time part needs armour above 50
         {2, 51, 0, 10800, 3 * (2 * 150 / 24) / 5},
-        {3, 80, 83, 1800, 3 * (27 / 2 + 9) / 5},            // 30 seconds left gives no time part
+        {3, 80, 83, 1800, 3 * (27 / 2 + 9) / 5},  // 30 seconds left gives no time part
         {3, 70, 67, 1801, 3 * (3 * 0 / 24 + 9 + 6) / 5},
         {1, 61, 50, 0, 3 * (1 + 1) / 5},
         {3, 60, 49, 0, 0},
@@ -124,12 +124,9 @@ TEST_F(GameOverTest, TallyAddsTheBonusRaisesTheRankAndLeadsOn) {
         int16_t next_stage;
     };
     const Case cases[] = {
-        {MODE_START, 2, SCENE_BRIEFING_LOAD, 3},
-        {MODE_REPLAY, 2, SCENE_STAGE_LOAD, 3},
-        {MODE_PRACTICE, 2, SCENE_PRACTICE_END, 2},
-        {MODE_START, 7, SCENE_ENDING_LOAD, 7},
-        {MODE_REPLAY, 7, SCENE_ENDING_LOAD, 7},
-        {MODE_PRACTICE, 7, SCENE_PRACTICE_END, 7},
+        {MODE_START, 2, SCENE_BRIEFING_LOAD, 3},   {MODE_REPLAY, 2, SCENE_STAGE_LOAD, 3},
+        {MODE_PRACTICE, 2, SCENE_PRACTICE_END, 2}, {MODE_START, 7, SCENE_ENDING_LOAD, 7},
+        {MODE_REPLAY, 7, SCENE_ENDING_LOAD, 7},    {MODE_PRACTICE, 7, SCENE_PRACTICE_END, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " stage " << c.stage);
@@ -240,7 +237,7 @@ TEST_F(GameOverTest, NewGameOverAsksToSaveTheReplayThenOffersAContinue) {
     enter(SCENE_GAME_OVER, MODE_START);
     player.score = 4321;
     for (int i = 0; i < 121; ++i) ASSERT_TRUE(run_one_frame());
-    EXPECT_EQ(yes_no_cursor, 1);              // the save prompt opens on "NO"
+    EXPECT_EQ(yes_no_cursor, 1);                           // the save prompt opens on "NO"
     ASSERT_EQ(frames_in(SCENE_GAME_OVER, 0, 2000), 2000);  // it waits for an answer
     tap(UP_BIT);
     EXPECT_EQ(yes_no_cursor, 0);
@@ -296,11 +293,8 @@ TEST_F(GameOverTest, BeatenHighScoreIsKeptFromNewGamesOnly) {
         int32_t stored, score, expected;
     };
     const Case cases[] = {
-        {MODE_START, 500, 501, 501},
-        {MODE_START, 500, 500, 500},   // an equal score does not replace it
-        {MODE_START, 500, 10, 500},
-        {MODE_REPLAY, 500, 900, 500},
-        {MODE_PRACTICE, 500, 900, 500},
+        {MODE_START, 500, 501, 501}, {MODE_START, 500, 500, 500},  // an equal score does not replace it
+        {MODE_START, 500, 10, 500},  {MODE_REPLAY, 500, 900, 500}, {MODE_PRACTICE, 500, 900, 500},
     };
     for (const Case& c : cases) {
         enter(SCENE_GAME_OVER, c.mode);

@@ -8,19 +8,19 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "scenes/game_loop.h"
+#include "scenes/title_menu.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
-#include "scenes/title_menu.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
 #include "world/stage_load.h"
 
 namespace {
 
-constexpr int CLOCK_START_MS = 5;                  // a clock that has only just started
+constexpr int CLOCK_START_MS = 5;  // a clock that has only just started
 constexpr int NEAR_CLOCK_WRAP_MS = 0x7fffffff - 40;
-constexpr int BACK_TO_TITLE_KEY = 0x13;            // R
+constexpr int BACK_TO_TITLE_KEY = 0x13;  // R
 constexpr int FIRE_BIT = 4;
 
 class LoopTest : public ::testing::Test {
@@ -409,8 +409,8 @@ TEST_F(LoopTest, ClockWrapNeitherStallsNorSkips) {
     bool wrapped = false;
     for (int frame = 0; frame < 8; ++frame) {
         ASSERT_TRUE(run_one_frame());
-        const uint32_t elapsed = (static_cast<uint32_t>(last_frame_end_ms) - static_cast<uint32_t>(previous_end)) &
-                                 0x7fffffffu;
+        const uint32_t elapsed =
+            (static_cast<uint32_t>(last_frame_end_ms) - static_cast<uint32_t>(previous_end)) & 0x7fffffffu;
         EXPECT_EQ(elapsed, 17u) << frame;
         if (last_frame_end_ms < previous_end) wrapped = true;
         previous_end = last_frame_end_ms;

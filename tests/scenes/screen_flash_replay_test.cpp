@@ -6,17 +6,17 @@
 #include <cstring>
 #include <vector>
 
-#include "records/actor_pools.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/run_state.h"
 #include "scenes/game_loop.h"
 #include "tests/support/test_support.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
-#include "world/stage_load.h"
 #include "world/items.h"
 #include "world/player_shots.h"
-#include "records/run_state.h"
+#include "world/stage_load.h"
 
 namespace {
 

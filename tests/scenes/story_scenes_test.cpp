@@ -9,14 +9,14 @@
 #include <string>
 
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "scenes/game_loop.h"
+#include "scenes/story_scenes.h"
+#include "scenes/title_menu.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
-#include "scenes/story_scenes.h"
-#include "scenes/title_menu.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
 
 namespace {
 
@@ -130,9 +130,8 @@ TEST_F(StoryTest, TitleIntroRunsFiveHundredFramesThenTheMenu) {
     // dashes in from 0 at 8 pixels a frame at 410 and brakes to a stop, and
     // the white circle opens from frame 480.
     const IntroCheck checks[] = {
-        {1, 260, 0, 0},   {59, 260, 0, 0},   {120, 457, 0, 0}, {150, 544, 0, 0}, {180, 553, 0, 0},
-        {200, 540, 0, 0}, {409, -620, 0, 0}, {410, 8, 1, 0},   {411, 16, 1, 0},  {450, 305, 1, 0},
-        {480, 321, 1, 8}, {481, 321, 1, 10},
+        {1, 260, 0, 0},    {59, 260, 0, 0}, {120, 457, 0, 0}, {150, 544, 0, 0}, {180, 553, 0, 0}, {200, 540, 0, 0},
+        {409, -620, 0, 0}, {410, 8, 1, 0},  {411, 16, 1, 0},  {450, 305, 1, 0}, {480, 321, 1, 8}, {481, 321, 1, 10},
     };
     int frames = 0;
     size_t next = 0;

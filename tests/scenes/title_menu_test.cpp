@@ -12,14 +12,14 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "scenes/game_loop.h"
+#include "scenes/title_menu.h"
 #include "services/hud_font.h"
 #include "services/input_replay.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
-#include "scenes/title_menu.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
 
 namespace fs = std::filesystem;
 
@@ -136,7 +136,7 @@ using TitleMenuPages = MenuFixture;
 TEST_F(TitleMenuPages, EachInputLeadsToItsPageCursorSceneAndSound) {
     struct Case {
         const char* name;
-        int16_t mode;    // the main cursor, the game mode
+        int16_t mode;  // the main cursor, the game mode
         int16_t page;
         int16_t cursor;
         int key;
@@ -149,22 +149,29 @@ TEST_F(TitleMenuPages, EachInputLeadsToItsPageCursorSceneAndSound) {
         {"main up wraps", 0, MENU_MAIN, 0, ARROW_UP, MENU_MAIN, 4, SCENE_TITLE_MENU, SOUND_CURSOR},
         {"main down wraps", 4, MENU_MAIN, 4, ARROW_DOWN, MENU_MAIN, 0, SCENE_TITLE_MENU, SOUND_CURSOR},
         {"main left does nothing", 0, MENU_MAIN, 0, ARROW_LEFT, MENU_MAIN, 0, SCENE_TITLE_MENU, NO_SOUND},
-        {"start opens difficulty on it", 0, MENU_MAIN, 0, KEY_Z, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU, SOUND_CONFIRM},
-        {"replay opens difficulty", 1, MENU_MAIN, 1, KEY_Z, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU, SOUND_CONFIRM},
-        {"practice opens difficulty", 2, MENU_MAIN, 2, KEY_Z, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU, SOUND_CONFIRM},
+        {"start opens difficulty on it", 0, MENU_MAIN, 0, KEY_Z, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU,
+         SOUND_CONFIRM},
+        {"replay opens difficulty", 1, MENU_MAIN, 1, KEY_Z, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU,
+         SOUND_CONFIRM},
+        {"practice opens difficulty", 2, MENU_MAIN, 2, KEY_Z, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU,
+         SOUND_CONFIRM},
         {"config opens config", 3, MENU_MAIN, 3, KEY_Z, MENU_CONFIG, 0, SCENE_TITLE_MENU, SOUND_CONFIRM},
         {"quit ends", 4, MENU_MAIN, 4, KEY_Z, MENU_MAIN, 4, SCENE_QUIT, SOUND_CONFIRM},
         {"main has no cancel", 0, MENU_MAIN, 2, KEY_X, MENU_MAIN, 2, SCENE_TITLE_MENU, NO_SOUND},
-        {"difficulty two rows wrap", 0, MENU_DIFFICULTY, 1, ARROW_DOWN, MENU_DIFFICULTY, 0, SCENE_TITLE_MENU, SOUND_CURSOR},
+        {"difficulty two rows wrap", 0, MENU_DIFFICULTY, 1, ARROW_DOWN, MENU_DIFFICULTY, 0, SCENE_TITLE_MENU,
+         SOUND_CURSOR},
         {"difficulty to weapons", 0, MENU_DIFFICULTY, 0, KEY_Z, MENU_WEAPON_SELECT, 0, SCENE_TITLE_MENU, SOUND_CONFIRM},
         {"difficulty to practice", 2, MENU_DIFFICULTY, 0, KEY_Z, MENU_PRACTICE, 0, SCENE_TITLE_MENU, SOUND_CONFIRM},
-        {"difficulty to replay list", 1, MENU_DIFFICULTY, 0, KEY_Z, MENU_REPLAY_LIST, 0, SCENE_TITLE_MENU, SOUND_CONFIRM},
+        {"difficulty to replay list", 1, MENU_DIFFICULTY, 0, KEY_Z, MENU_REPLAY_LIST, 0, SCENE_TITLE_MENU,
+         SOUND_CONFIRM},
         {"difficulty cancel", 0, MENU_DIFFICULTY, 1, KEY_X, MENU_MAIN, 0, SCENE_TITLE_MENU, SOUND_CANCEL},
-        {"replay list cancel", 1, MENU_REPLAY_LIST, 0, KEY_X, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU, SOUND_CANCEL},
+        {"replay list cancel", 1, MENU_REPLAY_LIST, 0, KEY_X, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU,
+         SOUND_CANCEL},
         {"empty replay list confirm", 1, MENU_REPLAY_LIST, 0, KEY_Z, MENU_MAIN, 1, SCENE_TITLE_MENU, SOUND_CONFIRM},
         {"practice rows", 2, MENU_PRACTICE, 1, ARROW_DOWN, MENU_PRACTICE, 0, SCENE_TITLE_MENU, SOUND_CURSOR},
         {"practice confirm", 2, MENU_PRACTICE, 1, KEY_Z, MENU_WEAPON_SELECT, 0, SCENE_TITLE_MENU, SOUND_CONFIRM},
-        {"practice cancel", 2, MENU_PRACTICE, 0, KEY_X, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU, SOUND_CANCEL},
+        {"practice cancel", 2, MENU_PRACTICE, 0, KEY_X, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU,
+         SOUND_CANCEL},
         {"config up wraps", 3, MENU_CONFIG, 0, ARROW_UP, MENU_CONFIG, 4, SCENE_TITLE_MENU, SOUND_CURSOR},
         {"config pad page, silent", 3, MENU_CONFIG, 0, KEY_Z, MENU_PAD_CONFIG, 0, SCENE_TITLE_MENU, NO_SOUND},
         {"config key page, silent", 3, MENU_CONFIG, 1, KEY_Z, MENU_KEY_CONFIG, 0, SCENE_TITLE_MENU, NO_SOUND},
@@ -174,16 +181,19 @@ TEST_F(TitleMenuPages, EachInputLeadsToItsPageCursorSceneAndSound) {
         {"config cancel", 3, MENU_CONFIG, 2, KEY_X, MENU_MAIN, 3, SCENE_TITLE_MENU, SOUND_CANCEL},
         {"weapons confirm", 0, MENU_WEAPON_SELECT, 1, KEY_Z, MENU_WEAPON_CONFIRMED, 0, SCENE_TITLE_MENU, SOUND_CONFIRM},
         {"weapons rows", 0, MENU_WEAPON_SELECT, 1, ARROW_DOWN, MENU_WEAPON_SELECT, 0, SCENE_TITLE_MENU, SOUND_CURSOR},
-        {"weapons back to difficulty", 0, MENU_WEAPON_SELECT, 0, KEY_X, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU, NO_SOUND},
+        {"weapons back to difficulty", 0, MENU_WEAPON_SELECT, 0, KEY_X, MENU_DIFFICULTY, DIFFICULTY_NORMAL,
+         SCENE_TITLE_MENU, NO_SOUND},
         {"weapons back to practice", 2, MENU_WEAPON_SELECT, 0, KEY_X, MENU_PRACTICE, 0, SCENE_TITLE_MENU, NO_SOUND},
         {"weapons back to config", 3, MENU_WEAPON_SELECT, 0, KEY_X, MENU_CONFIG, 0, SCENE_TITLE_MENU, NO_SOUND},
-        {"confirmed can be cancelled", 0, MENU_WEAPON_CONFIRMED, 0, KEY_X, MENU_DIFFICULTY, DIFFICULTY_NORMAL, SCENE_TITLE_MENU, NO_SOUND},
+        {"confirmed can be cancelled", 0, MENU_WEAPON_CONFIRMED, 0, KEY_X, MENU_DIFFICULTY, DIFFICULTY_NORMAL,
+         SCENE_TITLE_MENU, NO_SOUND},
         {"pad rows wrap", 3, MENU_PAD_CONFIG, 6, ARROW_DOWN, MENU_PAD_CONFIG, 0, SCENE_TITLE_MENU, SOUND_CURSOR},
         {"pad has no cancel", 3, MENU_PAD_CONFIG, 1, KEY_X, MENU_PAD_CONFIG, 1, SCENE_TITLE_MENU, NO_SOUND},
         {"pad return on any key", 3, MENU_PAD_CONFIG, 6, KEY_A, MENU_CONFIG, 0, SCENE_TITLE_MENU, NO_SOUND},
         {"key rows wrap", 3, MENU_KEY_CONFIG, 0, ARROW_UP, MENU_KEY_CONFIG, 12, SCENE_TITLE_MENU, SOUND_CURSOR},
         {"key return on any key", 3, MENU_KEY_CONFIG, 12, KEY_B, MENU_CONFIG, 0, SCENE_TITLE_MENU, NO_SOUND},
-        {"key return ignores arrows", 3, MENU_KEY_CONFIG, 12, ARROW_LEFT, MENU_KEY_CONFIG, 12, SCENE_TITLE_MENU, NO_SOUND},
+        {"key return ignores arrows", 3, MENU_KEY_CONFIG, 12, ARROW_LEFT, MENU_KEY_CONFIG, 12, SCENE_TITLE_MENU,
+         NO_SOUND},
         {"sound rows, silent", 3, MENU_SOUND, 0, ARROW_DOWN, MENU_SOUND, 1, SCENE_TITLE_MENU, SOUND_CURSOR},
         {"sound return", 3, MENU_SOUND, 2, KEY_Z, MENU_CONFIG, 0, SCENE_TITLE_MENU, NO_SOUND},
         {"sound has no cancel", 3, MENU_SOUND, 1, KEY_X, MENU_SOUND, 1, SCENE_TITLE_MENU, NO_SOUND},
@@ -209,7 +219,7 @@ TEST_F(TitleMenuPages, HardAndInsaneOpenAtStageThreeOfTheLevelBelowAndAlwaysForR
         int16_t easy, normal, hard;
         int rows;
     } cases[] = {
-        {MODE_START, 7, 1, 1, 2}, {MODE_START, 1, 2, 1, 2},   {MODE_START, 1, 3, 1, 3},
+        {MODE_START, 7, 1, 1, 2}, {MODE_START, 1, 2, 1, 2},    {MODE_START, 1, 3, 1, 3},
         {MODE_START, 1, 3, 3, 4}, {MODE_PRACTICE, 1, 7, 2, 3}, {MODE_REPLAY, 1, 1, 1, 4},
     };
     for (const auto& c : cases) {
@@ -316,7 +326,7 @@ using TitleMenuBindings = MenuFixture;
 
 TEST_F(TitleMenuBindings, AnAssignedButtonSwapsWithTheRowThatHadIt) {
     menu_state = MENU_PAD_CONFIG;
-    menu_cursors[MENU_PAD_CONFIG] = 0;  // main weapon, bit 4
+    menu_cursors[MENU_PAD_CONFIG] = 0;                // main weapon, bit 4
     platform_test_set_joypad(1 << PAD_BUTTON_4_BIT);  // bit 7: the special weapon's
     frame();
     EXPECT_EQ(pad_bindings[BIND_FIRE], PAD_BUTTON_4_BIT);
@@ -324,7 +334,7 @@ TEST_F(TitleMenuBindings, AnAssignedButtonSwapsWithTheRowThatHadIt) {
     EXPECT_EQ(pad_bindings[BIND_JUMP], 5);
     platform_test_set_joypad(0);
     frame();
-    menu_cursors[MENU_PAD_CONFIG] = 4;  // screenshot, bit 8
+    menu_cursors[MENU_PAD_CONFIG] = 4;                             // screenshot, bit 8
     platform_test_set_joypad((1 << PAD_BUTTON_8_BIT) | (1 << 9));  // the lowest button counts
     frame();
     EXPECT_EQ(pad_bindings[BIND_SCREENSHOT], 9);
@@ -402,10 +412,10 @@ TEST_F(TitleMenuBindings, PressedKeyCodeFollowsItsOrder) {
     } cases[] = {
         {{ARROW_LEFT, KEY_F1, KEY_ESCAPE_CODE, 56, 184}, 0},  // arrows, function keys, Escape, Alt
         {{KEY_Z}, KEY_Z},
-        {{KEY_Z, 14}, 14},            // BACK comes first
-        {{2, 11}, 11},                // the digit 0 is tested before 1
-        {{KEY_A, 181}, 181},          // the numeric pad's divide before the letters
-        {{KEY_A, 48}, KEY_A},         // A before B
+        {{KEY_Z, 14}, 14},     // BACK comes first
+        {{2, 11}, 11},         // the digit 0 is tested before 1
+        {{KEY_A, 181}, 181},   // the numeric pad's divide before the letters
+        {{KEY_A, 48}, KEY_A},  // A before B
         {{KEY_NUMPAD2, KEY_NUMPAD4}, KEY_NUMPAD2},
     };
     for (const auto& c : cases) {
@@ -590,10 +600,10 @@ TEST_F(TitleMenuStart, LeavingTheMainPageRestartsTheDemonstrationCountOnReturn) 
     scene_frame = 0;
     frames(1000);
     menu_cursors[MENU_MAIN] = MAIN_ROW_CONFIG;
-    press(KEY_Z);          // to the configuration page
-    frames(300);           // past frame 1200 while away
+    press(KEY_Z);  // to the configuration page
+    frames(300);   // past frame 1200 while away
     EXPECT_EQ(scene, SCENE_TITLE_MENU);
-    press(KEY_X);          // back: the count starts again (the release frame is its first)
+    press(KEY_X);  // back: the count starts again (the release frame is its first)
     EXPECT_EQ(menu_state, MENU_MAIN);
     frames(1200 - 2);
     EXPECT_EQ(scene, SCENE_TITLE_MENU);
@@ -677,11 +687,10 @@ TEST_F(MenuScreens, KeyNamesCoverTheNamedCodesOnly) {
         int code;
         const char* name;  // null: no name
     } cases[] = {
-        {0, nullptr},       {1, "ESCAPE"},   {2, "1"},        {11, "0"},          {13, nullptr},
-        {16, "Q"},          {28, "RETURN"},  {40, nullptr},   {41, nullptr},      {44, "Z"},
-        {69, nullptr},      {75, "NUMPAD4"}, {84, nullptr},   {87, "F11"},        {89, nullptr},
-        {124, nullptr},     {125, "YEN"},    {156, "NUMPADENTER"}, {200, "UP"},   {203, "LEFT"},
-        {211, "DELETE"},    {212, nullptr},  {-5, nullptr},   {1000, nullptr},
+        {0, nullptr},   {1, "ESCAPE"}, {2, "1"},        {11, "0"},      {13, nullptr}, {16, "Q"},
+        {28, "RETURN"}, {40, nullptr}, {41, nullptr},   {44, "Z"},      {69, nullptr}, {75, "NUMPAD4"},
+        {84, nullptr},  {87, "F11"},   {89, nullptr},   {124, nullptr}, {125, "YEN"},  {156, "NUMPADENTER"},
+        {200, "UP"},    {203, "LEFT"}, {211, "DELETE"}, {212, nullptr}, {-5, nullptr}, {1000, nullptr},
     };
     for (const auto& c : cases) {
         const char* name = key_name(c.code);

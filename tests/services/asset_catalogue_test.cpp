@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/test_hooks.h"
-#include "services/asset_catalogue.h"
+#include "records/game_state.h"
 #include "scenes/game_loop.h"
+#include "services/asset_catalogue.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
 
 namespace {
 
@@ -144,7 +144,13 @@ TEST(AssetsLoadLog, CommonAssetsLoadTheirSoundsLastAndNoStageRows) {
 }
 
 TEST(AssetsLoadout, EachWeaponLoadsItsGunPodAndSounds) {
-    struct Case { int main, special; const char* gun; const char* pod; const char* shot; const char* special_sound; };
+    struct Case {
+        int main, special;
+        const char* gun;
+        const char* pod;
+        const char* shot;
+        const char* special_sound;
+    };
     const Case cases[] = {
         {0, 1, "data/vrel/jiki1_0.bmp", "data/vrel/jiki4_1.bmp", "data/se/jikishot1.wav", "data/se/jikishot5.wav"},
         {1, 2, "data/vrel/jiki1_1.bmp", "data/vrel/jiki4_0.bmp", "data/se/jikishot2.wav", "data/se/jikishot4.wav"},
@@ -293,7 +299,10 @@ protected:
 };
 
 TEST_F(AssetsScript, LinesEndAtTheFirstEmptyLineOrAfterSixtyFour) {
-    struct Case { std::string text; std::vector<std::string> lines; };
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
     std::string many;
     for (int i = 0; i < 70; ++i) many += "L" + std::to_string(i) + "\r\n";
     const Case cases[] = {

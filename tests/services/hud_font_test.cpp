@@ -9,13 +9,13 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "services/asset_catalogue.h"
+#include "records/game_state.h"
 #include "scenes/game_loop.h"
+#include "services/asset_catalogue.h"
 #include "services/hud_font.h"
 #include "services/settings_files.h"
 #include "tests/support/test_support.h"
 #include "world/effects.h"
-#include "records/game_state.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ void write_solid_bmp(const std::string& path, int w, int h, int r, int g, int b)
     const int row = (w * 3 + 3) / 4 * 4;
     const int size = 54 + row * h;
     unsigned char header[54] = {'B', 'M'};
-    auto put32 = [&](int at, int v) { for (int i = 0; i < 4; ++i) header[at + i] = (v >> (8 * i)) & 0xff; };
+    auto put32 = [&](int at, int v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = (v >> (8 * i)) & 0xff;
+    };
     put32(2, size);
     put32(10, 54);
     put32(14, 40);
@@ -101,9 +103,9 @@ TEST_F(HudTest, FontGlyphCodes) {
         int glyph;
     };
     const Case cases[] = {
-        {'A', 65}, {'a', 65}, {'z', 90}, {'Z', 90}, {'0', 48}, {'+', 43}, {'$', 36}, {'#', 35},
-        {'[', 91}, {'\\', 91}, {']', 91}, {'^', 91}, {'_', 91}, {'`', 91}, {'{', -1}, {'~', -1},
-        {char(17), 17}, {char(16), -1}, {' ', 32}, {char(0x82), -1}, {char(0xff), -1},
+        {'A', 65}, {'a', 65}, {'z', 90},      {'Z', 90},      {'0', 48}, {'+', 43},        {'$', 36},
+        {'#', 35}, {'[', 91}, {'\\', 91},     {']', 91},      {'^', 91}, {'_', 91},        {'`', 91},
+        {'{', -1}, {'~', -1}, {char(17), 17}, {char(16), -1}, {' ', 32}, {char(0x82), -1}, {char(0xff), -1},
     };
     for (const Case& k : cases) EXPECT_EQ(font_glyph_code(k.c), k.glyph) << int(k.c);
 }
@@ -112,9 +114,9 @@ TEST_F(HudTest, FontTextDrawsEachGlyphAtItsPenAndSkipsBlanks) {
     draw_font_text(100, 50, "aB{[", 20);
     EXPECT_EQ(glyph_at(110, 60), 65);
     EXPECT_EQ(glyph_at(130, 60), 66);
-    EXPECT_EQ(glyph_at(150, 60), -1);   // '{' draws nothing but the pen moved on
+    EXPECT_EQ(glyph_at(150, 60), -1);  // '{' draws nothing but the pen moved on
     EXPECT_EQ(glyph_at(170, 60), 91);
-    EXPECT_EQ(glyph_at(99, 49), -1);    // full size from the pen's top left
+    EXPECT_EQ(glyph_at(99, 49), -1);  // full size from the pen's top left
     EXPECT_EQ(glyph_at(119, 69), 65);
 }
 
@@ -123,7 +125,7 @@ TEST_F(HudTest, SmallAdvanceDrawsSmallCentredGlyphs) {
     draw_font_text(200, 100, "AB", 12);
     EXPECT_EQ(glyph_at(200, 100), 65);
     EXPECT_EQ(glyph_at(193, 93), 65);
-    EXPECT_EQ(glyph_at(191, 91), -1);   // 16 pixels wide: 192..207
+    EXPECT_EQ(glyph_at(191, 91), -1);  // 16 pixels wide: 192..207
     EXPECT_EQ(glyph_at(212, 100), 66);
     EXPECT_EQ(glyph_at(200, 110), -1);
 }
@@ -135,8 +137,8 @@ struct NumberCase {
 
 TEST_F(HudTest, NumbersAreRightAlignedWithoutLeadingZerosAndCut) {
     const NumberCase cases[] = {
-        {7, 3, 14, "..7"}, {12345, 3, 14, "345"}, {0, 4, 14, "...0"}, {1000, 6, 20, "..1000"},
-        {42, 2, 12, "42"},  // a small advance never shrinks the digits
+        {7, 3, 14, "..7"},       {12345, 3, 14, "345"}, {0, 4, 14, "...0"},
+        {1000, 6, 20, "..1000"}, {42, 2, 12, "42"},  // a small advance never shrinks the digits
     };
     for (const NumberCase& c : cases) {
         clear();
@@ -156,10 +158,10 @@ TEST_F(HudTest, TopLinesShowScoresAndFramesPerSecond) {
     high_scores[DIFFICULTY_NORMAL] = 99;
     fps = 59;
     draw_hud();
-    EXPECT_EQ(glyph_at(5 + 13 * 14 + 10, 10), '4');     // score, last of 14 places
+    EXPECT_EQ(glyph_at(5 + 13 * 14 + 10, 10), '4');  // score, last of 14 places
     EXPECT_EQ(glyph_at(5 + 10 * 14 + 10, 10), '1');
-    EXPECT_EQ(glyph_at(240 + 16 * 14 + 10, 10), '4');   // the larger of the two
-    EXPECT_EQ(glyph_at(540 + 5 * 14 + 10, 10), '0');    // fps + 1 = 60
+    EXPECT_EQ(glyph_at(240 + 16 * 14 + 10, 10), '4');  // the larger of the two
+    EXPECT_EQ(glyph_at(540 + 5 * 14 + 10, 10), '0');   // fps + 1 = 60
     EXPECT_EQ(glyph_at(540 + 2, 10), 'F');
     // The death slow motion hides the frames per second.
     clear();
@@ -195,7 +197,8 @@ TEST_F(HudTest, GaugeBarsMeasureArmourShieldAndBooster) {
             const uint32_t colour = rgb(250, 10 + 60 * bar, 250);
             if (widths[bar] > 0) {
                 EXPECT_EQ(platform_test_read_pixel(xs[bar], ys[bar]), colour) << c.name << " bar " << bar;
-                EXPECT_EQ(platform_test_read_pixel(xs[bar] + widths[bar] - 1, ys[bar]), colour) << c.name << " bar " << bar;
+                EXPECT_EQ(platform_test_read_pixel(xs[bar] + widths[bar] - 1, ys[bar]), colour)
+                    << c.name << " bar " << bar;
             }
             EXPECT_NE(platform_test_read_pixel(xs[bar] + widths[bar] + 1, ys[bar]), colour) << c.name << " bar " << bar;
         }
@@ -207,7 +210,7 @@ TEST_F(HudTest, StageSevenShowsNoTimerWeaponOrBarsButTheWarning) {
     player.special_left = 9;
     stage_timer = 6000;
     draw_hud();
-    EXPECT_EQ(glyph_at(297 + 2 * 14 + 2, 445), '0');   // 100 seconds
+    EXPECT_EQ(glyph_at(297 + 2 * 14 + 2, 445), '0');  // 100 seconds
     EXPECT_EQ(glyph_at(596 + 14 + 2, 445), '9');
     EXPECT_EQ(platform_test_read_pixel(80, 435), rgb(250, 10, 250));
     EXPECT_EQ(warning_alpha, 0);
@@ -245,8 +248,8 @@ TEST_F(HudTest, EnemyGaugeShowsOnlyWhileValuesFitTheMaximum) {
         int width;  // 0: hidden
     };
     const Case cases[] = {
-        {50, 0, 100, 0, 85}, {30, 20, 50, 50, 85}, {1, 0, 1000, 0, 1},
-        {-5, 10, 10, 10, 85}, {0, 0, 0, 0, 0}, {101, 0, 100, 0, 0},
+        {50, 0, 100, 0, 85},  {30, 20, 50, 50, 85}, {1, 0, 1000, 0, 1},
+        {-5, 10, 10, 10, 85}, {0, 0, 0, 0, 0},      {101, 0, 100, 0, 0},
     };
     const uint32_t colour = rgb(250, 190, 250);
     for (const Case& c : cases) {

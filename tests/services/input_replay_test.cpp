@@ -14,12 +14,12 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "scenes/game_loop.h"
+#include "scenes/title_menu.h"
 #include "services/input_replay.h"
 #include "services/settings_files.h"
-#include "scenes/title_menu.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
 
 namespace {
 
@@ -38,10 +38,14 @@ struct Action {
     int pad_bit;
 };
 const Action ACTIONS[8] = {
-    {BIND_LEFT, INPUT_LEFT, KEY_LEFT_PAD4, PAD_LEFT},     {BIND_UP, INPUT_UP, KEY_UP_PAD8, PAD_UP},
-    {BIND_RIGHT, INPUT_RIGHT, KEY_RIGHT_PAD6, PAD_RIGHT}, {BIND_DOWN, INPUT_DOWN, KEY_DOWN_PAD2, PAD_DOWN},
-    {BIND_FIRE, INPUT_FIRE, KEY_Z, PAD_FIRE},             {BIND_JUMP, INPUT_JUMP, KEY_X, PAD_JUMP},
-    {BIND_SHIELD, INPUT_SHIELD, KEY_C, PAD_SHIELD},       {BIND_SPECIAL, INPUT_SPECIAL, KEY_V, PAD_SPECIAL},
+    {BIND_LEFT, INPUT_LEFT, KEY_LEFT_PAD4, PAD_LEFT},
+    {BIND_UP, INPUT_UP, KEY_UP_PAD8, PAD_UP},
+    {BIND_RIGHT, INPUT_RIGHT, KEY_RIGHT_PAD6, PAD_RIGHT},
+    {BIND_DOWN, INPUT_DOWN, KEY_DOWN_PAD2, PAD_DOWN},
+    {BIND_FIRE, INPUT_FIRE, KEY_Z, PAD_FIRE},
+    {BIND_JUMP, INPUT_JUMP, KEY_X, PAD_JUMP},
+    {BIND_SHIELD, INPUT_SHIELD, KEY_C, PAD_SHIELD},
+    {BIND_SPECIAL, INPUT_SPECIAL, KEY_V, PAD_SPECIAL},
 };
 
 int action_count(int slot) { return get_button_hold_count(pad_bindings[slot]); }
@@ -99,8 +103,10 @@ TEST_F(InputCounting, FirstPressIsOneThenCountsUpToTheCapAndReleaseClears) {
         SCOPED_TRACE(device.name);
         SetUp();
         auto count = [&] { return device.pad ? get_button_hold_count(device.code) : get_key_hold_count(device.code); };
-        if (device.pad) platform_test_set_joypad(1 << device.code);
-        else platform_test_set_key(device.code, true);
+        if (device.pad)
+            platform_test_set_joypad(1 << device.code);
+        else
+            platform_test_set_key(device.code, true);
         frame();
         EXPECT_EQ(count(), 1);
         frame();
@@ -141,10 +147,10 @@ TEST_F(InputCounting, PauseFreezesAllButTheSystemKeysAndTheScreenshotButton) {
         int code;
         bool counts_while_paused;
     } inputs[] = {
-        {"fire key", false, KEY_Z, false},       {"left arrow", false, ARROW_LEFT, false},
-        {"escape", false, KEY_ESCAPE, true},     {"screenshot key", false, KEY_P, true},
+        {"fire key", false, KEY_Z, false},         {"left arrow", false, ARROW_LEFT, false},
+        {"escape", false, KEY_ESCAPE, true},       {"screenshot key", false, KEY_P, true},
         {"back-to-title key", false, KEY_R, true}, {"pause key", false, KEY_Q, true},
-        {"fire button", true, PAD_FIRE, false},  {"screenshot button", true, PAD_SCREENSHOT, true},
+        {"fire button", true, PAD_FIRE, false},    {"screenshot button", true, PAD_SCREENSHOT, true},
     };
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.name);
@@ -152,8 +158,10 @@ TEST_F(InputCounting, PauseFreezesAllButTheSystemKeysAndTheScreenshotButton) {
         enter_play(MODE_START);
         auto count = [&] { return input.pad ? get_button_hold_count(input.code) : get_key_hold_count(input.code); };
         auto hold = [&](bool down) {
-            if (input.pad) platform_test_set_joypad(down ? 1 << input.code : 0);
-            else platform_test_set_key(input.code, down);
+            if (input.pad)
+                platform_test_set_joypad(down ? 1 << input.code : 0);
+            else
+                platform_test_set_key(input.code, down);
         };
         hold(true);
         frames(3);
@@ -460,8 +468,8 @@ TEST(ReplayWeapons, StoreAsBitsAndTakeTheLastSetBit) {
         int16_t before;
         int16_t after;
     } cases[] = {
-        {0x01, 2, 0}, {0x02, 0, 1}, {0x04, 0, 2}, {0x03, 0, 1}, {0x07, 0, 2}, {0x05, 1, 2},
-        {0x00, 1, 1}, {0x30, 2, 2}, {0xF8, 0, 0},  // 48 (a short file) selects nothing
+        {0x01, 2, 0}, {0x02, 0, 1}, {0x04, 0, 2}, {0x03, 0, 1}, {0x07, 0, 2},
+        {0x05, 1, 2}, {0x00, 1, 1}, {0x30, 2, 2}, {0xF8, 0, 0},  // 48 (a short file) selects nothing
     };
     for (const Case& c : cases) {
         replay_inputs[0] = c.byte;

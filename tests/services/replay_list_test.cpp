@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "services/replay_list.h"
-#include "scenes/title_menu.h"
-#include "tests/support/test_support.h"
 #include "records/game_state.h"
+#include "scenes/title_menu.h"
+#include "services/replay_list.h"
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +80,7 @@ TEST_F(ReplayListFolder, AMissingOrEmptyFolderListsNothingAndEmptiesTheList) {
     EXPECT_EQ(build_replay_list(DIFFICULTY_INSANE), 0);  // no "replay/insane/"
     EXPECT_EQ(replay_list.head, nullptr);
     EXPECT_EQ(replay_list.tail, nullptr);
-    EXPECT_EQ(build_replay_list(DIFFICULTY_EASY), 0);    // empty
+    EXPECT_EQ(build_replay_list(DIFFICULTY_EASY), 0);  // empty
     EXPECT_EQ(build_replay_list(-1), 0);
     EXPECT_EQ(build_replay_list(4), 0);
 }

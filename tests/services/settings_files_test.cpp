@@ -16,22 +16,22 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "scenes/game_loop.h"
+#include "scenes/title_menu.h"
 #include "services/input_replay.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
-#include "scenes/title_menu.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const int DEFAULT_PADS[5] = {4, 5, 6, 7, 8};                          // fire, jump, shield, special, screenshot
+const int DEFAULT_PADS[5] = {4, 5, 6, 7, 8};                                // fire, jump, shield, special, screenshot
 const int DEFAULT_KEYS[11] = {75, 77, 72, 80, 44, 45, 46, 47, 25, 19, 16};  // in file order
 const int PAD_SLOTS[5] = {BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL, BIND_SCREENSHOT};
-const int KEY_SLOTS[11] = {BIND_LEFT, BIND_RIGHT, BIND_UP, BIND_DOWN, BIND_FIRE, BIND_JUMP,
+const int KEY_SLOTS[11] = {BIND_LEFT,   BIND_RIGHT,   BIND_UP,         BIND_DOWN,          BIND_FIRE, BIND_JUMP,
                            BIND_SHIELD, BIND_SPECIAL, BIND_SCREENSHOT, BIND_BACK_TO_TITLE, BIND_PAUSE};
 
 void write_text(const std::string& path, const std::string& text) {
@@ -92,8 +92,8 @@ using SettingsRead = SettingsFixture;
 TEST_F(SettingsRead, NumbersParseOrLeaveTheirValue) {
     struct Case {
         const char* name;
-        const char* contents;  // null: no file
-        int expected_short;    // a volume, starting at 0
+        const char* contents;    // null: no file
+        int expected_short;      // a volume, starting at 0
         long long expected_int;  // a high score, starting at 0
     } cases[] = {
         {"missing", nullptr, 0, 0},
@@ -166,7 +166,7 @@ TEST_F(SettingsRead, ABadBindingFileGivesOnlyItsOwnActionTheDefault) {
     const int custom_keys[11] = {30, 32, 17, 31, 57, 28, 42, 29, 88, 14, 255};
     constexpr int MISSING = INT_MIN;
     struct Change {
-        int file;  // -1: none
+        int file;   // -1: none
         int value;  // MISSING: file removed
     };
     const Change none = {-1, 0};
@@ -191,16 +191,17 @@ TEST_F(SettingsRead, ABadBindingFileGivesOnlyItsOwnActionTheDefault) {
         {"a negative key code", {none, none}, {{3, -30}, none}, {none, none}, {{3, 80}, none}, false},
         {"a missing key file", {none, none}, {{6, MISSING}, none}, {none, none}, {{6, 46}, none}, false},
         // Left's default is jump's key: jump gives it up for its own default.
-        {"a default already bound", {none, none}, {{0, MISSING}, {5, 75}}, {none, none}, {{0, 75}, {5, 45}},
-         false},
+        {"a default already bound", {none, none}, {{0, MISSING}, {5, 75}}, {none, none}, {{0, 75}, {5, 45}}, false},
         // Back to title's default is up's key, an earlier file: up takes its own.
         {"a default bound earlier", {none, none}, {{9, 0}, {2, 19}}, {none, none}, {{9, 19}, {2, 72}}, false},
         {"escape bound", {none, none}, {{9, 1}, none}, {none, none}, {none, none}, false},
     };
     const auto change = [](const Change& c, std::string (*file)(int), int* values) {
         if (c.file < 0) return;
-        if (c.value == MISSING) fs::remove(file(c.file));
-        else write_text(file(c.file), std::to_string(c.value));
+        if (c.value == MISSING)
+            fs::remove(file(c.file));
+        else
+            write_text(file(c.file), std::to_string(c.value));
         values[c.file] = c.value;
     };
     for (const Case& c : cases) {
@@ -327,7 +328,7 @@ TEST_F(SettingsWrite, ScoresAndProgressCountOnlyInNormalGames) {
         uint8_t demo;
         bool written;
     } cases[] = {
-        {MODE_START, 0, true}, {MODE_REPLAY, 0, false}, {MODE_PRACTICE, 0, false},
+        {MODE_START, 0, true},          {MODE_REPLAY, 0, false}, {MODE_PRACTICE, 0, false},
         {MODE_CONTROL_CHECK, 0, false}, {MODE_START, 1, false},  // the demonstration is a replay
     };
     for (const Case& c : cases) {
@@ -359,7 +360,7 @@ TEST_F(SettingsWrite, FurthestStageNeverGoesDownNorLeavesOneToSeven) {
         EXPECT_EQ(stage_progress[2], step.after);
         EXPECT_EQ(fs::exists("Option/start2.dat"), step.writes);
     }
-    write_stage_progress(4, 3);   // no such difficulty
+    write_stage_progress(4, 3);  // no such difficulty
     write_stage_progress(-1, 3);
     EXPECT_EQ(read_text("Option/start2.dat"), "7\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("Option"), fs::directory_iterator()), 1);
@@ -384,8 +385,8 @@ TEST_F(SettingsWrite, MissingFoldersAreMadeAtStartUp) {
     write_settings();  // lost: no folder yet
     EXPECT_FALSE(fs::exists("Option"));
     create_missing_folders();
-    for (const char* folder : {"Option", "ScreenShots", "replay/easy", "replay/normal", "replay/hard",
-                               "replay/insane"}) {
+    for (const char* folder :
+         {"Option", "ScreenShots", "replay/easy", "replay/normal", "replay/hard", "replay/insane"}) {
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
     }
     create_missing_folders();  // already there: nothing changes

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tools/ogg_encoder.h"
 #include "platform/snd_mixer.h"
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "services/sound.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
+#include "tools/ogg_encoder.h"
 
 namespace fs = std::filesystem;
 
@@ -73,13 +73,27 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 const char* const EFFECT_FILES[] = {
-    "data/se/cursor.wav",         "data/se/jikidash.wav",         "data/se/enemy_shot8.wav",
-    "data/se/jikishot1.wav",      "data/se/jikishot2.wav",        "data/se/jikishot3.wav",
-    "data/se/jikishot4.wav",      "data/se/jikishot5.wav",        "data/se/jikishot6.wav",
-    "data/se/cruster.wav",        "data/se/mech3.wav",            "data/se/mech4.wav",
-    "data/se/stage1/yusou1.wav",  "data/se/stage1/chijou_senkan.wav", "data/se/stage5/transform.wav",
-    "data/se/stage5/beam1.wav",   "data/se/stage5/beam2.wav",     "data/se/stage6/bossbeam.wav",
-    "data/se/stage6/punch.wav",   "data/se/stage6/sinboss.wav",   "data/se/stage6/ootama.wav",
+    "data/se/cursor.wav",
+    "data/se/jikidash.wav",
+    "data/se/enemy_shot8.wav",
+    "data/se/jikishot1.wav",
+    "data/se/jikishot2.wav",
+    "data/se/jikishot3.wav",
+    "data/se/jikishot4.wav",
+    "data/se/jikishot5.wav",
+    "data/se/jikishot6.wav",
+    "data/se/cruster.wav",
+    "data/se/mech3.wav",
+    "data/se/mech4.wav",
+    "data/se/stage1/yusou1.wav",
+    "data/se/stage1/chijou_senkan.wav",
+    "data/se/stage5/transform.wav",
+    "data/se/stage5/beam1.wav",
+    "data/se/stage5/beam2.wav",
+    "data/se/stage6/bossbeam.wav",
+    "data/se/stage6/punch.wav",
+    "data/se/stage6/sinboss.wav",
+    "data/se/stage6/ootama.wav",
     "data/se/stage6/dengeki.wav",
 };
 const char* const MUSIC_FILES[] = {
@@ -170,8 +184,8 @@ TEST_F(SoundMusicEffects, RequestsEveryFrameAreTakenOncePerCooldown) {
         int16_t stage;
         int period;
     } cases[] = {
-        {3, 1, 4},  {4, 1, 8},  {5, 1, 12}, {8, 1, 6},  {25, 1, 4},  {46, 1, 4},
-        {47, 5, 4}, {48, 1, 4}, {48, 5, 20}, {49, 3, 4}, {49, 5, 20}, {50, 6, 8}, {50, 5, 20},
+        {3, 1, 4},  {4, 1, 8},   {5, 1, 12}, {8, 1, 6},   {25, 1, 4}, {46, 1, 4},  {47, 5, 4},
+        {48, 1, 4}, {48, 5, 20}, {49, 3, 4}, {49, 5, 20}, {50, 6, 8}, {50, 5, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " stage " << c.stage);
@@ -237,9 +251,9 @@ TEST_F(SoundMusicEffects, EffectTableNamesTheStartUpFiles) {
     ASSERT_EQ(loads.size(), 42u);
     EXPECT_EQ(loads.front(), "data/se/enemy_shot1.wav");
     EXPECT_EQ(loads.back(), "data/se/blade.wav");
-    EXPECT_GT(sound_handles[25], 0);   // written by the fixture
-    EXPECT_EQ(sound_handles[3], -1);   // no such file here
-    EXPECT_EQ(sound_handles[21], 0);   // the stage loads it
+    EXPECT_GT(sound_handles[25], 0);  // written by the fixture
+    EXPECT_EQ(sound_handles[3], -1);  // no such file here
+    EXPECT_EQ(sound_handles[21], 0);  // the stage loads it
 }
 
 TEST_F(SoundMusicEffects, LoadoutAndStageLoadersReplaceTheirHandles) {

@@ -9,22 +9,22 @@
 #include <vector>
 
 #include "enemies/actor_driver.h"
-#include "records/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "enemies/wave_generators.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/stage_table.h"
 #include "tests/support/test_support.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
-#include "records/stage_table.h"
-#include "records/maths.h"
 
 namespace actor_test {
 
 struct Call {
-    int tag;          // which recorder ran
+    int tag;  // which recorder ran
     int slot;
-    int index;        // part index, -1 for an actor handler
-    int32_t state;    // the record's state as the handler found it
+    int index;      // part index, -1 for an actor handler
+    int32_t state;  // the record's state as the handler found it
 };
 
 inline std::vector<Call>& calls() {
@@ -95,7 +95,8 @@ private:
     ActorHandler saved_map_[MAP_ENEMY_TYPES], saved_spawned_[SPAWNED_UNIT_TYPES], saved_launched_[LAUNCHED_UNIT_TYPES],
         saved_scenery_[SCENERY_TYPES];
     PartHandler saved_parts_[PART_TYPES];
-    ActorHandler saved_map_sets_[SHEET_SETS][MAP_ENEMY_SHEET_TYPES], saved_map_stages_[MAP_ENEMY_STAGE_TYPES][STAGE_COUNT];
+    ActorHandler saved_map_sets_[SHEET_SETS][MAP_ENEMY_SHEET_TYPES],
+        saved_map_stages_[MAP_ENEMY_STAGE_TYPES][STAGE_COUNT];
     ActorHandler saved_launched_sets_[SHEET_SETS][LAUNCHED_UNIT_TYPES];
     ActorHandler saved_spawned_sets_[SHEET_SETS][SPAWNED_UNIT_SHEET_TYPES];
     ActorHandler saved_spawned_stages_[SPAWNED_UNIT_STAGE_TYPES][STAGE_COUNT];

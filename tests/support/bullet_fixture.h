@@ -8,16 +8,16 @@
 #include <cstring>
 #include <vector>
 
-#include "records/actor_pools.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "tests/support/map_fixture.h"
 #include "tests/support/test_support.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
-#include "records/maths.h"
 
 namespace bullet_test {
 

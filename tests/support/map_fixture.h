@@ -37,8 +37,9 @@ public:
         }
         const std::vector<int> blank(collision.size(), EMPTY_CODE);
         const std::vector<int> no_objects(collision.size(), 0);
-        const bool written = write("data/map/stage1_1/map1.fmf", width, height, {blank, blank, collision, no_objects}) &&
-                             write("data/map/stage1_1/map1b.fmf", 2, 2, {std::vector<int>(4, 0), std::vector<int>(4, 0)});
+        const bool written =
+            write("data/map/stage1_1/map1.fmf", width, height, {blank, blank, collision, no_objects}) &&
+            write("data/map/stage1_1/map1b.fmf", 2, 2, {std::vector<int>(4, 0), std::vector<int>(4, 0)});
         clear_map_layers();
         const bool loaded = written && load_stage_area(1, 1);
         inside_.leave();

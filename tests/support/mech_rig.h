@@ -6,16 +6,16 @@
 
 #include <vector>
 
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
 #include "tests/support/map_fixture.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
-#include "world/stage_load.h"
-#include "records/maths.h"
 #include "world/player_mech.h"
-#include "records/run_state.h"
+#include "world/stage_load.h"
 
 namespace test_support {
 

@@ -8,14 +8,14 @@
 
 #include <cstring>
 
-#include "records/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
 #include "services/sound.h"
 #include "tests/support/actor_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
 
 namespace parts_test {
 

@@ -9,10 +9,10 @@
 #include "enemies/actor_driver.h"
 #include "enemies/actor_spawners.h"
 #include "platform/runtime.h"
+#include "records/stage_table.h"
 #include "tests/support/actor_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/stage_table.h"
 
 namespace second_set_test {
 
@@ -42,7 +42,9 @@ protected:
         }
     }
     void run_map_enemies(int frames = 1) { run_pool(map_enemy_pool, POOL_MAP_ENEMY, MAP_ENEMY_COUNT, frames); }
-    void run_spawned_units(int frames = 1) { run_pool(spawned_unit_pool, POOL_SPAWNED_UNIT, SPAWNED_UNIT_COUNT, frames); }
+    void run_spawned_units(int frames = 1) {
+        run_pool(spawned_unit_pool, POOL_SPAWNED_UNIT, SPAWNED_UNIT_COUNT, frames);
+    }
     void run_launched_units(int frames = 1) {
         run_pool(launched_unit_pool, POOL_LAUNCHED_UNIT, LAUNCHED_UNIT_COUNT, frames);
     }

@@ -9,13 +9,13 @@
 #include <cstring>
 
 #include "enemies/actor_driver.h"
-#include "records/actor_pools.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
 #include "services/sound.h"
 #include "tests/support/actor_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
 #include "world/player_shots.h"
 
 namespace stage1_test {

@@ -10,16 +10,16 @@
 #include <cstring>
 
 #include "enemies/actor_driver.h"
-#include "records/actor_pools.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/stage_table.h"
 #include "services/sound.h"
 #include "tests/support/actor_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/player_shots.h"
 #include "world/stage_events.h"
-#include "records/game_state.h"
-#include "records/stage_table.h"
 
 namespace stage4_test {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "enemies/actor_driver.h"
-#include "records/actor_pools.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
 #include "services/sound.h"

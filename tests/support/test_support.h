@@ -13,11 +13,11 @@
 #include <system_error>
 
 #include "platform/test_hooks.h"
-#include "scenes/game_loop.h"
 #include "records/game_state.h"
-#include "world/stage_load.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
+#include "scenes/game_loop.h"
+#include "world/stage_load.h"
 
 namespace test_support {
 

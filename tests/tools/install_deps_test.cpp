@@ -40,8 +40,8 @@ TEST(InstallDeps, WithoutSudoItNamesTheMissingPackagesAndTheRootCommand) {
     ASSERT_EQ(std::system(setup.c_str()), 0);
     const std::string script = source_folder() + "/tools/install_deps.sh";
     const std::string errors = folder.path() + "/stderr.txt";
-    const std::string run = "PATH='" + bin + "' '" + bin + "/bash' '" + script + "' --desktop >/dev/null 2>'" +
-                            errors + "'";
+    const std::string run =
+        "PATH='" + bin + "' '" + bin + "/bash' '" + script + "' --desktop >/dev/null 2>'" + errors + "'";
     const int status = std::system(run.c_str());
     const std::string said = read_file(errors);
     ASSERT_TRUE(WIFEXITED(status));

@@ -13,8 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "enemies/actor_driver.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/ids.h"
+#include "records/run_state.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
 #include "services/scene_assets.h"
@@ -22,11 +27,6 @@
 #include "services/stage_sprites.h"
 #include "tests/support/test_support.h"
 #include "world/fmf_map.h"
-#include "enemies/actor_driver.h"
-#include "records/actor_pools.h"
-#include "records/game_state.h"
-#include "records/ids.h"
-#include "records/run_state.h"
 #include "world/player_camera.h"
 #include "world/stage_load.h"
 
@@ -86,7 +86,9 @@ int image_height(int handle) {
 }
 
 TEST_F(StandinData, EveryStageLoadsItsMapsAndAssetsWithoutAMissingFile) {
-    struct Area { int stage, area; };
+    struct Area {
+        int stage, area;
+    };
     const Area areas[] = {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {99, 1}};
     for (const Area& a : areas) {
         platform_test_clear_load_log();
@@ -187,7 +189,8 @@ TEST_F(StandinData, FramesDrawnOverTextAreTransparentInside) {
         gfx_draw_image(0, 0, frame.handle, 1);
         // A cursor near the left edge and text across the middle.
         for (const int x : {5, w / 2, w - 6}) {
-            for (const int y : {4, h / 2, h - 5}) EXPECT_EQ(platform_test_read_pixel(x, y) & 0xffffff, 0x0ac81eu) << x << "," << y;
+            for (const int y : {4, h / 2, h - 5})
+                EXPECT_EQ(platform_test_read_pixel(x, y) & 0xffffff, 0x0ac81eu) << x << "," << y;
         }
         EXPECT_NE(platform_test_read_pixel(0, 0) & 0xffffff, 0x0ac81eu);  // the rim itself shows
     }
@@ -304,7 +307,7 @@ TEST_F(StandinData, EveryStageSpawnsItsPlacementsAndItsWaves) {
         int stage, area;
         bool waves;
     };
-    const Area areas[] = {{1, 1, true}, {2, 1, true}, {3, 1, true}, {3, 2, true}, {4, 1, true},
+    const Area areas[] = {{1, 1, true},  {2, 1, true}, {3, 1, true},  {3, 2, true}, {4, 1, true},
                           {5, 1, false}, {6, 1, true}, {7, 1, false}, {99, 1, true}};
     for (const Area& a : areas) {
         if (a.area == 2) unload_area_assets();
@@ -459,7 +462,6 @@ TEST_F(StandinData, StageOneHoldsItsSetPiecesWhereTheyPlay) {
     unload_stage_assets();
     unload_enemy_half_assets();
 }
-
 
 // Stage 3's first area ends at the elevator where the walk stops (x 4480),
 // with nothing solid above it up to y 800, where the ride ends, past the
@@ -681,9 +683,9 @@ TEST_F(StandinData, SpriteCellsAreMostlyClearAndBackgroundsOpaque) {
     }
     // The far background and the ground are solid.
     for (int chip = 0; chip < 8 * 12; ++chip) EXPECT_EQ(clear_share(far_background_images[chip]), 0.0) << chip;
-    EXPECT_EQ(clear_share(map_back_images[1]), 0.0);      // the ground's top
-    EXPECT_EQ(clear_share(map_back_images[48]), 0.0);     // the ground below it
-    EXPECT_GT(clear_share(map_back_images[4]), 0.2);      // a slope leaves air above it
+    EXPECT_EQ(clear_share(map_back_images[1]), 0.0);   // the ground's top
+    EXPECT_EQ(clear_share(map_back_images[48]), 0.0);  // the ground below it
+    EXPECT_GT(clear_share(map_back_images[4]), 0.2);   // a slope leaves air above it
     EXPECT_LT(clear_share(map_back_images[4]), 0.8);
     unload_stage_assets();
     unload_enemy_half_assets();
@@ -775,7 +777,8 @@ TEST_F(StandinData, TwoRunsWriteTheSameFiles) {
     ASSERT_GT(first_files.size(), 600u);
     EXPECT_EQ(files_under(second.path() + "/data"), first_files);
     for (const std::string& file : first_files) {
-        EXPECT_TRUE(bytes_of(game_folder.path() + "/data/" + file) == bytes_of(second.path() + "/data/" + file)) << file;
+        EXPECT_TRUE(bytes_of(game_folder.path() + "/data/" + file) == bytes_of(second.path() + "/data/" + file))
+            << file;
     }
 }
 

@@ -104,8 +104,8 @@ TEST_F(SheetSetBullets, AShellMayLeaveTheViewUpwardAndFallBack) {
     }
     EXPECT_LT(highest, -100.0);
     EXPECT_GT(enemy_bullet_pool[slot].y, 100.0);
-    EXPECT_EQ(enemy_bullet_pool[slot].angle, angle_to_point(0, 0, enemy_bullet_pool[slot].vx,
-                                                            enemy_bullet_pool[slot].vy));
+    EXPECT_EQ(enemy_bullet_pool[slot].angle,
+              angle_to_point(0, 0, enemy_bullet_pool[slot].vx, enemy_bullet_pool[slot].vy));
 }
 
 TEST_F(SheetSetBullets, ABouncingShellReboundsFromAGrazeAndEndsWhenItStaysOnTheGround) {
@@ -235,10 +235,12 @@ TEST_P(GroundWave, RunnersSlideApartAndLeaveAGroundBurstEverySixthFrame) {
     EXPECT_EQ(burst_counters, every_sixth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothSheetSets, GroundWave,
-    ::testing::Values(WaveCase{"first set", 1, 14, 15, 33, 4.0}, WaveCase{"second set", 2, 4, 1, 121, 2.0}),
-    [](const ::testing::TestParamInfo<WaveCase>& wave) { return wave.param.half == 1 ? "FirstSet" : "SecondSet"; });
+INSTANTIATE_TEST_SUITE_P(BothSheetSets, GroundWave,
+                         ::testing::Values(WaveCase{"first set", 1, 14, 15, 33, 4.0},
+                                           WaveCase{"second set", 2, 4, 1, 121, 2.0}),
+                         [](const ::testing::TestParamInfo<WaveCase>& wave) {
+                             return wave.param.half == 1 ? "FirstSet" : "SecondSet";
+                         });
 
 TEST_F(SheetSetBullets, ARunnerStoppedByTheShieldLeavesOneLastBurstThere) {
     load_floor();

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "records/game_state.h"
 #include "tests/support/map_fixture.h"
 #include "world/collision.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
 
 namespace {
 
@@ -24,14 +24,10 @@ constexpr int16_t UNTOUCHED = 777;
 // (0..1, 1); a one-way ledge (4,3); an edge floor at y 200 beyond the left
 // end (the marker at (0,4)) and none beyond the right; column 12 is empty.
 const std::vector<std::vector<int>> WORLD = {
-    {E, E, E, E, E, E, E, E, E, E, E, E, E},
-    {1, 1, E, E, E, E, E, E, E, E, E, E, E},
-    {E, E, E, E, E, E, E, E, E, E, E, E, E},
-    {E, E, E, E, 33, E, E, E, E, E, E, E, E},
-    {70, E, 1, 3, 15, 10, 2, 1, E, E, E, E, E},
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, E, E, 1, E},
-    {E, E, E, E, E, E, E, E, E, 1, E, 1, E},
-    {E, E, E, E, E, E, E, E, E, 1, 1, 1, E},
+    {E, E, E, E, E, E, E, E, E, E, E, E, E},    {1, 1, E, E, E, E, E, E, E, E, E, E, E},
+    {E, E, E, E, E, E, E, E, E, E, E, E, E},    {E, E, E, E, 33, E, E, E, E, E, E, E, E},
+    {70, E, 1, 3, 15, 10, 2, 1, E, E, E, E, E}, {1, 1, 1, 1, 1, 1, 1, 1, 1, E, E, 1, E},
+    {E, E, E, E, E, E, E, E, E, 1, E, 1, E},    {E, E, E, E, E, E, E, E, E, 1, 1, 1, E},
 };
 
 class Collision : public ::testing::Test {
@@ -84,7 +80,8 @@ TEST_F(Collision, BodiesMoveAgainstTheMap) {
         double x = k.x, y = k.y;
         double factor = 0.5, previous = -1.0;
         int16_t angle = UNTOUCHED;
-        const int16_t contact = move_body_on_map(x, y, k.airborne, TOP, BOTTOM, k.old_x, k.old_y, factor, previous, angle);
+        const int16_t contact =
+            move_body_on_map(x, y, k.airborne, TOP, BOTTOM, k.old_x, k.old_y, factor, previous, angle);
         EXPECT_EQ(contact, k.contact) << k.what;
         EXPECT_EQ(x, k.want_x) << k.what;
         EXPECT_EQ(y, k.want_y) << k.what;
@@ -95,7 +92,10 @@ TEST_F(Collision, BodiesMoveAgainstTheMap) {
 }
 
 TEST_F(Collision, CellsAreFoundByTruncationTowardZero) {
-    struct Case { double x, y; int column, row, code; };
+    struct Case {
+        double x, y;
+        int column, row, code;
+    };
     const Case cases[] = {
         {-10, 45, 0, 1, 1},  {-39.99, 45, 0, 1, 1}, {-41, 45, -1, 1, 0}, {81, 170, 2, 4, 1}, {121, 170, 3, 4, 3},
         {20, -30, 0, 0, -1}, {20, -45, 0, -1, 0},   {521, 10, 13, 0, 0}, {20, 330, 0, 8, 0}, {20, 161, 0, 4, -1},
@@ -109,7 +109,12 @@ TEST_F(Collision, CellsAreFoundByTruncationTowardZero) {
 }
 
 TEST_F(Collision, PointStepsReportWallsAndTheSurfacesCrossed) {
-    struct Case { const char* what; double x, y, prev_x, prev_y; int16_t half_width; int angle, contact; };
+    struct Case {
+        const char* what;
+        double x, y, prev_x, prev_y;
+        int16_t half_width;
+        int angle, contact;
+    };
     const Case cases[] = {
         {"through a block's centre, right", 105, 180, 95, 180, 0, 9999, 9999},
         {"through a block's centre, left", 95, 180, 105, 180, 0, 9999, 9999},
@@ -134,25 +139,31 @@ TEST_F(Collision, PointStepsReportWallsAndTheSurfacesCrossed) {
 }
 
 TEST_F(Collision, SnappingAndLandingFindTheSurface) {
-    struct Snap { double x, y, want_y; };
+    struct Snap {
+        double x, y, want_y;
+    };
     const Snap snaps[] = {
-        {100, 10, 160 - BOTTOM},    // the block on the floor
-        {130, 10, 170 - BOTTOM},    // the ramp's line at x
-        {180, 10, 120 - BOTTOM},    // the one-way ledge is a floor from above
-        {180, 170, 195 - BOTTOM},   // below the ledge: the slope's line at x
-        {410, 10, 280 - BOTTOM},    // two cells down
-        {490, 10, 10},              // nothing below
-        {-50, 10, 10},              // outside the map
+        {100, 10, 160 - BOTTOM},   // the block on the floor
+        {130, 10, 170 - BOTTOM},   // the ramp's line at x
+        {180, 10, 120 - BOTTOM},   // the one-way ledge is a floor from above
+        {180, 170, 195 - BOTTOM},  // below the ledge: the slope's line at x
+        {410, 10, 280 - BOTTOM},   // two cells down
+        {490, 10, 10},             // nothing below
+        {-50, 10, 10},             // outside the map
     };
     for (const Snap& k : snaps) {
         double y = k.y;
         snap_to_ground(k.x, y, BOTTOM);
         EXPECT_EQ(y, k.want_y) << k.x << "," << k.y;
     }
-    struct Land { double x, y; bool lands; double want_y; };
+    struct Land {
+        double x, y;
+        bool lands;
+        double want_y;
+    };
     const Land lands[] = {
-        {40, 205, true, 200}, {40, 195, false, 195}, {130, 175, true, 170}, {130, 165, false, 165},
-        {130, 170, true, 170}, {-50, 205, false, 205},
+        {40, 205, true, 200},   {40, 195, false, 195}, {130, 175, true, 170},
+        {130, 165, false, 165}, {130, 170, true, 170}, {-50, 205, false, 205},
     };
     for (const Land& k : lands) {
         double y = k.y;
@@ -162,7 +173,10 @@ TEST_F(Collision, SnappingAndLandingFindTheSurface) {
 }
 
 TEST_F(Collision, WallsDependOnTheMoveAndTheShape) {
-    struct Case { double dx, x, y; bool wall, solid; };
+    struct Case {
+        double dx, x, y;
+        bool wall, solid;
+    };
     const Case cases[] = {
         {1, 100, 180, true, true},   {-1, 100, 180, true, true},   {0, 100, 180, false, false},
         {1, 130, 180, true, false},  {-1, 130, 180, false, false},  // shape 3: full height on its left
@@ -199,16 +213,19 @@ TEST(CollisionShapes, SurfacesOfOneWayFloorsMatchTheirShapesAndOthersAreLeftAlon
 
 TEST(CollisionShapes, HalvedSlopeAnglesFollowTheirTable) {
     const int16_t table[][2] = {{40, 20}, {64, 65}, {128, 64}, {896, 960}, {960, 992}, {984, 1004},
-                                {0, 0},   {32, 0},  {512, 0},  {-128, 0}, {1023, 0}};
+                                {0, 0},   {32, 0},  {512, 0},  {-128, 0},  {1023, 0}};
     for (const auto& entry : table) EXPECT_EQ(halve_slope_angle(entry[0]), entry[1]) << entry[0];
 }
 
 TEST(CollisionMarkers, TurnBackMarkersAreReadAtTheFeetThenAboveThenBelow) {
     // Kind 2 markers (52 and 53) around a walker whose feet are at y 100 (row 2).
-    struct Case { int at_feet, above, below; int want; };
+    struct Case {
+        int at_feet, above, below;
+        int want;
+    };
     const Case cases[] = {
-        {52, E, E, -1}, {53, E, E, 1}, {E, 53, E, 1}, {E, E, 52, -1}, {E, 52, 53, -1},
-        {53, 52, E, 1}, {50, 51, E, 0}, {E, E, E, 0},
+        {52, E, E, -1},  {53, E, E, 1},  {E, 53, E, 1},  {E, E, 52, -1},
+        {E, 52, 53, -1}, {53, 52, E, 1}, {50, 51, E, 0}, {E, E, E, 0},
     };
     for (const Case& k : cases) {
         test_support::CollisionMapFixture map;
@@ -220,16 +237,25 @@ TEST(CollisionMarkers, TurnBackMarkersAreReadAtTheFeetThenAboveThenBelow) {
 TEST(CollisionView, OffScreenTestsUseTheViewAndTheirMargins) {
     scroll_x = -100.0;  // the view shows world x 100..740 and y 50..470
     scroll_y = -50.0;
-    struct Case { double x, y; int margin; uint8_t check_top; bool off; };
+    struct Case {
+        double x, y;
+        int margin;
+        uint8_t check_top;
+        bool off;
+    };
     const Case cases[] = {
-        {100, 200, 0, 1, false}, {99.5, 200, 0, 1, true},  {89, 200, 10, 1, true},  {90, 200, 10, 1, false},
-        {740, 200, 0, 0, false}, {740.5, 200, 0, 0, true}, {400, 470, 0, 0, false}, {400, 471, 0, 0, true},
+        {100, 200, 0, 1, false}, {99.5, 200, 0, 1, true},  {89, 200, 10, 1, true},   {90, 200, 10, 1, false},
+        {740, 200, 0, 0, false}, {740.5, 200, 0, 0, true}, {400, 470, 0, 0, false},  {400, 471, 0, 0, true},
         {400, 49, 0, 0, false},  {400, 49, 0, 1, true},    {400, -500, 0, 2, false}, {400, 40, 10, 1, false},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(is_off_screen(k.x, k.y, k.margin, k.check_top), k.off) << k.x << "," << k.y << " m" << k.margin;
     }
-    struct Box { double x, y; int hw, hh; bool off; };
+    struct Box {
+        double x, y;
+        int hw, hh;
+        bool off;
+    };
     const Box boxes[] = {
         {80, 200, 20, 10, false}, {79, 200, 20, 10, true}, {760, 200, 20, 10, false}, {761, 200, 20, 10, true},
         {400, 40, 20, 10, false}, {400, 39, 20, 10, true}, {400, 480, 20, 10, false}, {400, 481, 20, 10, true},

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "records/game_state.h"
+#include "records/maths.h"
 #include "services/sound.h"
 #include "tests/support/map_fixture.h"
 #include "world/effect_kinds.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
-#include "records/maths.h"
 
 namespace {
 
@@ -302,16 +302,14 @@ struct KindCase {
 
 TEST_F(Effects, EachKindLivesItsFramesAndDrawsOnlyWhereItShould) {
     const KindCase cases[] = {
-        {0, 0.0, 2, 48, 0},   {1, 2.0, 2, 48, 0},   {3, 0.0, 2, 48, 0},   {101, 3.2, 2, 60, 0},
-        {103, 1.0, 2, 60, 0}, {4, 0.0, 2, 18, 0},   {4, 1.0, 2, 18, 0},   {5, 1.0, 2, 101, 0},
-        {7, 0.0, 2, 101, 0},  {8, 0.0, 2, 18, 0},   {8, 1.0, 2, 18, 0},   {9, 0.0, 2, 32, 0},
-        {10, 0.0, 2, 60, 0},  {11, 1.6, 2, 60, 0},  {12, 0.0, 2, 36, 0},  {13, 1.0, 2, 101, 1},
-        {15, 1.0, 1, 101, 1}, {16, 1.0, 2, 18, 0},  {17, 1.0, 2, 12, 0},  {17, 0.0, 2, 18, 0},
-        {18, 0.0, 2, 60, 0},  {18, 0.0, 4, 12, 0},  {18, 0.0, 5, 18, 0},  {19, 2.0, 2, 10, 0},
-        {20, 1.0, 2, 32, 0},  {21, 0.0, 2, 1, 0},   {22, 1.0, 2, 12, 0},  {22, 0.0, 2, 12, 0},
-        {23, 0.0, 2, 48, 0},  {24, 0.0, 5, 48, 0},  {25, 0.0, 2, 18, 0},  {25, 1.0, 4, 12, 0},
-        {26, 0.0, 2, 32, 0},  {27, 1.0, 2, 24, 0},  {28, 0.0, 2, 16, 0},  {29, 1.0, 2, 12, 0},
-        {31, 0.0, 2, 18, 1},  {32, 0.0, 2, 106, 0}, {33, 0.0, 2, 18, 0},  {34, 0.5, 2, 33, 0},
+        {0, 0.0, 2, 48, 0},   {1, 2.0, 2, 48, 0},   {3, 0.0, 2, 48, 0},   {101, 3.2, 2, 60, 0}, {103, 1.0, 2, 60, 0},
+        {4, 0.0, 2, 18, 0},   {4, 1.0, 2, 18, 0},   {5, 1.0, 2, 101, 0},  {7, 0.0, 2, 101, 0},  {8, 0.0, 2, 18, 0},
+        {8, 1.0, 2, 18, 0},   {9, 0.0, 2, 32, 0},   {10, 0.0, 2, 60, 0},  {11, 1.6, 2, 60, 0},  {12, 0.0, 2, 36, 0},
+        {13, 1.0, 2, 101, 1}, {15, 1.0, 1, 101, 1}, {16, 1.0, 2, 18, 0},  {17, 1.0, 2, 12, 0},  {17, 0.0, 2, 18, 0},
+        {18, 0.0, 2, 60, 0},  {18, 0.0, 4, 12, 0},  {18, 0.0, 5, 18, 0},  {19, 2.0, 2, 10, 0},  {20, 1.0, 2, 32, 0},
+        {21, 0.0, 2, 1, 0},   {22, 1.0, 2, 12, 0},  {22, 0.0, 2, 12, 0},  {23, 0.0, 2, 48, 0},  {24, 0.0, 5, 48, 0},
+        {25, 0.0, 2, 18, 0},  {25, 1.0, 4, 12, 0},  {26, 0.0, 2, 32, 0},  {27, 1.0, 2, 24, 0},  {28, 0.0, 2, 16, 0},
+        {29, 1.0, 2, 12, 0},  {31, 0.0, 2, 18, 1},  {32, 0.0, 2, 106, 0}, {33, 0.0, 2, 18, 0},  {34, 0.5, 2, 33, 0},
         {34, 2.5, 2, 33, 0},
     };
     for (const KindCase& k : cases) {
@@ -371,8 +369,10 @@ TEST_F(Effects, DeceleratingPuffStopsWaitsAndDriftsBack) {
     double last_speed = e.speed;
     for (int n = 1; n <= 40 && !stopped_at; ++n) {
         update_effects();
-        if (e.base_frame == 1) stopped_at = n;
-        else EXPECT_LT(e.speed, last_speed);
+        if (e.base_frame == 1)
+            stopped_at = n;
+        else
+            EXPECT_LT(e.speed, last_speed);
         last_speed = e.speed;
     }
     ASSERT_GT(stopped_at, 30);  // 3.2 at 0.1 a frame
@@ -397,7 +397,10 @@ TEST_F(Effects, DeceleratingPuffStopsWaitsAndDriftsBack) {
 }
 
 TEST_F(Effects, RisingSmokeTakesTheDriftOncePerFrame) {
-    struct Case { double drift; double speed; };
+    struct Case {
+        double drift;
+        double speed;
+    };
     const Case cases[] = {{0.0, 0.5}, {6.4, 0.5}, {-2.0, 0.5}, {6.4, 0.0}};
     for (const Case& k : cases) {
         clear_effects();
@@ -625,7 +628,11 @@ TEST_F(EffectsOnMap, APresetsEffectsAnimateAndAreAllFreedWithTheirLifetimes) {
 namespace {
 
 TEST_F(Effects, RubbleTakesItsFramesFromTheStagesHalfOfTheRow) {
-    struct Case { int16_t stage; uint8_t second_set; int16_t base_frame, rotation; };
+    struct Case {
+        int16_t stage;
+        uint8_t second_set;
+        int16_t base_frame, rotation;
+    };
     const Case cases[] = {{1, 0, 6, 0}, {1, 1, 6, 256}, {2, 1, 0, 256}, {5, 0, 0, 0}, {CONTROL_CHECK_STAGE, 1, 0, 256}};
     for (const Case& k : cases) {
         clear_effects();

@@ -22,7 +22,7 @@ TEST_F(EnemyBulletPool, OnlyIfOnScreenAcceptsTheEdgesAndRefusesOnePixelBeyond) {
         double x, y;
         bool accepted;
     } cases[] = {
-        {100, 50, true},  {740, 470, true},  {100, 470, true}, {740, 50, true},  {400, 200, true},
+        {100, 50, true},  {740, 470, true},  {100, 470, true}, {740, 50, true},   {400, 200, true},
         {99, 200, false}, {741, 200, false}, {400, 49, false}, {400, 471, false},
     };
     for (const Case& c : cases) {

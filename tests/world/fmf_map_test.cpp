@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/test_hooks.h"
+#include "records/game_state.h"
 #include "services/stage_sprites.h"
 #include "tests/support/test_support.h"
 #include "world/fmf_map.h"
 #include "world/stage_load.h"
-#include "records/game_state.h"
 
 namespace {
 
@@ -23,11 +23,14 @@ struct FmfFile {
     int layers = 4, bits = 16;
     std::vector<std::vector<int>> cells;  // per layer, row by row
     const char* magic = "FMF_";
-    int64_t data_size = -1;               // -1: the true size
-    int64_t bytes_written = -1;           // -1: all the data
+    int64_t data_size = -1;      // -1: the true size
+    int64_t bytes_written = -1;  // -1: all the data
 
     FmfFile(uint32_t w, uint32_t h, int layer_count, int bits_per_cell, int fill)
-        : width(w), height(h), layers(layer_count), bits(bits_per_cell),
+        : width(w),
+          height(h),
+          layers(layer_count),
+          bits(bits_per_cell),
           cells(size_t(layer_count), std::vector<int>(size_t(w) * h, fill)) {}
     void set(int layer, int c, int r, int value) { cells[size_t(layer)][size_t(r) * width + c] = value; }
 };
@@ -105,13 +108,14 @@ int collision(int c, int r) { return map_collision_layer[r * MAP_MAX_COLUMNS + c
 
 TEST_F(FmfMap, MarkersAreDecodedAndTheirCellsClearedOrMadeSolid) {
     FmfFile f = ground_map();
-    struct Mark { int c, r, code, cell_after; };
+    struct Mark {
+        int c, r, code, cell_after;
+    };
     const Mark marks[] = {
-        {2, 5, 16, -1}, {4, 10, 17, -1}, {5, 10, 32, -1}, {6, 10, 56, -1}, {1, 11, 64, 1}, {18, 11, 65, 1},
-        {3, 11, 66, 1}, {9, 11, 67, 1}, {0, 3, 70, -1}, {19, 4, 71, -1}, {10, 11, 80, 1}, {19, 10, 81, 1},
-        {11, 11, 98, 1}, {12, 11, 99, 1}, {13, 11, 112, 1}, {14, 11, 113, 1}, {15, 11, 114, 1},
-        {16, 11, 115, 1}, {7, 2, 84, -1}, {8, 6, 85, -1}, {7, 9, 86, -1}, {8, 9, 87, -1}, {9, 9, 48, 48},
-        {10, 9, 5, 5},
+        {2, 5, 16, -1},  {4, 10, 17, -1}, {5, 10, 32, -1},  {6, 10, 56, -1},  {1, 11, 64, 1},   {18, 11, 65, 1},
+        {3, 11, 66, 1},  {9, 11, 67, 1},  {0, 3, 70, -1},   {19, 4, 71, -1},  {10, 11, 80, 1},  {19, 10, 81, 1},
+        {11, 11, 98, 1}, {12, 11, 99, 1}, {13, 11, 112, 1}, {14, 11, 113, 1}, {15, 11, 114, 1}, {16, 11, 115, 1},
+        {7, 2, 84, -1},  {8, 6, 85, -1},  {7, 9, 86, -1},   {8, 9, 87, -1},   {9, 9, 48, 48},   {10, 9, 5, 5},
     };
     for (const Mark& m : marks) f.set(2, m.c, m.r, code16(m.code));
     write_fmf(main_path(1), f);
@@ -175,10 +179,12 @@ TEST_F(FmfMap, TheLastStartMarkerWinsAndNoneLeavesThePlayerAlone) {
 }
 
 TEST_F(FmfMap, CellsDecodeByLowAndHighByteIn8And16BitMaps) {
-    struct Case { int bits, raw, chip, background; };
+    struct Case {
+        int bits, raw, chip, background;
+    };
     const Case cases[] = {
-        {8, 0, 0, 0}, {8, 11, 11, 11}, {8, 12, 12, -1}, {8, 15, 15, -1}, {8, 16, -1, -1}, {8, 255, -1, -1},
-        {16, 0x0103, 19, 15}, {16, 0x0210, -1, -1}, {16, 0x000c, 12, -1}, {16, 0x0f0b, 251, 191},
+        {8, 0, 0, 0},     {8, 11, 11, 11},      {8, 12, 12, -1},      {8, 15, 15, -1},      {8, 16, -1, -1},
+        {8, 255, -1, -1}, {16, 0x0103, 19, 15}, {16, 0x0210, -1, -1}, {16, 0x000c, 12, -1}, {16, 0x0f0b, 251, 191},
     };
     for (const Case& k : cases) {
         FmfFile f(4, 2, 4, k.bits, 0);

@@ -64,7 +64,7 @@ struct BodyModeCase {
 
 TEST_F(HitModes, BodyModes) {
     const BodyModeCase cases[] = {
-        {0, 0, -1, false, false}, {1, 0, 1, false, true}, {2, 1, -1, true, false}, {3, 1, 1, true, true},
+        {0, 0, -1, false, false}, {1, 0, 1, false, true}, {2, 1, -1, true, false},  {3, 1, 1, true, true},
         {4, 2, 1, false, true},   {5, 1, 1, true, true},  {6, 2, -1, false, false}, {7, 0, -1, false, false},
     };
     for (const BodyModeCase& c : cases) {
@@ -87,10 +87,10 @@ TEST_F(HitModes, BodyModes) {
 
 struct PartModeCase {
     int16_t mode;
-    int16_t shot;         // hit_test_shot_actor's result
-    bool stops_shot;      // the shot is spent
+    int16_t shot;     // hit_test_shot_actor's result
+    bool stops_shot;  // the shot is spent
     bool part_damaged;
-    int16_t contact;      // hit_test_part_contact on the body
+    int16_t contact;  // hit_test_part_contact on the body
     bool reach;
 };
 

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "records/game_state.h"
+#include "records/run_state.h"
 #include "services/sound.h"
 #include "tests/support/map_fixture.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
 #include "world/items.h"
-#include "records/run_state.h"
 
 namespace {
 
@@ -428,9 +428,8 @@ struct MarkerCase {
 
 TEST_F(Items, MarkersPlaceContainersAndHazardsByDifficulty) {
     const MarkerCase cases[] = {
-        {0, 1, 1, 0, -1}, {4, 0, 1, 0, -1},  {5, 0, 0, 2, 5},   {8, 1, 0, 2, 8},   {9, 0, 0, 0, -1},
-        {12, 1, 0, 0, -1}, {9, 2, 0, 2, 5}, {12, 3, 0, 2, 8},  {13, 0, 0, 2, 9},  {14, 1, 0, 2, 10},
-        {15, 3, 0, 0, -1}, {30, 3, 0, 0, -1},
+        {0, 1, 1, 0, -1}, {4, 0, 1, 0, -1}, {5, 0, 0, 2, 5},  {8, 1, 0, 2, 8},   {9, 0, 0, 0, -1},  {12, 1, 0, 0, -1},
+        {9, 2, 0, 2, 5},  {12, 3, 0, 2, 8}, {13, 0, 0, 2, 9}, {14, 1, 0, 2, 10}, {15, 3, 0, 0, -1}, {30, 3, 0, 0, -1},
     };
     const int16_t column = 5, row = 7;
     for (const MarkerCase& c : cases) {

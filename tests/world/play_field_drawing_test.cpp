@@ -9,22 +9,22 @@
 #include <cstring>
 #include <string>
 
-#include "records/actor_pools.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/maths.h"
+#include "records/run_state.h"
 #include "services/asset_catalogue.h"
 #include "tests/support/test_support.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
-#include "world/stage_load.h"
 #include "world/items.h"
-#include "records/maths.h"
 #include "world/play_field_drawing.h"
 #include "world/player_arms.h"
 #include "world/player_shots.h"
-#include "records/run_state.h"
+#include "world/stage_load.h"
 
 namespace {
 
@@ -183,17 +183,15 @@ int PlayFieldTest::pictures_ = 0;
 struct OrderCase {
     int16_t stage;
     int16_t phase;
-    uint32_t enemy_or_mech;      // a map enemy over the mech's torso
-    uint32_t upper_or_shot;      // an upper effect over a player shot
+    uint32_t enemy_or_mech;  // a map enemy over the mech's torso
+    uint32_t upper_or_shot;  // an upper effect over a player shot
 };
 
 TEST_F(PlayFieldTest, MapEnemiesAndUpperEffectsMoveInFrontInScriptedPhasesAndInStagesFiveAndSeven) {
     const OrderCase cases[] = {
-        {1, PHASE_PLAY, GREEN, YELLOW},       // free play: the mech over enemies, effects over shots
-        {1, PHASE_TRANSPORT, RED, CYAN},      // scripted: enemies over the mech, shots over effects
-        {5, PHASE_PLAY, RED, YELLOW},
-        {7, PHASE_TRANSPORT, RED, YELLOW},
-        {3, PHASE_WALK_RIGHT, RED, CYAN},
+        {1, PHASE_PLAY, GREEN, YELLOW},   // free play: the mech over enemies, effects over shots
+        {1, PHASE_TRANSPORT, RED, CYAN},  // scripted: enemies over the mech, shots over effects
+        {5, PHASE_PLAY, RED, YELLOW},    {7, PHASE_TRANSPORT, RED, YELLOW}, {3, PHASE_WALK_RIGHT, RED, CYAN},
     };
     const int enemy = picture(20, RED), torso = picture(40, GREEN);
     const int lower = picture(10, BLUE), upper = picture(10, YELLOW), shot = picture(10, CYAN);
@@ -211,7 +209,7 @@ TEST_F(PlayFieldTest, MapEnemiesAndUpperEffectsMoveInFrontInScriptedPhasesAndInS
         player.x = 100;
         player.y = 100;
         player.hit_points = 100;
-        place_effect(3, 85, 100, 0);                     // lower layer, under the torso
+        place_effect(3, 85, 100, 0);                       // lower layer, under the torso
         place_effect(EFFECT_LAYER_SIZE + 2, 300, 300, 1);  // upper layer
         PlayerShot& s = player_shot_pool[7];
         s.state = STATE_ACTIVE;
@@ -222,7 +220,7 @@ TEST_F(PlayFieldTest, MapEnemiesAndUpperEffectsMoveInFrontInScriptedPhasesAndInS
         s.muzzle_frame = 100;
         draw_play_frame();
         EXPECT_EQ(pixel(100, 100), c.enemy_or_mech);
-        EXPECT_EQ(pixel(85, 100), GREEN);   // the lower effects always lie under the mech
+        EXPECT_EQ(pixel(85, 100), GREEN);  // the lower effects always lie under the mech
         EXPECT_EQ(pixel(300, 300), c.upper_or_shot);
     }
 }
@@ -233,7 +231,7 @@ TEST_F(PlayFieldTest, MapEnemiesAndUpperEffectsMoveInFrontInScriptedPhasesAndInS
 TEST_F(PlayFieldTest, BossDrawSlotsLieBehindTheBackChipsAndOutOfRangeSlotsDrawNothing) {
     struct BossSlotCase {
         int16_t slot;
-        uint32_t seen;   // at the enemy of slot 3, under a back chip
+        uint32_t seen;  // at the enemy of slot 3, under a back chip
     };
     const BossSlotCase cases[] = {{3, WHITE}, {999, RED}, {-1, RED}, {84, RED}, {30000, RED}, {-32768, RED}};
     const int enemy = picture(20, RED), chip = picture(40, WHITE);
@@ -342,8 +340,8 @@ TEST_F(PlayFieldTest, PauseDarkensTheWholeScreenAndTheFlashFadesOnlyWithTheLogic
 
 struct ChipCase {
     double scroll_x, scroll_y;
-    int x, y;           // a screen point
-    uint32_t colour;    // the chip seen there (BLACK: none)
+    int x, y;         // a screen point
+    uint32_t colour;  // the chip seen there (BLACK: none)
 };
 
 // Columns 0..3 and rows 0..2 of a small map, one colour per column and a
@@ -358,23 +356,16 @@ TEST_F(PlayFieldTest, ChipLayersFollowTheScrollAndStopAtTheMapsEdges) {
     }
     map_back_images[4] = picture(40, GREY);
     const ChipCase cases[] = {
-        {0, 0, 10, 10, RED},
-        {0, 0, 130, 90, YELLOW},
-        {0, 0, 50, 50, GREY},
-        {0, 0, 170, 10, BLACK},        // past the last column
-        {-50, 0, 5, 5, GREEN},         // column 1 starts at screen x -10
-        {-50, 0, 31, 5, BLUE},
-        {-50, -30, 5, 5, GREEN},       // row 0 ends at screen y 10
-        {-50, -30, 5, 15, GREY},
-        {100, 60, 99, 70, BLACK},      // the view starts left of and above the map
-        {100, 60, 100, 60, RED},
-        {100, 60, 141, 61, GREEN},
-        {100, 60, 141, 101, GREY},
-        {-10000, 0, 10, 10, BLACK},    // wholly right of the map
+        {0, 0, 10, 10, RED},       {0, 0, 130, 90, YELLOW},
+        {0, 0, 50, 50, GREY},      {0, 0, 170, 10, BLACK},    // past the last column
+        {-50, 0, 5, 5, GREEN},                                // column 1 starts at screen x -10
+        {-50, 0, 31, 5, BLUE},     {-50, -30, 5, 5, GREEN},   // row 0 ends at screen y 10
+        {-50, -30, 5, 15, GREY},   {100, 60, 99, 70, BLACK},  // the view starts left of and above the map
+        {100, 60, 100, 60, RED},   {100, 60, 141, 61, GREEN},
+        {100, 60, 141, 101, GREY}, {-10000, 0, 10, 10, BLACK},  // wholly right of the map
     };
     for (const ChipCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scroll " << c.scroll_x << "," << c.scroll_y << " at " << c.x << ","
-                                        << c.y);
+        SCOPED_TRACE(testing::Message() << "scroll " << c.scroll_x << "," << c.scroll_y << " at " << c.x << "," << c.y);
         clear_screen();
         scroll_x = c.scroll_x;
         scroll_y = c.scroll_y;
@@ -424,18 +415,12 @@ TEST_F(PlayFieldTest, BackgroundTilesRepeatAndScrollByTheParallaxDivisor) {
     far_background_images[0] = picture(80, RED);
     far_background_images[1] = picture(80, GREEN);
     const TileCase cases[] = {
-        {0, 0, 1, 10, 10, RED},
-        {0, 0, 1, 90, 10, GREEN},
-        {0, 0, 1, 170, 400, RED},       // both directions repeat
-        {-200, 0, 2, 30, 10, GREEN},    // moved by 100: column 1 at -20..60
-        {-200, 0, 2, 70, 10, RED},
-        {-200, -40, 4, 10, 10, RED},    // moved by 50 and 10
-        {-200, -40, 4, 40, 10, GREEN},
-        {-200, -40, 4, 10, 79, RED},    // the next row repeats row 0
-        {200, 0, 2, 10, 10, RED},       // left of the origin: columns -2 and -1 repeat 0 and 1
-        {200, 0, 2, 50, 10, GREEN},
-        {200, 0, 2, 105, 10, RED},
-        {0, 200, 2, 10, 10, RED},
+        {0, 0, 1, 10, 10, RED},        {0, 0, 1, 90, 10, GREEN},    {0, 0, 1, 170, 400, RED},  // both directions repeat
+        {-200, 0, 2, 30, 10, GREEN},                                 // moved by 100: column 1 at -20..60
+        {-200, 0, 2, 70, 10, RED},     {-200, -40, 4, 10, 10, RED},  // moved by 50 and 10
+        {-200, -40, 4, 40, 10, GREEN}, {-200, -40, 4, 10, 79, RED},  // the next row repeats row 0
+        {200, 0, 2, 10, 10, RED},  // left of the origin: columns -2 and -1 repeat 0 and 1
+        {200, 0, 2, 50, 10, GREEN},    {200, 0, 2, 105, 10, RED},   {0, 200, 2, 10, 10, RED},
     };
     for (const TileCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "scroll " << c.scroll_x << "," << c.scroll_y << " divisor " << c.divisor);
@@ -460,7 +445,7 @@ TEST_F(PlayFieldTest, BackgroundFadeAndEmptyBackgrounds) {
     far_background_layer[0] = 0;
     middle_background_layer[0] = 0;
     far_background_images[0] = picture(80, RED);
-    middle_background_images[0] = picture(80, 40, GREEN, MAGENTA);   // half transparent
+    middle_background_images[0] = picture(80, 40, GREEN, MAGENTA);  // half transparent
     background_picture = picture(40, BLUE);
     draw_background_layer(1);
     draw_background_layer(2);
@@ -494,10 +479,9 @@ TEST_F(PlayFieldTest, BackgroundFadeAndEmptyBackgrounds) {
 TEST_F(PlayFieldTest, StageSixFadeBoxByTimeline) {
     struct FadeCase {
         int32_t timeline;
-        uint32_t seen;   // over a black picture
+        uint32_t seen;  // over a black picture
     };
-    const FadeCase cases[] = {{0, BLACK},        {100, 0x646464}, {255, 0xffffff}, {256, BLACK},
-                              {-100, BLACK},     {-600, BLACK}};
+    const FadeCase cases[] = {{0, BLACK}, {100, 0x646464}, {255, 0xffffff}, {256, BLACK}, {-100, BLACK}, {-600, BLACK}};
     stage_number = 6;
     background_fade = 2;
     background_picture = picture(40, RED);
@@ -524,38 +508,38 @@ TEST_F(PlayFieldTest, StageSixFadeBoxByTimeline) {
 }
 
 TEST_F(PlayFieldTest, StagePicturesOfStagesFiveAndSeven) {
-    far_background_images[0] = picture(64, GREEN);   // ground, or stage 7's rising surface
-    far_background_images[1] = picture(320, 240, BLUE, BLUE);   // sky, or stage 7's backdrop
-    far_background_images[2] = picture(64, RED);     // sinking picture
+    far_background_images[0] = picture(64, GREEN);             // ground, or stage 7's rising surface
+    far_background_images[1] = picture(320, 240, BLUE, BLUE);  // sky, or stage 7's backdrop
+    far_background_images[2] = picture(64, RED);               // sinking picture
     far_background_images[3] = picture(320, 240, WHITE, WHITE);
     map_columns = 32;
     map_rows = 20;
     stage_number = 5;
-    stage_timeline = 1050;   // only the flat colour
+    stage_timeline = 1050;  // only the flat colour
     draw_far_background(1);
     EXPECT_EQ(pixel(300, 200), 0x6c6c42u);
-    stage_timeline = 1100;   // the backdrop, the sinking picture from y -60 to 420
+    stage_timeline = 1100;  // the backdrop, the sinking picture from y -60 to 420
     clear_screen();
     draw_far_background(1);
     EXPECT_EQ(pixel(300, 10), RED);
     EXPECT_EQ(pixel(300, 419), RED);
-    stage_timeline = 1100 + 480;   // sunk: only the backdrop
+    stage_timeline = 1100 + 480;  // sunk: only the backdrop
     clear_screen();
     draw_far_background(1);
     EXPECT_EQ(pixel(300, 10), WHITE);
-    stage_timeline = 0;   // the perspective: sky above the horizon at 210 + 30 / 9 = 213, ground below
+    stage_timeline = 0;  // the perspective: sky above the horizon at 210 + 30 / 9 = 213, ground below
     scroll_x = scroll_y = 0;
     clear_screen();
     draw_far_background(1);
     EXPECT_EQ(pixel(320, 100), BLUE);
     EXPECT_EQ(pixel(320, 300), GREEN);
     stage_number = 7;
-    stage_timeline = 800;   // surface top at 420 - 200 - 60 = 160
+    stage_timeline = 800;  // surface top at 420 - 200 - 60 = 160
     clear_screen();
     draw_far_background(1);
     EXPECT_EQ(pixel(300, 150), BLUE);
     EXPECT_EQ(pixel(300, 170), GREEN);
-    stage_timeline = 4 * 421;   // risen away
+    stage_timeline = 4 * 421;  // risen away
     clear_screen();
     draw_far_background(1);
     EXPECT_EQ(pixel(300, 400), BLUE);
@@ -594,7 +578,7 @@ TEST_F(PlayFieldTest, ActorPartsBlendBrightnessAndHitFlash) {
     part_images[2][1] = picture(10, 0x804020);
     map_enemy_images[0][0] = picture(10, 0x804020);
     Actor& actor = place_actor(map_enemy_pool, 0, 200, 200);
-    actor.frame = -1;   // no body
+    actor.frame = -1;  // no body
     actor.back_part_count = 3;
     struct PartPlace {
         double x;
@@ -621,8 +605,8 @@ TEST_F(PlayFieldTest, ActorPartsBlendBrightnessAndHitFlash) {
     actor.front_parts[0].state = STATE_NEW;
     actor.front_parts[0].x = 350;
     draw_actor_pool(map_enemy_pool, MAP_ENEMY_COUNT, DRAW_MAP_ENEMIES, DRAW_EVERY_SLOT);
-    EXPECT_NEAR(red_of(pixel(100, 200)), 0x80 * 128 / 255, 1);   // alpha 128
-    EXPECT_NEAR(red_of(pixel(150, 200)), 0x80 * 128 / 255, 1);   // brightness 128
+    EXPECT_NEAR(red_of(pixel(100, 200)), 0x80 * 128 / 255, 1);        // alpha 128
+    EXPECT_NEAR(red_of(pixel(150, 200)), 0x80 * 128 / 255, 1);        // brightness 128
     EXPECT_NEAR(red_of(pixel(250, 200)), 0x80 + 0x80 * 64 / 255, 1);  // flash: additive again
     EXPECT_EQ(pixel(300, 200), BLACK);
     EXPECT_EQ(pixel(350, 200), BLACK);
@@ -672,7 +656,7 @@ TEST_F(PlayFieldTest, EffectsItemsAndBanners) {
     alpha.frame = 3;
     alpha.blend = 2;
     alpha.alpha = 128;
-    place_effect(12, 300, 100, 2).state = STATE_DYING;   // only state 2 is drawn
+    place_effect(12, 300, 100, 2).state = STATE_DYING;  // only state 2 is drawn
     Effect& big = place_effect(EFFECT_LAYER_SIZE + 1, 400, 100, 2);
     big.frame = 3;
     big.scale = 2.0;
@@ -695,7 +679,7 @@ TEST_F(PlayFieldTest, EffectsItemsAndBanners) {
     item.y = 300;
     item.draw_margin_x = item.draw_margin_y = 10;
     item_pool[5] = item;
-    item_pool[5].type = 9;     // a switchable hazard: not drawn here
+    item_pool[5].type = 9;  // a switchable hazard: not drawn here
     item_pool[5].x = 150;
     ItemContainer& box = item_container_pool[0];
     box.state = STATE_ACTIVE;
@@ -713,7 +697,7 @@ TEST_F(PlayFieldTest, EffectsItemsAndBanners) {
     hidden = fixed;
     hidden.x = 400;
     hidden.hidden = 1;
-    scroll_x = -1000;   // the fixed banner stays on the screen; world things move away
+    scroll_x = -1000;  // the fixed banner stays on the screen; world things move away
     clear_screen();
     draw_items();
     draw_info_banners();
@@ -758,11 +742,11 @@ TEST_F(PlayFieldTest, ABeamIsDrawnOncePerPart) {
         b.owner_pool = POOL_MAP_ENEMY;
         b.owner_slot = 0;
         b.owner_parts = OWNER_FRONT_PARTS;
-        b.owner_part = slot < 2 ? 4 : 5;   // two segments of part 4, one of part 5
+        b.owner_part = slot < 2 ? 4 : 5;  // two segments of part 4, one of part 5
     }
     enemy_bullet_pool[2].start_y = enemy_bullet_pool[2].beam_end_y = 300;
     draw_enemy_bullets();
-    const int strength = 2 * 200 - 254;   // 146
+    const int strength = 2 * 200 - 254;  // 146
     EXPECT_NEAR(red_of(pixel(200, 200)), 0xc8 * strength / 255, 2);
     EXPECT_NEAR(red_of(pixel(200, 300)), 0xc8 * strength / 255, 2);
     EXPECT_EQ(red_of(pixel(200, 215)), 0) << "the band is 10 px each side";
@@ -792,7 +776,7 @@ TEST_F(PlayFieldTest, EnemyBulletsScaleRotateAndFlash) {
     b.alpha = 255;
     b.scale_percent = 200;
     b.rotate_sprite = 1;
-    b.angle = 256;             // a quarter turn: the 20-px bar stands upright
+    b.angle = 256;  // a quarter turn: the 20-px bar stands upright
     b.x = 100;
     b.y = 100;
     b.flash_frame = 1;
@@ -800,9 +784,9 @@ TEST_F(PlayFieldTest, EnemyBulletsScaleRotateAndFlash) {
     b.start_y = 100;
     b.beam_end_x = -9999;
     draw_enemy_bullets();
-    EXPECT_EQ(pixel(100, 100 + 18), WHITE);    // 40 px long at 200 %
+    EXPECT_EQ(pixel(100, 100 + 18), WHITE);  // 40 px long at 200 %
     EXPECT_EQ(pixel(100 + 18, 100), BLACK);
-    EXPECT_EQ(pixel(300, 100), GREEN);         // the muzzle flash
+    EXPECT_EQ(pixel(300, 100), GREEN);  // the muzzle flash
     // Alpha 0 hides the bullet but not its flash; off the view by more than 120 nothing.
     b.alpha = 0;
     clear_screen();
@@ -838,8 +822,8 @@ TEST_F(PlayFieldTest, APlayerBeamTipDrawsItsBandFromTheMuzzle) {
     EXPECT_NEAR(red_of(pixel(250, 200)), 0xc8, 1);
     EXPECT_NEAR(red_of(pixel(250, 239)), 0xc8, 1);
     EXPECT_EQ(red_of(pixel(250, 241)), 0);
-    EXPECT_EQ(pixel(400, 200) & 0xff00, 0xff00u);   // the tip sprite, additive over the band
-    s.alpha = 127;   // 2 x 127 - 254 = 0: no band
+    EXPECT_EQ(pixel(400, 200) & 0xff00, 0xff00u);  // the tip sprite, additive over the band
+    s.alpha = 127;                                 // 2 x 127 - 254 = 0: no band
     laser_beam_image = 0;
     clear_screen();
     draw_player_shots();
@@ -888,23 +872,23 @@ protected:
 
     static int torso_, waist_, arm_, shield_, gun_, near_left_, near_right_, far_left_, far_right_, dash_;
 };
-int MechSpriteTest::torso_, MechSpriteTest::waist_, MechSpriteTest::arm_, MechSpriteTest::shield_,
-    MechSpriteTest::gun_, MechSpriteTest::near_left_, MechSpriteTest::near_right_, MechSpriteTest::far_left_,
-    MechSpriteTest::far_right_, MechSpriteTest::dash_;
+int MechSpriteTest::torso_, MechSpriteTest::waist_, MechSpriteTest::arm_, MechSpriteTest::shield_, MechSpriteTest::gun_,
+    MechSpriteTest::near_left_, MechSpriteTest::near_right_, MechSpriteTest::far_left_, MechSpriteTest::far_right_,
+    MechSpriteTest::dash_;
 
 struct FacingCase {
     int16_t facing;
-    uint32_t at_shoulder;   // the second arm over or under the torso, or only the torso
-    uint32_t at_gun;        // the gun, pushed back 12 px along the aim
+    uint32_t at_shoulder;  // the second arm over or under the torso, or only the torso
+    uint32_t at_gun;       // the gun, pushed back 12 px along the aim
     uint32_t near_leg, far_leg;
 };
 
 TEST_F(MechSpriteTest, PiecesStackByFacing) {
     // gait 0: both shoulders sit at (x -+ 5, y - 6); the legs at x + 8, y + 20.
     const FacingCase cases[] = {
-        {3, GREY, BLUE, CYAN, PURPLE},     // right: second arm under the body, gun over it
-        {0, WHITE, GREY, GREEN, YELLOW},   // left: the gun under, the arms (shield on top) over
-        {1, GREY, GREY, GREY, GREY},       // turning: only the torso and waist
+        {3, GREY, BLUE, CYAN, PURPLE},    // right: second arm under the body, gun over it
+        {0, WHITE, GREY, GREEN, YELLOW},  // left: the gun under, the arms (shield on top) over
+        {1, GREY, GREY, GREY, GREY},      // turning: only the torso and waist
         {2, GREY, GREY, GREY, GREY},
     };
     for (const FacingCase& c : cases) {
@@ -930,8 +914,8 @@ TEST_F(MechSpriteTest, PiecesStackByFacing) {
 
 TEST_F(MechSpriteTest, LegsSwingWithTheGaitAndLiftWhileMoving) {
     player.facing = 3;
-    player.gait_a = 0;          // near leg at x + 8, y + 20
-    player.gait_b = 600;        // far leg at x + 8 cos(600) = x - 6.9, two up while moving
+    player.gait_a = 0;    // near leg at x + 8, y + 20
+    player.gait_b = 600;  // far leg at x + 8 cos(600) = x - 6.9, two up while moving
     draw_player();
     EXPECT_EQ(pixel(308, 222), CYAN);
     EXPECT_EQ(pixel(293, 222), PURPLE);
@@ -941,7 +925,7 @@ TEST_F(MechSpriteTest, LegsSwingWithTheGaitAndLiftWhileMoving) {
     EXPECT_EQ(pixel(293, 220), PURPLE);
     EXPECT_EQ(pixel(293, 221), BLACK);
     EXPECT_EQ(pixel(308, 222), CYAN) << "gait 0 lifts nothing";
-    player.air_pose = 1;        // legs hang 5 lower in the air
+    player.air_pose = 1;  // legs hang 5 lower in the air
     clear_screen();
     draw_player();
     EXPECT_EQ(pixel(308, 227), CYAN);
@@ -950,22 +934,22 @@ TEST_F(MechSpriteTest, LegsSwingWithTheGaitAndLiftWhileMoving) {
 
 TEST_F(MechSpriteTest, ArmFramesFollowTheMeleeActionAndTheShieldBlinks) {
     player.facing = 0;
-    player.action = 7;    // frame pair 2 * (7 / 3) = 4; facing left uses the even frame
+    player.action = 7;  // frame pair 2 * (7 / 3) = 4; facing left uses the even frame
     player_arm_images[1][4] = picture(6, PURPLE);
     player_arm_images[0][4] = 0;
     const int x = static_cast<int>(get_arm_pivot_x(512)), y = static_cast<int>(get_arm_pivot_y(512));
     draw_player();
     EXPECT_EQ(pixel(x, y), PURPLE);
-    player.action = -5;   // negative actions use pair 0: the shield arm over the second arm
+    player.action = -5;  // negative actions use pair 0: the shield arm over the second arm
     clear_screen();
     draw_player();
     EXPECT_EQ(pixel(x, y), WHITE);
-    player.shield_cooldown = 3;   // odd: the shield blinks off
+    player.shield_cooldown = 3;  // odd: the shield blinks off
     clear_screen();
     draw_player();
     EXPECT_EQ(pixel(x, y), RED);
     player.shield_cooldown = 0;
-    player.shield_intact = 0;     // broken: no shield arm
+    player.shield_intact = 0;  // broken: no shield arm
     clear_screen();
     draw_player();
     EXPECT_EQ(pixel(x, y), RED);
@@ -977,7 +961,7 @@ TEST_F(MechSpriteTest, TheDashFlameIsMirroredWhenMovingRight) {
     player_waist_images[3] = 0;
     player.facing = 3;
     player.dash_flame = 255;
-    player.vx = 3;   // moving right: the flame trails at x - 8, mirrored
+    player.vx = 3;  // moving right: the flame trails at x - 8, mirrored
     draw_player();
     EXPECT_EQ(pixel(292 - 4, 235), BLUE);
     EXPECT_EQ(pixel(292 + 4, 235), RED);
@@ -986,7 +970,7 @@ TEST_F(MechSpriteTest, TheDashFlameIsMirroredWhenMovingRight) {
     draw_player();
     EXPECT_EQ(pixel(308 - 4, 235), RED);
     EXPECT_EQ(pixel(308 + 4, 235), BLUE);
-    player.airborne_frames = 1;   // no flame in the air
+    player.airborne_frames = 1;  // no flame in the air
     clear_screen();
     draw_player();
     EXPECT_EQ(pixel(308 - 4, 235), BLACK);
@@ -1000,8 +984,8 @@ TEST_F(MechSpriteTest, LaunchersHangOnTheBackOrTheShoulderBySide) {
     struct LauncherCase {
         const char* what;
         int16_t facing, weapon, active, hit_points, pod_angle, beam_angle;
-        int image;          // the pod picture under test; the others draw nothing
-        double dx, dy;      // the centre from the mech (back pieces) or from the shoulder
+        int image;      // the pod picture under test; the others draw nothing
+        double dx, dy;  // the centre from the mech (back pieces) or from the shoulder
         bool on_shoulder;
         uint32_t left, right;
     };
@@ -1024,7 +1008,7 @@ TEST_F(MechSpriteTest, LaunchersHangOnTheBackOrTheShoulderBySide) {
     for (const LauncherCase& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        clear_image_tables();   // only the launcher under test is drawn
+        clear_image_tables();  // only the launcher under test is drawn
         player_pod_images[c.image] = launcher;
         player.facing = c.facing;
         player.special_weapon = c.weapon;
@@ -1076,7 +1060,7 @@ TEST_F(MechSpriteTest, NothingOnOddInvulnerableFramesNorWithoutControl) {
         int16_t phase;
         bool drawn;
     };
-    const BlinkCase cases[] = {{0, PHASE_PLAY, true},  {1, PHASE_PLAY, false}, {2, PHASE_PLAY, true},
+    const BlinkCase cases[] = {{0, PHASE_PLAY, true},   {1, PHASE_PLAY, false},       {2, PHASE_PLAY, true},
                                {59, PHASE_PLAY, false}, {0, PHASE_NO_CONTROL, false}, {0, PHASE_TRANSPORT, true}};
     for (const BlinkCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "invulnerable " << c.invulnerable << " phase " << c.phase);
@@ -1099,12 +1083,10 @@ TEST_F(MechSpriteTest, TheBoosterFlameFollowsTheHeat) {
         int16_t after;
     };
     const FlameCase cases[] = {
-        {1, 9, 0, 10, 2},    // heating: heat / 4
-        {1, 16, 0, 10, 4},   // hot: 3 + (frame / 2) % 2
-        {1, 16, 0, 12, 3},
-        {0, 0, 3, 9, 2},     // cooling on every third frame
-        {0, 0, 3, 10, 3},
-        {0, 0, 0, 9, 0},
+        {1, 9, 0, 10, 2},                    // heating: heat / 4
+        {1, 16, 0, 10, 4},                   // hot: 3 + (frame / 2) % 2
+        {1, 16, 0, 12, 3}, {0, 0, 3, 9, 2},  // cooling on every third frame
+        {0, 0, 3, 10, 3},  {0, 0, 0, 9, 0},
     };
     for (const FlameCase& c : cases) {
         player.facing = 3;

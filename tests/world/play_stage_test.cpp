@@ -8,17 +8,17 @@
 #include <cstring>
 #include <string>
 
-#include "records/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "platform/test_hooks.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/run_state.h"
 #include "scenes/game_loop.h"
+#include "scenes/title_menu.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
-#include "scenes/title_menu.h"
 #include "tests/support/test_support.h"
-#include "records/game_state.h"
 #include "world/items.h"
-#include "records/run_state.h"
 
 namespace {
 

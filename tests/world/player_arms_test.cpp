@@ -41,15 +41,24 @@ struct ButtonAimCase {
 TEST_F(PlayerArms, ButtonAims) {
     const int16_t current = 100;
     const ButtonAimCase cases[] = {
-        {3, HOLD_UP | HOLD_RIGHT, 1, 0, 896}, {0, HOLD_UP | HOLD_LEFT, 1, 0, 640},
-        {3, HOLD_UP, 1, 0, 772},               {0, HOLD_UP | HOLD_RIGHT, 1, 0, 764},
-        {3, HOLD_UP, 0, 0, 832},               {0, HOLD_UP, 0, 0, 704},
-        {3, HOLD_DOWN | HOLD_RIGHT, 1, 0, 128}, {0, HOLD_DOWN | HOLD_LEFT, 1, 0, 384},
-        {3, HOLD_DOWN, 1, 0, 252},             {0, HOLD_DOWN, 1, 0, 260},
-        {3, HOLD_DOWN | HOLD_RIGHT, 0, 0, 0},  {0, HOLD_DOWN, 0, 0, 512},
-        {3, HOLD_RIGHT, 1, 0, 0},              {0, HOLD_LEFT, 0, 0, 512},
-        {3, HOLD_NONE, 0, 1, 0},               {0, HOLD_NONE, 0, 1, 512},
-        {3, HOLD_NONE, 1, 0, current},         {0, HOLD_RIGHT, 1, 0, current},
+        {3, HOLD_UP | HOLD_RIGHT, 1, 0, 896},
+        {0, HOLD_UP | HOLD_LEFT, 1, 0, 640},
+        {3, HOLD_UP, 1, 0, 772},
+        {0, HOLD_UP | HOLD_RIGHT, 1, 0, 764},
+        {3, HOLD_UP, 0, 0, 832},
+        {0, HOLD_UP, 0, 0, 704},
+        {3, HOLD_DOWN | HOLD_RIGHT, 1, 0, 128},
+        {0, HOLD_DOWN | HOLD_LEFT, 1, 0, 384},
+        {3, HOLD_DOWN, 1, 0, 252},
+        {0, HOLD_DOWN, 1, 0, 260},
+        {3, HOLD_DOWN | HOLD_RIGHT, 0, 0, 0},
+        {0, HOLD_DOWN, 0, 0, 512},
+        {3, HOLD_RIGHT, 1, 0, 0},
+        {0, HOLD_LEFT, 0, 0, 512},
+        {3, HOLD_NONE, 0, 1, 0},
+        {0, HOLD_NONE, 0, 1, 512},
+        {3, HOLD_NONE, 1, 0, current},
+        {0, HOLD_RIGHT, 1, 0, current},
         {1, HOLD_UP | HOLD_RIGHT, 1, 0, current},  // turning
     };
     for (const ButtonAimCase& c : cases) {
@@ -215,12 +224,11 @@ struct PivotCase {
 // bob; here crouch 4, landing dip 5 and bob 3.
 TEST_F(PlayerArms, ArmPivotFollowsTheGaitAndTheBody) {
     const PivotCase cases[] = {
-        {3, 0, 768, 0, -5 + 2, -2 + 12},      // sway angle 0
-        {0, 0, 768, 0, 5 + 2, -2 + 12},
-        {3, 0, 768, 512, -5 - 2, -2 + 12},    // angle 512
-        {3, 0, 0, 0, -5, -2 + 12 - 4},        // angle 256: the sway lifts by 2 x 2
-        {3, 1, 0, 0, -5 + 2, -2 + 12},        // shield up: the phase is -256, angle 0
-        {0, 1, 512, 700, 5 - 2, -2 + 12},     // shield up ignores the phase: angle 512
+        {3, 0, 768, 0, -5 + 2, -2 + 12},                                      // sway angle 0
+        {0, 0, 768, 0, 5 + 2, -2 + 12},   {3, 0, 768, 512, -5 - 2, -2 + 12},  // angle 512
+        {3, 0, 0, 0, -5, -2 + 12 - 4},                                        // angle 256: the sway lifts by 2 x 2
+        {3, 1, 0, 0, -5 + 2, -2 + 12},                                        // shield up: the phase is -256, angle 0
+        {0, 1, 512, 700, 5 - 2, -2 + 12},                                     // shield up ignores the phase: angle 512
     };
     for (const PivotCase& c : cases) {
         player.x = 100.0;
@@ -260,12 +268,9 @@ struct TriggerCase {
 
 TEST_F(PlayerArms, SpecialWeaponTrigger) {
     const TriggerCase cases[] = {
-        {"ready", 4800, 3, -1, 3, true},
-        {"gauge short", 4799, 3, -1, 3, false},
-        {"no uses left", 4800, 0, -1, 3, false},
-        {"slot 39 busy", 4800, 3, 39, 3, false},
-        {"slot 69 busy", 4800, 3, 69, 3, false},
-        {"slot 70 does not count", 4800, 3, 70, 3, true},
+        {"ready", 4800, 3, -1, 3, true},         {"gauge short", 4799, 3, -1, 3, false},
+        {"no uses left", 4800, 0, -1, 3, false}, {"slot 39 busy", 4800, 3, 39, 3, false},
+        {"slot 69 busy", 4800, 3, 69, 3, false}, {"slot 70 does not count", 4800, 3, 70, 3, true},
         {"turning", 4800, 3, -1, 2, false},
     };
     for (const TriggerCase& c : cases) {
@@ -325,7 +330,7 @@ TEST_F(PlayerArms, ClusterBombAttackDrainsAndStows) {
     EXPECT_EQ(player.pod_angle, 0);
     rig.frames(7, HOLD_NONE);
     EXPECT_EQ(player.special_gauge, SPECIAL_GAUGE_FULL);  // 15 frames after the end
-    EXPECT_EQ(player.beam_angle, 512);  // the stowed pod's other half
+    EXPECT_EQ(player.beam_angle, 512);                    // the stowed pod's other half
 }
 
 // When the beam cannon's gauge runs out it swings back to 768 / 256 by 32 per
@@ -350,7 +355,8 @@ TEST_F(PlayerArms, BeamCannonStowsAtItsOwnPace) {
 }
 
 TEST_F(PlayerArms, BeamQueries) {
-    const int16_t aims[][2] = {{64, 64}, {65, 64}, {255, 64}, {256, 256}, {257, 448}, {447, 448}, {448, 448}, {900, 900}};
+    const int16_t aims[][2] = {{64, 64},   {65, 64},   {255, 64},  {256, 256},
+                               {257, 448}, {447, 448}, {448, 448}, {900, 900}};
     for (const auto& a : aims) {
         player.aim_target = a[0];
         EXPECT_EQ(get_beam_aim_angle(), a[1]) << a[0];

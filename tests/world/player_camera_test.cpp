@@ -124,10 +124,8 @@ TEST(PlayerCamera, ScrollLockChosenByTheMidbossBoundsTheView) {
     ASSERT_TRUE(rig.start(cells));
     rig.frame(HOLD_NONE);
     const LockCase cases[] = {
-        {"above lock 0", 0, 790.0, 400.0, 1640.0},
-        {"on lock 0's line", 0, 800.0, 0.0, 2400.0},
-        {"below lock 0", 0, 900.0, 0.0, 2400.0},
-        {"lock 1 after the mid-boss", 1, 990.0, 800.0, 1200.0},
+        {"above lock 0", 0, 790.0, 400.0, 1640.0},       {"on lock 0's line", 0, 800.0, 0.0, 2400.0},
+        {"below lock 0", 0, 900.0, 0.0, 2400.0},         {"lock 1 after the mid-boss", 1, 990.0, 800.0, 1200.0},
         {"no lock 2 in the map", 2, 100.0, 0.0, 2400.0},
     };
     for (const LockCase& c : cases) {

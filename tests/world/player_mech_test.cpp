@@ -484,12 +484,9 @@ struct PlaybackCase {
 TEST(PlayerMech, PlaybackControlsReadThePhysicalButtons) {
     const int fire = 1 << 4, jump = 1 << 5;
     const PlaybackCase cases[] = {
-        {"replay, fire", MODE_REPLAY, 0, fire, 1, 3, 0},
-        {"replay, jump", MODE_REPLAY, 0, jump, 0, 0, 1},
-        {"replay, both", MODE_REPLAY, 0, fire | jump, 0, 0, 1},
-        {"replay, nothing", MODE_REPLAY, 0, 0, 0, 0, 0},
-        {"demo, fire", MODE_START, 1, fire, 0, 0, 1},
-        {"demo, nothing", MODE_START, 1, 0, 0, 0, 0},
+        {"replay, fire", MODE_REPLAY, 0, fire, 1, 3, 0},        {"replay, jump", MODE_REPLAY, 0, jump, 0, 0, 1},
+        {"replay, both", MODE_REPLAY, 0, fire | jump, 0, 0, 1}, {"replay, nothing", MODE_REPLAY, 0, 0, 0, 0, 0},
+        {"demo, fire", MODE_START, 1, fire, 0, 0, 1},           {"demo, nothing", MODE_START, 1, 0, 0, 0, 0},
         {"normal game, jump", MODE_START, 0, jump, 1, 3, 0},
     };
     pad_bindings[BIND_FIRE] = 4;

@@ -66,8 +66,8 @@ struct RhythmCase {
 
 TEST_F(FireRhythm, HoldingFireEmptiesMagazinesAndReloadsByLevel) {
     const RhythmCase cases[] = {
-        {WEAPON_RIFLE, 0, 4, 12, 32},       {WEAPON_RIFLE, 100, 4, 12, 16},   {WEAPON_RIOT_GUN, 0, 16, 3, 32},
-        {WEAPON_RIOT_GUN, 99, 16, 3, 23},   {WEAPON_RIOT_GUN, 100, 16, 3, 20}, {WEAPON_GRENADE_GUN, 0, 28, 8, 28},
+        {WEAPON_RIFLE, 0, 4, 12, 32},         {WEAPON_RIFLE, 100, 4, 12, 16},    {WEAPON_RIOT_GUN, 0, 16, 3, 32},
+        {WEAPON_RIOT_GUN, 99, 16, 3, 23},     {WEAPON_RIOT_GUN, 100, 16, 3, 20}, {WEAPON_GRENADE_GUN, 0, 28, 8, 28},
         {WEAPON_GRENADE_GUN, 100, 28, 8, 28},  // the cool-down outlasts the short reload
     };
     for (const RhythmCase& c : cases) {
@@ -80,7 +80,8 @@ TEST_F(FireRhythm, HoldingFireEmptiesMagazinesAndReloadsByLevel) {
         EXPECT_EQ(fired[0], 0);
         for (int n = 1; n < shots; ++n) {
             const int expected = n % c.magazine == 0 ? c.gap_after_magazine : c.gap;
-            EXPECT_EQ(fired[n] - fired[n - 1], expected) << "weapon " << c.weapon << " power " << c.power << " shot " << n;
+            EXPECT_EQ(fired[n] - fired[n - 1], expected)
+                << "weapon " << c.weapon << " power " << c.power << " shot " << n;
         }
         shot_frames(80, 0);  // let the trigger and the reload run out
     }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/run_state.h"
 #include "services/sound.h"
 #include "tests/support/map_fixture.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
-#include "records/game_state.h"
-#include "records/run_state.h"
 #include "world/stage_events.h"
 
 namespace {

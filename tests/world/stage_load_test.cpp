@@ -4,19 +4,19 @@
 
 #include <cstring>
 
-#include "records/actor_pools.h"
 #include "platform/runtime.h"
+#include "records/actor_pools.h"
+#include "records/game_state.h"
+#include "records/map_layers.h"
 #include "scenes/game_loop.h"
 #include "services/sound.h"
+#include "services/stage_sprites.h"
 #include "tests/support/test_support.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "records/game_state.h"
-#include "world/stage_load.h"
-#include "records/map_layers.h"
-#include "services/stage_sprites.h"
 #include "world/items.h"
 #include "world/player_shots.h"
+#include "world/stage_load.h"
 
 namespace {
 
@@ -51,9 +51,7 @@ void scribble_every_pool() {
 
 class WorldStateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test_support::reset_game_state();
-    }
+    void SetUp() override { test_support::reset_game_state(); }
 };
 
 TEST_F(WorldStateTest, ClearObjectPoolsZeroesEveryPoolAndTheShake) {
@@ -147,16 +145,11 @@ struct StageCase {
 
 TEST_F(WorldStateTest, StartStageSettingsByStage) {
     const StageCase cases[] = {
-        {1, true, PHASE_NO_CONTROL, 10800, 16, 0, 0.0, 0},
-        {2, false, PHASE_PLAY, 10800, 20, 0, 0.0, 0},
-        {3, false, PHASE_PLAY, 10800, 8, 0, 0.0, 0},
-        {4, false, PHASE_NO_CONTROL, 10800, 16, 0, 0.0, 0},
-        {5, false, PHASE_PLAY, 10800, 8, 480, 6.4, 0},
-        {6, false, PHASE_PLAY, 10800, 8, 360, 0.0, 0},
-        {7, true, PHASE_NO_CONTROL, 10800, 8, 0, 0.0, 1},
-        {99, false, PHASE_PLAY, 7200, 16, 0, 0.0, 0},
-        {8, false, PHASE_PLAY, -1, 8, 0, 0.0, 0},
-        {0, false, PHASE_PLAY, -1, 8, 0, 0.0, 0},
+        {1, true, PHASE_NO_CONTROL, 10800, 16, 0, 0.0, 0}, {2, false, PHASE_PLAY, 10800, 20, 0, 0.0, 0},
+        {3, false, PHASE_PLAY, 10800, 8, 0, 0.0, 0},       {4, false, PHASE_NO_CONTROL, 10800, 16, 0, 0.0, 0},
+        {5, false, PHASE_PLAY, 10800, 8, 480, 6.4, 0},     {6, false, PHASE_PLAY, 10800, 8, 360, 0.0, 0},
+        {7, true, PHASE_NO_CONTROL, 10800, 8, 0, 0.0, 1},  {99, false, PHASE_PLAY, 7200, 16, 0, 0.0, 0},
+        {8, false, PHASE_PLAY, -1, 8, 0, 0.0, 0},          {0, false, PHASE_PLAY, -1, 8, 0, 0.0, 0},
     };
     rt::srand(12345);
     const int continued_draw = rt::rand();  // what a stage without a reseed draws next

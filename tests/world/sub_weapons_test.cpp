@@ -272,7 +272,8 @@ TEST(SpecialStocks, UsesByMainWeaponAndDrainsByWeapon) {
     fill_boot_tables();
     const int16_t stock[MAIN_WEAPON_COUNT][SPECIAL_WEAPON_COUNT] = {{18, 9, 3}, {12, 6, 2}, {6, 3, 1}};
     for (int m = 0; m < MAIN_WEAPON_COUNT; ++m) {
-        for (int w = 0; w < SPECIAL_WEAPON_COUNT; ++w) EXPECT_EQ(special_stock_table[m][w], stock[m][w]) << m << " " << w;
+        for (int w = 0; w < SPECIAL_WEAPON_COUNT; ++w)
+            EXPECT_EQ(special_stock_table[m][w], stock[m][w]) << m << " " << w;
     }
     const int16_t drain[SPECIAL_WEAPON_COUNT] = {600, 60, 40};
     for (int16_t w = 0; w < SPECIAL_WEAPON_COUNT; ++w) {

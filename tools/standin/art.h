@@ -37,7 +37,7 @@ struct Cell {
 
 uint32_t with_alpha(uint32_t colour, int alpha);
 uint32_t mix(uint32_t a, uint32_t b, double t);  // a at 0, b at 1; alpha mixed too
-uint32_t shade(uint32_t colour, double factor);   // factor < 1 darker, > 1 lighter
+uint32_t shade(uint32_t colour, double factor);  // factor < 1 darker, > 1 lighter
 
 void rect(Cell& cell, double x, double y, double w, double h, uint32_t colour);
 void ellipse(Cell& cell, double cx, double cy, double rx, double ry, uint32_t colour);

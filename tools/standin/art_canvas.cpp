@@ -57,12 +57,14 @@ void Cell::blend(int px, int py, uint32_t colour) {
     d = pack(out_a, over(16), over(8), over(0));
 }
 
-uint32_t with_alpha(uint32_t colour, int alpha) { return (colour & 0xffffff) | uint32_t(std::max(0, std::min(255, alpha))) << 24; }
+uint32_t with_alpha(uint32_t colour, int alpha) {
+    return (colour & 0xffffff) | uint32_t(std::max(0, std::min(255, alpha))) << 24;
+}
 
 uint32_t mix(uint32_t a, uint32_t b, double t) {
     const auto lerp = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
-    return pack(lerp(alpha_of(a), alpha_of(b)), lerp(channel(a, 16), channel(b, 16)), lerp(channel(a, 8), channel(b, 8)),
-                lerp(channel(a, 0), channel(b, 0)));
+    return pack(lerp(alpha_of(a), alpha_of(b)), lerp(channel(a, 16), channel(b, 16)),
+                lerp(channel(a, 8), channel(b, 8)), lerp(channel(a, 0), channel(b, 0)));
 }
 
 uint32_t shade(uint32_t colour, double factor) {
@@ -192,7 +194,8 @@ void text(Cell& cell, double x, double y, const std::string& words, int scale, u
         if (!g) continue;
         for (int row = 0; row < 5; ++row)
             for (int bit = 0; bit < 3; ++bit)
-                if (g->rows[row] & (4 >> bit)) rect(cell, x + (int(k) * 4 + bit) * scale, y + row * scale, scale, scale, colour);
+                if (g->rows[row] & (4 >> bit))
+                    rect(cell, x + (int(k) * 4 + bit) * scale, y + row * scale, scale, scale, colour);
     }
 }
 

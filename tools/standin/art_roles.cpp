@@ -1,5 +1,7 @@
 // The role of each sprite sheet row, named after the game's handler of the
 // row (enemies/handler_tables.cpp): the stand-in art shapes a sheet by it.
+// Its tables are laid out by hand (or by their generator), not by the formatter.
+// clang-format off
 #include "services/asset_catalogue.h"
 #include "tools/standin/art.h"
 

@@ -16,10 +16,10 @@ constexpr int BG_CHIP = 80, BG_SHEET = 960;
 constexpr int EDGE = 3;  // the lit top edge of the ground
 
 struct StageLook {
-    uint32_t ground, edge;           // map chips
-    uint32_t sky_top, sky_low;       // far background
-    uint32_t far_land, near_land;    // silhouettes, the far one darker
-    int skyline;                     // 0 towers, 1 ruins, 2 chimneys, 3 mountains, 4 domes
+    uint32_t ground, edge;         // map chips
+    uint32_t sky_top, sky_low;     // far background
+    uint32_t far_land, near_land;  // silhouettes, the far one darker
+    int skyline;                   // 0 towers, 1 ruins, 2 chimneys, 3 mountains, 4 domes
 };
 
 // Stages 1 to 7; stage 99 (the control check) shares stage 1's sheets.
@@ -89,9 +89,12 @@ void ground_chips(Canvas& canvas, const StageLook& l) {
         double tl = -1, tr = -1, bl = -1, br = -1;
         get_cell_surfaces(tl, tr, bl, br, int16_t(code));
         if (tl < 0) continue;  // no surface: nothing drawn
-        if (code >= FIRST_ONE_WAY_CODE && code <= LAST_ONE_WAY_CODE) plate_chip(c, l, tl, tr);
-        else if (code >= FIRST_CEILING_CODE && code <= LAST_CEILING_CODE) ceiling_chip(c, l, bl, br);
-        else floor_chip(c, l, tl, tr, true);
+        if (code >= FIRST_ONE_WAY_CODE && code <= LAST_ONE_WAY_CODE)
+            plate_chip(c, l, tl, tr);
+        else if (code >= FIRST_CEILING_CODE && code <= LAST_CEILING_CODE)
+            ceiling_chip(c, l, bl, br);
+        else
+            floor_chip(c, l, tl, tr, true);
     }
 }
 
@@ -121,8 +124,10 @@ Canvas draw_back_chips(int stage) {
         Cell c{&canvas, (i % CHIPS_PER_ROW) * CHIP, (i / CHIPS_PER_ROW) * CHIP, CHIP, CHIP, i, 256};
         const uint32_t ink = shade(l.near_land, 1.35);
         const double x = 8 + noise(i, 1) % 24, y = 8 + noise(i, 2) % 24;
-        if (i % 2 == 0) ellipse(c, x, y, 2, 2, ink);
-        else rect(c, x - 3, y, 7, 1, ink);
+        if (i % 2 == 0)
+            ellipse(c, x, y, 2, 2, ink);
+        else
+            rect(c, x - 3, y, 7, 1, ink);
     }
     return canvas;
 }
@@ -137,14 +142,14 @@ double skyline_height(int kind, int x, int period, int seed) {
     const int b = (x % period) / block;
     const uint32_t n = noise(b + seed * 131, seed);
     switch (kind) {
-    case 0: return 40 + n % 120;                                    // towers
+    case 0: return 40 + n % 120;                                                                       // towers
     case 1: return (n % 3 == 0) ? 10 + int(n % 30) : 40 + int(n % 90) - (x % block) * int(n % 2) * 2;  // broken tops
-    case 2: return (n % 4 == 0) ? 140 + n % 40 : 30 + n % 40;       // works and tall chimneys
-    case 3: {                                                       // mountains
+    case 2: return (n % 4 == 0) ? 140 + n % 40 : 30 + n % 40;  // works and tall chimneys
+    case 3: {                                                  // mountains
         const double t = 2 * M_PI * x / period;
         return 90 + 50 * std::sin(t * 2 + seed) + 30 * std::sin(t * 5 + seed * 2) + 12 * std::sin(t * 11);
     }
-    default: {                                                      // domes
+    default: {  // domes
         const int wide = 120, at = x % wide;
         const double r = 30 + noise(x / wide + seed, seed) % 30;
         const double dx = at - wide / 2.0;
@@ -318,11 +323,16 @@ Canvas draw_banner_sheet(const std::string& path, int w, int h, int cells, int p
         Cell c{&canvas, (i % per_row) * cell_w, (i / per_row) * cell_h, cell_w, cell_h, i, cells};
         std::string words = "BONUS";
         uint32_t ink = 0xfff0e040;
-        if (named("powerup")) words = "POWER UP";
-        else if (named("infotime")) words = i == 0 ? "TIME+" : "TIME";
-        else if (named("sinro")) words = i == 0 ? "GO >" : "< GO";
-        else if (named("danger1")) words = "WARNING", ink = i % 2 ? 0xffff6040 : 0xffffa040;
-        else if (named("danger2")) words = "DANGER", ink = i % 2 ? 0xffff6040 : 0xffffa040;
+        if (named("powerup"))
+            words = "POWER UP";
+        else if (named("infotime"))
+            words = i == 0 ? "TIME+" : "TIME";
+        else if (named("sinro"))
+            words = i == 0 ? "GO >" : "< GO";
+        else if (named("danger1"))
+            words = "WARNING", ink = i % 2 ? 0xffff6040 : 0xffffa040;
+        else if (named("danger2"))
+            words = "DANGER", ink = i % 2 ? 0xffff6040 : 0xffffa040;
         if (named("danger.png")) {  // a warning sign
             const double xs[3] = {cell_w / 2.0, cell_w * 0.9, cell_w * 0.1};
             const double ys[3] = {cell_h * 0.1, cell_h * 0.85, cell_h * 0.85};
@@ -386,7 +396,8 @@ Canvas draw_gauge_frame(int w, int h) {
 }
 
 Canvas draw_gauge_bars(int cells, int cell_w, int cell_h) {
-    static const uint32_t COLOURS[4] = {0xff40e040, 0xff40e0ff, 0xfff0e040, 0xfff04040};  // armour, shield, booster, enemy
+    static const uint32_t COLOURS[4] = {0xff40e040, 0xff40e0ff, 0xfff0e040,
+                                        0xfff04040};  // armour, shield, booster, enemy
     Canvas canvas(cell_w, cell_h * cells, CLEAR);
     for (int i = 0; i < cells; ++i) {
         const uint32_t colour = COLOURS[i % 4];

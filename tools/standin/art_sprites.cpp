@@ -48,9 +48,9 @@ void mech_torso(Cell& c) {
     const bool right = c.index >= 2;
     const double sx[6] = {12, 52, 50, 42, 22, 14}, sy[6] = {16, 16, 28, 42, 42, 28};
     polygon(c, sx, sy, 6, MECH);
-    rect(c, 24, 30, 16, 4, MECH_DARK);                  // the chest vent
-    rect(c, right ? 30 : 20, 5, 14, 11, MECH);          // the head
-    rect(c, right ? 37 : 20, 8, 7, 4, MECH_OUTLINE);    // its visor, to the front
+    rect(c, 24, 30, 16, 4, MECH_DARK);                // the chest vent
+    rect(c, right ? 30 : 20, 5, 14, 11, MECH);        // the head
+    rect(c, right ? 37 : 20, 8, 7, 4, MECH_OUTLINE);  // its visor, to the front
     rect(c, 14, 17, 36, 2, MECH_LIGHT);
 }
 
@@ -135,16 +135,26 @@ void mech_flame(Cell& c) {
 
 void draw_mech_cell(Cell& cell, const PictureFacts& facts) {
     const std::string name = file_name(facts.path);
-    if (name == "jiki0_1.bmp") mech_torso(cell);
-    else if (name == "jiki0_2.bmp") mech_waist(cell);
-    else if (name == "jiki2_0.bmp") mech_leg(cell, false);
-    else if (name == "jiki2_1.bmp") mech_leg(cell, true);
-    else if (name == "shield.bmp") mech_arm(cell, true, false);
-    else if (name == "shielden.bmp") mech_arm(cell, true, true);
-    else if (name == "jiki3_0.bmp") mech_arm(cell, false, false);
-    else if (has(name, "jiki1_")) mech_gun(cell, name[6] - '0');
-    else if (has(name, "jiki4_")) mech_pod(cell);
-    else if (name == "jiki0_0.bmp") mech_booster(cell);
+    if (name == "jiki0_1.bmp")
+        mech_torso(cell);
+    else if (name == "jiki0_2.bmp")
+        mech_waist(cell);
+    else if (name == "jiki2_0.bmp")
+        mech_leg(cell, false);
+    else if (name == "jiki2_1.bmp")
+        mech_leg(cell, true);
+    else if (name == "shield.bmp")
+        mech_arm(cell, true, false);
+    else if (name == "shielden.bmp")
+        mech_arm(cell, true, true);
+    else if (name == "jiki3_0.bmp")
+        mech_arm(cell, false, false);
+    else if (has(name, "jiki1_"))
+        mech_gun(cell, name[6] - '0');
+    else if (has(name, "jiki4_"))
+        mech_pod(cell);
+    else if (name == "jiki0_0.bmp")
+        mech_booster(cell);
     else if (name == "jiki0_jet.bmp") {
         mech_flame(cell);
         return;  // drawn added: no outline
@@ -194,7 +204,23 @@ Tones enemy_tones(const PictureFacts& facts, bool ally) {
     return {base, shade(base, 0.55), shade(base, 1.35), ENEMY_OUTLINE};
 }
 
-enum Shape { HULL, WALKER, TANK, TURRET, FLYER, MISSILE, TROOPER, LEG, ARM, GUN, CORE, TRACK, BUILDING, MARKER, BALLOON };
+enum Shape {
+    HULL,
+    WALKER,
+    TANK,
+    TURRET,
+    FLYER,
+    MISSILE,
+    TROOPER,
+    LEG,
+    ARM,
+    GUN,
+    CORE,
+    TRACK,
+    BUILDING,
+    MARKER,
+    BALLOON
+};
 
 struct Keyword {
     const char* word;
@@ -203,25 +229,26 @@ struct Keyword {
 // The first word found in the role (then in the file name) gives the shape: a
 // whole unit's words first, or a part's words first for the parts' table.
 const Keyword UNIT_SHAPES[] = {
-    {"trooper", TROOPER}, {"troop", TROOPER},    {"walker", WALKER},     {"crab", WALKER},       {"spider", WALKER},
-    {"tank", TANK},       {"crawler", TANK},     {"flyer", FLYER},       {"drone", FLYER},       {"gunship", FLYER},
-    {"hover", FLYER},     {"ship", FLYER},       {"transport", FLYER},   {"building", BUILDING}, {"bunker", BUILDING},
-    {"container", BUILDING}, {"station", BUILDING}, {"elevator", BUILDING}, {"terrain", BUILDING}, {"hatch", BUILDING},
-    {"turret", TURRET},   {"pillbox", TURRET},   {"cannon", TURRET},     {"popup_gun", TURRET},  {"missile", MISSILE},
-    {"rocket", MISSILE},  {"bomb", MISSILE},     {"balloon", BALLOON},
+    {"trooper", TROOPER},  {"troop", TROOPER},     {"walker", WALKER},    {"crab", WALKER},
+    {"spider", WALKER},    {"tank", TANK},         {"crawler", TANK},     {"flyer", FLYER},
+    {"drone", FLYER},      {"gunship", FLYER},     {"hover", FLYER},      {"ship", FLYER},
+    {"transport", FLYER},  {"building", BUILDING}, {"bunker", BUILDING},  {"container", BUILDING},
+    {"station", BUILDING}, {"elevator", BUILDING}, {"terrain", BUILDING}, {"hatch", BUILDING},
+    {"turret", TURRET},    {"pillbox", TURRET},    {"cannon", TURRET},    {"popup_gun", TURRET},
+    {"missile", MISSILE},  {"rocket", MISSILE},    {"bomb", MISSILE},     {"balloon", BALLOON},
 };
 const Keyword PART_SHAPES[] = {
-    {"marker", MARKER},  {"track", TRACK}, {"tentacle", LEG}, {"leg", LEG},       {"knee", LEG},
-    {"limb", LEG},       {"chain", LEG},   {"segment", LEG},  {"follower", LEG},  {"punch", ARM},
-    {"fist", ARM},       {"blade", ARM},   {"claw", ARM},     {"arm", ARM},       {"core", CORE},
+    {"marker", MARKER},   {"track", TRACK},     {"tentacle", LEG},    {"leg", LEG},        {"knee", LEG},
+    {"limb", LEG},        {"chain", LEG},       {"segment", LEG},     {"follower", LEG},   {"punch", ARM},
+    {"fist", ARM},        {"blade", ARM},       {"claw", ARM},        {"arm", ARM},        {"core", CORE},
     {"weak_point", CORE}, {"balloon", BALLOON}, {"missile", MISSILE}, {"rocket", MISSILE}, {"pod", GUN},
-    {"gun", GUN},        {"cannon", GUN},  {"launcher", GUN}, {"gatling", GUN},   {"mortar", GUN},
-    {"laser", GUN},      {"beam", GUN},    {"bay", GUN},      {"turret", TURRET}, {"jet", FLYER},
+    {"gun", GUN},         {"cannon", GUN},      {"launcher", GUN},    {"gatling", GUN},    {"mortar", GUN},
+    {"laser", GUN},       {"beam", GUN},        {"bay", GUN},         {"turret", TURRET},  {"jet", FLYER},
 };
 const Keyword FILE_SHAPES[] = {
-    {"fatal", MARKER},   {"target", MARKER},  {"cater", TRACK},    {"reg", LEG},       {"hou", GUN},
+    {"fatal", MARKER},    {"target", MARKER},     {"cater", TRACK},   {"reg", LEG},        {"hou", GUN},
     {"missile", MISSILE}, {"tatemono", BUILDING}, {"cont", BUILDING}, {"baloon", BALLOON}, {"kani", WALKER},
-    {"yuso", FLYER},     {"senkan", HULL},    {"jet", FLYER},      {"mikata", TROOPER}, {"teki", TROOPER},
+    {"yuso", FLYER},      {"senkan", HULL},       {"jet", FLYER},     {"mikata", TROOPER}, {"teki", TROOPER},
 };
 
 template <int N>
@@ -271,7 +298,8 @@ void hull(Cell& c, const Tones& t) {
         for (double ey : {my + r, my + h - r}) ellipse(c, ex, ey, r, r, t.base);
     rect(c, mx + r, my + h * 0.55, w - 2 * r, std::max(2.0, h * 0.08), t.dark);
     rect(c, mx + r, my + 2, w - 2 * r, std::max(2.0, h * 0.06), t.light);
-    for (int k = 1; k < 4; ++k) ellipse(c, mx + w * k / 4.0, my + h * 0.3, std::max(1.5, r * 0.25), std::max(1.5, r * 0.25), t.dark);
+    for (int k = 1; k < 4; ++k)
+        ellipse(c, mx + w * k / 4.0, my + h * 0.3, std::max(1.5, r * 0.25), std::max(1.5, r * 0.25), t.dark);
 }
 
 void walker(Cell& c, const Tones& t) {
@@ -290,7 +318,8 @@ void walker(Cell& c, const Tones& t) {
 void tank(Cell& c, const Tones& t) {
     const double tread_y = c.h * 0.62, tread_h = c.h * 0.24;
     rect(c, c.w * 0.1, tread_y, c.w * 0.8, tread_h, t.dark);
-    for (int k = 0; k < 4; ++k) ellipse(c, c.w * (0.2 + 0.2 * k), tread_y + tread_h / 2, tread_h * 0.32, tread_h * 0.32, t.base);
+    for (int k = 0; k < 4; ++k)
+        ellipse(c, c.w * (0.2 + 0.2 * k), tread_y + tread_h / 2, tread_h * 0.32, tread_h * 0.32, t.base);
     const double hx[4] = {c.w * 0.14, c.w * 0.86, c.w * 0.78, c.w * 0.22};
     const double hy[4] = {tread_y, tread_y, c.h * 0.4, c.h * 0.4};
     polygon(c, hx, hy, 4, t.base);
@@ -366,7 +395,8 @@ void gun(Cell& c, const Tones& t) {
     const double dx = a.x1 - a.x0, dy = a.y1 - a.y0;
     bar(c, a.x0, a.y0, a.x0 + dx * 0.7, a.y0 + dy * 0.7, a.thick, t.dark);
     const double bx = a.x0 + dx * 0.6, by = a.y0 + dy * 0.6;
-    ellipse(c, bx + dx * 0.15, by + dy * 0.15, a.thick * 1.1 + std::fabs(dx) * 0.12, a.thick * 1.1 + std::fabs(dy) * 0.12, t.base);
+    ellipse(c, bx + dx * 0.15, by + dy * 0.15, a.thick * 1.1 + std::fabs(dx) * 0.12,
+            a.thick * 1.1 + std::fabs(dy) * 0.12, t.base);
 }
 
 void core(Cell& c, const Tones& t) {
@@ -497,7 +527,8 @@ void draw_effect_cell(Cell& cell, const PictureFacts& facts) {
     const std::string name = file_name(facts.path);
     const double cx = cell.w / 2.0, cy = cell.h / 2.0;
     double t = phase(cell);
-    if (has(name, "_2")) t = 0.5 + t / 2;  // the later frames of a split row
+    if (has(name, "_2"))
+        t = 0.5 + t / 2;  // the later frames of a split row
     else if (cell.count >= 6 && (has(name, "bak1") || has(name, "bak5") || has(name, "bak6") || has(name, "bak7")))
         t = t / 2;
     if (has(name, "yakkyou")) {  // a spent case
@@ -546,7 +577,8 @@ void draw_scenery_cell(Cell& cell, const PictureFacts& facts) {
     }
     if (has(role, "shot") || has(role, "laser") || has(role, "shell") || has(role, "beam")) {
         // The background battle's fire is dim, so that only the real bullets are loud.
-        glowing_shot(cell, has(role, "ally") ? 0xa070c090 : 0xa0c07050, has(role, "ally") ? 0xc0b0e0c0 : 0xc0e0b090, name);
+        glowing_shot(cell, has(role, "ally") ? 0xa070c090 : 0xa0c07050, has(role, "ally") ? 0xc0b0e0c0 : 0xc0e0b090,
+                     name);
         return;
     }
     if (has(role, "blast") || has(role, "bombardment") || has(role, "flash") || has(role, "explosion") ||

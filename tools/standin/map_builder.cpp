@@ -37,7 +37,7 @@ void build_profile(MainMap& map, const StagePlan& plan) {
             case FLAT: set_ground(map, c++, ground, SOLID); break;
             case WALL: set_ground(map, c++, ground - 3, SOLID); break;
             case LOW_WALL: set_ground(map, c++, ground - 2, SOLID); break;  // 80 px: a plain jump clears it
-            case LEDGE:  // a one-way floor three rows up
+            case LEDGE:                                                     // a one-way floor three rows up
                 set_ground(map, c, ground, SOLID);
                 map.at(2, c, ground - 3) = chip(33);
                 map.at(1, c++, ground - 3) = chip(33);
@@ -86,15 +86,16 @@ void place_own_markers(MainMap& map, const StagePlan& plan) {
 void place_objects(MainMap& map, const StagePlan& plan) {
     for (int i = 0; i < plan.object_count; ++i) {
         const Placement& p = plan.objects[i];
-        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows) map.at(3, p.column, p.row) = chip(p.code);
+        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows)
+            map.at(3, p.column, p.row) = chip(p.code);
     }
 }
 
 void place_markers(MainMap& map, const StagePlan& plan) {
     const int last = map.width - 1, bottom = map.rows - 1;
     const int start_row = map.rows == ROWS ? 5 : map.rows - 4;  // deep maps start on the floor
-    map.at(2, 3, start_row) = chip(16);           // player start, above the ground
-    map.at(2, 1, bottom) = chip(64);              // camera zone 0 over the whole map
+    map.at(2, 3, start_row) = chip(16);                         // player start, above the ground
+    map.at(2, 1, bottom) = chip(64);                            // camera zone 0 over the whole map
     map.at(2, last - 1, bottom) = chip(65);
     if (plan.own_markers) {
         place_own_markers(map, plan);
@@ -105,7 +106,7 @@ void place_markers(MainMap& map, const StagePlan& plan) {
     // from the start on; its line at the bottom keeps it in force everywhere.
     map.at(2, 2, bottom) = chip(80);
     map.at(2, last - 1, bottom - 1) = chip(81);
-    map.at(2, last - 15, bottom) = chip(82);      // boss trigger 0 at the arena's entry
+    map.at(2, last - 15, bottom) = chip(82);  // boss trigger 0 at the arena's entry
     map.at(2, last - 17, bottom) = chip(83);
     if (plan.edge_floors) {
         map.at(2, 1, 2) = chip(70);
@@ -114,7 +115,8 @@ void place_markers(MainMap& map, const StagePlan& plan) {
     place_objects(map, plan);
     for (int i = 0; i < plan.marker_count; ++i) {
         const Placement& p = plan.markers[i];
-        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows) map.at(2, p.column, p.row) = chip(p.code);
+        if (p.column >= 0 && p.column < map.width && p.row >= 0 && p.row < map.rows)
+            map.at(2, p.column, p.row) = chip(p.code);
     }
 }
 

@@ -17,7 +17,10 @@ constexpr int SOLID = 1;
 constexpr int WALL_CELL = -1;
 
 enum Piece { FLAT, SLOPE_UP, SLOPE_DOWN, STEEP_UP, STEP_UP, STEP_DOWN, WALL, LOW_WALL, LEDGE, ROOF };
-struct Segment { Piece piece; int length; };
+struct Segment {
+    Piece piece;
+    int length;
+};
 // Object placements, one list per map: {column, row, object code}. Rows count
 // from the top; the ground top is row 9 unless the profile moves it, so "the
 // cell above the floor" is row 8 (7 or 6 on raised ground). Codes: 1-18 map
@@ -26,17 +29,19 @@ struct Segment { Piece piece; int length; };
 // meets them on a beat), 193-197 item containers, 225-240 scenery of type
 // code - 225. Stages 1-3 and the control check use the first sheet set's
 // codes; stages 4-7 the second set's (map codes 1-7, generators 65-68, 74-76).
-struct Placement { int column, row, code; };  // row counted from the top
+struct Placement {
+    int column, row, code;
+};  // row counted from the top
 
 struct StagePlan {
     const char* main_path;
-    const char* background_path;   // null: the stage has no background map
+    const char* background_path;  // null: the stage has no background map
     const Segment* segments;
     int segment_count;
     bool edge_floors;
-    const Placement* objects;      // object-layer spawn codes
+    const Placement* objects;  // object-layer spawn codes
     int object_count;
-    int rows = ROWS;               // deeper maps keep their ground three rows above the bottom
+    int rows = ROWS;                     // deeper maps keep their ground three rows above the bottom
     const Placement* markers = nullptr;  // extra collision-layer markers
     int marker_count = 0;
     // A stage whose arenas need their own locks, triggers, barrier and
@@ -66,8 +71,12 @@ bool write_stage_maps(const StagePlan& plan);
 bool write_background_map(const char* path);
 
 template <int N>
-constexpr int count_of(const Segment (&)[N]) { return N; }
+constexpr int count_of(const Segment (&)[N]) {
+    return N;
+}
 template <int N>
-constexpr int count_of(const Placement (&)[N]) { return N; }
+constexpr int count_of(const Placement (&)[N]) {
+    return N;
+}
 
 }  // namespace standin

@@ -10,7 +10,7 @@ bool write_stage4_maps();
 bool write_stage5_maps();
 bool write_stage6_maps();
 bool write_stage7_maps();
-bool write_check_maps();   // the control check's map
+bool write_check_maps();  // the control check's map
 
 // Every map of the game; false if any could not be written.
 bool write_maps();

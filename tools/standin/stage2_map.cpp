@@ -18,49 +18,91 @@ const Segment STAGE2_GROUND[] = {{FLAT, 12}, {SLOPE_UP, 1}, {FLAT, 6}, {SLOPE_DO
 
 const Placement STAGE2_OBJECTS[] = {
     // The way to the first arena: common enemies, items and trooper waves.
-    {8, ABOVE_FLOOR, 1},   {30, ABOVE_FLOOR, 2},  {38, ABOVE_FLOOR, 4},  {46, ABOVE_FLOOR, 3},
-    {17, 13, 194},         {42, ABOVE_FLOOR, 193}, {56, ABOVE_FLOOR, 197},
-    {24, ABOVE_FLOOR, 67}, {25, ABOVE_FLOOR, 67}, {26, ABOVE_FLOOR, 67}, {27, ABOVE_FLOOR, 67},
-    {33, ABOVE_FLOOR, 68}, {34, ABOVE_FLOOR, 68}, {35, ABOVE_FLOOR, 68}, {36, ABOVE_FLOOR, 68},
-    {50, ABOVE_FLOOR, 71}, {51, ABOVE_FLOOR, 71}, {52, ABOVE_FLOOR, 71},
+    {8, ABOVE_FLOOR, 1},
+    {30, ABOVE_FLOOR, 2},
+    {38, ABOVE_FLOOR, 4},
+    {46, ABOVE_FLOOR, 3},
+    {17, 13, 194},
+    {42, ABOVE_FLOOR, 193},
+    {56, ABOVE_FLOOR, 197},
+    {24, ABOVE_FLOOR, 67},
+    {25, ABOVE_FLOOR, 67},
+    {26, ABOVE_FLOOR, 67},
+    {27, ABOVE_FLOOR, 67},
+    {33, ABOVE_FLOOR, 68},
+    {34, ABOVE_FLOOR, 68},
+    {35, ABOVE_FLOOR, 68},
+    {36, ABOVE_FLOOR, 68},
+    {50, ABOVE_FLOOR, 71},
+    {51, ABOVE_FLOOR, 71},
+    {52, ABOVE_FLOOR, 71},
     // The three troop rows far behind (scenery 0 far, 1 middle, 2 near).
-    {10, 0, 225}, {30, 0, 226}, {50, 0, 227},
+    {10, 0, 225},
+    {30, 0, 226},
+    {50, 0, 227},
     // The first arena: the carrier climbs away, then the gunship comes down;
     // the terrain slab hangs over the bridge that the gunship's death opens.
-    {70, ABOVE_FLOOR, 17}, {72, 2, 11}, {73, 5, 13},
+    {70, ABOVE_FLOOR, 17},
+    {72, 2, 11},
+    {73, 5, 13},
     {90, ABOVE_FLOOR, 196},
     // The dashing mech's arena.
     {120, ABOVE_FLOOR, 14},
     // Repairs and power on the way to the boss.
-    {139, ABOVE_FLOOR, 196}, {140, ABOVE_FLOOR, 196}, {141, ABOVE_FLOOR, 196}, {142, ABOVE_FLOOR, 196},
-    {143, ABOVE_FLOOR, 196}, {144, ABOVE_FLOOR, 195}, {145, ABOVE_FLOOR, 196}, {146, ABOVE_FLOOR, 195},
+    {139, ABOVE_FLOOR, 196},
+    {140, ABOVE_FLOOR, 196},
+    {141, ABOVE_FLOOR, 196},
+    {142, ABOVE_FLOOR, 196},
+    {143, ABOVE_FLOOR, 196},
+    {144, ABOVE_FLOOR, 195},
+    {145, ABOVE_FLOOR, 196},
+    {146, ABOVE_FLOOR, 195},
     // The walker boss's arena, the building and the object between it and
     // the way in.
-    {160, 8, 15}, {167, 9, 16}, {180, ABOVE_FLOOR, 12},
+    {160, 8, 15},
+    {167, 9, 16},
+    {180, ABOVE_FLOOR, 12},
 };
 
 constexpr int BOTTOM = STAGE2_ROWS - 1;
 const Placement STAGE2_MARKERS[] = {
-    {2, BOTTOM, 80},   {84, BOTTOM, 81},     // lock 0, the first arena, until the gunship falls
-    {85, BOTTOM, 96},  {140, BOTTOM, 97},    // lock 1, the mech's arena
-    {141, BOTTOM, 112}, {202, BOTTOM, 113},  // lock 2, the boss's arena
-    {60, BOTTOM, 82},                        // trigger 0: the carrier, then the gunship
-    {100, BOTTOM, 98},                       // trigger 1: the dashing mech
-    {150, BOTTOM, 114},                      // trigger 2: the walker boss
+    {2, BOTTOM, 80},
+    {84, BOTTOM, 81},  // lock 0, the first arena, until the gunship falls
+    {85, BOTTOM, 96},
+    {140, BOTTOM, 97},  // lock 1, the mech's arena
+    {141, BOTTOM, 112},
+    {202, BOTTOM, 113},  // lock 2, the boss's arena
+    {60, BOTTOM, 82},    // trigger 0: the carrier, then the gunship
+    {100, BOTTOM, 98},   // trigger 1: the dashing mech
+    {150, BOTTOM, 114},  // trigger 2: the walker boss
     // The bridge over an 80-px pit, cleared when the gunship explodes (the
     // corners lie in the air above it and in its lower row).
-    {72, ABOVE_FLOOR, 84}, {75, 16, 85},
+    {72, ABOVE_FLOOR, 84},
+    {75, 16, 85},
     // The mech turns back at its arena's ends and jumps at the markers inside.
-    {102, ABOVE_FLOOR, 50}, {138, ABOVE_FLOOR, 51},
-    {105, ABOVE_FLOOR, 48}, {135, ABOVE_FLOOR, 49},
-    {109, ABOVE_FLOOR, 52}, {131, ABOVE_FLOOR, 53},
+    {102, ABOVE_FLOOR, 50},
+    {138, ABOVE_FLOOR, 51},
+    {105, ABOVE_FLOOR, 48},
+    {135, ABOVE_FLOOR, 49},
+    {109, ABOVE_FLOOR, 52},
+    {131, ABOVE_FLOOR, 53},
     // The boss backs off from its arena's ends.
-    {153, ABOVE_FLOOR, 50}, {200, ABOVE_FLOOR, 51},
+    {153, ABOVE_FLOOR, 50},
+    {200, ABOVE_FLOOR, 51},
 };
 
-const StagePlan STAGE2_PLAN = {"data/map/stage2_1/map2.fmf", "data/map/stage2_1/map2b.fmf", STAGE2_GROUND,
-                               count_of(STAGE2_GROUND), false, STAGE2_OBJECTS, count_of(STAGE2_OBJECTS),
-                               STAGE2_ROWS, nullptr, 0, STAGE2_MARKERS, count_of(STAGE2_MARKERS)};
+const StagePlan STAGE2_PLAN = {"data/map/stage2_1/map2.fmf",
+                               "data/map/stage2_1/map2b.fmf",
+                               STAGE2_GROUND,
+                               count_of(STAGE2_GROUND),
+                               false,
+                               STAGE2_OBJECTS,
+                               count_of(STAGE2_OBJECTS),
+                               STAGE2_ROWS,
+                               nullptr,
+                               0,
+                               STAGE2_MARKERS,
+                               count_of(STAGE2_MARKERS)};
 
 }  // namespace
 

@@ -12,18 +12,18 @@ namespace standin {
 namespace {
 
 constexpr int STAGE5_ROWS = 80;
-constexpr int DECK_TOP_ROW = 74;  // y 2960
+constexpr int DECK_TOP_ROW = 74;           // y 2960
 const Segment FLAT_DECK[] = {{FLAT, 54}};  // 56 columns with the end walls: the middle at x 1120
 
 const Placement STAGE5_OBJECTS[] = {
-    {4, 60, 16},  {6, 60, 17},  {8, 60, 18},     // item dropper and the two wave scripts
-    {26, 65, 13},                                // the mothership, high over the deck
-    {40, 68, 12},                                // the boss: its y is the height it enters at
-    {48, 73, 11},                                // the mid-boss at the flight altitude, on the deck
-    {27, 76, 14},                                // the missile ship, in the deck at the map's middle
-    {28, 60, 225},                               // the cloud emitter
+    {4, 60, 16},   {6, 60, 17},   {8, 60, 18},  // item dropper and the two wave scripts
+    {26, 65, 13},                               // the mothership, high over the deck
+    {40, 68, 12},                               // the boss: its y is the height it enters at
+    {48, 73, 11},                               // the mid-boss at the flight altitude, on the deck
+    {27, 76, 14},                               // the missile ship, in the deck at the map's middle
+    {28, 60, 225},                              // the cloud emitter
     {10, 66, 230}, {18, 64, 230}, {34, 67, 230}, {44, 63, 230}, {50, 68, 230},  // small ally ships
-    {14, 62, 231}, {38, 63, 231},                // large ally ships
+    {14, 62, 231}, {38, 63, 231},                                               // large ally ships
 };
 
 // Camera zone 0 keeps the view's bottom at the deck's first row until the
@@ -32,14 +32,26 @@ const Placement STAGE5_OBJECTS[] = {
 // a wall right of the items of the first drops, cleared at timeline 50.
 constexpr int BARRIER_COLUMN = 32, BARRIER_TOP_ROW = 63;
 const Placement STAGE5_MARKERS[] = {
-    {1, DECK_TOP_ROW, 64}, {54, DECK_TOP_ROW, 65},
-    {2, STAGE5_ROWS - 1, 80}, {54, STAGE5_ROWS - 1, 81},
-    {BARRIER_COLUMN - 1, BARRIER_TOP_ROW, 84}, {BARRIER_COLUMN + 1, DECK_TOP_ROW - 1, 85},
+    {1, DECK_TOP_ROW, 64},
+    {54, DECK_TOP_ROW, 65},
+    {2, STAGE5_ROWS - 1, 80},
+    {54, STAGE5_ROWS - 1, 81},
+    {BARRIER_COLUMN - 1, BARRIER_TOP_ROW, 84},
+    {BARRIER_COLUMN + 1, DECK_TOP_ROW - 1, 85},
 };
 
-const StagePlan STAGE5_PLAN = {"data/map/stage5_1/map5.fmf", nullptr, FLAT_DECK, count_of(FLAT_DECK), false,
-                               STAGE5_OBJECTS, count_of(STAGE5_OBJECTS), STAGE5_ROWS, nullptr, 0,
-                               STAGE5_MARKERS, count_of(STAGE5_MARKERS)};
+const StagePlan STAGE5_PLAN = {"data/map/stage5_1/map5.fmf",
+                               nullptr,
+                               FLAT_DECK,
+                               count_of(FLAT_DECK),
+                               false,
+                               STAGE5_OBJECTS,
+                               count_of(STAGE5_OBJECTS),
+                               STAGE5_ROWS,
+                               nullptr,
+                               0,
+                               STAGE5_MARKERS,
+                               count_of(STAGE5_MARKERS)};
 
 void solid(MainMap& map, int c, int r) { map.at(2, c, r) = map.at(1, c, r) = chip(SOLID); }
 

@@ -26,7 +26,7 @@ constexpr int INNER_COLUMNS = 155;  // with the two end walls: x 0 to 6280
 const Segment STAGE6_GROUND[] = {{FLAT, INNER_COLUMNS}};
 
 // Floors by column: the first solid row.
-constexpr int START_FLOOR = 30;              // y 1200
+constexpr int START_FLOOR = 30;                             // y 1200
 constexpr int AFTER_MECH_FROM = 84, AFTER_MECH_FLOOR = 32;  // y 1280
 constexpr int SHAFT_FROM = 107, LOW_FLOOR = 41;             // y 1640
 constexpr int CLIMB_FROM = 113, CLIMB_TO = 135;             // one row a column, steep
@@ -62,18 +62,30 @@ constexpr int ABOVE_START = START_FLOOR - 1, ABOVE_AFTER_MECH = AFTER_MECH_FLOOR
 // Object codes: a map enemy of type t is code t + 1; scenery type s is 225 + s;
 // 206 and 207 the switchable hazards (on the ground, hanging).
 const Placement STAGE6_OBJECTS[] = {
-    {16, 24, 225}, {16, 25, 207},  // the ceiling emitter, a hanging hazard under it
-    {20, 29, 226}, {20, 28, 206},  // the floor emitter, a hazard on the floor over it
-    {26, 24, 18},                  // ceiling turret (type 17): the player between x 1040 and 1080
-    {8, ABOVE_START, 193},         // a repair crate
-    {36, ABOVE_START, 66}, {37, ABOVE_START, 66}, {38, ABOVE_START, 66}, {39, ABOVE_START, 66},  // troopers
-    {70, ABOVE_START, 11},         // the blade mech in its arena
-    {86, ABOVE_AFTER_MECH, 195},   // power
-    {88, ABOVE_AFTER_MECH, 67}, {89, ABOVE_AFTER_MECH, 67}, {90, ABOVE_AFTER_MECH, 67},  // troopers and flyers
-    {105, 26, 16}, {106, ABOVE_AFTER_MECH, 17},  // ceiling and floor turrets (15, 16): x 4200 to 4240
-    {111, 36, 14}, {112, ABOVE_LOW, 15},         // ceiling and floor turrets (13, 14): x 4400 to 4440
-    {107, ABOVE_LOW, 67}, {108, ABOVE_LOW, 67}, {109, ABOVE_LOW, 67}, {110, ABOVE_LOW, 67},  // troopers and flyers at the shaft's foot
-    {138, ARENA_FLOOR - 1, 196},                 // a large repair at the arena's entry
+    {16, 24, 225},
+    {16, 25, 207},  // the ceiling emitter, a hanging hazard under it
+    {20, 29, 226},
+    {20, 28, 206},          // the floor emitter, a hazard on the floor over it
+    {26, 24, 18},           // ceiling turret (type 17): the player between x 1040 and 1080
+    {8, ABOVE_START, 193},  // a repair crate
+    {36, ABOVE_START, 66},
+    {37, ABOVE_START, 66},
+    {38, ABOVE_START, 66},
+    {39, ABOVE_START, 66},        // troopers
+    {70, ABOVE_START, 11},        // the blade mech in its arena
+    {86, ABOVE_AFTER_MECH, 195},  // power
+    {88, ABOVE_AFTER_MECH, 67},
+    {89, ABOVE_AFTER_MECH, 67},
+    {90, ABOVE_AFTER_MECH, 67},  // troopers and flyers
+    {105, 26, 16},
+    {106, ABOVE_AFTER_MECH, 17},  // ceiling and floor turrets (15, 16): x 4200 to 4240
+    {111, 36, 14},
+    {112, ABOVE_LOW, 15},  // ceiling and floor turrets (13, 14): x 4400 to 4440
+    {107, ABOVE_LOW, 67},
+    {108, ABOVE_LOW, 67},
+    {109, ABOVE_LOW, 67},
+    {110, ABOVE_LOW, 67},         // troopers and flyers at the shaft's foot
+    {138, ARENA_FLOOR - 1, 196},  // a large repair at the arena's entry
     {146, 10, 12},  // the boss: its body at (5880, 596), the true form starts at y 686, below the 400 it rises to
 };
 
@@ -83,17 +95,26 @@ const Placement STAGE6_OBJECTS[] = {
 // back; it jumps at the markers inside. Trigger 1 starts the boss's fight and
 // its fade-in as the player reaches the arena.
 const Placement STAGE6_MARKERS[] = {
-    {2, BOTTOM, 80},   {80, BOTTOM, 81},                // lock 0
-    {56, BOTTOM, 96},  {INNER_COLUMNS, BOTTOM, 97},     // lock 1, once the mech is down
-    {60, BOTTOM, 82},                                   // trigger 0: the blade mech
-    {57, ABOVE_START, 50}, {79, ABOVE_START, 51},       // its arena's ends
-    {62, ABOVE_START, 48}, {76, ABOVE_START, 49},       // its jump markers
-    {ARENA_FROM, BOTTOM, 98},                           // trigger 1: the boss
+    {2, BOTTOM, 80},          {80, BOTTOM, 81},             // lock 0
+    {56, BOTTOM, 96},         {INNER_COLUMNS, BOTTOM, 97},  // lock 1, once the mech is down
+    {60, BOTTOM, 82},                                       // trigger 0: the blade mech
+    {57, ABOVE_START, 50},    {79, ABOVE_START, 51},        // its arena's ends
+    {62, ABOVE_START, 48},    {76, ABOVE_START, 49},        // its jump markers
+    {ARENA_FROM, BOTTOM, 98},                               // trigger 1: the boss
 };
 
-const StagePlan STAGE6_PLAN = {"data/map/stage6_1/map6.fmf", "data/map/stage6_1/map6b.fmf", STAGE6_GROUND,
-                               count_of(STAGE6_GROUND), false, STAGE6_OBJECTS, count_of(STAGE6_OBJECTS), STAGE6_ROWS,
-                               nullptr, 0, STAGE6_MARKERS, count_of(STAGE6_MARKERS)};
+const StagePlan STAGE6_PLAN = {"data/map/stage6_1/map6.fmf",
+                               "data/map/stage6_1/map6b.fmf",
+                               STAGE6_GROUND,
+                               count_of(STAGE6_GROUND),
+                               false,
+                               STAGE6_OBJECTS,
+                               count_of(STAGE6_OBJECTS),
+                               STAGE6_ROWS,
+                               nullptr,
+                               0,
+                               STAGE6_MARKERS,
+                               count_of(STAGE6_MARKERS)};
 
 // One inner cell, on the collision layer and as the back layer's picture: the
 // top of a floor shows its lit edge, ground under ground the inner chip.

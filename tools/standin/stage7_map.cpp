@@ -9,11 +9,12 @@ namespace {
 const Segment FLAT_GROUND[] = {{FLAT, 90}};
 
 const Placement STAGE7_OBJECTS[] = {
-    {5, 8, 11}, {8, 6, 12}, {14, 8, 13},                 // missile ship, station, wrecked mech
+    {5, 8, 11}, {8, 6, 12}, {14, 8, 13},  // missile ship, station, wrecked mech
 };
 
-const StagePlan STAGE7_PLAN = {"data/map/stage7_1/map7.fmf", nullptr, FLAT_GROUND, count_of(FLAT_GROUND), true,
-                               STAGE7_OBJECTS, count_of(STAGE7_OBJECTS)};
+const StagePlan STAGE7_PLAN = {"data/map/stage7_1/map7.fmf", nullptr, FLAT_GROUND,
+                               count_of(FLAT_GROUND),        true,    STAGE7_OBJECTS,
+                               count_of(STAGE7_OBJECTS)};
 
 }  // namespace
 

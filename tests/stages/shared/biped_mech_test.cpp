@@ -79,7 +79,7 @@ TEST_F(BipedMech, WalksToKeepItsDistanceBandFromThePlayer) {
     };
     // Band b keeps it between 360 - 60b and 400 - 60b px, walking in at 1.6
     // up to 440 - 60b px and at 2.0 beyond.
-    const Case cases[] = {{600, 0, 2.0}, {430, 0, 1.6}, {380, 0, 0.0}, {350, 0, -1.6},
+    const Case cases[] = {{600, 0, 2.0}, {430, 0, 1.6}, {380, 0, 0.0},  {350, 0, -1.6},
                           {345, 1, 1.6}, {270, 2, 0.0}, {230, 2, -1.6}, {330, 2, 2.0}};
     for (const Case& c : cases) {
         SetUp();
@@ -131,8 +131,11 @@ TEST_F(BipedMech, HopsAtThePlayerInPatternsTwoAndFour) {
     };
     // Standing lower than the player it jumps 8.4, else 5.6; other patterns
     // do not hop on this beat.
-    const Case cases[] = {{2, 200.0, 8.399999618530273}, {4, 200.0, 8.399999618530273},
-                          {2, 330.0, 5.599999904632568}, {0, 200.0, 0.0}, {3, 200.0, 0.0}};
+    const Case cases[] = {{2, 200.0, 8.399999618530273},
+                          {4, 200.0, 8.399999618530273},
+                          {2, 330.0, 5.599999904632568},
+                          {0, 200.0, 0.0},
+                          {3, 200.0, 0.0}};
     for (const Case& c : cases) {
         SetUp();
         awake(380.0, 158, c.pattern);
@@ -181,8 +184,9 @@ TEST_F(BipedMech, DashesOnItsClockOnlyThroughTheMoveGateAndOnADecisionFrame) {
         bool dashes;
     };
     const Case cases[] = {
-        {0, 300, -1, 0, true},  {1, 900, -1, 0, true},  {3, 160, -1, 0, true}, {2, 300, -1, 0, false},
-        {0, 302, -1, 0, false}, {3, 480, -1, 0, false}, {0, 300, GUN, 0, false}, {0, 300, 6, 0, false}, {0, 300, -1, 1, false},
+        {0, 300, -1, 0, true},   {1, 900, -1, 0, true},  {3, 160, -1, 0, true},
+        {2, 300, -1, 0, false},  {0, 302, -1, 0, false}, {3, 480, -1, 0, false},
+        {0, 300, GUN, 0, false}, {0, 300, 6, 0, false},  {0, 300, -1, 1, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -386,8 +390,11 @@ TEST_F(BipedMech, EveryMemberSinksThenReleasesTheCameraWithItsBanner) {
         bool kills_launched_units;
         int pose_at_death, pose_after;
     };
-    const Case cases[] = {{2, 2, 16, false, 2, 3}, {3, 2, 15, false, 1, 0}, {4, 1, 15, true, 3, 3},
-                          {5, 1, -1, true, 1, 0},    {6, 1, 15, true, 2, 3}};
+    const Case cases[] = {{2, 2, 16, false, 2, 3},
+                          {3, 2, 15, false, 1, 0},
+                          {4, 1, 15, true, 3, 3},
+                          {5, 1, -1, true, 1, 0},
+                          {6, 1, 15, true, 2, 3}};
     for (const Case& c : cases) {
         SetUp();
         enter_stage(c.stage);

@@ -110,8 +110,8 @@ TEST_F(BladeMechParts, TheBoosterPointsByWhatTheBodyDoesAndShowsItsFlame) {
         int first_frame, last_frame;  // the frames it shows after settling
     };
     const Case cases[] = {
-        {"backing, left", LEFT, -1.0, 0, 0, 192, 2, 3},  {"walking, left", LEFT, 1.0, 0, 0, 128, 2, 3},
-        {"dashing, left", LEFT, 1.0, 10, 0, 0, 6, 7},    {"walking, right", RIGHT, 1.0, 0, 0, 384, 2, 3},
+        {"backing, left", LEFT, -1.0, 0, 0, 192, 2, 3},   {"walking, left", LEFT, 1.0, 0, 0, 128, 2, 3},
+        {"dashing, left", LEFT, 1.0, 10, 0, 0, 6, 7},     {"walking, right", RIGHT, 1.0, 0, 0, 384, 2, 3},
         {"dashing, right", RIGHT, 1.0, 10, 0, 512, 6, 7}, {"landing", LEFT, 0.0, 0, 20, 192, 0, 0},
     };
     for (const Case& c : cases) {
@@ -210,7 +210,7 @@ protected:
         place_mech(1000.0, 420.0);
         wake();
         frames_at_distance(80, 420.0);  // the blade settles at rest
-        mech().age = 1000;  // clear of its dash, cannon and flyer clocks
+        mech().age = 1000;              // clear of its dash, cannon and flyer clocks
         return mech();
     }
 };

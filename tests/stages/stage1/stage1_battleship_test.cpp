@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "records/maths.h"
 #include "tests/support/stage1_fixture.h"
 #include "world/effects.h"
 #include "world/items.h"
-#include "records/maths.h"
 
 namespace {
 
@@ -184,8 +184,7 @@ TEST_F(Battleship, TurretsFireOnTheScheduleOfTheirDifficulty) {
         int difficulty;
         std::vector<int> turret_8, turret_9, turret_10;  // n of the T(n) they fire at, below T(300)
     };
-    const Case cases[] = {{DIFFICULTY_NORMAL, {60, 240}, {180}, {120}},
-                          {DIFFICULTY_HARD, {50, 250}, {100}, {150}}};
+    const Case cases[] = {{DIFFICULTY_NORMAL, {60, 240}, {180}, {120}}, {DIFFICULTY_HARD, {50, 250}, {100}, {150}}};
     for (const Case& c : cases) {
         SetUp();
         difficulty = static_cast<int16_t>(c.difficulty);
@@ -258,7 +257,7 @@ TEST_F(Battleship, TheScheduleIsTimedFromItsRealArrival) {
 TEST_F(Battleship, MainGunsSweepDownAndTheScheduleRestartsWhenTheSweepEnds) {
     struct Case {
         int difficulty;
-        int deepest;            // the left gun's turning point (rest 512)
+        int deepest;  // the left gun's turning point (rest 512)
         bool fires_coming_back;
     };
     const Case cases[] = {{DIFFICULTY_EASY, 320, false}, {DIFFICULTY_INSANE, 256, true}};

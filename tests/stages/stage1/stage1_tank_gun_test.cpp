@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "enemies/stage_handlers.h"
-#include "tests/support/parts_fixture.h"
 #include "records/maths.h"
+#include "tests/support/parts_fixture.h"
 
 namespace {
 

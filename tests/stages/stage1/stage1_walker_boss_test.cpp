@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/support/stage1_fixture.h"
 #include "records/maths.h"
+#include "tests/support/stage1_fixture.h"
 
 namespace {
 
@@ -124,8 +124,10 @@ TEST_F(WalkerBoss, ArmGunsFireFourShotBurstsAimedByDifficulty) {
     };
     // The player far left: on easy and normal both guns point straight down;
     // on hard and insane each turns toward the player within its arc.
-    const Case cases[] = {{DIFFICULTY_EASY, 256, 256}, {DIFFICULTY_NORMAL, 256, 256},
-                          {DIFFICULTY_HARD, 320, 256}, {DIFFICULTY_INSANE, 320, 256}};
+    const Case cases[] = {{DIFFICULTY_EASY, 256, 256},
+                          {DIFFICULTY_NORMAL, 256, 256},
+                          {DIFFICULTY_HARD, 320, 256},
+                          {DIFFICULTY_INSANE, 320, 256}};
     for (const Case& c : cases) {
         SetUp();
         difficulty = static_cast<int16_t>(c.difficulty);

@@ -30,8 +30,8 @@ TEST_F(DashingMech, MayMoveOnlyWithGunsAndMortarsIdleInTheFirstHalfOfItsClock) {
         int back_gun, front_gun, mortar;
         bool can_move;
     };
-    const Case cases[] = {{300, 0, 0, 0, true},  {900, 0, 0, 0, true},  {301, 0, 0, 0, false}, {0, 1, 0, 0, false},
-                          {0, 0, 1, 0, false},   {0, 0, 0, 1, false},   {599, 0, 0, 0, false}};
+    const Case cases[] = {{300, 0, 0, 0, true}, {900, 0, 0, 0, true}, {301, 0, 0, 0, false}, {0, 1, 0, 0, false},
+                          {0, 0, 1, 0, false},  {0, 0, 0, 1, false},  {599, 0, 0, 0, false}};
     for (const Case& c : cases) {
         SetUp();
         awake(c.age);
@@ -120,8 +120,8 @@ TEST_F(DashingMech, TheMortarsRippleAndFireMoreShellsOnHarderDifficulties) {
         double speed;
     };
     // Shells fall on the multiples of T(10) among the last 48 counts.
-    const Case cases[] = {{DIFFICULTY_EASY, 2, 4.8}, {DIFFICULTY_NORMAL, 3, 4.8},
-                          {DIFFICULTY_HARD, 4, 6.4}, {DIFFICULTY_INSANE, 5, 6.4}};
+    const Case cases[] = {
+        {DIFFICULTY_EASY, 2, 4.8}, {DIFFICULTY_NORMAL, 3, 4.8}, {DIFFICULTY_HARD, 4, 6.4}, {DIFFICULTY_INSANE, 5, 6.4}};
     for (const Case& c : cases) {
         SetUp();
         awake(0);

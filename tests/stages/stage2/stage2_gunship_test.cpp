@@ -89,8 +89,8 @@ TEST_F(Stage2Gunship, OpensItsFirstMissileVolleyAtAnAgeThatDifficultyScales) {
         int16_t difficulty;
         int first_pair_age;
     };
-    const Case cases[] = {{DIFFICULTY_EASY, 1706}, {DIFFICULTY_NORMAL, 1918}, {DIFFICULTY_HARD, 2020},
-                          {DIFFICULTY_INSANE, 1600}};
+    const Case cases[] = {
+        {DIFFICULTY_EASY, 1706}, {DIFFICULTY_NORMAL, 1918}, {DIFFICULTY_HARD, 2020}, {DIFFICULTY_INSANE, 1600}};
     for (const Case& c : cases) {
         SetUp();
         difficulty = c.difficulty;
@@ -118,8 +118,8 @@ TEST_F(Stage2Gunship, ItsBayDropsAVolleyEveryScaledEighthFrameOfItsOpening) {
         int16_t difficulty;
         int missiles;
     };
-    const Case cases[] = {{DIFFICULTY_EASY, 7}, {DIFFICULTY_NORMAL, 12}, {DIFFICULTY_HARD, 15},
-                          {DIFFICULTY_INSANE, 20}};
+    const Case cases[] = {
+        {DIFFICULTY_EASY, 7}, {DIFFICULTY_NORMAL, 12}, {DIFFICULTY_HARD, 15}, {DIFFICULTY_INSANE, 20}};
     for (const Case& c : cases) {
         SetUp();
         difficulty = c.difficulty;
@@ -219,8 +219,11 @@ TEST_F(Stage2Gunship, TheCarrierSendsFastFlyersEvery24FramesAndSlowOnesEvery240)
         int fast;
     };
     // The view's left edge is at 600: flyers at 1320 and 520, divers above it.
-    const Launch expected[] = {{8, FLYER, 520.0, 1}, {16, DIVING_FLYER, 0.0, 1}, {24, FLYER, 1320.0, 1},
-                               {240, FLYER, 1320.0, 1}, {240, FLYER, 1320.0, 0}};
+    const Launch expected[] = {{8, FLYER, 520.0, 1},
+                               {16, DIVING_FLYER, 0.0, 1},
+                               {24, FLYER, 1320.0, 1},
+                               {240, FLYER, 1320.0, 1},
+                               {240, FLYER, 1320.0, 0}};
     place(map_enemy_pool, 0, CARRIER, 1000.0, 560.0);
     frame();
     boss_triggers[0] = 1;

@@ -17,7 +17,8 @@ TEST_F(Stage2Troops, EachRowFollowsItsShareOfTheCameraAndMarchesAtItsPace) {
         double share, drift, drop;
         int first_frame;
     };
-    const Row rows[] = {{0, 14.0 / 16.0, 0.3, 560.0, 0}, {1, 25.0 / 32.0, 0.6, 480.0, 1}, {2, 11.0 / 16.0, 0.9, 400.0, 2}};
+    const Row rows[] = {
+        {0, 14.0 / 16.0, 0.3, 560.0, 0}, {1, 25.0 / 32.0, 0.6, 480.0, 1}, {2, 11.0 / 16.0, 0.9, 400.0, 2}};
     view_at(200.0, 100.0);
     for (int i = 0; i < 3; ++i) place(scenery_pool, i, rows[i].type, 1000.0 + 40.0 * i, 0.0);
     frame();

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "records/actor_pools.h"
 #include "enemies/handler_tables.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
+#include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
 #include "scenes/game_loop.h"
@@ -129,7 +129,7 @@ TEST_F(StageThreePlay, TheElevatorCarriesTheMechIntoTheSecondAreaWithoutSkipping
     EXPECT_EQ(stage_phase, PHASE_PLAY);
     EXPECT_EQ(play_frame, 0);
     EXPECT_EQ(live_records(map_enemy_pool, MAP_ENEMY_COUNT), 0);  // the rest of the frame ran over empty pools
-    EXPECT_EQ(player.x, 3 * 40 + 20.0);                            // at the second area's start marker
+    EXPECT_EQ(player.x, 3 * 40 + 20.0);                           // at the second area's start marker
     ASSERT_TRUE(run_one_frame());
     EXPECT_EQ(play_frame, 1);
     EXPECT_EQ(live(map_enemy_pool, MAP_ENEMY_COUNT, BOSS), 1);

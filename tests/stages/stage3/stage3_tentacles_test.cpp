@@ -36,7 +36,7 @@ TEST_F(Tentacles, EachKindRisesThroughItsHatchAttacksAndSinksBack) {
     struct Case {
         const char* name;
         int root, tip;
-        int hatch_slot;     // nearest the player's x + the kind's distance (480 for the first long rise)
+        int hatch_slot;  // nearest the player's x + the kind's distance (480 for the first long rise)
         double hidden_y, top_y;
         int rise_below, rise_frames;
         int bullet_kind;
@@ -63,8 +63,8 @@ TEST_F(Tentacles, EachKindRisesThroughItsHatchAttacksAndSinksBack) {
         EXPECT_EQ(hatch(c.hatch_slot).subtimer, c.root);
         bool banner = false;
         for (const InfoBanner& b : info_banner_pool) {
-            banner = banner || (b.state != STATE_FREE && b.type == 17 && b.x == hatch(c.hatch_slot).x &&
-                                b.y == 386.0 - 48.0);
+            banner = banner ||
+                     (b.state != STATE_FREE && b.type == 17 && b.x == hatch(c.hatch_slot).x && b.y == 386.0 - 48.0);
         }
         EXPECT_TRUE(banner);
         int waited = 0, rising = 0, rise_sounds = 0, bullets = 0, frames_run = 0;

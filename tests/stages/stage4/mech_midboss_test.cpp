@@ -41,7 +41,7 @@ TEST_F(Stage4Mech, KeepsFartherAwayInEachBand) {
         int band;
         double speed;
     };
-    const Case cases[] = {{400, 0, 1.2}, {360, 0, 1.2}, {330, 0, 0.0}, {310, 0, -1.2},
+    const Case cases[] = {{400, 0, 1.2}, {360, 0, 1.2}, {330, 0, 0.0},  {310, 0, -1.2},
                           {500, 2, 1.2}, {480, 2, 0.0}, {460, 2, -1.2}, {430, 1, 1.2}};
     for (const Case& c : cases) {
         SetUp();

@@ -63,7 +63,7 @@ TEST_F(IntroDrop, TheScriptPutsSixWalkersInFixedSlotsThenDropsTheContainerAtFram
         double x, y;
     };
     const Spawn spawns[] = {{0, INTRO_WALKER, 72, 1480}, {1, INTRO_WALKER, 150, 1480}, {2, INTRO_WALKER, 240, 1480},
-                            {3, ALLY_WALKER, 480, 1240}, {4, ALLY_WALKER, 600, 1360}, {5, ALLY_WALKER, 600, 1480}};
+                            {3, ALLY_WALKER, 480, 1240}, {4, ALLY_WALKER, 600, 1360},  {5, ALLY_WALKER, 600, 1480}};
     for (const Spawn& s : spawns) {
         const Actor& a = spawned_unit_pool[s.slot];
         EXPECT_EQ(a.state, STATE_NEW) << s.slot;  // they first run on play frame 1
@@ -278,7 +278,7 @@ TEST_F(IntroDrop, WhenTheDashAndTheAgeLimitMeetControlComesInTheDashFrame) {
     EXPECT_EQ(stage_phase, PHASE_NO_CONTROL);
     frame();
     EXPECT_EQ(play_frame - 1, rest + 32);
-    EXPECT_EQ(player.dash_timer, 40);  // the mech dashes out...
+    EXPECT_EQ(player.dash_timer, 40);    // the mech dashes out...
     EXPECT_EQ(stage_phase, PHASE_PLAY);  // ...and has control in the same frame
     EXPECT_EQ(container().state, STATE_FREE);
     EXPECT_EQ(standing().frame, -1);  // it never saw the dash phase

@@ -113,8 +113,7 @@ TEST_F(IntroWalkers, TheTurnStepsAFrameEveryFourthFrameAndRaisesDustOnce) {
     };
     // From age 1: turning (and the frame pushed to 1) at once, then a frame
     // every fourth age, facing right on the call after frame 3.
-    const Step steps[] = {{1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {4, 2, 1}, {5, 2, 1},
-                          {8, 3, 1}, {9, 3, 2}, {12, 3, 2}};
+    const Step steps[] = {{1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {4, 2, 1}, {5, 2, 1}, {8, 3, 1}, {9, 3, 2}, {12, 3, 2}};
     int dust = 0;
     int age = 1;
     for (const Step& s : steps) {

@@ -49,9 +49,7 @@ protected:
             set_collision(column + 1, r, 1);
         }
     }
-    bool barrier_standing(int column) const {
-        return map_collision_layer[38 * MAP_MAX_COLUMNS + column] == 1;
-    }
+    bool barrier_standing(int column) const { return map_collision_layer[38 * MAP_MAX_COLUMNS + column] == 1; }
 
     // Runs until the laser has left its request (-1) for the charge.
     int run_to_laser_start(int limit) {
@@ -204,7 +202,8 @@ TEST_F(WalkingBoss, TheFirstHandShotBreaksTheBarrierAndLaterOnesLeaveIt) {
     for (int f = 0; f < 1500; ++f) {
         frame();
         for (int b = 0; b < ENEMY_BULLET_COUNT; ++b) {
-            const bool live = enemy_bullet_pool[b].state != STATE_FREE && enemy_bullet_pool[b].kind == BULLET_GROUND_BOMB;
+            const bool live =
+                enemy_bullet_pool[b].state != STATE_FREE && enemy_bullet_pool[b].kind == BULLET_GROUND_BOMB;
             bombs += live && !seen[b];
             seen[b] = live;
         }

@@ -108,8 +108,8 @@ TEST_F(Stage5Mech, EachPatternJumpsOrDashesOnItsOwnClock) {
         bool dashes, jumps;
     };
     const Case cases[] = {
-        {0, 150, 0.0, true, false},  {0, 450, 0.0, true, false},   {0, 160, 0.0, false, false},
-        {2, 80, 0.0, true, false},   {2, 160, 0.0, false, false},  {2, 160, 80.0, false, true},
+        {0, 150, 0.0, true, false},  {0, 450, 0.0, true, false},  {0, 160, 0.0, false, false},
+        {2, 80, 0.0, true, false},   {2, 160, 0.0, false, false}, {2, 160, 80.0, false, true},
         {2, 80, 80.0, false, false}, {2, 240, 0.0, true, false},
     };
     for (const Case& c : cases) {
@@ -153,8 +153,8 @@ TEST_F(Stage5Mech, TheTurretFiresFourShotsOnItsBeatUnlessTheMechDashesSwingsOrTu
         const char* hold;
         int shots;
     };
-    const Case cases[] = {{DIFFICULTY_EASY, "", 4},         {DIFFICULTY_NORMAL, "", 4},
-                          {DIFFICULTY_INSANE, "", 4},       {DIFFICULTY_NORMAL, "dashing", 0},
+    const Case cases[] = {{DIFFICULTY_EASY, "", 4},           {DIFFICULTY_NORMAL, "", 4},
+                          {DIFFICULTY_INSANE, "", 4},         {DIFFICULTY_NORMAL, "dashing", 0},
                           {DIFFICULTY_NORMAL, "swinging", 0}, {DIFFICULTY_NORMAL, "turning", 0}};
     for (const Case& c : cases) {
         SetUp();

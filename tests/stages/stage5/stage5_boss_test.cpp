@@ -264,16 +264,14 @@ TEST_F(TransformingBoss, LegSegmentsTurnByPhaseMotionAndWindow) {
         double offset_x_after;  // the root's
     };
     const Case cases[] = {
-        {FLY_IN_FROM_LEFT, true, 0, 0.0, 300, 512, 0.0},
-        {FLY_IN_FROM_LEFT, false, 2, 0.0, 300, 320, 0.0},
-        {LEAVE_LEFT, true, 0, 0.0, 300, 284, -4.0},
-        {LEAVE_RIGHT, true, 2, 0.0, 300, 316, -4.0},
-        {HOVER_RIGHT, true, 0, -1.0, 300, 298, 0.0},   // toward 160, inside 160..384
-        {HOVER_RIGHT, true, 0, 0.0, 100, 108, 0.0},    // toward 248 from outside
-        {HOVER_RIGHT, true, 0, 1.0, 336, 336, 0.0},    // there
-        {HOVER_RIGHT, true, 2, 1.0, 300, 298, 0.0},    // toward 128, inside 192..384
-        {HOVER_LEFT, false, 0, 0.0, 400, 392, 0.0},    // toward 160, outside 128..352
-        {HOVER_LEFT, false, 1, 1.0, 410, 412, 0.0},    // toward 416, inside 224..416
+        {FLY_IN_FROM_LEFT, true, 0, 0.0, 300, 512, 0.0}, {FLY_IN_FROM_LEFT, false, 2, 0.0, 300, 320, 0.0},
+        {LEAVE_LEFT, true, 0, 0.0, 300, 284, -4.0},      {LEAVE_RIGHT, true, 2, 0.0, 300, 316, -4.0},
+        {HOVER_RIGHT, true, 0, -1.0, 300, 298, 0.0},  // toward 160, inside 160..384
+        {HOVER_RIGHT, true, 0, 0.0, 100, 108, 0.0},   // toward 248 from outside
+        {HOVER_RIGHT, true, 0, 1.0, 336, 336, 0.0},   // there
+        {HOVER_RIGHT, true, 2, 1.0, 300, 298, 0.0},   // toward 128, inside 192..384
+        {HOVER_LEFT, false, 0, 0.0, 400, 392, 0.0},   // toward 160, outside 128..352
+        {HOVER_LEFT, false, 1, 1.0, 410, 412, 0.0},   // toward 416, inside 224..416
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase * 100 + c.segment * 10 + (c.near_leg ? 1 : 0));
@@ -284,7 +282,8 @@ TEST_F(TransformingBoss, LegSegmentsTurnByPhaseMotionAndWindow) {
         a.vx = c.vx;
         ActorPart* parts = c.near_leg ? a.front_parts : a.back_parts;
         const int16_t root = c.near_leg ? NEAR_LEG_ROOT : FAR_LEG_ROOT;
-        const int16_t index = c.segment == 0 ? root : (c.near_leg ? NEAR_LEG_MIDDLE : FAR_LEG_MIDDLE) + (c.segment == 2);
+        const int16_t index =
+            c.segment == 0 ? root : (c.near_leg ? NEAR_LEG_MIDDLE : FAR_LEG_MIDDLE) + (c.segment == 2);
         parts[index].angle = c.angle_before;
         parts[root].offset_x = 0.0;
         stage5_boss_leg_update(map_enemy_pool, 0, parts, static_cast<uint16_t>(index));

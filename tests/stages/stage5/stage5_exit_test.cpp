@@ -27,7 +27,7 @@ protected:
         background_fade = 0;
         scroll_y = -EXIT_VIEW_TOP;
         scroll_x = -(MAP_MIDDLE - 320.0);  // the view on the middle, the ship in it
-        player.x = MAP_MIDDLE - 1.0;  // a step from the middle: the walk there ends at once
+        player.x = MAP_MIDDLE - 1.0;       // a step from the middle: the walk there ends at once
         camera_lead_x = 0;
         player.boost_heat = 0;
         effects_no_gravity = 0;

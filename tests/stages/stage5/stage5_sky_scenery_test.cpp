@@ -103,8 +103,8 @@ TEST_F(SkyScenery, DistantExplosionsDrawTheirAngleExceptTheLargeLateOne) {
         int draws;
         int frames_to_go;  // a frame every 6 of age from its first: past 7 or past 15
     };
-    const Case cases[] = {{SMALL_BLAST, 0, 1, 43}, {SMALL_BLAST, 8, 1, 43}, {LARGE_BLAST, 0, 1, 43},
-                          {LARGE_BLAST, 8, 0, 43}};
+    const Case cases[] = {
+        {SMALL_BLAST, 0, 1, 43}, {SMALL_BLAST, 8, 1, 43}, {LARGE_BLAST, 0, 1, 43}, {LARGE_BLAST, 8, 0, 43}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 100 + c.start);
         clear_actor_pools();
@@ -133,8 +133,10 @@ TEST_F(SkyScenery, SkyBeamsAnimateAndFadeByVariantAndTheFirstBringsTheBossTheme)
         int sound;
         int frames_to_go;
     };
-    const Case cases[] = {{0, 0.0, SOUND_STAGE_48, 44},      {1, 28.0 / 32, SOUND_STAGE_50, 44},
-                          {2, 27.0 / 32, SOUND_STAGE_48, 44}, {3, 25.0 / 32, SOUND_STAGE_50, 16},
+    const Case cases[] = {{0, 0.0, SOUND_STAGE_48, 44},
+                          {1, 28.0 / 32, SOUND_STAGE_50, 44},
+                          {2, 27.0 / 32, SOUND_STAGE_48, 44},
+                          {3, 25.0 / 32, SOUND_STAGE_50, 16},
                           {4, 24.0 / 32, SOUND_STAGE_48, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
@@ -149,7 +151,7 @@ TEST_F(SkyScenery, SkyBeamsAnimateAndFadeByVariantAndTheFirstBringsTheBossTheme)
         EXPECT_TRUE(heard(c.sound));
         EXPECT_EQ(music_request, MUSIC_BOSS_ALT);
         EXPECT_EQ(music_fade, c.variant == 0 ? 1000 : 300);  // only the switch sets the volume
-        scroll_x = -64.0;  // the camera moves 64 px right
+        scroll_x = -64.0;                                    // the camera moves 64 px right
         int frames = 1;
         while (b.state != STATE_FREE && frames < 200) {
             frame();

@@ -40,7 +40,7 @@ struct DropRow {
     double x;
 };
 constexpr DropRow DROP_TABLE[] = {
-    {440, 3, 440}, {400, 2, 800}, {360, 4, 1120}, {200, 2, 600},   {160, 0, 960},
+    {440, 3, 440},  {400, 2, 800},  {360, 4, 1120},  {200, 2, 600},  {160, 0, 960},
     {-100, 3, 320}, {-140, 2, 760}, {-180, 4, 1240}, {-260, 2, 560}, {-300, 0, 1040},
 };
 
@@ -91,8 +91,8 @@ TEST_F(Stage5Scripts, TheFirstScriptsFormationsOverwriteTheirFixedSlots) {
         int16_t pattern;
         int32_t subtimer;
     };
-    const BombRow bombs[] = {{82, 83, 2, 3},  {81, 83, 17, 2}, {80, 83, 32, 1}, {79, 83, 47, 0},
-                             {77, 78, 2, 3},  {76, 78, 17, 2}, {75, 78, 32, 1}, {74, 78, 47, 0}};
+    const BombRow bombs[] = {{82, 83, 2, 3}, {81, 83, 17, 2}, {80, 83, 32, 1}, {79, 83, 47, 0},
+                             {77, 78, 2, 3}, {76, 78, 17, 2}, {75, 78, 32, 1}, {74, 78, 47, 0}};
     for (const BombRow& b : bombs) {
         SCOPED_TRACE(b.slot);
         const Actor& bomb = map_enemy_pool[b.slot];

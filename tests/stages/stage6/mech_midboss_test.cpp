@@ -36,8 +36,10 @@ TEST_F(Stage6Mech, TriggersBothCannonsOnItsBeatOrTheBladeAtClosePlayer) {
         double dx;
         bool cannons, blade;
     };
-    const Case cases[] = {{DIFFICULTY_EASY, STAND_OFF, true, false}, {DIFFICULTY_NORMAL, STAND_OFF, true, false},
-                          {DIFFICULTY_HARD, STAND_OFF, true, false}, {DIFFICULTY_INSANE, STAND_OFF, true, false},
+    const Case cases[] = {{DIFFICULTY_EASY, STAND_OFF, true, false},
+                          {DIFFICULTY_NORMAL, STAND_OFF, true, false},
+                          {DIFFICULTY_HARD, STAND_OFF, true, false},
+                          {DIFFICULTY_INSANE, STAND_OFF, true, false},
                           {DIFFICULTY_NORMAL, 100.0, false, true}};
     for (const Case& c : cases) {
         SetUp();

@@ -114,10 +114,12 @@ TEST_F(Stage6Boss, TheScheduleOrdersFistsFansAndFormationsAtTheirAges) {
         int pods;            // a formation's six pods
     };
     const Order orders[] = {
-        {96, LEFT_PLATE_GUN, 1, 0},   {117, LEFT_FIST, 1, 0},     {244, RIGHT_PLATE_GUN, 1, 0},
-        {471, -1, 0, 6},              {538, LEFT_PLATE_GUN, 0, 0}, {648, RIGHT_FIST, 1, 0},
-        {686, RIGHT_PLATE_GUN, 0, 0}, {980, LEFT_PLATE_GUN, 1, 0}, {1128, RIGHT_PLATE_GUN, 1, 0},
-        {1414, -1, 0, 6},             {1864, LEFT_PLATE_GUN, 1, 0}, {2012, RIGHT_PLATE_GUN, 1, 0},
+        {96, LEFT_PLATE_GUN, 1, 0},     {117, LEFT_FIST, 1, 0},
+        {244, RIGHT_PLATE_GUN, 1, 0},   {471, -1, 0, 6},
+        {538, LEFT_PLATE_GUN, 0, 0},    {648, RIGHT_FIST, 1, 0},
+        {686, RIGHT_PLATE_GUN, 0, 0},   {980, LEFT_PLATE_GUN, 1, 0},
+        {1128, RIGHT_PLATE_GUN, 1, 0},  {1414, -1, 0, 6},
+        {1864, LEFT_PLATE_GUN, 1, 0},   {2012, RIGHT_PLATE_GUN, 1, 0},
         {2306, LEFT_PLATE_GUN, 101, 0}, {2357, -1, 0, 6},
     };
     for (const Order& o : orders) {
@@ -161,7 +163,7 @@ TEST_F(Stage6Boss, BarePlatesExposeTheCoreAndAnOrderInTheFirstEightyFramesIsDrop
     frame();  // the plates blow up
     EXPECT_EQ(part(LEFT_PLATE).state, STATE_FREE);
     EXPECT_EQ(work_b(part(LEFT_BODY_GUN)), 2);  // bared by the body, counted by the gun in the same frame
-    frame();  // the core sees both plates gone
+    frame();                                    // the core sees both plates gone
     EXPECT_EQ(part(CORE).hit_mode, 5);
     EXPECT_EQ(part(CORE_MARKER).segment, 0);
     EXPECT_EQ(part(COVER).state, STATE_FREE);

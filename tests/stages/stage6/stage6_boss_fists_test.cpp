@@ -22,8 +22,13 @@ protected:
     };
     static Seen see(int fist, int knuckle, int claw) {
         const ActorPart& f = boss_part(fist);
-        return {f.fire_timer, f.x, f.y, boss_part(knuckle).hit_mode, boss_part(claw).hit_mode,
-                boss_part(claw).blend, static_cast<int16_t>(boss_part(claw).offset_x),
+        return {f.fire_timer,
+                f.x,
+                f.y,
+                boss_part(knuckle).hit_mode,
+                boss_part(claw).hit_mode,
+                boss_part(claw).blend,
+                static_cast<int16_t>(boss_part(claw).offset_x),
                 sound_requests[SOUND_STAGE_47] != 0};
     }
     // Frames until the phase leaves `phase` (at most `limit`), recording each.
@@ -49,7 +54,7 @@ TEST_F(Stage6Fists, APunchFliesInAtThePlayersHeightStopsDrivesInRestsAndWithdraw
     frames(60);  // the claw's opening flash has faded
     EXPECT_EQ(boss_part(LEFT_CLAW).frame, -1);
     EXPECT_EQ(boss_part(LEFT_FIST).x, a.x - 835.0);
-    player.y = 300.0;  // higher than 460: the punch runs along 460
+    player.y = 300.0;                     // higher than 460: the punch runs along 460
     boss_part(LEFT_FIST).fire_timer = 1;  // the body's order
     frame();
     EXPECT_EQ(boss_part(LEFT_FIST).fire_timer, 2);  // phase 1 lasts the order's own frame

@@ -149,7 +149,7 @@ TEST_P(Stage6PodShots, PodsFireSoonerOnHigherDifficulties) {
     EXPECT_EQ(aimed_at, GetParam().aimed_age);
     EXPECT_EQ(ring_at, GetParam().ring_age);
     EXPECT_EQ(aimed_shots, 6);
-    EXPECT_EQ(ring_shots, 8);  // one ring
+    EXPECT_EQ(ring_shots, 8);            // one ring
     EXPECT_EQ(aimed.state, STATE_FREE);  // warped out
 }
 
@@ -170,7 +170,7 @@ TEST_F(Stage6Pods, AWarpInEndsSixtyFramesAfterTheSpawnWhateverTheDelay) {
         ++frames_warping;
     }
     EXPECT_EQ(frames_warping, 60);
-    EXPECT_EQ(late.substate, 1);  // in the same frame
+    EXPECT_EQ(late.substate, 1);   // in the same frame
     EXPECT_EQ(early.hit_mode, 0);  // shootable from the next frame
     frame();
     EXPECT_EQ(early.hit_mode, 2);

@@ -74,7 +74,7 @@ TEST_F(Stage6StandinMap, OnHardTheBeatenBossReleasesItsTrueFormBelowTheHeightItR
     for (int i = 0; i < 1200 && b.brightness < 256; ++i) frame();
     ASSERT_EQ(b.brightness, 256);
     EXPECT_EQ(boss_fight, 1);
-    EXPECT_EQ(slot_of(13), -1);  // the turrets went with the fight's start
+    EXPECT_EQ(slot_of(13), -1);       // the turrets went with the fight's start
     b.front_parts[0].hit_points = 0;  // the core shot away
     for (int i = 0; i < 200 && slot_of(TRUE_FORM) < 0; ++i) frame();
     const int true_form = slot_of(TRUE_FORM);
@@ -95,8 +95,11 @@ TEST_F(Stage6StandinMap, EachTurretsTriggerBoxLiesOverAFloorUnderTheTurret) {
         int type;
         double x_min, x_max, y_min, y_max;
     };
-    const Box boxes[] = {{13, 4400, 4440, 1560, 2000}, {14, 4400, 4440, 1560, 2000}, {15, 4200, 4240, 840, 1320},
-                         {16, 4200, 4240, 840, 1320},  {17, 1040, 1080, 760, 1320}};
+    const Box boxes[] = {{13, 4400, 4440, 1560, 2000},
+                         {14, 4400, 4440, 1560, 2000},
+                         {15, 4200, 4240, 840, 1320},
+                         {16, 4200, 4240, 840, 1320},
+                         {17, 1040, 1080, 760, 1320}};
     for (const Box& box : boxes) {
         const int turret = slot_of(box.type);
         ASSERT_GE(turret, 0) << box.type;

@@ -118,8 +118,8 @@ TEST_P(Stage6Countdown, TheDischargeCountdownRestartsEveryNFrames) {
 
 INSTANTIATE_TEST_SUITE_P(ByDifficultyAndRank, Stage6Countdown,
                          ::testing::Values(Countdown{DIFFICULTY_EASY, 0, 480}, Countdown{DIFFICULTY_NORMAL, 0, 308},
-                                           Countdown{DIFFICULTY_NORMAL, 100, 240},
-                                           Countdown{DIFFICULTY_HARD, 0, 242}, Countdown{DIFFICULTY_INSANE, 0, 192},
+                                           Countdown{DIFFICULTY_NORMAL, 100, 240}, Countdown{DIFFICULTY_HARD, 0, 242},
+                                           Countdown{DIFFICULTY_INSANE, 0, 192},
                                            Countdown{DIFFICULTY_INSANE, 200, 144}));
 
 TEST_F(Stage6Traps, AnEmitterInViewSendsOneDischargePerCycleThatBuildsUpThenHoldsFull) {

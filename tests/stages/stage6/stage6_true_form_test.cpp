@@ -7,8 +7,8 @@
 namespace {
 
 constexpr int TRUE_FORM = 12;
-constexpr int LEFT_LOWER_ROOT = 0, LEFT_UPPER_ROOT = 5, LEFT_UPPER_MIDDLE = 6, LEFT_UPPER_TIP = 7,
-              RIGHT_UPPER_ROOT = 8, RIGHT_UPPER_TIP = 10, LEFT_POD = 11, RIGHT_POD = 12, CORE = 13, BALL = 14;
+constexpr int LEFT_LOWER_ROOT = 0, LEFT_UPPER_ROOT = 5, LEFT_UPPER_MIDDLE = 6, LEFT_UPPER_TIP = 7, RIGHT_UPPER_ROOT = 8,
+              RIGHT_UPPER_TIP = 10, LEFT_POD = 11, RIGHT_POD = 12, CORE = 13, BALL = 14;
 constexpr double START_X = 5880.0, START_Y = 686.0;  // the wreck's point, 90 px down
 
 class Stage6TrueForm : public stage6_test::Stage6World {
@@ -147,7 +147,7 @@ TEST_F(Stage6TrueForm, ItsDeathEmptiesTheGaugeAndWinsTheStage80FramesLater) {
     frame();
     EXPECT_EQ(boss_state, BOSS_STATE_WON);
     EXPECT_EQ(music_request, MUSIC_KEEP);
-    EXPECT_EQ(a.y, y + 80 * 0.5);  // it sinks half a pixel a frame
+    EXPECT_EQ(a.y, y + 80 * 0.5);         // it sinks half a pixel a frame
     EXPECT_EQ(a.back_parts[0].state, 4);  // the body segments keep following
 }
 
