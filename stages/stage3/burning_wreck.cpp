@@ -9,7 +9,7 @@
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
-#include "stages/stage3/stage3_pieces.h"
+#include "stages/stage3/stage3_shared.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
-#include "stages/stage3/stage3_pieces.h"
+#include "stages/stage3/stage3_shared.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"
