@@ -11,6 +11,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "services/sound.h"
+#include "stages/shared/boss_finish.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -96,7 +97,7 @@ constexpr int16_t SLOPE_TURN = 8;
 constexpr int32_t STATE_SINKING = 4;
 constexpr double SINK_DROP = 4.0;
 constexpr int32_t BURN_FRAMES = 80;
-constexpr int16_t EFFECT_DEATH_RING = 32, EFFECT_SMALL_SMOKE = 23, EFFECT_PUFF = 0;
+constexpr int16_t EFFECT_SMALL_SMOKE = 23, EFFECT_PUFF = 0;
 constexpr int16_t LANDING_SHAKE = 60;
 constexpr double LAST_BLAST_DX = 30.0, LAST_BLAST_DY = -30.0;
 constexpr int SMOKE_EVERY = 8;
@@ -240,13 +241,7 @@ void sink(int slot, Actor& a) {
     const int16_t airborne_before = a.airborne_frames;
     if (a.age > BURN_FRAMES) apply_fall_physics(map_enemy_pool, static_cast<int16_t>(slot), 0, -1.0);
     if (airborne_before > 0 && a.airborne_frames == 0) {
-        boss_state = BOSS_STATE_WON;
-        music_request = MUSIC_KEEP;
-        stop_music();
-        request_sound(SOUND_BOSS_DEATH);
-        spawn_effect(EFFECT_DEATH_RING, a.x, a.y, 0, 0, 0.0, EFFECT_UPPER_LAYER);
-        start_screen_shake(LANDING_SHAKE);
-        explode_medium_shrapnel(a.x + LAST_BLAST_DX, a.y + LAST_BLAST_DY, 1, 0);
+        land_boss_wreck(a, LAST_BLAST_DX, LAST_BLAST_DY, 0, LANDING_SHAKE);
     } else if (a.airborne_frames > 0 && a.age % SMOKE_EVERY == 0) {
         small_smoke(a, a.x + SMOKE_DX, a.y + SMOKE_DY);
     }

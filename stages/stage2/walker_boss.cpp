@@ -13,6 +13,7 @@
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
 #include "services/sound.h"
+#include "stages/shared/boss_finish.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -73,7 +74,6 @@ constexpr int16_t GATLING_PERIOD = 250, GATLING_AT = 60, GATLING_VOLLEYS = 8;
 constexpr int32_t STATE_SINKING = 4;
 constexpr int32_t DEAD_FRAME = 1;
 constexpr double LANDS_AT_Y = 920.0;
-constexpr int16_t EFFECT_DEATH_RING = 32;
 constexpr int16_t LANDING_SHAKE = 60;
 constexpr double LAST_BLAST_DX = 30.0, LAST_BLAST_DY = -30.0;
 constexpr int SINK_BLAST_EVERY = 15;
@@ -194,13 +194,7 @@ void sink(int slot, Actor& a) {
     const int16_t airborne_before = a.airborne_frames;
     apply_fall_physics(map_enemy_pool, static_cast<int16_t>(slot), 0, LANDS_AT_Y);
     if (airborne_before > 0 && a.airborne_frames == 0) {
-        boss_state = BOSS_STATE_WON;
-        music_request = MUSIC_KEEP;
-        stop_music();
-        request_sound(SOUND_BOSS_DEATH);
-        spawn_effect(EFFECT_DEATH_RING, a.x, a.y, 0, 0, 0.0, EFFECT_UPPER_LAYER);
-        start_screen_shake(LANDING_SHAKE);
-        explode_medium_shrapnel(a.x + LAST_BLAST_DX, a.y + LAST_BLAST_DY, 1, 0);
+        land_boss_wreck(a, LAST_BLAST_DX, LAST_BLAST_DY, 0, LANDING_SHAKE);
     } else if (a.airborne_frames > 0 && a.age % SINK_BLAST_EVERY == 0) {
         explode_small(a.x, a.y, 0, 0);
     }

@@ -12,6 +12,7 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
+#include "stages/shared/boss_finish.h"
 #include "world/effects.h"
 
 namespace {
@@ -314,9 +315,7 @@ void fight_frame(Actor& a) {
 void death_frame(Actor& a) {
     if (a.age == WIN_AGE) {
         explode_medium(a.x, a.y, 1, 0);
-        boss_state = BOSS_STATE_WON;
-        music_request = MUSIC_KEEP;
-        stop_music();
+        win_stage_with_boss();
     }
     if (a.age % PUFF_EVERY == 0) {
         const int r1 = rt::rand();

@@ -15,6 +15,7 @@
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
+#include "stages/shared/boss_finish.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -98,7 +99,6 @@ constexpr int16_t ARM_SHOT = 100;
 
 // Death.
 constexpr int32_t STATE_FALLING = STATE_AFTER_DEATH;
-constexpr int16_t EFFECT_DEATH_RING = 32;
 constexpr int16_t LANDING_SHAKE = 60;
 constexpr double LAST_BLAST_DX = 30.0, LAST_BLAST_DY = -30.0;
 constexpr int32_t SMALL_BLAST_EVERY = 10;
@@ -275,13 +275,7 @@ void fall(int slot, Actor& a) {
     const int16_t airborne_before = a.airborne_frames;
     apply_fall_physics(map_enemy_pool, static_cast<int16_t>(slot), 1, -1.0);
     if (airborne_before > 0 && a.airborne_frames == 0) {
-        boss_state = BOSS_STATE_WON;
-        music_request = MUSIC_KEEP;
-        stop_music();
-        request_sound(SOUND_BOSS_DEATH);
-        spawn_effect(EFFECT_DEATH_RING, a.x, a.y, 0, 0, 0.0, EFFECT_UPPER_LAYER);
-        start_screen_shake(LANDING_SHAKE);
-        explode_medium_shrapnel(a.x + LAST_BLAST_DX, a.y + LAST_BLAST_DY, 1, 1);
+        land_boss_wreck(a, LAST_BLAST_DX, LAST_BLAST_DY, 1, LANDING_SHAKE);
     } else if (a.airborne_frames > 0 && a.age % SMALL_BLAST_EVERY == 0) {
         explode_small(a.x, a.y, 0, 0);
     }

@@ -13,6 +13,7 @@
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
+#include "stages/shared/boss_finish.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -323,9 +324,7 @@ void leave_wreck(Actor& a) {
         const int16_t slot = find_free_actor_slot(map_enemy_pool, MAP_ENEMY_SLOTS, NO_SLOT);
         if (slot >= 0) init_actor_at(map_enemy_pool, slot, TRUE_FORM_TYPE, a.x, a.y + TRUE_FORM_BELOW);
     } else {
-        boss_state = BOSS_STATE_WON;
-        music_request = MUSIC_KEEP;
-        stop_music();
+        win_stage_with_boss();
     }
     request_sound(SOUND_BOSS_DEATH);
     spawn_effect(EFFECT_DEATH_RING, a.x, a.y, 0, 0, 0.0, EFFECT_UPPER_LAYER);

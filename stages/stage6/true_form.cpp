@@ -13,6 +13,7 @@
 #include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
+#include "stages/shared/boss_finish.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -228,9 +229,7 @@ void sink(Actor& a) {
     a.y += SINK_SPEED;
     if (a.age == WON_AT) {
         explode_medium(a.x, a.y, 1, 0);
-        boss_state = BOSS_STATE_WON;
-        music_request = MUSIC_KEEP;
-        stop_music();
+        win_stage_with_boss();
     }
     if (a.age % PUFF_EVERY == 0) spread_effect(a, EFFECT_PUFF);
     if (a.age % SMOKE_EVERY == 0) spread_effect(a, EFFECT_SMOKE_PUFF);
