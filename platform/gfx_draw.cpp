@@ -47,6 +47,13 @@ SDL_Renderer* drawing_renderer = nullptr;
 uint32_t* screen_at = nullptr;  // the back screen's top-left pixel
 int screen_pitch = 0;  // in pixels
 uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
+// A smooth sprite drawn scaled is stretched by SDL's bilinear stretch into
+// this surface first, as SDL's rotate-copy does, then turned from there; the
+// sheet it comes from is seen through a reused surface header.
+constexpr int STRETCH_CAPACITY = 2 * SCREEN_WIDTH * SCREEN_HEIGHT;  // pixels: a beam may outreach the screen
+uint32_t stretch_pixels[STRETCH_CAPACITY];
+SDL_Surface* stretch_surface = nullptr;
+SDL_Surface* sheet_view = nullptr;
 SDL_Rect circle_spans[SCREEN_HEIGHT];
 SDL_Point circle_points[POINT_BATCH];
 
@@ -295,6 +302,37 @@ TurnResult own_copy(const GfxImageView& view, const SDL_Rect& target, bool smoot
     return TURN_DRAWN;
 }
 
+// SDL stretches a smooth cell to the target's size with its bilinear stretch
+// before it turns it: done here into the stretch surface, and the job then
+// turns that, unscaled. The texture is left locked, as lock_cell leaves it.
+bool stretch_smoothly(const GfxImageView& view, RotateJob* job) {
+    if (!stretch_surface || !sheet_view || static_cast<int64_t>(job->target.w) * job->target.h > STRETCH_CAPACITY) {
+        return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return false;
+    sheet_view->pixels = pixels;
+    sheet_view->w = view.texture_w;
+    sheet_view->h = view.texture_h;
+    sheet_view->pitch = pitch;
+    SDL_SetClipRect(sheet_view, nullptr);
+    stretch_surface->w = job->target.w;
+    stretch_surface->h = job->target.h;
+    stretch_surface->pitch = job->target.w * static_cast<int>(sizeof(uint32_t));
+    SDL_SetClipRect(stretch_surface, nullptr);
+    SDL_Rect from = view.source, to = {0, 0, job->target.w, job->target.h};
+    if (SDL_SoftStretchLinear(sheet_view, &from, stretch_surface, &to) != 0) {
+        SDL_UnlockTexture(view.texture);
+        return false;
+    }
+    job->pixels = stretch_pixels;
+    job->pitch = job->target.w;
+    job->cell_w = job->target.w;
+    job->cell_h = job->target.h;
+    return true;
+}
+
 // SDL draws an unturned, unmirrored sprite as a plain (perhaps scaled) copy.
 bool plain_cell_copy(const RotateJob& job) {
     const int whole_turns = static_cast<int>(job.degrees / 360.0);
@@ -304,18 +342,20 @@ bool plain_cell_copy(const RotateJob& job) {
 TurnResult draw_turned(const GfxImageView& view, const SDL_FRect& box, double degrees, bool mirror) {
     if (!own_blits()) return TURN_LEFT_TO_SDL;
     RotateJob job = turn_job(view, box, degrees, mirror);
-    if (job.target.w <= 0 || job.target.h <= 0) return TURN_LEFT_TO_SDL;
+    if (job.target.w <= 0 || job.target.h <= 0) return TURN_DRAWN;  // SDL shows nothing of a box under a pixel
     const bool scaled = job.target.w != job.cell_w || job.target.h != job.cell_h;
     if (plain_cell_copy(job)) {
         if (!scaled && copies_plainly(view)) set_texture_blend(view.texture, SDL_BLENDMODE_NONE);
         return own_copy(view, job.target, job.smooth);
     }
-    // SDL scales a smooth sprite with its own bilinear stretch first.
-    if (job.smooth && scaled) return TURN_LEFT_TO_SDL;
     // SDL blits the turned surface unscaled.
     SpanBlend blend;
     if (!texture_span_blend(view.texture, false, &blend)) return TURN_LEFT_TO_SDL;
-    if (!lock_cell(view, &job.pixels, &job.pitch)) return TURN_LEFT_TO_SDL;
+    if (job.smooth && scaled) {
+        if (!stretch_smoothly(view, &job)) return TURN_LEFT_TO_SDL;
+    } else if (!lock_cell(view, &job.pixels, &job.pitch)) {
+        return TURN_LEFT_TO_SDL;
+    }
     gfx_rotate_blend(job, draw_bounds(), blend, screen_at, screen_pitch);
     SDL_UnlockTexture(view.texture);
     return TURN_DRAWN;
@@ -388,6 +428,9 @@ bool create_drawing_surface(SDL_Renderer* window_renderer) {
     if (!drawing_renderer) return false;
     screen_at = static_cast<uint32_t*>(pixels);
     screen_pitch = pitch / static_cast<int>(sizeof(uint32_t));
+    stretch_surface = SDL_CreateRGBSurfaceWithFormatFrom(stretch_pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+                                                         SCREEN_WIDTH * 4, SDL_PIXELFORMAT_ARGB8888);
+    sheet_view = SDL_CreateRGBSurfaceWithFormatFrom(stretch_pixels, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
     return true;
 }
 
@@ -421,6 +464,9 @@ bool gfx_create_back_screen() {
 void gfx_destroy_back_screen() {
     if (drawing_renderer) SDL_DestroyRenderer(drawing_renderer);
     if (drawing_surface) SDL_FreeSurface(drawing_surface);
+    if (stretch_surface) SDL_FreeSurface(stretch_surface);
+    if (sheet_view) SDL_FreeSurface(sheet_view);
+    stretch_surface = sheet_view = nullptr;
     if (back_screen) SDL_DestroyTexture(back_screen);
     drawing_renderer = nullptr;
     drawing_surface = nullptr;

@@ -108,6 +108,8 @@ const TurnCase CASES[] = {
     {"scaled down, unturned, faded and darkened", 0.7, 0.0, 0, BLEND_ALPHA, 90, FILTER_NEAREST, 140},
     {"scaled, unturned, additive", 1.5, 0.0, 0, BLEND_ADD, 255, FILTER_NEAREST, 255},
     {"a small turn, faded", 1.0, 0.3, 0, BLEND_ALPHA, 100, FILTER_NEAREST, 255},
+    {"scaled under a pixel, smooth", 0.04, 2.7, 0, BLEND_ADD, 255, FILTER_BILINEAR, 255},
+    {"scaled under a pixel", 0.04, 0.0, 1, BLEND_ALPHA, 255, FILTER_NEAREST, 255},
 };
 
 // Each sprite at a few places, one partly off the left edge and one partly
