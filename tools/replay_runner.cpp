@@ -43,7 +43,8 @@
 //          from boss_draw_slots[0], "parts" with each of its front parts that has hit
 //          points: index:hit points),
 //          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
-//          EVERY play frames; drawing changes no state, so the hashes stay the same).
+//          EVERY play frames; drawing changes no state, so the hashes stay the same),
+//          --shots-from N (with --shots: none before play frame N),
 //          --campaign (the game goes on from stage to stage, through the tallies,
 //          to the ending; the run ends there, or at a game over),
 //          --check-kept (with --campaign, in the recording: the run starts with no
@@ -507,6 +508,7 @@ struct Options {
     bool trace = false;
     std::string shots_prefix;
     int shots_every = 0;
+    int shots_from = 0;
     bool campaign = false;
     bool check_kept = false;
 };
@@ -681,7 +683,9 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
         FrameHash f = hash_game_state();
         f.play_frame = frame_before;
         out->push_back(f);
-        if (o.shots_every > 0 && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
+        if (o.shots_every > 0 && frame_before % o.shots_every == 0 && frame_before >= o.shots_from) {
+            save_play_field(o, frame_before);
+        }
     }
     const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
     const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o, stage_played);
@@ -743,7 +747,7 @@ int usage(const char* program) {
                  "       %s <game folder> --self-check <input script> [options]\n"
                  "       %s <game folder> --branch <list of input scripts> [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
-                 "<every>  --golden <hash file>  --campaign  --check-kept\n",
+                 "<every>  --shots-from N  --golden <hash file>  --campaign  --check-kept\n",
                  program, program, program, program);
     return 2;
 }
@@ -808,6 +812,8 @@ bool parse_options(int argc, char** argv, Options* o) {
         } else if (arg == "--shots" && i + 2 < argc) {
             o->shots_prefix = argv[++i];
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
+        } else if (arg == "--shots-from" && has_value) {
+            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->shots_from)) return false;
         } else if (arg == "--frames" && has_value) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
