@@ -39,12 +39,16 @@
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
 //          --frames N (stop after N play frames),
 //          --trace (each printed frame also shows the mech's x, y, airborne count and armour,
-//          midboss_done, boss_state, the two enemy gauges and, while a boss is drawn
-//          from boss_draw_slots[0], "parts" with each of its front parts that has hit
-//          points: index:hit points),
+//          midboss_done, boss_state, the two enemy gauges, the power and the special launches
+//          left and, while a boss is drawn from boss_draw_slots[0], "parts" with each of its
+//          front parts that has hit points: index:hit points),
 //          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
 //          EVERY play frames; drawing changes no state, so the hashes stay the same),
 //          --shots-from N (with --shots: none before play frame N),
+//          --armour A, --power P, --rand-draws K (practice: start with armour A and power P
+//          instead of a new game's 100 and 0, and the generator K draws on from its seed, as a
+//          later stage of a campaign starts from what the earlier ones left; a recording made
+//          so plays back only with the same options),
 //          --campaign (the game goes on from stage to stage, through the tallies,
 //          to the ending; the run ends there, or at a game over),
 //          --check-kept (with --campaign, in the recording: the run starts with no
@@ -106,6 +110,7 @@ constexpr int NO_LIMIT = -1;
 constexpr int SAFETY_FRAMES = REPLAY_SIZE + 1000;  // every replay ends by then
 constexpr int SIGNAL_EXIT_BASE = 128;
 constexpr int LAST_STAGE_NUMBER = 7;
+constexpr int TOP_POWER = 100;  // the most the power items give
 constexpr size_t FINALE_FIRE_FROM_FRAME = 40;  // a new game's fire from here skips stage 7's finale
 const char* const LENGTH_SUFFIX = ".frames";   // the recorded length, next to a replay
 
@@ -245,6 +250,7 @@ struct FrameHash {
     int32_t gauges[2];              // the enemy gauges (the set piece's hit points)
     int16_t boss_slot;              // boss_draw_slots[0], -1 when no boss is drawn
     int32_t part_hit_points[FRONT_PART_COUNT];  // the boss's front parts (0 for a part without them)
+    int16_t power, special_left;    // the weapons' power and the special weapon's launches left
 };
 
 FrameHash hash_game_state() {
@@ -290,6 +296,8 @@ FrameHash hash_game_state() {
             if (p.state != STATE_FREE && p.max_hit_points > 0) f.part_hit_points[i] = p.hit_points;
         }
     }
+    f.power = player.power;
+    f.special_left = player.special_left;
     return f;
 }
 
@@ -297,8 +305,8 @@ void print_frame(const FrameHash& f, bool trace) {
     std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
     for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
     if (trace) {
-        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d", f.x, f.y, f.airborne,
-                    f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1]);
+        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d power %d specials %d", f.x,
+                    f.y, f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1], f.power, f.special_left);
         if (f.boss_slot >= 0) {
             std::printf(" parts");
             for (int i = 0; i < FRONT_PART_COUNT; ++i) {
@@ -511,6 +519,9 @@ struct Options {
     int shots_from = 0;
     bool campaign = false;
     bool check_kept = false;
+    // A practice start other than a new game's (a later stage of a campaign
+    // begins with what the earlier ones left): -1 keeps the new game's.
+    int armour = -1, power = -1, rand_draws = 0;
 };
 
 // The play field as it stands after the frame, drawn once more and saved.
@@ -542,10 +553,11 @@ void set_up_run(const Options& o, bool record) {
         if (o.special_weapon >= 0) player.special_weapon = static_cast<int16_t>(o.special_weapon);
     }
     replay_frame = REPLAY_HEADER_BYTES;
-    player.power = 0;
-    player.hit_points = FULL_ARMOUR;
+    player.power = static_cast<int16_t>(o.power >= 0 ? o.power : 0);
+    player.hit_points = static_cast<int16_t>(o.armour >= 0 ? o.armour : FULL_ARMOUR);
     stage_number = static_cast<int16_t>(o.stage);
     rt::srand(STAGE_SEED);
+    for (int i = 0; i < o.rand_draws; ++i) rt::rand();
     load_loadout_assets();
     scene = SCENE_STAGE_LOAD;
 }
@@ -747,7 +759,8 @@ int usage(const char* program) {
                  "       %s <game folder> --self-check <input script> [options]\n"
                  "       %s <game folder> --branch <list of input scripts> [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
-                 "<every>  --shots-from N  --golden <hash file>  --campaign  --check-kept\n",
+                 "<every>  --shots-from N  --golden <hash file>  --campaign  --check-kept  --armour A  --power P  "
+                 "--rand-draws K\n",
                  program, program, program, program);
     return 2;
 }
@@ -814,6 +827,12 @@ bool parse_options(int argc, char** argv, Options* o) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
         } else if (arg == "--shots-from" && has_value) {
             if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->shots_from)) return false;
+        } else if (arg == "--armour" && has_value) {
+            if (!parse_int(argv[++i], 1, FULL_ARMOUR, &o->armour)) return false;
+        } else if (arg == "--power" && has_value) {
+            if (!parse_int(argv[++i], 0, TOP_POWER, &o->power)) return false;
+        } else if (arg == "--rand-draws" && has_value) {
+            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->rand_draws)) return false;
         } else if (arg == "--frames" && has_value) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
