@@ -163,6 +163,45 @@ TEST_F(HitReach, ContactOnTheEdgesOfTheMech) {
     }
 }
 
+struct BulletEdge {
+    const char* what;
+    double dx;  // from the mech's middle body circle (radius 14)
+    double speed;
+    bool shield;
+    bool spent;
+};
+
+TEST_F(HitReach, BulletsOnTheEdgesOfTheMech) {
+    // A bullet circle of radius 3; with a 50-px move along angle 0 its probe
+    // row reaches back to x - 50 in steps of 17.
+    const BulletEdge cases[] = {
+        {"touching radii", 17, 0, false, false},
+        {"overlapping radii", 16.99, 0, false, true},
+        {"passed through on its last move", 45, 50, false, true},
+        {"near the start of its row", 66.5, 50, false, true},
+        {"beyond the start of its row", 68, 50, false, false},
+        {"on the raised shield", 30 + 12.99, 0, true, true},
+        {"clear of the raised shield", 30 + 13, 0, true, false},
+    };
+    for (const BulletEdge& c : cases) {
+        clear_object_pools();
+        player.shield_up = c.shield ? 1 : 0;
+        EnemyBullet& b = enemy_bullet_pool[0];
+        b.state = STATE_ACTIVE;
+        b.age = 5;
+        b.can_hit = 1;
+        b.speed = c.speed;
+        b.angle = 0;
+        for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) b.hit_radius[m] = -1;
+        b.hit_radius[0] = 3;
+        // The shield's circles stand 30 px ahead at 20-px steps from 30 px up.
+        b.hit_x[0] = player.x + c.dx;
+        b.hit_y[0] = c.shield ? player.y - 30 : player.y;
+        update_hit_detection();
+        EXPECT_EQ(b.state == STATE_DYING, c.spent) << c.what;
+    }
+}
+
 TEST_F(HitReach, APartFarFromItsActorIsStillHit) {
     Actor& a = place_actor(map_enemy_pool, 0, SX + 250, SY + 150, 3, 10);
     ActorPart& p = add_front_part(a, 0, SX, SY, PART_HIT_TAKES_DAMAGE, 8);
