@@ -5,6 +5,7 @@
 #include "world/hit_detection.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -211,21 +212,38 @@ Box box_around(double x, double y, double reach) {
 // whatever its sign. A mirroring sign scales its offset. The largest size in
 // each row (radius, along, across) bounds the sum for every circle, and the
 // rows' extremes over several parts bound every one of them.
-constexpr int ROW_LANES = 8;  // rows padded to eight, so that the compiler takes them at once
+constexpr int ROW_LANES = 8;  // a row read as eight lanes, the compiler takes them at once
 constexpr int ROWS = 3;
+constexpr int ROW_CELLS = ROWS * ROW_LANES;
+// Where each row's six cells lie among its eight lanes: the radius and along
+// rows are read from their starts (the two lanes past their ends hold the next
+// row's first cells), the across row so as to end where it ends, all within
+// the three rows' 36 bytes.
+constexpr int ROW_FIRST_LANE[ROWS] = {0, 0, ROW_LANES - ACTOR_HIT_CIRCLES};
 
+template <typename Record>
+void read_rows(const Record& r, int16_t (&rows)[ROW_CELLS]) {
+    static_assert(offsetof(Record, hit_dx) == offsetof(Record, hit_radius) + sizeof r.hit_radius &&
+                      offsetof(Record, hit_dy) == offsetof(Record, hit_dx) + sizeof r.hit_dx,
+                  "the three rows lie one after another");
+    constexpr size_t row_bytes = sizeof rows / ROWS;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&r);
+    std::memcpy(rows, bytes + offsetof(Record, hit_radius), row_bytes);
+    std::memcpy(rows + ROW_LANES, bytes + offsetof(Record, hit_dx), row_bytes);
+    std::memcpy(rows + 2 * ROW_LANES, bytes + offsetof(Record, hit_dy) + sizeof r.hit_dy - row_bytes, row_bytes);
+}
+
+// The extremes of each row over one record or several.
 struct RowExtremes {
-    int16_t high[ROWS * ROW_LANES];
-    int16_t low[ROWS * ROW_LANES];
+    int16_t high[ROW_CELLS];
+    int16_t low[ROW_CELLS];
 };
 
-void gather_rows(RowExtremes& extremes, const int16_t (&radius)[ACTOR_HIT_CIRCLES],
-                 const int16_t (&along)[ACTOR_HIT_CIRCLES], const int16_t (&across)[ACTOR_HIT_CIRCLES]) {
-    int16_t rows[ROWS * ROW_LANES] = {};
-    std::memcpy(rows, radius, sizeof radius);
-    std::memcpy(rows + ROW_LANES, along, sizeof along);
-    std::memcpy(rows + 2 * ROW_LANES, across, sizeof across);
-    for (int i = 0; i < ROWS * ROW_LANES; ++i) {
+template <typename Record>
+void gather_rows(RowExtremes& extremes, const Record& r) {
+    int16_t rows[ROW_CELLS];
+    read_rows(r, rows);
+    for (int i = 0; i < ROW_CELLS; ++i) {
         extremes.high[i] = rows[i] > extremes.high[i] ? rows[i] : extremes.high[i];
         extremes.low[i] = rows[i] < extremes.low[i] ? rows[i] : extremes.low[i];
     }
@@ -233,21 +251,24 @@ void gather_rows(RowExtremes& extremes, const int16_t (&radius)[ACTOR_HIT_CIRCLE
 
 int row_size(const RowExtremes& extremes, int row) {
     int high = 0, low = 0;
-    for (int i = row * ROW_LANES; i < (row + 1) * ROW_LANES; ++i) {
+    const int first = row * ROW_LANES + ROW_FIRST_LANE[row];
+    for (int i = first; i < first + ACTOR_HIT_CIRCLES; ++i) {
         if (extremes.high[i] > high) high = extremes.high[i];
         if (extremes.low[i] < low) low = extremes.low[i];
     }
     return high > -low ? high : -low;
 }
 
+// How far the circles reach: the radius row, the along row scaled by its
+// mirroring, the across row by its.
 int rows_reach(const RowExtremes& extremes, int along_scale, int across_scale) {
     return row_size(extremes, 0) + row_size(extremes, 1) * along_scale + row_size(extremes, 2) * across_scale;
 }
 
-int circles_reach(const int16_t (&radius)[ACTOR_HIT_CIRCLES], const int16_t (&along)[ACTOR_HIT_CIRCLES],
-                  const int16_t (&across)[ACTOR_HIT_CIRCLES], int along_scale, int across_scale) {
+template <typename Record>
+int circles_reach(const Record& r, int along_scale, int across_scale) {
     RowExtremes extremes{};
-    gather_rows(extremes, radius, along, across);
+    gather_rows(extremes, r);
     return rows_reach(extremes, along_scale, across_scale);
 }
 
@@ -340,7 +361,7 @@ void place_part(PartPlace& out) {
 }
 
 Box part_box(const ActorPart& p, PartPlace& place) {
-    if (place.reach < 0) place.reach = circles_reach(p.hit_radius, p.hit_dx, p.hit_dy, 1, std::abs(p.facing_sign));
+    if (place.reach < 0) place.reach = circles_reach(p, 1, std::abs(p.facing_sign));
     return box_around(p.x, p.y + p.draw_offset_y, place.reach);
 }
 
@@ -364,7 +385,7 @@ const Centre* body_centres(const Actor& a, ActorPlace& place) {
 // part's frame, and a part it changes leaves state 2, never enters it. The
 // parts' box spans their places, grown by a reach none of them exceeds.
 void place_actor(Actor& a, ActorPlace& out) {
-    const int reach = circles_reach(a.hit_radius, a.hit_dx, a.hit_dy, std::abs(a.facing_sign), 1);
+    const int reach = circles_reach(a, std::abs(a.facing_sign), 1);
     out.body_box = box_around(a.x, a.y + a.draw_offset_y, reach);
     out.body_centred = false;
     Box places = NO_PLACE;
@@ -384,7 +405,7 @@ void place_actor(Actor& a, ActorPlace& out) {
             if (x > places.max_x) places.max_x = x;
             if (y < places.min_y) places.min_y = y;
             if (y > places.max_y) places.max_y = y;
-            gather_rows(rows, p.hit_radius, p.hit_dx, p.hit_dy);
+            gather_rows(rows, p);
             if (std::abs(p.facing_sign) > sign_scale) sign_scale = std::abs(p.facing_sign);
         }
     }
