@@ -37,12 +37,14 @@ struct SystemState {
     bool close_requested;
     bool message_box_fails;  // tests: the display has no message box
     int flip_count;
+    bool exit_after_first_frame;  // tooling: ZORVATH_EXIT_AFTER_FIRST_FRAME
     int lock_fd;
     char lock_path[LOCK_PATH_CAPACITY];
     SDL_Window* window;
     SDL_Renderer* renderer;
 };
-SystemState sys = {"", false, false, true, false, false, 0, false, false, false, false, 0, -1, "", nullptr, nullptr};
+SystemState sys = {"",    false, false, true,  false, false, 0,       false,  false,
+                   false, false, 0,     false, -1,    "",    nullptr, nullptr};
 
 bool is_headless_driver(const char* name) {
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "evdev") == 0;
@@ -293,6 +295,8 @@ int sys_init() {
     sys.started = true;
     sys.closed = false;
     sys.close_requested = false;
+    const char* exit_after_first_frame = std::getenv("ZORVATH_EXIT_AFTER_FIRST_FRAME");
+    sys.exit_after_first_frame = exit_after_first_frame && exit_after_first_frame[0] == '1';
     gfx_reset_draw_state();
     gfx_bind_back_screen();
     platform_input_open();
@@ -348,6 +352,14 @@ SDL_ScaleMode output_scale_mode(int w, int h) {
     return w == SCREEN_WIDTH && h == SCREEN_HEIGHT ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
+// Start-up timing (tooling): the first presented frame is told on standard
+// output, and the game then ends as if its window had been closed.
+void report_first_frame_and_close() {
+    std::fputs("first frame presented\n", stdout);
+    std::fflush(stdout);
+    sys.close_requested = true;
+}
+
 }  // namespace
 
 int sys_flip() {
@@ -369,6 +381,7 @@ int sys_flip() {
     SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
     SDL_RenderPresent(sys.renderer);
     ++sys.flip_count;
+    if (sys.exit_after_first_frame && sys.flip_count == 1) report_first_frame_and_close();
     gfx_bind_back_screen();
     return 0;
 }
