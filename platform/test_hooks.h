@@ -26,6 +26,11 @@ void platform_test_set_key(int code, bool down);
 void platform_test_clear_keys();
 void platform_test_set_joypad(int mask);
 
+// Closes the sound device (the game then plays silently, as without one): its
+// mixing thread would not survive a fork, and a tool that forks the game
+// closes it first.
+void platform_test_close_audio_device();
+
 // The runtime generator's state (the replay runner hashes it with the game's).
 uint32_t platform_test_rand_state();
 

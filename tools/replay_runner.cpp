@@ -15,6 +15,15 @@
 //   replay_runner <game folder> --self-check <input script> [options]
 //       records the script, plays the recording back twice and checks that
 //       all three runs give the same hashes (exit status 1 when not)
+//   replay_runner <game folder> --explore <input script>... [--jobs N] [options]
+//       records several scripts that differ only from some play frame on: the
+//       input they share is played once, then the run forks, and each script
+//       plays on from there in its own process (N at a time, default 4) and
+//       prints one line of what happened in each stage it reached; with
+//       --trace it also writes its frames, as --record prints them, to
+//       "<script>.trace" (and --shots only after the fork, as
+//       "<script>_<prefix>_<frame>.bmp"). A forked run is the run a straight
+//       --record gives.
 //   ... --self-check <input script> --golden <hash file> [options]
 //       also compares the recording, frame by frame, with the committed
 //       per-frame hashes of the whole run (its first --frames frames when
@@ -30,7 +39,7 @@
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
 //          --frames N (stop after N play frames),
 //          --trace (each printed frame also shows the mech's x, y, airborne count and armour,
-//          midboss_done, boss_state and the two enemy gauges),
+//          midboss_done, boss_state, the two enemy gauges and the special weapon's uses left),
 //          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
 //          EVERY play frames; drawing changes no state, so the hashes stay the same).
 //          --campaign (the game goes on from stage to stage, through the tallies,
@@ -48,6 +57,7 @@
 // campaign: each stage starts at the first line of its own script, and a
 // stage that outlasts its script is played with no buttons.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -229,6 +239,8 @@ struct FrameHash {
     double x, y;
     int16_t airborne;
     int16_t armour, midboss, boss;  // the mech's armour, midboss_done, boss_state
+    int16_t stage;
+    int16_t specials_left;          // the special weapon's uses left in the stage
     int32_t gauges[2];              // the enemy gauges (the set piece's hit points)
 };
 
@@ -265,6 +277,8 @@ FrameHash hash_game_state() {
     f.armour = static_cast<int16_t>(player.hit_points);
     f.midboss = static_cast<int16_t>(midboss_done);
     f.boss = static_cast<int16_t>(boss_state);
+    f.stage = stage_number;
+    f.specials_left = player.special_left;
     f.gauges[0] = enemy_gauge_value[0];
     f.gauges[1] = enemy_gauge_value[1];
     return f;
@@ -274,8 +288,8 @@ void print_frame(const FrameHash& f, bool trace) {
     std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
     for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
     if (trace) {
-        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d", f.x, f.y, f.airborne,
-                    f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1]);
+        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d specials %d", f.x, f.y,
+                    f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1], f.specials_left);
     }
     std::printf("\n");
 }
@@ -425,7 +439,7 @@ struct Options {
     std::string script_path;
     std::string against_path;
     std::string golden_path;
-    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK } action = PLAY;
+    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK, EXPLORE } action = PLAY;
     int stage = FIRST_STAGE;
     int difficulty = DEFAULT_DIFFICULTY;
     bool difficulty_given = false;
@@ -436,12 +450,16 @@ struct Options {
     int shots_every = 0;
     bool campaign = false;
     bool check_kept = false;
+    std::vector<std::string> explore_paths;
+    int jobs = 4;
 };
+
+std::string shots_prefix(const Options& o);
 
 // The play field as it stands after the frame, drawn once more and saved.
 void save_play_field(const Options& o, int32_t frame) {
     char name[1024];
-    std::snprintf(name, sizeof name, "%s_%05d.bmp", o.shots_prefix.c_str(), static_cast<int>(frame));
+    std::snprintf(name, sizeof name, "%s_%05d.bmp", shots_prefix(o).c_str(), static_cast<int>(frame));
     draw_play_frame();
     gfx_save_screen(0, 0, 640, 480, name, 0);
 }
@@ -559,9 +577,154 @@ bool check_kept_progress(const Options& o, int stage_ended_in) {
     return ok;
 }
 
+// ---- exploring variants of a script ---------------------------------------------------
+
+bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script);
+void print_all(const std::vector<FrameHash>& frames, bool trace);
+bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_in, std::vector<FrameHash>* out);
+
+struct Variant {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> starts;  // stage_input_starts for this script
+};
+
+struct ExplorePlan {
+    std::vector<Variant> variants;
+    size_t stage = 0, in_stage = 0;  // where the first difference lies
+    bool forked = false;
+    int jobs = 4;
+    int variant = -1;  // the child's variant (-1: none forked)
+};
+
+ExplorePlan* explore_plan = nullptr;
+
+size_t stage_begin(const Variant& v, size_t stage) { return v.starts[stage]; }
+size_t stage_end(const Variant& v, size_t stage) {
+    return stage + 1 < v.starts.size() ? v.starts[stage + 1] : v.bytes.size();
+}
+
+// The first (stage, frame in stage) at which two of the scripts could give
+// different input.
+void find_first_difference(ExplorePlan* plan) {
+    const Variant& first = plan->variants[0];
+    for (size_t stage = 0;; ++stage) {
+        size_t common = SIZE_MAX;
+        bool all_same = true;
+        for (const Variant& v : plan->variants) {
+            const bool last = stage + 1 >= v.starts.size();
+            const bool first_last = stage + 1 >= first.starts.size();
+            const size_t a0 = stage_begin(first, stage), a1 = stage_end(first, stage);
+            const size_t b0 = stage_begin(v, stage), b1 = stage_end(v, stage);
+            size_t n = 0;
+            while (a0 + n < a1 && b0 + n < b1 && first.bytes[a0 + n] == v.bytes[b0 + n]) ++n;
+            if (n < common) common = n;
+            if (last != first_last || a1 - a0 != b1 - b0 || n != a1 - a0) all_same = false;
+        }
+        if (!all_same || stage + 1 >= first.starts.size()) {
+            plan->stage = stage;
+            plan->in_stage = common;
+            return;
+        }
+    }
+}
+
+// At the first difference: one child per variant, the parent waits for them
+// all. Returns the child's script, or null in the parent.
+const std::vector<uint8_t>* fork_variants(const Options&) {
+    ExplorePlan* plan = explore_plan;
+    plan->forked = true;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int running = 0;
+    for (size_t i = 0; i < plan->variants.size(); ++i) {
+        if (running >= plan->jobs) {
+            wait(nullptr);
+            --running;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            plan->variant = static_cast<int>(i);
+            stage_input_starts = plan->variants[i].starts;
+            return &plan->variants[i].bytes;
+        }
+        if (pid > 0) ++running;
+        if (pid < 0) std::fprintf(stderr, "cannot fork for %s\n", plan->variants[i].path.c_str());
+    }
+    while (running > 0 && wait(nullptr) > 0) --running;
+    return nullptr;
+}
+
+// One line of a variant's run: each stage's play frames, the armour and the
+// set piece's gauges at its last frame, and the lowest gauge it reached.
+void print_variant_summary(const Variant& v, const std::vector<FrameHash>& frames) {
+    std::string line = v.path + ":";
+    char part[256];
+    for (size_t i = 0; i < frames.size();) {
+        size_t j = i;
+        int32_t low = frames[i].gauges[0];
+        int32_t low_frame = frames[i].play_frame;
+        while (j < frames.size() && frames[j].stage == frames[i].stage) {
+            if (frames[j].gauges[0] > 0 && (frames[j].gauges[0] < low || low <= 0)) {
+                low = frames[j].gauges[0];
+                low_frame = frames[j].play_frame;
+            }
+            ++j;
+        }
+        const FrameHash& end = frames[j - 1];
+        std::snprintf(part, sizeof part,
+                      "  stage %d: %zu frames, armour %d, midboss %d boss %d gauges %d %d (lowest %d at %d)",
+                      frames[i].stage, j - i, end.armour, end.midboss, end.boss, end.gauges[0], end.gauges[1], low,
+                      static_cast<int>(low_frame));
+        line += part;
+        i = j;
+    }
+    std::printf("%s\n", line.c_str());
+}
+
+// A forked variant's pictures are named after its script.
+std::string shots_prefix(const Options& o) {
+    if (!explore_plan || explore_plan->variant < 0) return o.shots_prefix;
+    return explore_plan->variants[explore_plan->variant].path + "_" + o.shots_prefix;
+}
+
+int run_explore(Options o) {
+    ExplorePlan plan;
+    plan.jobs = o.jobs;
+    for (const std::string& path : o.explore_paths) {
+        Variant v;
+        v.path = path;
+        if (!read_script(path.c_str(), &v.bytes) || !script_fits_stage(o, v.bytes)) return 2;
+        v.starts = stage_input_starts;
+        plan.variants.push_back(std::move(v));
+    }
+    find_first_difference(&plan);
+    std::fprintf(stderr, "the scripts share their input up to stage part %zu, frame %zu\n", plan.stage,
+                 plan.in_stage);
+    explore_plan = &plan;
+    stage_input_starts = plan.variants[0].starts;
+    std::vector<FrameHash> frames;
+    o.check_kept = false;
+    const bool played = run_game(o, true, plan.variants[0].bytes, &frames);
+    if (plan.variant < 0) {
+        if (!plan.forked) std::fprintf(stderr, "the run ended before the scripts differ\n");
+        return plan.forked ? 0 : 1;
+    }
+    const Variant& v = plan.variants[plan.variant];
+    print_variant_summary(v, frames);
+    if (o.trace) {
+        const std::string trace_path = v.path + ".trace";
+        if (!std::freopen(trace_path.c_str(), "w", stdout)) return 1;
+        print_all(frames, true);
+    }
+    std::fflush(stdout);
+    _exit(played ? 0 : 1);
+}
+
 // Runs one game until the stage ends, the replay runs out, the script ends or
 // the frame limit is reached; the hashes of its play frames go to `out`.
-bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script, std::vector<FrameHash>* out) {
+bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_in, std::vector<FrameHash>* out) {
+    const std::vector<uint8_t>* script = &script_in;
     if (stop_signal) return false;
     platform_test_use_headless_drivers();
     platform_test_use_virtual_clock(0, 0);
@@ -573,6 +736,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         return false;
     }
     reset_map_layers_to_boot_state();
+    if (explore_plan) platform_test_close_audio_device();
     const bool check_kept = record && o.campaign && o.check_kept;
     bool ok = !check_kept || forget_kept_progress(o);
     ok = ok && run_one_frame();  // the boot frame: settings, tables, common assets
@@ -591,8 +755,13 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
             }
             stage_played = stage_number;
             const size_t index = out->size();
+            if (explore_plan && !explore_plan->forked && stage_index == explore_plan->stage &&
+                in_stage == explore_plan->in_stage) {
+                script = fork_variants(o);
+                if (!script) return false;  // the parent, once every variant has run
+            }
             uint8_t byte = 0;
-            if (record && !script_byte(script, stage_index, in_stage, &byte)) break;
+            if (record && !script_byte(*script, stage_index, in_stage, &byte)) break;
             ++in_stage;
             if (o.frames != NO_LIMIT && index >= static_cast<size_t>(o.frames)) break;
             platform_test_set_joypad(record ? joypad_mask_for(byte) : 0);
@@ -604,11 +773,13 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         FrameHash f = hash_game_state();
         f.play_frame = frame_before;
         out->push_back(f);
-        if (o.shots_every > 0 && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
+        const bool shoots = o.shots_every > 0 && (!explore_plan || explore_plan->variant >= 0);
+        if (shoots && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
     }
     const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
     const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o, stage_played);
-    run_shutdown();
+    // A forked variant has none of the library's threads to join: it only reports and exits.
+    if (!explore_plan || explore_plan->variant < 0) run_shutdown();
     platform_test_set_joypad(0);
     platform_test_inject_input(false);
     platform_test_use_real_clock();
@@ -664,9 +835,10 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
+                 "       %s <game folder> --explore <input script>... [--jobs N] [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
                  "<every>  --golden <hash file>  --campaign  --check-kept\n",
-                 program, program, program);
+                 program, program, program, program);
     return 2;
 }
 
@@ -694,6 +866,10 @@ bool parse_options(int argc, char** argv, Options* o) {
         o->action = Options::SELF_CHECK;
         o->script_path = argv[3];
         i = 4;
+    } else if (first == "--explore") {
+        o->action = Options::EXPLORE;
+        for (i = 3; i < argc && std::strncmp(argv[i], "--", 2) != 0; ++i) o->explore_paths.push_back(argv[i]);
+        if (o->explore_paths.empty()) return false;
     } else {
         o->replay_path = first;
         i = 3;
@@ -725,6 +901,8 @@ bool parse_options(int argc, char** argv, Options* o) {
         } else if (arg == "--shots" && i + 2 < argc) {
             o->shots_prefix = argv[++i];
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
+        } else if (arg == "--jobs" && has_value) {
+            if (!parse_int(argv[++i], 1, 64, &o->jobs)) return false;
         } else if (arg == "--frames" && has_value) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
@@ -844,6 +1022,11 @@ bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script) {
 
 // Every path as it was meant where the runner was started.
 void resolve_paths(Options* o) {
+    for (std::string& path : o->explore_paths) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (!error) path = absolute.lexically_normal().string();
+    }
     for (std::string* path : {&o->folder, &o->replay_path, &o->script_path, &o->against_path, &o->golden_path}) {
         if (path->empty()) continue;
         std::error_code error;
@@ -946,6 +1129,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     case Options::SELF_CHECK: return run_self_check(o, script);
+    case Options::EXPLORE: return run_explore(o);
     }
     return 2;
 }

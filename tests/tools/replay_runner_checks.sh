@@ -72,5 +72,19 @@ printf '30 -\n' > stage7_short.txt
 [ $? -eq 1 ] || fail "a campaign short of the ending passed --check-kept"
 grep -q "reached neither the ending nor a game over" errors.txt || fail "check-kept short: $(cat errors.txt)"
 
+# --explore plays the input two scripts share once and forks at the first
+# difference: each forked run prints the frames a straight recording of its
+# script prints, and one summary line.
+printf '60 R\n30 L\n' > walk_back.txt
+"$runner" "$game" --explore walk.txt walk_back.txt --stage 2 --difficulty 0 --trace > explored.txt 2> errors.txt ||
+  fail "explore: $(cat errors.txt)"
+grep -q "share their input up to stage part 0, frame 60" errors.txt || fail "explore fork point: $(cat errors.txt)"
+for script in walk walk_back; do
+  "$runner" "$game" --record $script.txt straight.rpy --stage 2 --difficulty 0 --trace > straight.txt 2> /dev/null
+  cmp -s straight.txt $script.txt.trace || fail "explore: the forked run of $script.txt differs from a straight one"
+  grep -q "$script.txt:  stage 2: 90 frames" explored.txt || fail "explore summary of $script.txt: $(cat explored.txt)"
+done
+cmp -s walk.txt.trace walk_back.txt.trace && fail "explore: the two scripts' runs do not differ"
+
 [ "$failures" -eq 0 ] && echo "replay runner checks passed"
 exit $((failures > 0))
