@@ -61,11 +61,15 @@ constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 // next decodes, so that a fresh process faults in few new pages.
 constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
 
+// A deferred texture (waiting_job not NO_SLOT) has its sides from its file's
+// header and no texture yet: it is made from that job's picture when it is
+// first drawn, or at the end of a frame once the picture is decoded.
 struct TextureRecord {
     SDL_Texture* texture;
     int refs;
     int w, h;
     bool opaque;
+    int waiting_job = -1;
 };
 
 struct ImageRecord {
@@ -115,6 +119,10 @@ void index_remove(int position) {
     }
 }
 
+void give_up_waiting_texture(int job);
+bool textures_deferred = false;  // gfx_defer_textures
+int waiting_textures = 0;        // deferred textures not yet made
+
 // Every slot below these is taken: a stage's thousands of cells are not
 // each found by a scan from the first slot.
 int images_taken_below = 0;
@@ -129,7 +137,8 @@ int find_free_image() {
 
 int find_free_texture() {
     for (int i = textures_taken_below; i < TEXTURE_CAPACITY; ++i) {
-        if (!textures[i].texture) return textures_taken_below = i;
+        const TextureRecord& record = textures[i];
+        if (!record.texture && record.waiting_job == NO_SLOT && record.refs == 0) return textures_taken_below = i;
     }
     return NO_SLOT;
 }
@@ -138,7 +147,11 @@ void release_texture_ref(int texture_slot) {
     TextureRecord& record = textures[texture_slot];
     if (--record.refs > 0) return;
     if (record.texture) SDL_DestroyTexture(record.texture);
-    record = TextureRecord{nullptr, 0, 0, 0, false};
+    if (record.waiting_job != NO_SLOT) {
+        give_up_waiting_texture(record.waiting_job);
+        --waiting_textures;
+    }
+    record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
     textures_taken_below = std::min(textures_taken_below, texture_slot);
 }
 
@@ -538,7 +551,8 @@ struct PredecodedPicture {
     uint32_t key;
     int loads_left;
     size_t texture_bytes;
-    int state;  // under decode_lock
+    int header_w, header_h;  // 0 x 0 unless the file is a picture as long as its header needs
+    int state;               // under the pool's lock
     bool decoded;
     DecodedPicture picture;  // written by the job's thread before it is done
 };
@@ -571,6 +585,7 @@ struct DecodePool {
 DecodePool& pool = *new DecodePool();
 
 void drop_predecoded();
+void make_waiting_textures(bool only_decoded);
 
 int find_predecoded(const char* path) {
     for (int i = 0; i < predecoded_count; ++i) {
@@ -614,6 +629,11 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
         job.decoded = decode_picture(job.path, job.key, &job.picture, nullptr);
         held.lock();
         job.state = JOB_DONE;
+        // A picture whose every load let go while it decoded is not kept.
+        if (job.decoded && job.loads_left <= 0) {
+            free_decoded(&job.picture);
+            job.decoded = false;
+        }
         if (!job.decoded) release_ahead_bytes(job);
     }
     pool.work_done.notify_all();
@@ -685,6 +705,7 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
 
 // Ends the last list: queued jobs are not started, running ones are waited for.
 void drop_predecoded() {
+    make_waiting_textures(false);
     std::unique_lock<std::mutex> held(pool.lock);
     pool.item_count = pool.next_item;
     // Claimed chunks still being touched are the untouched ones beyond those never claimed.
@@ -710,14 +731,13 @@ void drop_predecoded() {
 // The waiting picture of this path, once its decode is done; *owned tells
 // whether it is now the caller's to free (its last load). False when none
 // waits, or when it was keyed with another colour (then it is dropped).
-bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
-    const int i = find_predecoded(path);
-    if (i == NO_SLOT) return false;
+// A deferred texture keeps the key of its load.
+bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
     std::unique_lock<std::mutex> held(pool.lock);
     finish_job(held, i);
     PredecodedPicture& job = predecoded[i];
     if (!job.decoded) return false;
-    if (job.key != colour_key) {
+    if (check_key && job.key != colour_key) {
         free_decoded(&job.picture);
         job.decoded = false;
         release_ahead_bytes(job);
@@ -731,6 +751,21 @@ bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
         release_ahead_bytes(job);  // the caller frees it before its next load
     }
     return true;
+}
+
+bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
+    const int i = find_predecoded(path);
+    return i != NO_SLOT && take_job_picture(i, true, out, owned);
+}
+
+// A deferred texture let go before it was made gives up its load of the picture.
+void give_up_waiting_texture(int i) {
+    std::lock_guard<std::mutex> held(pool.lock);
+    PredecodedPicture& job = predecoded[i];
+    if (--job.loads_left > 0 || !job.decoded) return;
+    free_decoded(&job.picture);
+    job.decoded = false;
+    release_ahead_bytes(job);
 }
 
 // Big blocks come from the heap and stay there once freed, so that the
@@ -753,15 +788,20 @@ HeapWarmUp start_heap_warm_up() {
     return HeapWarmUp{block, bytes, static_cast<int>((bytes + WARM_CHUNK_BYTES - 1) / WARM_CHUNK_BYTES)};
 }
 
-// The texture memory a picture will take, from its header; 0 when it cannot be read.
-size_t claimed_texture_bytes(const char* path) {
-    std::FILE* file = file_open_regular(path);
-    if (!file) return 0;
+// The sides a picture's header claims, 0 x 0 when the file is not a picture
+// or shorter than its header needs (then its load fails as it would anyway).
+void read_claimed_sides(PredecodedPicture* picture) {
+    picture->header_w = picture->header_h = 0;
+    std::FILE* file = file_open_regular(picture->path);
+    if (!file) return;
     unsigned char head[HEAD_BYTES] = {0};
     const size_t got = std::fread(head, 1, sizeof head, file);
+    const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
     std::fclose(file);
     const PictureHeader header = gfx_read_picture_header(head, got);
-    return header.kind == PICTURE_NONE ? 0 : static_cast<size_t>(header.w * header.h) * sizeof(uint32_t);
+    if (header.kind == PICTURE_NONE || size < header.least_file_size) return;
+    picture->header_w = static_cast<int>(header.w);
+    picture->header_h = static_cast<int>(header.h);
 }
 
 // Each path once (counting its loads), in the order the loads will take them.
@@ -777,7 +817,8 @@ void list_predecode_paths(const char* const* paths, int count) {
         std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
         picture.key = colour_key;
         picture.loads_left = 1;
-        picture.texture_bytes = claimed_texture_bytes(paths[i]);
+        read_claimed_sides(&picture);
+        picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
         picture.state = JOB_QUEUED;
         picture.decoded = false;
         picture.picture = DecodedPicture{};
@@ -803,12 +844,54 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture)
     return texture;
 }
 
+// A deferred texture of a picture listed ahead, when its file's header is
+// whole and it is keyed as the load would key it; NO_SLOT otherwise.
+int defer_texture(const char* path, int texture_slot) {
+    const int i = find_predecoded(path);
+    if (i == NO_SLOT || predecoded[i].header_w <= 0 || predecoded[i].key != colour_key) return NO_SLOT;
+    textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
+    ++waiting_textures;
+    return texture_slot;
+}
+
+// Makes the texture a deferred record waits for (nothing is drawn for a
+// picture that did not decode to the sides its header claimed).
+void make_waiting_texture(int texture_slot) {
+    TextureRecord& record = textures[texture_slot];
+    const int job = record.waiting_job;
+    record.waiting_job = NO_SLOT;
+    --waiting_textures;
+    DecodedPicture picture = {};
+    bool owned = false;
+    const bool taken = take_job_picture(job, false, &picture, &owned);
+    if (taken && picture.w == record.w && picture.h == record.h) {
+        record.texture = make_texture(platform_renderer(), picture);
+        record.opaque = picture.opaque;
+        if (record.texture) SDL_SetTextureBlendMode(record.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!record.texture) file_report_unreadable("picture", predecoded[job].path, "damaged or cut short");
+    if (owned) free_decoded(&picture);
+}
+
+bool job_done(int i) {
+    std::lock_guard<std::mutex> held(pool.lock);
+    return predecoded[i].state == JOB_DONE;
+}
+
+void make_waiting_textures(bool only_decoded) {
+    for (int slot = 0; slot < TEXTURE_CAPACITY && waiting_textures > 0; ++slot) {
+        const int job = textures[slot].waiting_job;
+        if (job != NO_SLOT && (!only_decoded || job_done(job))) make_waiting_texture(slot);
+    }
+}
+
 // Loads the file into a texture slot with no references yet; NO_SLOT on failure.
 int load_texture(const char* path) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !path) return NO_SLOT;
     const int texture_slot = find_free_texture();
     if (texture_slot == NO_SLOT) return NO_SLOT;
+    if (textures_deferred && defer_texture(path, texture_slot) != NO_SLOT) return texture_slot;
     bool owned = true;
     DecodedPicture picture = {};
     const char* reason = nullptr;
@@ -822,7 +905,7 @@ int load_texture(const char* path) {
     if (owned) free_decoded(&picture);
     if (!texture) return NO_SLOT;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque};
+    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque, NO_SLOT};
     return texture_slot;
 }
 
@@ -952,10 +1035,23 @@ int gfx_set_transparent_color(int r, int g, int b) {
     return 0;
 }
 
+int gfx_defer_textures(int on) {
+    textures_deferred = on != 0;
+    return 0;
+}
+
+int gfx_make_decoded_textures() {
+    if (waiting_textures > 0) make_waiting_textures(true);
+    return 0;
+}
+
+// A deferred texture is made before its first draw: drawing may wait for
+// a decode, play never does.
 bool gfx_find_image(int handle, GfxImageView* view) {
     const int slot = image_slot_of(handle);
     if (slot == NO_SLOT) return false;
     const ImageRecord& image = images[slot];
+    if (textures[image.texture_slot].waiting_job != NO_SLOT) make_waiting_texture(image.texture_slot);
     const TextureRecord& texture = textures[image.texture_slot];
     if (!texture.texture || image.source.w <= 0 || image.source.h <= 0) return false;
     *view = GfxImageView{texture.texture, image.source, texture.w, texture.h, texture.opaque};
@@ -985,10 +1081,15 @@ int platform_test_predecoded_left() {
 }
 
 void gfx_release_all_images() {
+    for (TextureRecord& record : textures) {
+        if (record.waiting_job != NO_SLOT) give_up_waiting_texture(record.waiting_job);
+        record.waiting_job = NO_SLOT;
+    }
+    waiting_textures = 0;
     stop_workers();
     for (TextureRecord& record : textures) {
         if (record.texture) SDL_DestroyTexture(record.texture);
-        record = TextureRecord{nullptr, 0, 0, 0, false};
+        record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
     }
     for (ImageRecord& image : images) image = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
     for (int& slot : image_index) slot = NO_SLOT;

@@ -286,4 +286,63 @@ TEST_F(PictureDecode, DamagedPngsAreRefusedOrDecodedWithinTheirSides) {
     EXPECT_EQ(gfx_load_image(cut_path.c_str()), -1);
 }
 
+uint32_t screen_rgb(int x, int y) { return platform_test_read_pixel(x, y) & RGB; }
+
+// Loads deferred while the pictures decode ahead return their handles at once
+// with their headers' sides; each texture is made at its first draw or once
+// decoded; a picture that cannot decode draws nothing; a handle let go before
+// its texture was made gives its picture back.
+TEST_F(PictureDecode, DeferredTexturesAreMadeBeforeTheyAreDrawn) {
+    const std::string first = write_bmp24("deferred_first.bmp", 8, 6, false);
+    const std::string sheet = write_bmp24("deferred_sheet.bmp", 16, 4, true);
+    const std::string dropped = write_bmp24("deferred_dropped.bmp", 4, 4, false);
+    std::vector<unsigned char> damaged = read_bytes(
+        write_png_kind({"deferred_source", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, false}, 30, 30));
+    damaged.resize(damaged.size() - 40);  // the end of its data and its end chunk gone
+    const std::string damaged_path = write_bytes("deferred_damaged.png", damaged);
+    const std::string missing = folder() + "deferred_missing.bmp";
+    const char* paths[] = {first.c_str(),        sheet.c_str(),   sheet.c_str(),
+                           damaged_path.c_str(), missing.c_str(), dropped.c_str()};
+    ASSERT_EQ(gfx_predecode_images(paths, 6), 0);
+    gfx_defer_textures(1);
+    const int picture = gfx_load_image(first.c_str());
+    int cells[2] = {0, 0};
+    EXPECT_EQ(gfx_load_image_cells(sheet.c_str(), 2, 2, 1, 8, 4, cells), 0);
+    const int whole_sheet = gfx_load_image(sheet.c_str());
+    const int broken = gfx_load_image(damaged_path.c_str());
+    EXPECT_EQ(gfx_load_image(missing.c_str()), -1);
+    const int let_go = gfx_load_image(dropped.c_str());
+    gfx_defer_textures(0);
+    gfx_set_transparent_color(0, 0, 0);  // a later key does not change pictures already loaded
+    for (int handle : {picture, cells[0], cells[1], whole_sheet, broken, let_go}) EXPECT_GT(handle, 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(gfx_get_image_size(whole_sheet, &w, &h), 0);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 4);
+    const int corner = gfx_derive_image(2, 1, 3, 3, picture);
+    EXPECT_GT(corner, 0);
+    EXPECT_EQ(gfx_delete_image(let_go), 0);
+
+    gfx_clear_screen();
+    gfx_draw_image(0, 0, picture, 0);
+    gfx_draw_image(20, 0, cells[1], 0);
+    gfx_draw_image(40, 0, corner, 0);
+    gfx_draw_image(60, 0, broken, 0);
+    gfx_make_decoded_textures();
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(screen_rgb(x, y), keyed(pattern_rgb(x, y)) & RGB);
+            EXPECT_EQ(screen_rgb(20 + x, y), keyed(pattern_rgb(8 + x, y)) & RGB);
+        }
+    }
+    EXPECT_EQ(screen_rgb(40, 0), keyed(pattern_rgb(2, 1)) & RGB);
+    for (int x = 60; x < 90; ++x) EXPECT_EQ(screen_rgb(x, 10), 0u);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);  // every picture taken or given back
+    for (int handle : {picture, cells[0], cells[1], whole_sheet, broken, corner})
+        EXPECT_EQ(gfx_delete_image(handle), 0);
+    gfx_set_transparent_color(255, 0, 255);
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+}
+
 }  // namespace
