@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <malloc.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -59,6 +62,8 @@ constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 // The workers decode at most this many bytes of pixels ahead of the loads
 // that take them: the blocks of the pictures taken are freed and serve the
 // next decodes, so that a fresh process faults in few new pages.
+// The workers yield to the main thread, which makes the textures and runs the frames.
+constexpr int WORKER_NICENESS = 5;
 constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
 
 // A deferred texture (waiting_job not NO_SLOT) has its sides from its file's
@@ -120,6 +125,12 @@ void index_remove(int position) {
 }
 
 void give_up_waiting_texture(int job);
+// The pixel bytes of the textures let go since the heap was last grown for
+// new ones: memory the heap holds free, already faulted in.
+size_t texture_bytes_let_go = 0;
+void note_texture_let_go(const TextureRecord& record) {
+    if (record.texture) texture_bytes_let_go += static_cast<size_t>(record.w) * record.h * sizeof(uint32_t);
+}
 bool textures_deferred = false;  // gfx_defer_textures
 int waiting_textures = 0;        // deferred textures not yet made
 
@@ -146,6 +157,7 @@ int find_free_texture() {
 void release_texture_ref(int texture_slot) {
     TextureRecord& record = textures[texture_slot];
     if (--record.refs > 0) return;
+    note_texture_let_go(record);
     if (record.texture) SDL_DestroyTexture(record.texture);
     if (record.waiting_job != NO_SLOT) {
         give_up_waiting_texture(record.waiting_job);
@@ -649,6 +661,7 @@ bool run_next_item(std::unique_lock<std::mutex>& held) {
 // A thread of our own, not SDL's: SDL's per-thread state (the error message a
 // BMP decode sets) is released as it ends.
 void worker_loop() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
     std::unique_lock<std::mutex> held(pool.lock);
     for (;;) {
         pool.work_ready.wait(held, [] { return pool.stopping || worker_may_start(); });
@@ -779,9 +792,12 @@ void keep_freed_memory() {
     kept = true;
 }
 
+// Only what the textures let go cannot hold is grown.
 HeapWarmUp start_heap_warm_up() {
     size_t bytes = 0;
     for (int i = 0; i < predecoded_count; ++i) bytes += predecoded[i].texture_bytes * predecoded[i].loads_left;
+    bytes = bytes > texture_bytes_let_go ? bytes - texture_bytes_let_go : 0;
+    texture_bytes_let_go = 0;
     bytes = std::min(bytes, HEAP_WARM_LIMIT);  // headers may claim what no stage holds
     unsigned char* block = bytes ? static_cast<unsigned char*>(std::malloc(bytes)) : nullptr;
     if (!block) return HeapWarmUp{nullptr, 0, 0};
@@ -1088,6 +1104,7 @@ void gfx_release_all_images() {
     waiting_textures = 0;
     stop_workers();
     for (TextureRecord& record : textures) {
+        note_texture_let_go(record);
         if (record.texture) SDL_DestroyTexture(record.texture);
         record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
     }
