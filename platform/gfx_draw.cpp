@@ -38,10 +38,22 @@ DrawState state = DEFAULT_STATE;
 SDL_Texture* back_screen = nullptr;
 bool premultiplied_images = false;  // set when the back screen is made
 bool software_renderer = false;     // likewise
-bool own_rotate_on = true;          // tests compare it with SDL's own
-// The software renderer's turned sprites are written here, then blended by SDL.
-SDL_Texture* turn_scratch = nullptr;
+bool own_blits_on = true;           // tests compare them with SDL's own
+// The software renderer: the back screen is a streaming texture of the
+// window's renderer, whose pixels stay where they are; a second software
+// renderer draws into those pixels, and sprites are blended into them here.
+SDL_Surface* drawing_surface = nullptr;
+SDL_Renderer* drawing_renderer = nullptr;
+uint32_t* screen_at = nullptr;  // the back screen's top-left pixel
+int screen_pitch = 0;  // in pixels
 uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
+// A smooth sprite drawn scaled is stretched by SDL's bilinear stretch into
+// this surface first, as SDL's rotate-copy does, then turned from there; the
+// sheet it comes from is seen through a reused surface header.
+constexpr int STRETCH_CAPACITY = 2 * SCREEN_WIDTH * SCREEN_HEIGHT;  // pixels: a beam may outreach the screen
+uint32_t stretch_pixels[STRETCH_CAPACITY];
+SDL_Surface* stretch_surface = nullptr;
+SDL_Surface* sheet_view = nullptr;
 SDL_Rect circle_spans[SCREEN_HEIGHT];
 SDL_Point circle_points[POINT_BATCH];
 
@@ -233,48 +245,120 @@ RotateJob turn_job(const GfxImageView& view, const SDL_FRect& box, double degree
 
 enum TurnResult { TURN_DRAWN, TURN_FAILED, TURN_LEFT_TO_SDL };
 
+bool own_blits() { return software_renderer && own_blits_on && screen_at; }
+
+// The screen inside the clip.
+SDL_Rect draw_bounds() {
+    const SDL_Rect whole = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    SDL_Rect bounds = whole;
+    if (state.clip_on && !SDL_IntersectRect(&state.clip, &whole, &bounds)) bounds = SDL_Rect{0, 0, 0, 0};
+    return bounds;
+}
+
+bool inside(const SDL_Rect& box, const SDL_Rect& bounds) {
+    return box.x >= bounds.x && box.y >= bounds.y && box.x + box.w <= bounds.x + bounds.w &&
+           box.y + box.h <= bounds.y + bounds.h;
+}
+
+// The blend the texture is set to draw with, as SDL's blitter will do it.
+bool texture_span_blend(SDL_Texture* texture, bool stretched, SpanBlend* blend) {
+    SDL_BlendMode mode;
+    SDL_Color modulation;
+    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || SDL_GetTextureAlphaMod(texture, &modulation.a) != 0 ||
+        SDL_GetTextureColorMod(texture, &modulation.r, &modulation.g, &modulation.b) != 0) {
+        return false;
+    }
+    return gfx_span_blend(mode, modulation, stretched, blend);
+}
+
+// The cell's pixels, readable while the texture is locked.
+bool lock_cell(const GfxImageView& view, const uint32_t** pixels, int* pitch) {
+    void* cell_pixels = nullptr;
+    int cell_pitch = 0;
+    if (SDL_LockTexture(view.texture, &view.source, &cell_pixels, &cell_pitch) != 0) return false;
+    *pixels = static_cast<const uint32_t*>(cell_pixels);
+    *pitch = cell_pitch / static_cast<int>(sizeof(uint32_t));
+    return true;
+}
+
+// SDL's copy of a whole cell into `target`, unturned. A scaled copy that
+// crosses the screen's edge SDL scales into a surface of its own first and
+// blits that unscaled; one inside the screen it scales as it blends, and a
+// clip that cuts it makes it step anew from the cut, which is left to SDL.
+TurnResult own_copy(const GfxImageView& view, const SDL_Rect& target, bool smooth) {
+    const bool scaled = target.w != view.source.w || target.h != view.source.h;
+    if (scaled && smooth) return TURN_LEFT_TO_SDL;  // SDL's bilinear stretch
+    const SDL_Rect bounds = draw_bounds();
+    const bool crosses_edge = target.x < 0 || target.y < 0 || target.x + target.w > SCREEN_WIDTH ||
+                              target.y + target.h > SCREEN_HEIGHT;
+    if (scaled && !crosses_edge && !inside(target, bounds)) return TURN_LEFT_TO_SDL;
+    SpanBlend blend;
+    if (!texture_span_blend(view.texture, scaled && !crosses_edge, &blend)) return TURN_LEFT_TO_SDL;
+    const uint32_t* pixels = nullptr;
+    int pitch = 0;
+    if (!lock_cell(view, &pixels, &pitch)) return TURN_LEFT_TO_SDL;
+    gfx_stretch_blend(pixels, pitch, view.source.w, view.source.h, target, bounds, blend, screen_at, screen_pitch);
+    SDL_UnlockTexture(view.texture);
+    return TURN_DRAWN;
+}
+
+// SDL stretches a smooth cell to the target's size with its bilinear stretch
+// before it turns it: done here into the stretch surface, and the job then
+// turns that, unscaled. The texture is left locked, as lock_cell leaves it.
+bool stretch_smoothly(const GfxImageView& view, RotateJob* job) {
+    if (!stretch_surface || !sheet_view || static_cast<int64_t>(job->target.w) * job->target.h > STRETCH_CAPACITY) {
+        return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return false;
+    sheet_view->pixels = pixels;
+    sheet_view->w = view.texture_w;
+    sheet_view->h = view.texture_h;
+    sheet_view->pitch = pitch;
+    SDL_SetClipRect(sheet_view, nullptr);
+    stretch_surface->w = job->target.w;
+    stretch_surface->h = job->target.h;
+    stretch_surface->pitch = job->target.w * static_cast<int>(sizeof(uint32_t));
+    SDL_SetClipRect(stretch_surface, nullptr);
+    SDL_Rect from = view.source, to = {0, 0, job->target.w, job->target.h};
+    if (SDL_SoftStretchLinear(sheet_view, &from, stretch_surface, &to) != 0) {
+        SDL_UnlockTexture(view.texture);
+        return false;
+    }
+    job->pixels = stretch_pixels;
+    job->pitch = job->target.w;
+    job->cell_w = job->target.w;
+    job->cell_h = job->target.h;
+    return true;
+}
+
 // SDL draws an unturned, unmirrored sprite as a plain (perhaps scaled) copy.
 bool plain_cell_copy(const RotateJob& job) {
     const int whole_turns = static_cast<int>(job.degrees / 360.0);
     return !job.mirror && whole_turns == job.degrees / 360.0;
 }
 
-TurnResult draw_turned(SDL_Renderer* renderer, const GfxImageView& view, const SDL_FRect& box, double degrees,
-                       bool mirror) {
-    if (!software_renderer || !own_rotate_on || !turn_scratch) return TURN_LEFT_TO_SDL;
+TurnResult draw_turned(const GfxImageView& view, const SDL_FRect& box, double degrees, bool mirror) {
+    if (!own_blits()) return TURN_LEFT_TO_SDL;
     RotateJob job = turn_job(view, box, degrees, mirror);
-    if (job.target.w <= 0 || job.target.h <= 0) return TURN_LEFT_TO_SDL;
+    if (job.target.w <= 0 || job.target.h <= 0) return TURN_DRAWN;  // SDL shows nothing of a box under a pixel
+    const bool scaled = job.target.w != job.cell_w || job.target.h != job.cell_h;
     if (plain_cell_copy(job)) {
-        const bool unscaled = job.target.w == job.cell_w && job.target.h == job.cell_h;
-        if (unscaled && copies_plainly(view)) set_texture_blend(view.texture, SDL_BLENDMODE_NONE);
-        return SDL_RenderCopy(renderer, view.texture, &view.source, &job.target) == 0 ? TURN_DRAWN : TURN_FAILED;
+        if (!scaled && copies_plainly(view)) set_texture_blend(view.texture, SDL_BLENDMODE_NONE);
+        return own_copy(view, job.target, job.smooth);
     }
-    // SDL scales a smooth sprite with its own bilinear stretch first.
-    if (job.smooth && (job.target.w != job.cell_w || job.target.h != job.cell_h)) return TURN_LEFT_TO_SDL;
-    void* cell_pixels = nullptr;
-    int cell_pitch = 0;
-    if (SDL_LockTexture(view.texture, &view.source, &cell_pixels, &cell_pitch) != 0) return TURN_LEFT_TO_SDL;
-    job.pixels = static_cast<const uint32_t*>(cell_pixels);
-    job.pitch = cell_pitch / static_cast<int>(sizeof(uint32_t));
-    const SDL_Rect screen = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    SDL_Rect bounds = screen;
-    if (state.clip_on && !SDL_IntersectRect(&state.clip, &screen, &bounds)) bounds = SDL_Rect{0, 0, 0, 0};
-    void* scratch_pixels = nullptr;
-    int scratch_pitch = 0;
-    if (SDL_LockTexture(turn_scratch, nullptr, &scratch_pixels, &scratch_pitch) != 0) {
-        SDL_UnlockTexture(view.texture);
+    // SDL blits the turned surface unscaled.
+    SpanBlend blend;
+    if (!texture_span_blend(view.texture, false, &blend)) return TURN_LEFT_TO_SDL;
+    if (job.smooth && scaled) {
+        if (!stretch_smoothly(view, &job)) return TURN_LEFT_TO_SDL;
+    } else if (!lock_cell(view, &job.pixels, &job.pitch)) {
         return TURN_LEFT_TO_SDL;
     }
-    SDL_Rect area;
-    const bool any = gfx_rotate_into(job, bounds, static_cast<uint32_t*>(scratch_pixels),
-                                     scratch_pitch / static_cast<int>(sizeof(uint32_t)), &area);
-    SDL_UnlockTexture(turn_scratch);
+    gfx_rotate_blend(job, draw_bounds(), blend, screen_at, screen_pitch);
     SDL_UnlockTexture(view.texture);
-    if (!any) return TURN_DRAWN;
-    set_texture_blend(turn_scratch, image_texture_blend());
-    set_texture_modulation(turn_scratch, image_modulation());
-    const SDL_Rect written = {0, 0, area.w, area.h};
-    return SDL_RenderCopy(renderer, turn_scratch, &written, &area) == 0 ? TURN_DRAWN : TURN_FAILED;
+    return TURN_DRAWN;
 }
 
 bool screen_region(int x1, int y1, int x2, int y2, SDL_Rect* out) {
@@ -284,6 +368,13 @@ bool screen_region(int x1, int y1, int x2, int y2, SDL_Rect* out) {
 }
 
 bool read_back_screen(const SDL_Rect& region, uint32_t* out) {
+    if (screen_at) {
+        for (int row = 0; row < region.h; ++row) {
+            const uint32_t* from = screen_at + static_cast<int64_t>(region.y + row) * screen_pitch + region.x;
+            std::copy(from, from + region.w, out + static_cast<int64_t>(row) * region.w);
+        }
+        return true;
+    }
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return false;
     if (SDL_GetRenderTarget(renderer) != back_screen) gfx_bind_back_screen();
@@ -321,48 +412,89 @@ bool write_bmp(const SDL_Rect& region, const char* path) {
     return written;
 }
 
+// The software renderer's back screen: a streaming texture of the window's
+// renderer (a software texture keeps its pixels in place for its life) and a
+// software renderer drawing straight into those pixels.
+bool create_drawing_surface(SDL_Renderer* window_renderer) {
+    back_screen = SDL_CreateTexture(window_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    SCREEN_WIDTH, SCREEN_HEIGHT);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!back_screen || SDL_LockTexture(back_screen, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_UnlockTexture(back_screen);
+    drawing_surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32, pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    drawing_renderer = drawing_surface ? SDL_CreateSoftwareRenderer(drawing_surface) : nullptr;
+    if (!drawing_renderer) return false;
+    screen_at = static_cast<uint32_t*>(pixels);
+    screen_pitch = pitch / static_cast<int>(sizeof(uint32_t));
+    stretch_surface = SDL_CreateRGBSurfaceWithFormatFrom(stretch_pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+                                                         SCREEN_WIDTH * 4, SDL_PIXELFORMAT_ARGB8888);
+    sheet_view = SDL_CreateRGBSurfaceWithFormatFrom(stretch_pixels, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+    return true;
+}
+
 }  // namespace
 
 // ---- back screen -----------------------------------------------------------
 
 bool gfx_create_back_screen() {
-    SDL_Renderer* renderer = platform_renderer();
+    SDL_Renderer* renderer = platform_window_renderer();
     if (!renderer) return false;
-    back_screen =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!back_screen) return false;
-    // The software renderer has only the standard blend modes.
-    premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
-    SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
     SDL_RendererInfo info;
-    software_renderer =
-        !premultiplied_images && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_renderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    premultiplied_images = false;  // the software renderer has only the standard blend modes
     if (software_renderer) {
-        turn_scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                                         SCREEN_HEIGHT);
+        if (!create_drawing_surface(renderer)) {
+            gfx_destroy_back_screen();
+            return false;
+        }
+    } else {
+        back_screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH,
+                                        SCREEN_HEIGHT);
+        if (!back_screen) return false;
+        premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
     }
+    SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
     gfx_bind_back_screen();
     gfx_clear_screen();
     return true;
 }
 
 void gfx_destroy_back_screen() {
+    if (drawing_renderer) SDL_DestroyRenderer(drawing_renderer);
+    if (drawing_surface) SDL_FreeSurface(drawing_surface);
+    if (stretch_surface) SDL_FreeSurface(stretch_surface);
+    if (sheet_view) SDL_FreeSurface(sheet_view);
+    stretch_surface = sheet_view = nullptr;
     if (back_screen) SDL_DestroyTexture(back_screen);
-    if (turn_scratch) SDL_DestroyTexture(turn_scratch);
+    drawing_renderer = nullptr;
+    drawing_surface = nullptr;
+    screen_at = nullptr;
     back_screen = nullptr;
-    turn_scratch = nullptr;
     software_renderer = false;
 }
+
+// Software textures are never lost, and the images live on the drawing
+// renderer: only the other renderers' back screen is made anew.
+void gfx_reset_back_screen() {
+    if (software_renderer) return;
+    gfx_destroy_back_screen();
+    gfx_create_back_screen();
+}
+
+SDL_Renderer* gfx_drawing_renderer() { return drawing_renderer; }
 
 bool gfx_readable_textures() { return software_renderer; }
 
 SDL_Texture* gfx_back_screen() { return back_screen; }
 
 // SDL drops the clip whenever the target changes, so it is set again here.
+// The software drawing renderer has no target but its own surface.
 void gfx_bind_back_screen() {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return;
-    SDL_SetRenderTarget(renderer, back_screen);
+    if (!drawing_renderer) SDL_SetRenderTarget(renderer, back_screen);
     apply_clip(renderer);
 }
 
@@ -431,6 +563,10 @@ int gfx_draw_image(int x, int y, int handle, int transparent) {
     SDL_Renderer* renderer = prepare_image(handle, &view, true);
     if (!renderer) return -1;
     const SDL_Rect target = {x, y, view.source.w, view.source.h};
+    if (own_blits()) {
+        const TurnResult copied = own_copy(view, target, false);
+        if (copied != TURN_LEFT_TO_SDL) return copied == TURN_DRAWN ? 0 : -1;
+    }
     return SDL_RenderCopy(renderer, view.texture, &view.source, &target) == 0 ? 0 : -1;
 }
 
@@ -443,7 +579,7 @@ int gfx_draw_rotated(double x, double y, double scale, double radians, int handl
     const SDL_FRect target = {static_cast<float>(x - w / 2), static_cast<float>(y - h / 2), static_cast<float>(w),
                               static_cast<float>(h)};
     const double degrees = radians * DEGREES_PER_RADIAN;
-    const TurnResult turned = draw_turned(renderer, view, target, degrees, mirror != 0);
+    const TurnResult turned = draw_turned(view, target, degrees, mirror != 0);
     if (turned != TURN_LEFT_TO_SDL) return turned == TURN_DRAWN ? 0 : -1;
     const SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     return SDL_RenderCopyExF(renderer, view.texture, &view.source, &target, degrees, nullptr, flip) == 0 ? 0 : -1;
@@ -539,7 +675,7 @@ int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format
 
 bool platform_test_images_premultiplied() { return premultiplied_images; }
 
-void platform_test_use_own_rotate(bool on) { own_rotate_on = on; }
+void platform_test_use_own_rotate(bool on) { own_blits_on = on; }
 
 void platform_test_flush_drawing() {
     if (SDL_Renderer* renderer = platform_renderer()) SDL_RenderFlush(renderer);

@@ -37,6 +37,10 @@ bool gfx_create_back_screen();
 void gfx_destroy_back_screen();
 SDL_Texture* gfx_back_screen();
 void gfx_bind_back_screen();  // target + the kept clip, after any target change
+void gfx_reset_back_screen();  // after the renderer lost its targets
+// The renderer the game draws with when it is not the window's (the software
+// renderer draws into the back screen's own pixels); null otherwise.
+SDL_Renderer* gfx_drawing_renderer();
 void gfx_reset_draw_state();  // at sys_init
 // The software renderer: image textures are made streaming so the platform's
 // own rotate-and-scale can read their pixels (set when the back screen is made).

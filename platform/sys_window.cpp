@@ -188,10 +188,7 @@ bool is_render_reset(const SDL_Event& event) {
 bool handle_event(const SDL_Event& event) {
     platform_input_handle_event(event);
     if (is_close_event(event)) sys.closed = true;
-    if (is_render_reset(event)) {
-        gfx_destroy_back_screen();
-        gfx_create_back_screen();
-    }
+    if (is_render_reset(event)) gfx_reset_back_screen();
     return is_deactivation(event);
 }
 
@@ -406,7 +403,11 @@ void platform_quiet_stderr_end(int saved) {
 }
 
 SDL_Window* platform_window() { return sys.window; }
-SDL_Renderer* platform_renderer() { return sys.renderer; }
+SDL_Renderer* platform_renderer() {
+    SDL_Renderer* drawing = gfx_drawing_renderer();
+    return drawing ? drawing : sys.renderer;
+}
+SDL_Renderer* platform_window_renderer() { return sys.renderer; }
 
 bool platform_headless() {
     const char* driver = SDL_GetCurrentVideoDriver();
