@@ -486,6 +486,7 @@ void gfx_reset_back_screen() {
 SDL_Renderer* gfx_drawing_renderer() { return drawing_renderer; }
 
 bool gfx_readable_textures() { return software_renderer; }
+bool gfx_images_premultiplied() { return premultiplied_images; }
 
 SDL_Texture* gfx_back_screen() { return back_screen; }
 

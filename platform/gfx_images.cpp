@@ -309,6 +309,41 @@ uint32_t key_pixels(uint32_t* pixels, size_t count, uint32_t key) {
     return alpha | RGB_MASK;
 }
 
+// Colour times alpha as gfx_prepare_image_surface makes it, (c * a + 127) /
+// 255, for any pixels: y / 255 is (y + 1 + (y >> 8)) >> 8 for every y up to
+// 255 * 255 + 127. An opaque pixel stays as it is.
+uint32_t premultiplied_channel(uint32_t channel, uint32_t alpha) {
+    const uint32_t y = channel * alpha + 127;
+    return (y + 1 + (y >> 8)) >> 8;
+}
+
+void premultiply_pixels(uint32_t* pixels, size_t count) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alpha_lanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);  // alpha times 255 stays alpha
+    const __m128i half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const auto two_pixels = [&](__m128i channels) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xff), 0xff);
+        const __m128i factor = _mm_or_si128(_mm_and_si128(alpha, colour_lanes), alpha_lanes);
+        const __m128i y = _mm_add_epi16(_mm_mullo_epi16(channels, factor), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, one), _mm_srli_epi16(y, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i low = two_pixels(_mm_unpacklo_epi8(p, zero)), high = two_pixels(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = pixels[i], a = p >> 24;
+        pixels[i] = (a << 24) | (premultiplied_channel((p >> 16) & 0xff, a) << 16) |
+                    (premultiplied_channel((p >> 8) & 0xff, a) << 8) | premultiplied_channel(p & 0xff, a);
+    }
+}
+
 bool all_opaque(uint32_t kept_and) { return (kept_and & ~RGB_MASK) == ~RGB_MASK; }
 
 // libpng's own reader, from memory: a read past the end is an error.
@@ -537,16 +572,8 @@ bool decode_picture(const char* path, uint32_t key, DecodedPicture* out, const c
     *out = DecodedPicture{};
     if (!load_picture(path, key, out, reason)) return false;
     // Premultiplying leaves opaque pixels as they are.
-    if (!out->opaque) {
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-            out->pixels, out->w, out->h, 32, out->w * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
-        if (!view) {
-            free_decoded(out);
-            return false;
-        }
-        gfx_prepare_image_surface(view);
-        SDL_FreeSurface(view);
-    }
+    if (!out->opaque && gfx_images_premultiplied())
+        premultiply_pixels(out->pixels, static_cast<size_t>(out->w) * out->h);
     return true;
 }
 
@@ -957,12 +984,13 @@ int gfx_predecode_images(const char* const* paths, int count) {
     start_workers();
     {
         std::lock_guard<std::mutex> held(pool.lock);
-        pool.warm = start_heap_warm_up();
+        // Deferred textures are made over the coming frames: no hurry to warm the heap for them.
+        pool.warm = textures_deferred ? HeapWarmUp{nullptr, 0, 0} : start_heap_warm_up();
         pool.chunks_left = pool.warm.chunks;
         pool.next_item = 0;
         pool.item_count = pool.warm.chunks + predecoded_count;
     }
-    pool.work_ready.notify_all();
+    if (!textures_deferred) pool.work_ready.notify_all();
     return 0;
 }
 
@@ -1052,7 +1080,9 @@ int gfx_set_transparent_color(int r, int g, int b) {
 }
 
 int gfx_defer_textures(int on) {
+    const bool ending = textures_deferred && on == 0;
     textures_deferred = on != 0;
+    if (ending) pool.work_ready.notify_all();
     return 0;
 }
 

@@ -52,6 +52,7 @@ void gfx_apply_state_to_texture(SDL_Texture* texture);
 // function and sprites of either kind follow each other without a change of
 // GPU blend state. The software renderer keeps straight colour.
 void gfx_prepare_image_surface(SDL_Surface* surface);  // ARGB8888, before its texture is made
+bool gfx_images_premultiplied();  // whether gfx_prepare_image_surface changes pixels
 
 // Text: release the font and the rendered-string cache (at sys_end).
 void text_release_all();

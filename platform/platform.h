@@ -48,6 +48,9 @@ int gfx_predecode_images(const char* const* paths, int count);
 // handles at once, with the sides its file's header claims; its texture is
 // made when it is first drawn, or by gfx_make_decoded_textures once its
 // picture is decoded (a picture that then fails to decode draws nothing).
+// A gfx_predecode_images called while on does not grow the heap ahead, and
+// its decodes start when the deferring ends (what the caller loads in
+// between, the workers leave the machine to).
 int gfx_defer_textures(int on);
 int gfx_make_decoded_textures();  // never waits for a decode
 int gfx_get_image_size(int handle, int* w, int* h);

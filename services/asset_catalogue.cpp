@@ -499,13 +499,13 @@ void load_common_assets() {
     snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
     begin_asset_file_list();
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list);
-    decode_noted_files_ahead();
     // The title shows none of them: their textures are made as they are decoded.
     gfx_defer_textures(1);
+    decode_noted_files_ahead();
     for (const AssetList& list : COMMON_LISTS) run_asset_loads(list);
-    gfx_defer_textures(0);
     load_common_sound_effects();
     apply_se_volume();
+    gfx_defer_textures(0);
 }
 
 void unload_common_assets() {

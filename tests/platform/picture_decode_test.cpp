@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/gfx_shared.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 
@@ -343,6 +345,52 @@ TEST_F(PictureDecode, DeferredTexturesAreMadeBeforeTheyAreDrawn) {
         EXPECT_EQ(gfx_delete_image(handle), 0);
     gfx_set_transparent_color(255, 0, 255);
     EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+}
+
+// On OpenGL the decoder premultiplies as gfx_prepare_image_surface does, for
+// every colour and alpha. Skipped where the offscreen OpenGL driver cannot start.
+TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
+    const std::vector<std::string> names = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"};
+    std::vector<std::string> saved;
+    for (const std::string& name : names) {
+        const char* value = std::getenv(name.c_str());
+        saved.push_back(value ? value : "");
+        unsetenv(name.c_str());  // the runner's dummy drivers would win over OpenGL
+    }
+    platform_test_use_headless_drivers(true);
+    const bool started = sys_init() == 0;
+    const bool premultiplied = started && platform_test_images_premultiplied();
+    std::vector<uint32_t> got(256 * 256), want;
+    int w = 0, h = 0;
+    bool decoded = false;
+    if (premultiplied) {
+        gfx_set_transparent_color(255, 0, 255);
+        std::vector<uint32_t> argb(256 * 256);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x)
+                argb[y * 256 + x] = uint32_t(y) << 24 | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | ((x * 7) & 0xff);
+        }
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = image.height = 256;
+        image.format = PNG_FORMAT_BGRA;
+        const std::string path = folder() + "every_alpha.png";
+        png_image_write_to_file(&image, path.c_str(), 0, argb.data(), 0, nullptr);
+        want = simple_reader_pixels(path, &w, &h);
+        SDL_Surface* view =
+            SDL_CreateRGBSurfaceWithFormatFrom(want.data(), 256, 256, 32, 1024, SDL_PIXELFORMAT_ARGB8888);
+        gfx_prepare_image_surface(view);
+        SDL_FreeSurface(view);
+        decoded = platform_test_decode_picture(path.c_str(), got.data(), static_cast<int>(got.size()), &w, &h) == 0;
+    }
+    if (started) sys_end();
+    platform_test_use_headless_drivers(false);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!saved[i].empty()) setenv(names[i].c_str(), saved[i].c_str(), 1);
+    }
+    if (!premultiplied) GTEST_SKIP() << "no offscreen OpenGL renderer here";
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace
