@@ -43,7 +43,8 @@
 //          left and, while a boss is drawn from boss_draw_slots[0], "parts" with each of its
 //          front parts that has hit points: index:hit points),
 //          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
-//          EVERY play frames; drawing changes no state, so the hashes stay the same).
+//          EVERY play frames; drawing changes no state, so the hashes stay the same),
+//          --shots-from N (with --shots: none before play frame N),
 //          --armour A, --power P, --rand-draws K (practice: start with armour A and power P
 //          instead of a new game's 100 and 0, and the generator K draws on from its seed, as a
 //          later stage of a campaign starts from what the earlier ones left; a recording made
@@ -515,6 +516,7 @@ struct Options {
     bool trace = false;
     std::string shots_prefix;
     int shots_every = 0;
+    int shots_from = 0;
     bool campaign = false;
     bool check_kept = false;
     // A practice start other than a new game's (a later stage of a campaign
@@ -693,7 +695,9 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
         FrameHash f = hash_game_state();
         f.play_frame = frame_before;
         out->push_back(f);
-        if (o.shots_every > 0 && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
+        if (o.shots_every > 0 && frame_before % o.shots_every == 0 && frame_before >= o.shots_from) {
+            save_play_field(o, frame_before);
+        }
     }
     const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
     const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o, stage_played);
@@ -755,7 +759,8 @@ int usage(const char* program) {
                  "       %s <game folder> --self-check <input script> [options]\n"
                  "       %s <game folder> --branch <list of input scripts> [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
-                 "<every>  --golden <hash file>  --campaign  --check-kept  --armour A  --power P  --rand-draws K\n",
+                 "<every>  --shots-from N  --golden <hash file>  --campaign  --check-kept  --armour A  --power P  "
+                 "--rand-draws K\n",
                  program, program, program, program);
     return 2;
 }
@@ -820,6 +825,8 @@ bool parse_options(int argc, char** argv, Options* o) {
         } else if (arg == "--shots" && i + 2 < argc) {
             o->shots_prefix = argv[++i];
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
+        } else if (arg == "--shots-from" && has_value) {
+            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->shots_from)) return false;
         } else if (arg == "--armour" && has_value) {
             if (!parse_int(argv[++i], 1, FULL_ARMOUR, &o->armour)) return false;
         } else if (arg == "--power" && has_value) {

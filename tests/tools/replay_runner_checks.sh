@@ -37,6 +37,25 @@ grep -q "agree over 90 play frames" against.txt || fail "playback: $(cat against
 "$runner" "$game" replay/easy/walk.rpy --stage 2 --difficulty 1 --against recorded.txt > against.txt 2>&1 &&
   fail "the difficulty given did not count"
 
+# --branch plays the scripts' common start once and forks a run per script
+# from where they part: each branch ends on the frame and state hash of a
+# straight recording of its script, and writes its trace from the parting on.
+printf '60 R\n30 L\n10 J\n' > branch_left.txt
+printf '60 R\n25 RF\n15 -\n' > branch_fire.txt
+printf 'walk.txt\nbranch_left.txt\nbranch_fire.txt\n' > branches.txt
+"$runner" "$game" --branch branches.txt --stage 2 --difficulty 0 > branched.txt 2> errors.txt ||
+  fail "--branch: $(cat errors.txt)"
+grep -q "3 scripts part at play frame 60" branched.txt || fail "--branch parting: $(head -1 branched.txt)"
+for name in walk branch_left branch_fire; do
+  "$runner" "$game" --record "$name.txt" straight.rpy --stage 2 --difficulty 0 > straight.txt 2> errors.txt ||
+    fail "recording $name: $(cat errors.txt)"
+  want="$(tail -1 straight.txt | cut -d' ' -f1,2)"
+  got="$(grep "/$name.txt: " branched.txt | sed 's/.*last frame //' | cut -d' ' -f1,2)"
+  [ -n "$want" ] && [ "$got" = "$want" ] || fail "--branch $name ends on '$got', its recording on '$want'"
+  [ "$(wc -l < "$name.txt.trace")" -eq $(($(wc -l < straight.txt) - 60)) ] ||
+    fail "--branch $name: its trace has $(wc -l < "$name.txt.trace") frames"
+done
+
 # A practice start: the armour and power given, the generator drawn on from
 # its seed (the rand state is the last hash column); the playback given the
 # same options agrees with the recording.
