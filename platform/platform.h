@@ -53,6 +53,10 @@ int gfx_predecode_images(const char* const* paths, int count);
 // between, the workers leave the machine to).
 int gfx_defer_textures(int on);
 int gfx_make_decoded_textures();  // never waits for a decode
+// Ends the decoding ahead and its worker threads (the next gfx_predecode_images
+// starts them again): a process about to fork calls it, as a forked copy has
+// none of the threads its parent waited on.
+void gfx_stop_predecoding();
 int gfx_get_image_size(int handle, int* w, int* h);
 
 // ---- drawing --------------------------------------------------------------
