@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #ifdef __SSE2__
@@ -835,14 +836,16 @@ HeapWarmUp start_heap_warm_up() {
 // or shorter than its header needs (then its load fails as it would anyway).
 void read_claimed_sides(PredecodedPicture* picture) {
     picture->header_w = picture->header_h = 0;
-    std::FILE* file = file_open_regular(picture->path);
-    if (!file) return;
+    const int fd = file_open_regular_fd(picture->path);
+    if (fd < 0) return;
     unsigned char head[HEAD_BYTES] = {0};
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
-    std::fclose(file);
-    const PictureHeader header = gfx_read_picture_header(head, got);
-    if (header.kind == PICTURE_NONE || size < header.least_file_size) return;
+    struct stat info;
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    const bool sized = fstat(fd, &info) == 0;
+    close(fd);
+    if (got <= 0 || !sized) return;
+    const PictureHeader header = gfx_read_picture_header(head, static_cast<size_t>(got));
+    if (header.kind == PICTURE_NONE || info.st_size < header.least_file_size) return;
     picture->header_w = static_cast<int>(header.w);
     picture->header_h = static_cast<int>(header.h);
 }
