@@ -338,13 +338,17 @@ int sys_process_messages() {
 
 namespace {
 
+bool old_present = false;  // benches: the present as it was, for reference
+
 bool picture_fills_output(int w, int h) {
+    if (old_present) return false;
     return w > 0 && h > 0 && static_cast<long>(w) * SCREEN_HEIGHT == static_cast<long>(h) * SCREEN_WIDTH;
 }
 
 // At exactly its own size the picture is copied pixel for pixel: filtering
 // would give the same pixels at a cost.
 SDL_ScaleMode output_scale_mode(int w, int h) {
+    if (old_present) return SDL_ScaleModeLinear;
     return w == SCREEN_WIDTH && h == SCREEN_HEIGHT ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
@@ -409,6 +413,7 @@ void platform_test_use_headless_drivers(bool opengl) {
     sys.headless_gl = opengl;
 }
 void platform_test_request_close() { sys.close_requested = true; }
+void platform_test_use_old_present(bool on) { old_present = on; }
 void platform_test_fail_message_box(bool fail) { sys.message_box_fails = fail; }
 int platform_test_flip_count() { return sys.flip_count; }
 
