@@ -5,10 +5,13 @@
 // alternating order, draw_play_frame is timed beside a plain-SDL replay of
 // those calls (a window, a renderer, a 640x480 target and copies of the same
 // textures; on OpenGL the replay blends with the game's own blend modes). The
-// frame's wall time with the present is timed the same way beside the present
-// as it used to be (a clear and a filtered copy every frame). Drawing changes
-// no state, so the run plays on as recorded. Each goal's ratio is printed
-// beside its target: medians over the boss fight of each frame's median.
+// whole frame, draw and present, is timed the same way beside the present as it
+// used to be (the picture drawn into the back screen, then a clear of the
+// window and a filtered copy every frame) and beside plain SDL's. Software
+// times are this thread's CPU, OpenGL's are wall times with the GPU's work
+// waited for. Drawing changes no state, so the run plays on as recorded. Each
+// goal's ratio is printed beside its target: medians over the boss fight of
+// each frame's median, and the same of the p99s.
 #include <SDL.h>
 #include <limits.h>
 #include <time.h>
@@ -283,7 +286,7 @@ double median(std::vector<double> v) { return quantile(std::move(v), 0.5); }
 
 struct BossTimes {
     // One value a measured frame: the median of its repetitions.
-    std::vector<double> own_draw, plain_draw, new_frame, old_frame, plain_frame, present;
+    std::vector<double> own_draw, plain_draw, new_frame, old_frame, plain_frame, present, old_present, plain_present;
     std::vector<double> draw_allocations, frame_allocations;
 };
 
@@ -292,7 +295,7 @@ struct BossTimes {
 double now_us(bool opengl) { return opengl ? wall_us() : thread_cpu_us(); }
 
 void measure_frame(bool opengl, PlainSdl& plain, const RecordedDraw* log, int count, BossTimes* times) {
-    std::vector<double> own, sdl, new_frame, old_frame, plain_frame;
+    std::vector<double> own, sdl, new_frame, old_frame, plain_frame, new_present, old_present, plain_present;
     for (int rep = 0; rep < REPETITIONS; ++rep) {
         const bool own_first = rep % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
@@ -312,18 +315,26 @@ void measure_frame(bool opengl, PlainSdl& plain, const RecordedDraw* log, int co
         // The whole frame, drawing and present, beside the old present and plain SDL's.
         for (int turn = 0; turn < 3; ++turn) {
             const int which = (turn + rep) % 3;
-            const double start = wall_us();
+            const double start = now_us(opengl);
             if (which < 2) {
                 platform_test_use_old_present(which == 1);
                 draw_play_frame();
+                platform_test_flush_drawing();
+            } else {
+                plain.replay(log, count);
+            }
+            wait_for_gpu();
+            const double drawn = now_us(opengl);
+            if (which < 2) {
                 sys_flip();
                 platform_test_use_old_present(false);
             } else {
-                plain.replay(log, count);
                 plain.present();
             }
             wait_for_gpu();
-            (which == 0 ? new_frame : which == 1 ? old_frame : plain_frame).push_back(wall_us() - start);
+            const double end = now_us(opengl);
+            (which == 0 ? new_frame : which == 1 ? old_frame : plain_frame).push_back(end - start);
+            (which == 0 ? new_present : which == 1 ? old_present : plain_present).push_back(end - drawn);
         }
     }
     times->own_draw.push_back(median(own));
@@ -331,6 +342,9 @@ void measure_frame(bool opengl, PlainSdl& plain, const RecordedDraw* log, int co
     times->new_frame.push_back(median(new_frame));
     times->old_frame.push_back(median(old_frame));
     times->plain_frame.push_back(median(plain_frame));
+    times->present.push_back(median(new_present));
+    times->old_present.push_back(median(old_present));
+    times->plain_present.push_back(median(plain_present));
 }
 
 bool play_boss_fight(bool opengl, const std::vector<uint8_t>& script, BossTimes* times) {
@@ -361,11 +375,6 @@ bool play_boss_fight(bool opengl, const std::vector<uint8_t>& script, BossTimes*
         played = true;
         if (!boss_fight || boss_frames++ % SAMPLE_EVERY != 0) continue;
         if (!opengl) times->frame_allocations.push_back(static_cast<double>(allocations.load() - before_frame));
-        // The present alone, as the game's loop makes it.
-        const double start = now_us(opengl);
-        sys_flip();
-        wait_for_gpu();
-        times->present.push_back(now_us(opengl) - start);
         // This frame's draws, written down, and the plain copies of their textures.
         platform_test_record_draws(log.data(), LOG_CAPACITY);
         const long before_draw = allocations.load();
@@ -388,25 +397,29 @@ bool play_boss_fight(bool opengl, const std::vector<uint8_t>& script, BossTimes*
 
 void print_goals(bool opengl, const BossTimes& t) {
     const char* name = opengl ? "OpenGL" : "software";
-    const char* clock = opengl ? "wall, GPU waited for" : "thread CPU";
+    const char* clock = opengl ? "wall, the GPU's work waited for" : "thread CPU";
     const double own = median(t.own_draw), plain = median(t.plain_draw);
     std::fprintf(stderr,
                  "%s: boss-fight draw_play_frame %.0f us (p99 %.0f) against the plain-SDL replay of its calls %.0f us "
-                 "(p99 %.0f); present %.0f us (p99 %.0f) [%zu frames, medians of %d interleaved repetitions, %s]\n",
-                 name, own, quantile(t.own_draw, 0.99), plain, quantile(t.plain_draw, 0.99), median(t.present),
-                 quantile(t.present, 0.99), t.own_draw.size(), REPETITIONS, clock);
+                 "(p99 %.0f) [%zu frames, each the median of %d interleaved repetitions, %s]\n",
+                 name, own, quantile(t.own_draw, 0.99), plain, quantile(t.plain_draw, 0.99), t.own_draw.size(),
+                 REPETITIONS, clock);
+    std::fprintf(stderr,
+                 "%s: present %.0f us (p99 %.0f), the old present %.0f us (p99 %.0f), plain SDL's %.0f us (p99 %.0f)\n",
+                 name, median(t.present), quantile(t.present, 0.99), median(t.old_present),
+                 quantile(t.old_present, 0.99), median(t.plain_present), quantile(t.plain_present, 0.99));
     const double new_frame = median(t.new_frame), old_frame = median(t.old_frame);
     std::fprintf(stderr,
-                 "%s: boss-fight frame wall with the present %.0f us (p99 %.0f), with the old present %.0f us (p99 "
-                 "%.0f), plain SDL's %.0f us (p99 %.0f)\n",
+                 "%s: frame (draw and present) %.0f us (p99 %.0f), with the old present %.0f us (p99 %.0f), plain "
+                 "SDL's %.0f us (p99 %.0f)\n",
                  name, new_frame, quantile(t.new_frame, 0.99), old_frame, quantile(t.old_frame, 0.99),
                  median(t.plain_frame), quantile(t.plain_frame, 0.99));
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     if (!opengl) {
-        std::fprintf(stderr, "goal rotated sprites (software): boss-fight draw against the plain-SDL replay: ratio %.2f "
-                             "(p99 %.2f), target <= %.2f\n",
-                     plain > 0 ? own / plain : 0.0,
-                     quantile(t.plain_draw, 0.99) > 0 ? quantile(t.own_draw, 0.99) / quantile(t.plain_draw, 0.99) : 0.0,
-                     ROTATE_TARGET);
+        std::fprintf(stderr,
+                     "goal rotated sprites (software): boss-fight draw against the plain-SDL replay: ratio %.2f (p99 "
+                     "%.2f), target <= %.2f\n",
+                     ratio(own, plain), ratio(quantile(t.own_draw, 0.99), quantile(t.plain_draw, 0.99)), ROTATE_TARGET);
         const auto frames_with = [](const std::vector<double>& v) {
             return static_cast<long>(std::count_if(v.begin(), v.end(), [](double n) { return n > 0; }));
         };
@@ -416,10 +429,10 @@ void print_goals(bool opengl, const BossTimes& t) {
                      median(t.frame_allocations), quantile(t.frame_allocations, 1.0), frames_with(t.frame_allocations),
                      t.frame_allocations.size(), quantile(t.draw_allocations, 1.0));
     } else {
-        std::fprintf(stderr, "goal present (OpenGL): frame wall against the old present's: ratio %.2f (p99 %.2f), "
-                             "target <= %.2f\n",
-                     old_frame > 0 ? new_frame / old_frame : 0.0,
-                     quantile(t.old_frame, 0.99) > 0 ? quantile(t.new_frame, 0.99) / quantile(t.old_frame, 0.99) : 0.0,
+        std::fprintf(stderr,
+                     "goal present (OpenGL): frame wall against the old present's: ratio %.2f (p99 %.2f), target <= "
+                     "%.2f\n",
+                     ratio(new_frame, old_frame), ratio(quantile(t.new_frame, 0.99), quantile(t.old_frame, 0.99)),
                      GL_PRESENT_TARGET);
     }
 }
@@ -451,6 +464,7 @@ void BM_Stage1BossFight(benchmark::State& state) {
     state.counters["present_p99_us"] = quantile(times.present, 0.99);
     state.counters["frame_median_us"] = median(times.new_frame);
     state.counters["old_present_frame_median_us"] = median(times.old_frame);
+    state.counters["old_present_median_us"] = median(times.old_present);
     print_goals(opengl, times);
 }
 BENCHMARK(BM_Stage1BossFight)->Arg(0)->Arg(1)->ArgName("opengl")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -37,6 +37,9 @@ constexpr DrawState DEFAULT_STATE = {
 DrawState state = DEFAULT_STATE;
 
 SDL_Texture* back_screen = nullptr;
+// At exactly 1:1 the other renderers draw straight into the window, and the
+// present copies nothing; the back screen texture is drawn into otherwise.
+bool straight_to_window = false;
 bool premultiplied_images = false;  // set when the back screen is made
 bool software_renderer = false;     // likewise
 bool own_blits_on = true;           // tests compare them with SDL's own
@@ -414,7 +417,7 @@ bool read_back_screen(const SDL_Rect& region, uint32_t* out) {
     }
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return false;
-    if (SDL_GetRenderTarget(renderer) != back_screen) gfx_bind_back_screen();
+    if (SDL_GetRenderTarget(renderer) != (straight_to_window ? nullptr : back_screen)) gfx_bind_back_screen();
     return SDL_RenderReadPixels(renderer, &region, SDL_PIXELFORMAT_ARGB8888, out,
                                 region.w * static_cast<int>(sizeof(uint32_t))) == 0;
 }
@@ -509,6 +512,7 @@ void gfx_destroy_back_screen() {
     drawing_surface = nullptr;
     screen_at = nullptr;
     back_screen = nullptr;
+    straight_to_window = false;
     software_renderer = false;
 }
 
@@ -522,6 +526,12 @@ void gfx_reset_back_screen() {
 
 SDL_Renderer* gfx_drawing_renderer() { return drawing_renderer; }
 
+// Only the renderers that present by a copy; the software renderer's picture
+// already is a texture of the window's renderer.
+void gfx_draw_straight_to_window(bool on) { straight_to_window = on && !software_renderer && back_screen; }
+
+bool gfx_drawing_straight_to_window() { return straight_to_window; }
+
 bool gfx_readable_textures() { return software_renderer; }
 
 SDL_Texture* gfx_back_screen() { return back_screen; }
@@ -531,7 +541,7 @@ SDL_Texture* gfx_back_screen() { return back_screen; }
 void gfx_bind_back_screen() {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return;
-    if (!drawing_renderer) SDL_SetRenderTarget(renderer, back_screen);
+    if (!drawing_renderer) SDL_SetRenderTarget(renderer, straight_to_window ? nullptr : back_screen);
     apply_clip(renderer);
 }
 

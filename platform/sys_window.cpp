@@ -352,28 +352,38 @@ SDL_ScaleMode output_scale_mode(int w, int h) {
     return w == SCREEN_WIDTH && h == SCREEN_HEIGHT ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
+void choose_straight_drawing(int output_w, int output_h) {
+    gfx_draw_straight_to_window(!old_present && output_w == SCREEN_WIDTH && output_h == SCREEN_HEIGHT);
+    gfx_bind_back_screen();
+}
+
 }  // namespace
 
+// A picture drawn straight into the window is only shown. Each frame draws
+// its picture anew from a clear, so whether the next one is drawn into the
+// window or into the back screen is chosen here, by the window's size now.
 int sys_flip() {
     SDL_Texture* back = gfx_back_screen();
     if (!sys.renderer || !back) return -1;
     SDL_SetRenderTarget(sys.renderer, nullptr);
     int output_w = 0, output_h = 0;
     if (SDL_GetRendererOutputSize(sys.renderer, &output_w, &output_h) != 0) output_w = output_h = 0;
-    // The picture fills a window of its own shape; other shapes have black bars.
-    if (!picture_fills_output(output_w, output_h)) {
-        SDL_SetRenderDrawBlendMode(sys.renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sys.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sys.renderer);
+    if (!gfx_drawing_straight_to_window()) {
+        // The picture fills a window of its own shape; other shapes have black bars.
+        if (!picture_fills_output(output_w, output_h)) {
+            SDL_SetRenderDrawBlendMode(sys.renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sys.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(sys.renderer);
+        }
+        SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(back, 255, 255, 255);
+        SDL_SetTextureAlphaMod(back, 255);
+        SDL_SetTextureScaleMode(back, output_scale_mode(output_w, output_h));
+        SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
     }
-    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(back, 255, 255, 255);
-    SDL_SetTextureAlphaMod(back, 255);
-    SDL_SetTextureScaleMode(back, output_scale_mode(output_w, output_h));
-    SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
     SDL_RenderPresent(sys.renderer);
     ++sys.flip_count;
-    gfx_bind_back_screen();
+    choose_straight_drawing(output_w, output_h);
     return 0;
 }
 
@@ -413,7 +423,13 @@ void platform_test_use_headless_drivers(bool opengl) {
     sys.headless_gl = opengl;
 }
 void platform_test_request_close() { sys.close_requested = true; }
-void platform_test_use_old_present(bool on) { old_present = on; }
+// Takes effect at once: the next picture is drawn where that present wants it.
+void platform_test_use_old_present(bool on) {
+    old_present = on;
+    int output_w = 0, output_h = 0;
+    if (!sys.renderer || SDL_GetRendererOutputSize(sys.renderer, &output_w, &output_h) != 0) return;
+    choose_straight_drawing(output_w, output_h);
+}
 void platform_test_fail_message_box(bool fail) { sys.message_box_fails = fail; }
 int platform_test_flip_count() { return sys.flip_count; }
 

@@ -44,8 +44,9 @@ bool platform_test_images_premultiplied();
 // Software renderer: sprites and plain copies by the platform's own blits (on,
 // the default) or by SDL's copy and rotate-copy (off), to compare the two.
 void platform_test_use_own_rotate(bool on);
-// Present as it was done before the window's shape was looked at: a clear of
-// the window and a filtered copy every frame (a bench's reference).
+// Present as it was done before the window's shape was looked at: the picture
+// drawn into the back screen, then a clear of the window and a filtered copy
+// every frame (a bench's reference). Takes effect for the next picture.
 void platform_test_use_old_present(bool on);
 
 // Draw log: while on, every image, quad and box drawn is written down as the
