@@ -37,12 +37,14 @@ struct SystemState {
     bool close_requested;
     bool message_box_fails;  // tests: the display has no message box
     int flip_count;
+    bool exit_after_first_frame;  // tooling: ZORVATH_EXIT_AFTER_FIRST_FRAME
     int lock_fd;
     char lock_path[LOCK_PATH_CAPACITY];
     SDL_Window* window;
     SDL_Renderer* renderer;
 };
-SystemState sys = {"", false, false, true, false, false, 0, false, false, false, false, 0, -1, "", nullptr, nullptr};
+SystemState sys = {"",    false, false, true,  false, false, 0,       false,  false,
+                   false, false, 0,     false, -1,    "",    nullptr, nullptr};
 
 bool is_headless_driver(const char* name) {
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "evdev") == 0;
@@ -293,6 +295,8 @@ int sys_init() {
     sys.started = true;
     sys.closed = false;
     sys.close_requested = false;
+    const char* exit_after_first_frame = std::getenv("ZORVATH_EXIT_AFTER_FIRST_FRAME");
+    sys.exit_after_first_frame = exit_after_first_frame && exit_after_first_frame[0] == '1';
     gfx_reset_draw_state();
     gfx_bind_back_screen();
     platform_input_open();
@@ -357,6 +361,14 @@ void choose_straight_drawing(int output_w, int output_h) {
     gfx_bind_back_screen();
 }
 
+// Start-up timing (tooling): the first presented frame is told on standard
+// output, and the game then ends as if its window had been closed.
+void report_first_frame_and_close() {
+    std::fputs("first frame presented\n", stdout);
+    std::fflush(stdout);
+    sys.close_requested = true;
+}
+
 }  // namespace
 
 // A picture drawn straight into the window is only shown. Each frame draws
@@ -383,6 +395,7 @@ int sys_flip() {
     }
     SDL_RenderPresent(sys.renderer);
     ++sys.flip_count;
+    if (sys.exit_after_first_frame && sys.flip_count == 1) report_first_frame_and_close();
     choose_straight_drawing(output_w, output_h);
     return 0;
 }

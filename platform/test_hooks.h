@@ -98,6 +98,11 @@ void platform_test_clear_load_log();
 int platform_test_load_log_size();
 const PlatformLoadRecord* platform_test_load_log_entry(int index);
 
+// Decodes a picture file as the image loader does (keyed with the current
+// colour key, premultiplied where the renderer wants it) into out, w * h
+// pixels of 0xAARRGGBB row by row; -1 when it is refused or over capacity.
+int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, int* w, int* h);
+
 // Whether the last gfx_predecode_images listed this path, and how many of its
 // pictures no load has taken yet.
 bool platform_test_was_predecoded(const char* path);

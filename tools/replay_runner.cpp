@@ -15,6 +15,15 @@
 //   replay_runner <game folder> --self-check <input script> [options]
 //       records the script, plays the recording back twice and checks that
 //       all three runs give the same hashes (exit status 1 when not)
+//   replay_runner <game folder> --branch <script list> [options]
+//       for trying variants of a script: the list names input scripts, one a
+//       line (relative to the list's folder); the runner plays their common
+//       first frames once, then forks a copy of the whole process per script
+//       (at most six at a time) that plays on with that script's input, and
+//       prints one line a script: its last play frame, that frame's hash and
+//       trace, and the play frame the boss was beaten on. A branch hashes as
+//       a straight --record of its script does; each branch's per-frame trace
+//       from the branch point on goes to "<script>.trace"
 //   ... --self-check <input script> --golden <hash file> [options]
 //       also compares the recording, frame by frame, with the committed
 //       per-frame hashes of the whole run (its first --frames frames when
@@ -30,9 +39,16 @@
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
 //          --frames N (stop after N play frames),
 //          --trace (each printed frame also shows the mech's x, y, airborne count and armour,
-//          midboss_done, boss_state and the two enemy gauges),
+//          midboss_done, boss_state, the two enemy gauges, the power and the special launches
+//          left and, while a boss is drawn from boss_draw_slots[0], "parts" with each of its
+//          front parts that has hit points: index:hit points),
 //          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
-//          EVERY play frames; drawing changes no state, so the hashes stay the same).
+//          EVERY play frames; drawing changes no state, so the hashes stay the same),
+//          --shots-from N (with --shots: none before play frame N),
+//          --armour A, --power P, --rand-draws K (practice: start with armour A and power P
+//          instead of a new game's 100 and 0, and the generator K draws on from its seed, as a
+//          later stage of a campaign starts from what the earlier ones left; a recording made
+//          so plays back only with the same options),
 //          --campaign (the game goes on from stage to stage, through the tallies,
 //          to the ending; the run ends there, or at a game over),
 //          --check-kept (with --campaign, in the recording: the run starts with no
@@ -48,6 +64,7 @@
 // campaign: each stage starts at the first line of its own script, and a
 // stage that outlasts its script is played with no buttons.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -93,6 +110,7 @@ constexpr int NO_LIMIT = -1;
 constexpr int SAFETY_FRAMES = REPLAY_SIZE + 1000;  // every replay ends by then
 constexpr int SIGNAL_EXIT_BASE = 128;
 constexpr int LAST_STAGE_NUMBER = 7;
+constexpr int TOP_POWER = 100;  // the most the power items give
 constexpr size_t FINALE_FIRE_FROM_FRAME = 40;  // a new game's fire from here skips stage 7's finale
 const char* const LENGTH_SUFFIX = ".frames";   // the recorded length, next to a replay
 
@@ -230,6 +248,9 @@ struct FrameHash {
     int16_t airborne;
     int16_t armour, midboss, boss;  // the mech's armour, midboss_done, boss_state
     int32_t gauges[2];              // the enemy gauges (the set piece's hit points)
+    int16_t boss_slot;              // boss_draw_slots[0], -1 when no boss is drawn
+    int32_t part_hit_points[FRONT_PART_COUNT];  // the boss's front parts (0 for a part without them)
+    int16_t power, special_left;    // the weapons' power and the special weapon's launches left
 };
 
 FrameHash hash_game_state() {
@@ -267,6 +288,16 @@ FrameHash hash_game_state() {
     f.boss = static_cast<int16_t>(boss_state);
     f.gauges[0] = enemy_gauge_value[0];
     f.gauges[1] = enemy_gauge_value[1];
+    f.boss_slot = boss_draw_slots[0];
+    if (f.boss_slot >= 0 && f.boss_slot < MAP_ENEMY_COUNT) {
+        const Actor& boss = map_enemy_pool[f.boss_slot];
+        for (int i = 0; i < boss.front_part_count && i < FRONT_PART_COUNT; ++i) {
+            const ActorPart& p = boss.front_parts[i];
+            if (p.state != STATE_FREE && p.max_hit_points > 0) f.part_hit_points[i] = p.hit_points;
+        }
+    }
+    f.power = player.power;
+    f.special_left = player.special_left;
     return f;
 }
 
@@ -274,8 +305,14 @@ void print_frame(const FrameHash& f, bool trace) {
     std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
     for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
     if (trace) {
-        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d", f.x, f.y, f.airborne,
-                    f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1]);
+        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d power %d specials %d", f.x,
+                    f.y, f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1], f.power, f.special_left);
+        if (f.boss_slot >= 0) {
+            std::printf(" parts");
+            for (int i = 0; i < FRONT_PART_COUNT; ++i) {
+                if (f.part_hit_points[i] != 0) std::printf(" %d:%d", i, f.part_hit_points[i]);
+            }
+        }
     }
     std::printf("\n");
 }
@@ -419,13 +456,58 @@ int joypad_mask_for(uint8_t byte) {
 
 // ---- one run -------------------------------------------------------------------------
 
+// --branch: the scripts tried from a common start, the frame they part at and,
+// in a forked branch, which script it plays (-1 in the parent).
+struct Branches {
+    std::vector<std::string> paths;
+    std::vector<std::vector<uint8_t>> scripts;
+    size_t at = 0;
+    int mine = -1;
+};
+Branches branches;
+constexpr int BRANCHES_AT_ONCE = 6;
+
+// Forks one process per script at the branch frame; the parent waits for
+// them all and ends there. False in the parent when a fork failed.
+bool fork_branches(const std::vector<uint8_t>** input) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int running = 0;
+    bool ok = true;
+    for (size_t i = 0; i < branches.scripts.size(); ++i) {
+        if (running == BRANCHES_AT_ONCE) {
+            int status = 0;
+            if (wait(&status) > 0) --running;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            branches.mine = static_cast<int>(i);
+            *input = &branches.scripts[i];
+            return true;
+        }
+        if (pid < 0) {
+            std::fprintf(stderr, "cannot fork a branch for %s\n", branches.paths[i].c_str());
+            ok = false;
+            break;
+        }
+        ++running;
+    }
+    while (running > 0) {
+        int status = 0;
+        if (wait(&status) <= 0) break;
+        --running;
+    }
+    std::fflush(stdout);
+    _exit(ok ? 0 : 1);
+}
+
 struct Options {
     std::string folder;
     std::string replay_path;
     std::string script_path;
     std::string against_path;
     std::string golden_path;
-    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK } action = PLAY;
+    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK, BRANCH } action = PLAY;
     int stage = FIRST_STAGE;
     int difficulty = DEFAULT_DIFFICULTY;
     bool difficulty_given = false;
@@ -434,8 +516,12 @@ struct Options {
     bool trace = false;
     std::string shots_prefix;
     int shots_every = 0;
+    int shots_from = 0;
     bool campaign = false;
     bool check_kept = false;
+    // A practice start other than a new game's (a later stage of a campaign
+    // begins with what the earlier ones left): -1 keeps the new game's.
+    int armour = -1, power = -1, rand_draws = 0;
 };
 
 // The play field as it stands after the frame, drawn once more and saved.
@@ -467,10 +553,11 @@ void set_up_run(const Options& o, bool record) {
         if (o.special_weapon >= 0) player.special_weapon = static_cast<int16_t>(o.special_weapon);
     }
     replay_frame = REPLAY_HEADER_BYTES;
-    player.power = 0;
-    player.hit_points = FULL_ARMOUR;
+    player.power = static_cast<int16_t>(o.power >= 0 ? o.power : 0);
+    player.hit_points = static_cast<int16_t>(o.armour >= 0 ? o.armour : FULL_ARMOUR);
     stage_number = static_cast<int16_t>(o.stage);
     rt::srand(STAGE_SEED);
+    for (int i = 0; i < o.rand_draws; ++i) rt::rand();
     load_loadout_assets();
     scene = SCENE_STAGE_LOAD;
 }
@@ -561,8 +648,9 @@ bool check_kept_progress(const Options& o, int stage_ended_in) {
 
 // Runs one game until the stage ends, the replay runs out, the script ends or
 // the frame limit is reached; the hashes of its play frames go to `out`.
-bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script, std::vector<FrameHash>* out) {
+bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_given, std::vector<FrameHash>* out) {
     if (stop_signal) return false;
+    const std::vector<uint8_t>* input = &script_given;
     platform_test_use_headless_drivers();
     platform_test_use_virtual_clock(0, 0);
     platform_test_inject_input(true);
@@ -592,7 +680,10 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
             stage_played = stage_number;
             const size_t index = out->size();
             uint8_t byte = 0;
-            if (record && !script_byte(script, stage_index, in_stage, &byte)) break;
+            if (o.action == Options::BRANCH && branches.mine < 0 && index == branches.at && !fork_branches(&input)) {
+                break;
+            }
+            if (record && !script_byte(*input, stage_index, in_stage, &byte)) break;
             ++in_stage;
             if (o.frames != NO_LIMIT && index >= static_cast<size_t>(o.frames)) break;
             platform_test_set_joypad(record ? joypad_mask_for(byte) : 0);
@@ -604,7 +695,9 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script,
         FrameHash f = hash_game_state();
         f.play_frame = frame_before;
         out->push_back(f);
-        if (o.shots_every > 0 && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
+        if (o.shots_every > 0 && frame_before % o.shots_every == 0 && frame_before >= o.shots_from) {
+            save_play_field(o, frame_before);
+        }
     }
     const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
     const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o, stage_played);
@@ -664,9 +757,11 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
+                 "       %s <game folder> --branch <list of input scripts> [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
-                 "<every>  --golden <hash file>  --campaign  --check-kept\n",
-                 program, program, program);
+                 "<every>  --shots-from N  --golden <hash file>  --campaign  --check-kept  --armour A  --power P  "
+                 "--rand-draws K\n",
+                 program, program, program, program);
     return 2;
 }
 
@@ -689,6 +784,11 @@ bool parse_options(int argc, char** argv, Options* o) {
         o->script_path = argv[3];
         o->replay_path = argv[4];
         i = 5;
+    } else if (first == "--branch") {
+        if (argc < 4) return false;
+        o->action = Options::BRANCH;
+        o->script_path = argv[3];
+        i = 4;
     } else if (first == "--self-check") {
         if (argc < 4) return false;
         o->action = Options::SELF_CHECK;
@@ -725,6 +825,14 @@ bool parse_options(int argc, char** argv, Options* o) {
         } else if (arg == "--shots" && i + 2 < argc) {
             o->shots_prefix = argv[++i];
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
+        } else if (arg == "--shots-from" && has_value) {
+            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->shots_from)) return false;
+        } else if (arg == "--armour" && has_value) {
+            if (!parse_int(argv[++i], 1, FULL_ARMOUR, &o->armour)) return false;
+        } else if (arg == "--power" && has_value) {
+            if (!parse_int(argv[++i], 0, TOP_POWER, &o->power)) return false;
+        } else if (arg == "--rand-draws" && has_value) {
+            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->rand_draws)) return false;
         } else if (arg == "--frames" && has_value) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
@@ -818,6 +926,80 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
                        compare_runs("the first playback", first, "the second", second);
     if (!agree) return 1;
     return o.golden_path.empty() || check_golden(o.golden_path, recorded, limited) ? 0 : 1;
+}
+
+// --branch: reads the listed scripts and finds the frame where they part.
+bool read_branch_scripts(const Options& o) {
+    std::ifstream in(o.script_path);
+    if (!in) {
+        std::fprintf(stderr, "cannot read the script list %s\n", o.script_path.c_str());
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(o.script_path).parent_path();
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name;
+        if (!(words >> name) || name[0] == '#') continue;
+        const std::string path = (folder / name).lexically_normal().string();
+        std::vector<uint8_t> bytes;
+        if (!read_script(path.c_str(), &bytes)) return false;
+        branches.paths.push_back(path);
+        branches.scripts.push_back(bytes);
+    }
+    if (branches.scripts.empty()) {
+        std::fprintf(stderr, "%s names no script\n", o.script_path.c_str());
+        return false;
+    }
+    size_t common = branches.scripts[0].size();
+    for (const std::vector<uint8_t>& s : branches.scripts) {
+        size_t n = 0;
+        while (n < common && n < s.size() && s[n] == branches.scripts[0][n]) ++n;
+        common = n;
+    }
+    branches.at = common;
+    return true;
+}
+
+// One line for a branch: how its run ended and when the boss was beaten.
+void print_branch_summary(const std::vector<FrameHash>& frames) {
+    const std::string& path = branches.paths[static_cast<size_t>(branches.mine)];
+    if (frames.empty()) {
+        std::printf("%s: no play frames\n", path.c_str());
+        return;
+    }
+    long beaten = -1;
+    for (const FrameHash& f : frames) {
+        if (f.boss != 0) {
+            beaten = f.play_frame;
+            break;
+        }
+    }
+    FILE* trace = std::fopen((path + ".trace").c_str(), "w");
+    if (trace) {
+        const int out_fd = dup(STDOUT_FILENO);
+        std::fflush(stdout);
+        dup2(fileno(trace), STDOUT_FILENO);
+        for (size_t i = branches.at; i < frames.size(); ++i) print_frame(frames[i], true);
+        std::fflush(stdout);
+        dup2(out_fd, STDOUT_FILENO);
+        close(out_fd);
+        std::fclose(trace);
+    }
+    std::printf("%s: beaten at %ld, last frame ", path.c_str(), beaten);
+    print_frame(frames.back(), true);
+    std::fflush(stdout);
+}
+
+int run_branches(const Options& o) {
+    if (!read_branch_scripts(o)) return 2;
+    std::printf("%zu scripts part at play frame %zu\n", branches.scripts.size(), branches.at);
+    std::vector<FrameHash> frames;
+    const bool played = run_game(o, true, branches.scripts[0], &frames);
+    if (interrupted()) return interrupted_status();
+    if (branches.mine < 0) return played ? 0 : 1;  // the scripts ran out before they parted
+    print_branch_summary(frames);
+    return played ? 0 : 1;
 }
 
 // In stage 7 a new game's fire after its fortieth frame skips the finale, and
@@ -946,6 +1128,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     case Options::SELF_CHECK: return run_self_check(o, script);
+    case Options::BRANCH: return run_branches(o);
     }
     return 2;
 }
