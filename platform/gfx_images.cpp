@@ -849,6 +849,8 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 }
 
 // Textures are made on the calling thread only: the renderer is not shared.
+void gfx_stop_predecoding() { stop_workers(); }
+
 int gfx_predecode_images(const char* const* paths, int count) {
     drop_predecoded();
     if (!paths || count <= 0) return 0;

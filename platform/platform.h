@@ -44,6 +44,10 @@ int gfx_delete_image(int handle, int flags = 0);
 // gfx_load_image or gfx_load_image_cells then only makes its texture. What
 // is not taken is freed at the next call (count 0 just frees) or at sys_end.
 int gfx_predecode_images(const char* const* paths, int count);
+// Ends the decoding ahead and its worker threads (the next gfx_predecode_images
+// starts them again): a process about to fork calls it, as a forked copy has
+// none of the threads its parent waited on.
+void gfx_stop_predecoding();
 int gfx_get_image_size(int handle, int* w, int* h);
 
 // ---- drawing --------------------------------------------------------------

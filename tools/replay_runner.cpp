@@ -470,6 +470,7 @@ constexpr int BRANCHES_AT_ONCE = 6;
 // Forks one process per script at the branch frame; the parent waits for
 // them all and ends there. False in the parent when a fork failed.
 bool fork_branches(const std::vector<uint8_t>** input) {
+    gfx_stop_predecoding();
     std::fflush(stdout);
     std::fflush(stderr);
     int running = 0;
