@@ -193,44 +193,56 @@ double median(std::vector<double> values) {
     return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The median CPU time of a run of logic steps from full (or half-full) pools.
-double median_step_us(bool half) {
+enum GoalRun { FULL_STEP, HALF_STEP, FULL_HIT_PASS };
+
+// The median CPU time of a run of logic steps from full or half-full pools,
+// or of the hit pass alone from full pools.
+double median_run_us(GoalRun run) {
     std::vector<double> steps;
     for (int i = 0; i < GOAL_STEPS_PER_REPETITION; ++i) {
-        fill_worst_case_pools(GOAL_PARTS_PER_LIST, scroll_x, scroll_y, half);
+        fill_worst_case_pools(GOAL_PARTS_PER_LIST, scroll_x, scroll_y, run == HALF_STEP);
         const double start = thread_cpu_us();
-        run_play_updates();
+        if (run == FULL_HIT_PASS) {
+            update_hit_detection();
+        } else {
+            run_play_updates();
+        }
         steps.push_back(thread_cpu_us() - start);
         play_frame += 1;
     }
     return median(steps);
 }
 
-// The two goals side by side: repetitions of full and half-full steps taken
-// in turn (the order swapped every repetition), medians over the repetitions.
+// The goals side by side: repetitions of full and half-full steps taken in
+// turn (the order swapped every repetition), medians over the repetitions;
+// the hit pass alone is timed in the same repetitions, to show its share.
 void BM_HitPassGoals(benchmark::State& state) {
     start_play();
     for (int i = 0; i < 30; ++i) run_play_updates();
-    std::vector<double> full, half;
+    std::vector<double> full, half, pass;
     for (auto _ : state) {
         for (int r = 0; r < GOAL_REPETITIONS; ++r) {
-            const bool full_first = r % 2 == 0;
-            const double first = median_step_us(!full_first);
-            const double second = median_step_us(full_first);
-            full.push_back(full_first ? first : second);
-            half.push_back(full_first ? second : first);
+            if (r % 2 == 0) {
+                full.push_back(median_run_us(FULL_STEP));
+                half.push_back(median_run_us(HALF_STEP));
+            } else {
+                half.push_back(median_run_us(HALF_STEP));
+                full.push_back(median_run_us(FULL_STEP));
+            }
+            pass.push_back(median_run_us(FULL_HIT_PASS));
         }
     }
     clear_object_pools();
-    const double full_us = median(full), half_us = median(half);
+    const double full_us = median(full), half_us = median(half), pass_us = median(pass);
     const double ratio = half_us > 0 ? full_us / half_us : 0.0;
     state.counters["full_step_us"] = full_us;
     state.counters["half_step_us"] = half_us;
+    state.counters["hit_pass_us"] = pass_us;
     state.counters["ratio"] = ratio;
     std::fprintf(stderr,
-                 "goal hit pass: logic step with every pool full (%d parts a list) %.0f us (median of %zu "
-                 "interleaved repetitions, thread CPU), target <= %.0f us\n",
-                 GOAL_PARTS_PER_LIST, full_us, full.size(), FULL_STEP_TARGET_US);
+                 "goal hit pass: logic step with every pool and part list full (%d parts a list) %.0f us, the hit "
+                 "pass alone %.0f us (medians of %zu interleaved repetitions, thread CPU), target <= %.0f us\n",
+                 GOAL_PARTS_PER_LIST, full_us, pass_us, full.size(), FULL_STEP_TARGET_US);
     std::fprintf(stderr,
                  "goal hit pass: full step %.0f us against the half-full step %.0f us (medians of %zu "
                  "interleaved repetitions, thread CPU): ratio %.2f, target <= %.1f\n",

@@ -5,7 +5,9 @@
 #include "world/hit_detection.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/runtime.h"
@@ -207,15 +209,67 @@ Box box_around(double x, double y, double reach) {
 // (along, across) turned by any angle moves a centre by at most |along| +
 // |across| on each axis (the angle tables stay within -1..1), and the
 // overlap test squares the summed radii, so a radius counts by its size
-// whatever its sign. A mirroring sign scales its offset.
-int circles_reach(const int16_t (&radius)[ACTOR_HIT_CIRCLES], const int16_t (&along)[ACTOR_HIT_CIRCLES],
-                  const int16_t (&across)[ACTOR_HIT_CIRCLES], int along_scale, int across_scale) {
-    int reach = 0;
-    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        const int r = std::abs(along[c]) * along_scale + std::abs(across[c]) * across_scale + std::abs(radius[c]);
-        if (r > reach) reach = r;
+// whatever its sign. A mirroring sign scales its offset. The largest size in
+// each row (radius, along, across) bounds the sum for every circle, and the
+// rows' extremes over several parts bound every one of them.
+constexpr int ROW_LANES = 8;  // a row read as eight lanes, the compiler takes them at once
+constexpr int ROWS = 3;
+constexpr int ROW_CELLS = ROWS * ROW_LANES;
+// Where each row's six cells lie among its eight lanes: the radius and along
+// rows are read from their starts (the two lanes past their ends hold the next
+// row's first cells), the across row so as to end where it ends, all within
+// the three rows' 36 bytes.
+constexpr int ROW_FIRST_LANE[ROWS] = {0, 0, ROW_LANES - ACTOR_HIT_CIRCLES};
+
+template <typename Record>
+void read_rows(const Record& r, int16_t (&rows)[ROW_CELLS]) {
+    static_assert(offsetof(Record, hit_dx) == offsetof(Record, hit_radius) + sizeof r.hit_radius &&
+                      offsetof(Record, hit_dy) == offsetof(Record, hit_dx) + sizeof r.hit_dx,
+                  "the three rows lie one after another");
+    constexpr size_t row_bytes = sizeof rows / ROWS;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&r);
+    std::memcpy(rows, bytes + offsetof(Record, hit_radius), row_bytes);
+    std::memcpy(rows + ROW_LANES, bytes + offsetof(Record, hit_dx), row_bytes);
+    std::memcpy(rows + 2 * ROW_LANES, bytes + offsetof(Record, hit_dy) + sizeof r.hit_dy - row_bytes, row_bytes);
+}
+
+// The extremes of each row over one record or several.
+struct RowExtremes {
+    int16_t high[ROW_CELLS];
+    int16_t low[ROW_CELLS];
+};
+
+template <typename Record>
+void gather_rows(RowExtremes& extremes, const Record& r) {
+    int16_t rows[ROW_CELLS];
+    read_rows(r, rows);
+    for (int i = 0; i < ROW_CELLS; ++i) {
+        extremes.high[i] = rows[i] > extremes.high[i] ? rows[i] : extremes.high[i];
+        extremes.low[i] = rows[i] < extremes.low[i] ? rows[i] : extremes.low[i];
     }
-    return reach;
+}
+
+int row_size(const RowExtremes& extremes, int row) {
+    int high = 0, low = 0;
+    const int first = row * ROW_LANES + ROW_FIRST_LANE[row];
+    for (int i = first; i < first + ACTOR_HIT_CIRCLES; ++i) {
+        if (extremes.high[i] > high) high = extremes.high[i];
+        if (extremes.low[i] < low) low = extremes.low[i];
+    }
+    return high > -low ? high : -low;
+}
+
+// How far the circles reach: the radius row, the along row scaled by its
+// mirroring, the across row by its.
+int rows_reach(const RowExtremes& extremes, int along_scale, int across_scale) {
+    return row_size(extremes, 0) + row_size(extremes, 1) * along_scale + row_size(extremes, 2) * across_scale;
+}
+
+template <typename Record>
+int circles_reach(const Record& r, int along_scale, int across_scale) {
+    RowExtremes extremes{};
+    gather_rows(extremes, r);
+    return rows_reach(extremes, along_scale, across_scale);
 }
 
 // A shot's circles cover their probe rows: every probe point lies within the
@@ -281,10 +335,10 @@ void measure_pass(PassBoxes& out) {
     }
 }
 
-// An actor's place this pass: the boxes of its body and of each part, their
+// An actor's place this pass: the boxes of its body and of its parts, their
 // centres once a test needs them.
 struct PartPlace {
-    Box box;
+    int reach;  // of its circles from its place; -1 until a test needs it
     bool centred;
     Centre centre[ACTOR_HIT_CIRCLES];
 };
@@ -298,13 +352,17 @@ struct ActorPlace {
     PartPlace parts[2][FRONT_PART_COUNT];
 };
 
-ActorPlace pass_place;  // the actor the pass is at
+ActorPlace pass_place;   // the actor the pass is at
 ActorPlace loose_place;  // for the tests called on their own
 
-void place_part(const ActorPart& p, PartPlace& out) {
-    const int reach = circles_reach(p.hit_radius, p.hit_dx, p.hit_dy, 1, std::abs(p.facing_sign));
-    out.box = box_around(p.x, p.y + p.draw_offset_y, reach);
+void place_part(PartPlace& out) {
+    out.reach = -1;
     out.centred = false;
+}
+
+Box part_box(const ActorPart& p, PartPlace& place) {
+    if (place.reach < 0) place.reach = circles_reach(p, 1, std::abs(p.facing_sign));
+    return box_around(p.x, p.y + p.draw_offset_y, place.reach);
 }
 
 const Centre* part_centres(const ActorPart& p, PartPlace& place) {
@@ -324,27 +382,42 @@ const Centre* body_centres(const Actor& a, ActorPlace& place) {
 }
 
 // The tests take only parts in state 2 with a frame; the pass never sets a
-// part's frame, and a part it changes leaves state 2, never enters it.
+// part's frame, and a part it changes leaves state 2, never enters it. The
+// parts' box spans their places, grown by a reach none of them exceeds.
 void place_actor(Actor& a, ActorPlace& out) {
-    const int reach = circles_reach(a.hit_radius, a.hit_dx, a.hit_dy, std::abs(a.facing_sign), 1);
+    const int reach = circles_reach(a, std::abs(a.facing_sign), 1);
     out.body_box = box_around(a.x, a.y + a.draw_offset_y, reach);
     out.body_centred = false;
-    out.parts_box = NO_PLACE;
+    Box places = NO_PLACE;
+    RowExtremes rows{};
+    int sign_scale = 0;
+    bool bounded = true;
     PartList lists[2];
     part_lists(a, lists);
     for (int l = 0; l < 2; ++l) {
         for (int i = 0; i < lists[l].count; ++i) {
             const ActorPart& p = lists[l].parts[i];
-            PartPlace& place = out.parts[l][i];
-            place_part(p, place);
-            if (p.state == STATE_ACTIVE && p.frame >= 0) grow_box(out.parts_box, place.box);
+            place_part(out.parts[l][i]);
+            if (p.state != STATE_ACTIVE || p.frame < 0) continue;
+            const double x = p.x, y = p.y + p.draw_offset_y;
+            bounded = bounded && std::abs(x) < PLACE_LIMIT && std::abs(y) < PLACE_LIMIT;
+            if (x < places.min_x) places.min_x = x;
+            if (x > places.max_x) places.max_x = x;
+            if (y < places.min_y) places.min_y = y;
+            if (y > places.max_y) places.max_y = y;
+            gather_rows(rows, p);
+            if (std::abs(p.facing_sign) > sign_scale) sign_scale = std::abs(p.facing_sign);
         }
     }
+    const int parts_reach = rows_reach(rows, 1, sign_scale);
+    out.parts_box = !bounded ? WHOLE_PLANE
+                             : Box{places.min_x - parts_reach, places.max_x + parts_reach, places.min_y - parts_reach,
+                                   places.max_y + parts_reach};
     out.box = out.body_box;
     grow_box(out.box, out.parts_box);
 }
 
-// --- shots against actors ---
+// --- the shot tests ---
 
 // The shot's part outcome once it touched a part that does not pass the
 // damage to the actor.
@@ -385,7 +458,7 @@ int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& s
                 slim = true;
             }
             PartPlace& part_place = place.parts[l][i];
-            if (boxes_apart(part_place.box, shot)) continue;
+            if (boxes_apart(part_box(p, part_place), shot)) continue;
             const Centre* centres = part_centres(p, part_place);
             bool touched = false;
             for (int c = 0; c < ACTOR_HIT_CIRCLES && !touched; ++c) {
@@ -513,7 +586,7 @@ int16_t actor_contact(Actor& a, ActorPlace& place, const Box& mech, double& x, d
 int16_t part_contact(ActorPart* parts, int index, PartPlace& place, const Box& mech, double& x, double& y) {
     ActorPart& p = parts[index];
     if (p.state <= STATE_FREE || !part_mode_touches_player(p.hit_mode)) return 0;
-    if (boxes_apart(place.box, mech)) return 0;
+    if (boxes_apart(part_box(p, place), mech)) return 0;
     const Centre* centres = part_centres(p, place);
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
         const int16_t radius = p.hit_radius[c];
@@ -545,7 +618,7 @@ bool melee_reach(Actor& a, ActorPlace& place, const Box& block) {
                 const ActorPart& p = lists[l].parts[i];
                 if (p.state != STATE_ACTIVE || p.frame < 0 || !part_mode_in_melee_reach(p.hit_mode)) continue;
                 PartPlace& part_place = place.parts[l][i];
-                if (boxes_apart(part_place.box, block)) continue;
+                if (boxes_apart(part_box(p, part_place), block)) continue;
                 const Centre* centres = part_centres(p, part_place);
                 for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
                     if (touches_block(centres[c], p.hit_radius[c])) return true;
@@ -604,6 +677,43 @@ void contact_with_parts(Actor* pool, int slot, ActorPlace& place, const Box& mec
             }
         }
     }
+}
+
+// --- enemy bullets against the mech ---
+
+// A bullet's circles in use cover their probe rows, as a shot's do.
+Box bullet_box(const EnemyBullet& b) {
+    const double move = b.speed > 0.0 ? b.speed : 0.0;
+    if (!(move < MOVE_LIMIT)) return WHOLE_PLANE;
+    Box box = NO_PLACE;
+    for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
+        if (b.hit_radius[m] > 0) grow_box(box, box_around(b.hit_x[m], b.hit_y[m], b.hit_radius[m] + move));
+    }
+    return box;
+}
+
+int16_t bullet_against_mech(const EnemyBullet& b, const Box& mech) {
+    if (b.age <= 0 || b.can_hit != 1 || boxes_apart(bullet_box(b), mech)) return BULLET_MISSES;
+    if (shield_in_place()) {
+        for (int k = 0; k < SHIELD_CIRCLES; ++k) {
+            for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
+                if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.shield_x[k], player.shield_y[k],
+                                          b.hit_radius[m], player.shield_radius[k], b.speed, b.angle)) {
+                    return BULLET_ON_SHIELD;
+                }
+            }
+        }
+    }
+    for (int k = 0; k < BODY_CIRCLES; ++k) {
+        for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
+            if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.x + player.body_dx[k],
+                                      player.y + player.body_dy[k], b.hit_radius[m], player.body_radius[k], b.speed,
+                                      b.angle)) {
+                return BULLET_ON_BODY;
+            }
+        }
+    }
+    return BULLET_MISSES;
 }
 
 // --- the mech's armour ---
@@ -684,7 +794,7 @@ int16_t hit_test_actor_contact(Actor* pool, int slot, double& x, double& y) {
 
 int16_t hit_test_part_contact(ActorPart* parts, int index, double& x, double& y) {
     PartPlace place;
-    place_part(parts[index], place);
+    place_part(place);
     return part_contact(parts, index, place, mech_box(), x, y);
 }
 
@@ -772,35 +882,15 @@ void hit_test_item_containers() {
 }
 
 int16_t hit_test_bullet_player(int bullet_slot) {
-    const EnemyBullet& b = enemy_bullet_pool[bullet_slot];
-    if (b.age <= 0 || b.can_hit != 1) return BULLET_MISSES;
-    if (shield_in_place()) {
-        for (int k = 0; k < SHIELD_CIRCLES; ++k) {
-            for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
-                if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.shield_x[k], player.shield_y[k],
-                                          b.hit_radius[m], player.shield_radius[k], b.speed, b.angle)) {
-                    return BULLET_ON_SHIELD;
-                }
-            }
-        }
-    }
-    for (int k = 0; k < BODY_CIRCLES; ++k) {
-        for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
-            if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.x + player.body_dx[k],
-                                      player.y + player.body_dy[k], b.hit_radius[m], player.body_radius[k], b.speed,
-                                      b.angle)) {
-                return BULLET_ON_BODY;
-            }
-        }
-    }
-    return BULLET_MISSES;
+    return bullet_against_mech(enemy_bullet_pool[bullet_slot], mech_box());
 }
 
 void hit_test_enemy_bullets() {
+    const Box mech = mech_box();
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
         EnemyBullet& b = enemy_bullet_pool[i];
         if (player.hit_points > 0 && (b.state == STATE_NEW || b.state == STATE_ACTIVE)) {
-            const int16_t r = hit_test_bullet_player(i);
+            const int16_t r = bullet_against_mech(b, mech);
             if (r == BULLET_ON_SHIELD) {
                 b.state = STATE_DYING;
                 damage_shield(b.damage);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "tests/support/shot_world.h"
 #include "world/collision.h"
@@ -105,6 +106,56 @@ TEST_F(HitReach, ShotsOnTheEdgesOfAPartsReach) {
     }
 }
 
+TEST_F(HitReach, EveryCircleOfEveryPartCountsForReach) {
+    // One circle in use, its radius, along or across offset alone bringing it
+    // onto the shot (radius 5): on each of the six circles in turn, and on
+    // each part of both lists in turn, the others lying far off.
+    struct RowCase {
+        const char* row;
+        double dx, dy;  // the part's place from the shot
+        int16_t radius, along, across;
+        bool spent;
+    };
+    const RowCase rows[] = {
+        {"radius", 20, 0, 16, 0, 0, true},   {"radius, short", 20, 0, 14, 0, 0, false},
+        {"along", 50, 0, 8, -50, 0, true},   {"along, short", 50, 0, 8, -30, 0, false},
+        {"across", 0, 40, 8, 0, -40, true},  {"across, short", 0, 40, 8, 0, -20, false},
+    };
+    for (const RowCase& r : rows) {
+        for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+            clear_object_pools();
+            PlayerShot& s = shot(5, 0, 0);
+            ActorPart& p = lone_part(SX + r.dx, SY + r.dy, PART_HIT_TAKES_DAMAGE, 0);
+            p.hit_radius[c] = r.radius;
+            p.hit_dx[c] = r.along;
+            p.hit_dy[c] = r.across;
+            update_hit_detection();
+            EXPECT_EQ(s.state == STATE_DYING, r.spent) << r.row << ", circle " << c;
+        }
+    }
+    for (int which = 0; which < 7; ++which) {
+        clear_object_pools();
+        PlayerShot& s = shot(5, 0, 0);
+        Actor& a = place_actor(map_enemy_pool, 0, 200.0, 100.0, 3, 0);
+        a.back_part_count = 3;
+        a.front_part_count = 4;
+        for (int i = 0; i < 7; ++i) {
+            ActorPart& p = i < 3 ? a.back_parts[i] : a.front_parts[i - 3];
+            std::memset(static_cast<void*>(&p), 0, sizeof p);
+            p.state = STATE_ACTIVE;
+            p.hit_mode = PART_HIT_TAKES_DAMAGE;
+            p.hit_points = 100;
+            p.facing_sign = 1;
+            p.hit_radius[0] = 8;
+            p.x = SX + 200;
+            p.y = i == which ? SY : SY + 40 + 30 * i;
+            if (i == which) p.hit_dx[0] = -200;  // only this one reaches back onto the shot
+        }
+        update_hit_detection();
+        EXPECT_EQ(s.state, STATE_DYING) << "part " << which;
+    }
+}
+
 struct ReachEdge {
     const char* what;
     double part_dx;  // the part's place from the reach circles (radius 10)
@@ -160,6 +211,45 @@ TEST_F(HitReach, ContactOnTheEdgesOfTheMech) {
         place_actor(map_enemy_pool, 0, mx + c.part_dx, my, BODY_HIT_DEFAULT, c.radius);
         update_hit_detection();
         EXPECT_EQ(player.knockback_speed > 0.0, c.reaches) << "body, " << c.what;
+    }
+}
+
+struct BulletEdge {
+    const char* what;
+    double dx;  // from the mech's middle body circle (radius 14)
+    double speed;
+    bool shield;
+    bool spent;
+};
+
+TEST_F(HitReach, BulletsOnTheEdgesOfTheMech) {
+    // A bullet circle of radius 3; with a 50-px move along angle 0 its probe
+    // row reaches back to x - 50 in steps of 17.
+    const BulletEdge cases[] = {
+        {"touching radii", 17, 0, false, false},
+        {"overlapping radii", 16.99, 0, false, true},
+        {"passed through on its last move", 45, 50, false, true},
+        {"near the start of its row", 66.5, 50, false, true},
+        {"beyond the start of its row", 68, 50, false, false},
+        {"on the raised shield", 30 + 12.99, 0, true, true},
+        {"clear of the raised shield", 30 + 13, 0, true, false},
+    };
+    for (const BulletEdge& c : cases) {
+        clear_object_pools();
+        player.shield_up = c.shield ? 1 : 0;
+        EnemyBullet& b = enemy_bullet_pool[0];
+        b.state = STATE_ACTIVE;
+        b.age = 5;
+        b.can_hit = 1;
+        b.speed = c.speed;
+        b.angle = 0;
+        for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) b.hit_radius[m] = -1;
+        b.hit_radius[0] = 3;
+        // The shield's circles stand 30 px ahead at 20-px steps from 30 px up.
+        b.hit_x[0] = player.x + c.dx;
+        b.hit_y[0] = c.shield ? player.y - 30 : player.y;
+        update_hit_detection();
+        EXPECT_EQ(b.state == STATE_DYING, c.spent) << c.what;
     }
 }
 
