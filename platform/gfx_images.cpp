@@ -616,8 +616,9 @@ struct DecodePool {
     bool stopping;
     int next_item;  // the work items: the heap's chunks, then the jobs in the list's order
     int item_count;
-    int chunks_left;     // chunks not yet touched
-    size_t bytes_ahead;  // pixels of jobs started whose pictures are not yet freed
+    int chunks_left;        // chunks not yet touched
+    size_t bytes_ahead;     // pixels of jobs started whose pictures are not yet freed
+    bool waking_held_back;  // the workers wait for room
     HeapWarmUp warm;
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
@@ -648,9 +649,17 @@ bool worker_may_start() {
 }
 
 // A picture's block is freed (taken by its last load, dropped or failed).
+// The workers held back are woken together once half the room is free, not
+// one by one at every picture taken.
 void release_ahead_bytes(const PredecodedPicture& job) {
+    const bool held_back = pool.bytes_ahead >= DECODE_AHEAD_BYTES;
     pool.bytes_ahead -= std::min(pool.bytes_ahead, job.texture_bytes);
-    pool.work_ready.notify_one();
+    if (pool.bytes_ahead < DECODE_AHEAD_BYTES / 2 && (held_back || pool.waking_held_back)) {
+        pool.waking_held_back = false;
+        pool.work_ready.notify_all();
+    } else if (held_back) {
+        pool.waking_held_back = true;
+    }
 }
 
 // Runs work item n with the pool unlocked; the lock is held on entry and exit.
@@ -739,6 +748,11 @@ void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
 // Waits for job i, running queued items meanwhile (job i itself once its turn comes).
 void finish_job(std::unique_lock<std::mutex>& held, int i) {
     release_heap_warm_up(held);
+    // A load waiting on a queued picture calls the held-back workers to the pictures after it.
+    if (predecoded[i].state == JOB_QUEUED && pool.waking_held_back) {
+        pool.waking_held_back = false;
+        pool.work_ready.notify_all();
+    }
     while (predecoded[i].state != JOB_DONE) {
         if (!run_next_item(held)) pool.work_done.wait(held, [i] { return predecoded[i].state == JOB_DONE; });
     }
