@@ -626,6 +626,11 @@ struct DecodePool {
 DecodePool& pool = *new DecodePool();
 
 void drop_predecoded();
+// The last list as it was asked for, and whether any load has used it yet.
+char listed_paths[PREDECODE_CAPACITY][PREDECODE_PATH_CAPACITY];
+int listed_count = 0;
+uint32_t listed_key = 0;
+bool list_touched = true;
 void make_waiting_textures(bool only_decoded);
 
 int find_predecoded(const char* path) {
@@ -760,6 +765,7 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
 
 // Ends the last list: queued jobs are not started, running ones are waited for.
 void drop_predecoded() {
+    list_touched = true;
     make_waiting_textures(false);
     std::unique_lock<std::mutex> held(pool.lock);
     pool.item_count = pool.next_item;
@@ -810,6 +816,7 @@ bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
 
 bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
     const int i = find_predecoded(path);
+    if (i != NO_SLOT) list_touched = true;
     return i != NO_SLOT && take_job_picture(i, true, out, owned);
 }
 
@@ -886,6 +893,25 @@ void list_predecode_paths(const char* const* paths, int count) {
     }
 }
 
+// The same list asked for again before any of its loads (the briefing lists
+// the stage's pictures, then the stage's load does) goes on decoding.
+void remember_list(const char* const* paths, int count) {
+    listed_count = std::min(count, PREDECODE_CAPACITY);
+    for (int i = 0; i < listed_count; ++i) {
+        std::snprintf(listed_paths[i], PREDECODE_PATH_CAPACITY, "%s", paths[i] ? paths[i] : "");
+    }
+    listed_key = colour_key;
+    list_touched = false;
+}
+
+bool same_list_untouched(const char* const* paths, int count) {
+    if (list_touched || textures_deferred || !paths || count != listed_count || colour_key != listed_key) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!paths[i] || std::strcmp(paths[i], listed_paths[i]) != 0) return false;
+    }
+    return predecoded_count > 0;
+}
+
 // ---- textures ------------------------------------------------------------------
 
 // On the software renderer a streaming texture is the same surface as a
@@ -909,6 +935,7 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture)
 int defer_texture(const char* path, int texture_slot) {
     const int i = find_predecoded(path);
     if (i == NO_SLOT || predecoded[i].header_w <= 0 || predecoded[i].key != colour_key) return NO_SLOT;
+    list_touched = true;
     textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
     ++waiting_textures;
     return texture_slot;
@@ -995,10 +1022,12 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 void gfx_stop_predecoding() { stop_workers(); }
 
 int gfx_predecode_images(const char* const* paths, int count) {
+    if (same_list_untouched(paths, count)) return 0;  // decoding ahead of its loads already
     drop_predecoded();
     if (!paths || count <= 0) return 0;
     keep_freed_memory();
     list_predecode_paths(paths, count);
+    remember_list(paths, count);
     if (predecoded_count == 0) return 0;
     start_workers();
     {
