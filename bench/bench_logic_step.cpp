@@ -2,10 +2,18 @@
 // enemy bullets, 512 effects, the four actor pools with their parts, all in
 // view), through the hit pass alone and through the whole play-frame update.
 // The pools are refilled outside the timing before every step, so each step
-// starts from the same full state.
+// starts from the same full state. The hit pass's goals are printed beside
+// their targets: the full step's CPU time, and its ratio to the step with
+// every pool half full (the first half of each pool's slots, each actor with
+// the same parts), measured side by side in one run.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/screen_size.h"
 #include "records/actor_pools.h"
@@ -35,16 +43,23 @@ void fill_part(ActorPart& part, double x, double y, int n) {
     }
 }
 
+constexpr double FULL_STEP_TARGET_US = 300.0;
+constexpr double FULL_TO_HALF_TARGET = 2.2;
+constexpr int GOAL_PARTS_PER_LIST = 38;
+constexpr int GOAL_REPETITIONS = 15;
+constexpr int GOAL_STEPS_PER_REPETITION = 15;
+
 // Shots and bullets sit apart from the actors and the mech, so that nothing
-// ends a test early: every shot is tested against every circle. Everything
-// is placed in the view at (left, top).
-void fill_worst_case_pools(int parts_per_list, double left, double top) {
+// ends a test early. Everything is placed in the view at (left, top); with
+// half set, only the first half of each pool is filled.
+void fill_worst_case_pools(int parts_per_list, double left, double top, bool half = false) {
+    const int share = half ? 2 : 1;
     clear_object_pools();
     Actor* pools[4] = {map_enemy_pool, spawned_unit_pool, launched_unit_pool, scenery_pool};
     const int counts[4] = {MAP_ENEMY_COUNT, SPAWNED_UNIT_COUNT, LAUNCHED_UNIT_COUNT, SCENERY_COUNT};
     int n = 0;
     for (int p = 0; p < 4; ++p) {
-        for (int slot = 0; slot < counts[p]; ++slot, ++n) {
+        for (int slot = 0; slot < counts[p] / share; ++slot, ++n) {
             Actor& a = pools[p][slot];
             a.state = STATE_ACTIVE;
             a.activated = 1;
@@ -68,7 +83,7 @@ void fill_worst_case_pools(int parts_per_list, double left, double top) {
             for (int i = 0; i < front; ++i) fill_part(a.front_parts[i], a.x + 12, a.y - 6, n + i);
         }
     }
-    for (int i = 0; i < EFFECT_COUNT; ++i) {
+    for (int i = 0; i < EFFECT_COUNT / share; ++i) {
         Effect& e = effect_pool[i];
         e.state = STATE_ACTIVE;
         e.kind = static_cast<int16_t>(i % 4);
@@ -77,7 +92,7 @@ void fill_worst_case_pools(int parts_per_list, double left, double top) {
         e.scale = 1.0;
         e.alpha = 200;
     }
-    for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+    for (int i = 0; i < ENEMY_BULLET_COUNT / share; ++i) {
         EnemyBullet& b = enemy_bullet_pool[i];
         b.state = STATE_ACTIVE;
         b.age = 5;
@@ -93,7 +108,7 @@ void fill_worst_case_pools(int parts_per_list, double left, double top) {
             b.hit_y[k] = b.y;
         }
     }
-    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
+    for (int i = 0; i < PLAYER_SHOT_COUNT / share; ++i) {
         PlayerShot& s = player_shot_pool[i];
         s.state = STATE_ACTIVE;
         s.kind = SHOT_RIFLE;
@@ -165,5 +180,74 @@ void BM_WorstCaseLogicStep(benchmark::State& state) {
     clear_object_pools();
 }
 BENCHMARK(BM_WorstCaseLogicStep)->Arg(2)->Arg(38)->ArgName("parts_per_list")->Unit(benchmark::kMicrosecond);
+
+double thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+enum GoalRun { FULL_STEP, HALF_STEP, FULL_HIT_PASS };
+
+// The median CPU time of a run of logic steps from full or half-full pools,
+// or of the hit pass alone from full pools.
+double median_run_us(GoalRun run) {
+    std::vector<double> steps;
+    for (int i = 0; i < GOAL_STEPS_PER_REPETITION; ++i) {
+        fill_worst_case_pools(GOAL_PARTS_PER_LIST, scroll_x, scroll_y, run == HALF_STEP);
+        const double start = thread_cpu_us();
+        if (run == FULL_HIT_PASS) {
+            update_hit_detection();
+        } else {
+            run_play_updates();
+        }
+        steps.push_back(thread_cpu_us() - start);
+        play_frame += 1;
+    }
+    return median(steps);
+}
+
+// The goals side by side: repetitions of full and half-full steps taken in
+// turn (the order swapped every repetition), medians over the repetitions;
+// the hit pass alone is timed in the same repetitions, to show its share.
+void BM_HitPassGoals(benchmark::State& state) {
+    start_play();
+    for (int i = 0; i < 30; ++i) run_play_updates();
+    std::vector<double> full, half, pass;
+    for (auto _ : state) {
+        for (int r = 0; r < GOAL_REPETITIONS; ++r) {
+            if (r % 2 == 0) {
+                full.push_back(median_run_us(FULL_STEP));
+                half.push_back(median_run_us(HALF_STEP));
+            } else {
+                half.push_back(median_run_us(HALF_STEP));
+                full.push_back(median_run_us(FULL_STEP));
+            }
+            pass.push_back(median_run_us(FULL_HIT_PASS));
+        }
+    }
+    clear_object_pools();
+    const double full_us = median(full), half_us = median(half), pass_us = median(pass);
+    const double ratio = half_us > 0 ? full_us / half_us : 0.0;
+    state.counters["full_step_us"] = full_us;
+    state.counters["half_step_us"] = half_us;
+    state.counters["hit_pass_us"] = pass_us;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr,
+                 "goal hit pass: logic step with every pool and part list full (%d parts a list) %.0f us, the hit "
+                 "pass alone %.0f us (medians of %zu interleaved repetitions, thread CPU), target <= %.0f us\n",
+                 GOAL_PARTS_PER_LIST, full_us, pass_us, full.size(), FULL_STEP_TARGET_US);
+    std::fprintf(stderr,
+                 "goal hit pass: full step %.0f us against the half-full step %.0f us (medians of %zu "
+                 "interleaved repetitions, thread CPU): ratio %.2f, target <= %.1f\n",
+                 full_us, half_us, full.size(), ratio, FULL_TO_HALF_TARGET);
+}
+BENCHMARK(BM_HitPassGoals)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/gfx_rotate.h"
 #include "platform/gfx_shared.h"
@@ -36,12 +37,29 @@ constexpr DrawState DEFAULT_STATE = {
 DrawState state = DEFAULT_STATE;
 
 SDL_Texture* back_screen = nullptr;
+// At exactly 1:1 the other renderers draw straight into the window, and the
+// present copies nothing; the back screen texture is drawn into otherwise.
+bool straight_to_window = false;
 bool premultiplied_images = false;  // set when the back screen is made
 bool software_renderer = false;     // likewise
-bool own_rotate_on = true;          // tests compare it with SDL's own
-// The software renderer's turned sprites are written here, then blended by SDL.
-SDL_Texture* turn_scratch = nullptr;
+bool own_blits_on = true;           // tests compare them with SDL's own
+// The software renderer: the back screen is a streaming texture of the
+// window's renderer, whose pixels stay where they are; a second software
+// renderer draws into those pixels, and sprites are blended into them here.
+SDL_Surface* drawing_surface = nullptr;
+SDL_Renderer* drawing_renderer = nullptr;
+uint32_t* screen_at = nullptr;  // the back screen's top-left pixel
+int screen_pitch = 0;  // in pixels
 uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
+// A smooth sprite drawn scaled is stretched by SDL's bilinear stretch into
+// this surface first, as SDL's rotate-copy does, then turned from there; the
+// sheet it comes from is seen through a reused surface header.
+constexpr int STRETCH_CAPACITY = 2 * SCREEN_WIDTH * SCREEN_HEIGHT;  // pixels: a beam may outreach the screen
+uint32_t stretch_pixels[STRETCH_CAPACITY];
+SDL_Surface* stretch_surface = nullptr;
+SDL_Surface* sheet_view = nullptr;
+RecordedDraw* draw_log = nullptr;  // benches: the draws as SDL calls
+int draw_log_capacity = 0, draw_log_count = 0;
 SDL_Rect circle_spans[SCREEN_HEIGHT];
 SDL_Point circle_points[POINT_BATCH];
 
@@ -231,7 +249,129 @@ RotateJob turn_job(const GfxImageView& view, const SDL_FRect& box, double degree
                      center_x, center_y, degrees,       mirror,        state.filter == FILTER_BILINEAR};
 }
 
+RecordedDraw* new_record(int kind) {
+    if (!draw_log || draw_log_count >= draw_log_capacity) return nullptr;
+    RecordedDraw* record = &draw_log[draw_log_count++];
+    *record = RecordedDraw{};
+    record->kind = kind;
+    record->clip_on = state.clip_on;
+    const SDL_Rect& clip = state.clip;
+    record->clip[0] = clip.x;
+    record->clip[1] = clip.y;
+    record->clip[2] = clip.w;
+    record->clip[3] = clip.h;
+    return record;
+}
+
+// An image's draw with its texture's state as set for it.
+RecordedDraw* record_image(int kind, const GfxImageView& view, const SDL_FRect& target) {
+    RecordedDraw* record = new_record(kind);
+    if (!record) return nullptr;
+    record->texture = view.texture;
+    const int source[4] = {view.source.x, view.source.y, view.source.w, view.source.h};
+    const float box[4] = {target.x, target.y, target.w, target.h};
+    std::copy(source, source + 4, record->source);
+    std::copy(box, box + 4, record->target);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureBlendMode(view.texture, &mode);
+    SDL_GetTextureAlphaMod(view.texture, &record->a);
+    SDL_GetTextureColorMod(view.texture, &record->r, &record->g, &record->b);
+    SDL_GetTextureScaleMode(view.texture, &scale);
+    record->blend = mode;
+    record->linear = scale != SDL_ScaleModeNearest;
+    return record;
+}
+
 enum TurnResult { TURN_DRAWN, TURN_FAILED, TURN_LEFT_TO_SDL };
+
+bool own_blits() { return software_renderer && own_blits_on && screen_at; }
+
+// The screen inside the clip.
+SDL_Rect draw_bounds() {
+    const SDL_Rect whole = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    SDL_Rect bounds = whole;
+    if (state.clip_on && !SDL_IntersectRect(&state.clip, &whole, &bounds)) bounds = SDL_Rect{0, 0, 0, 0};
+    return bounds;
+}
+
+bool inside(const SDL_Rect& box, const SDL_Rect& bounds) {
+    return box.x >= bounds.x && box.y >= bounds.y && box.x + box.w <= bounds.x + bounds.w &&
+           box.y + box.h <= bounds.y + bounds.h;
+}
+
+// The blend the texture is set to draw with, as SDL's blitter will do it.
+bool texture_span_blend(SDL_Texture* texture, bool stretched, SpanBlend* blend) {
+    SDL_BlendMode mode;
+    SDL_Color modulation;
+    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || SDL_GetTextureAlphaMod(texture, &modulation.a) != 0 ||
+        SDL_GetTextureColorMod(texture, &modulation.r, &modulation.g, &modulation.b) != 0) {
+        return false;
+    }
+    return gfx_span_blend(mode, modulation, stretched, blend);
+}
+
+// The cell's pixels, readable while the texture is locked.
+bool lock_cell(const GfxImageView& view, const uint32_t** pixels, int* pitch) {
+    void* cell_pixels = nullptr;
+    int cell_pitch = 0;
+    if (SDL_LockTexture(view.texture, &view.source, &cell_pixels, &cell_pitch) != 0) return false;
+    *pixels = static_cast<const uint32_t*>(cell_pixels);
+    *pitch = cell_pitch / static_cast<int>(sizeof(uint32_t));
+    return true;
+}
+
+// SDL's copy of a whole cell into `target`, unturned. A scaled copy that
+// crosses the screen's edge SDL scales into a surface of its own first and
+// blits that unscaled; one inside the screen it scales as it blends, and a
+// clip that cuts it makes it step anew from the cut, which is left to SDL.
+TurnResult own_copy(const GfxImageView& view, const SDL_Rect& target, bool smooth) {
+    const bool scaled = target.w != view.source.w || target.h != view.source.h;
+    if (scaled && smooth) return TURN_LEFT_TO_SDL;  // SDL's bilinear stretch
+    const SDL_Rect bounds = draw_bounds();
+    const bool crosses_edge = target.x < 0 || target.y < 0 || target.x + target.w > SCREEN_WIDTH ||
+                              target.y + target.h > SCREEN_HEIGHT;
+    if (scaled && !crosses_edge && !inside(target, bounds)) return TURN_LEFT_TO_SDL;
+    SpanBlend blend;
+    if (!texture_span_blend(view.texture, scaled && !crosses_edge, &blend)) return TURN_LEFT_TO_SDL;
+    const uint32_t* pixels = nullptr;
+    int pitch = 0;
+    if (!lock_cell(view, &pixels, &pitch)) return TURN_LEFT_TO_SDL;
+    gfx_stretch_blend(pixels, pitch, view.source.w, view.source.h, target, bounds, blend, screen_at, screen_pitch);
+    SDL_UnlockTexture(view.texture);
+    return TURN_DRAWN;
+}
+
+// SDL stretches a smooth cell to the target's size with its bilinear stretch
+// before it turns it: done here into the stretch surface, and the job then
+// turns that, unscaled. The texture is left locked, as lock_cell leaves it.
+bool stretch_smoothly(const GfxImageView& view, RotateJob* job) {
+    if (!stretch_surface || !sheet_view || static_cast<int64_t>(job->target.w) * job->target.h > STRETCH_CAPACITY) {
+        return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return false;
+    sheet_view->pixels = pixels;
+    sheet_view->w = view.texture_w;
+    sheet_view->h = view.texture_h;
+    sheet_view->pitch = pitch;
+    SDL_SetClipRect(sheet_view, nullptr);
+    stretch_surface->w = job->target.w;
+    stretch_surface->h = job->target.h;
+    stretch_surface->pitch = job->target.w * static_cast<int>(sizeof(uint32_t));
+    SDL_SetClipRect(stretch_surface, nullptr);
+    SDL_Rect from = view.source, to = {0, 0, job->target.w, job->target.h};
+    if (SDL_SoftStretchLinear(sheet_view, &from, stretch_surface, &to) != 0) {
+        SDL_UnlockTexture(view.texture);
+        return false;
+    }
+    job->pixels = stretch_pixels;
+    job->pitch = job->target.w;
+    job->cell_w = job->target.w;
+    job->cell_h = job->target.h;
+    return true;
+}
 
 // SDL draws an unturned, unmirrored sprite as a plain (perhaps scaled) copy.
 bool plain_cell_copy(const RotateJob& job) {
@@ -239,42 +379,26 @@ bool plain_cell_copy(const RotateJob& job) {
     return !job.mirror && whole_turns == job.degrees / 360.0;
 }
 
-TurnResult draw_turned(SDL_Renderer* renderer, const GfxImageView& view, const SDL_FRect& box, double degrees,
-                       bool mirror) {
-    if (!software_renderer || !own_rotate_on || !turn_scratch) return TURN_LEFT_TO_SDL;
+TurnResult draw_turned(const GfxImageView& view, const SDL_FRect& box, double degrees, bool mirror) {
+    if (!own_blits()) return TURN_LEFT_TO_SDL;
     RotateJob job = turn_job(view, box, degrees, mirror);
-    if (job.target.w <= 0 || job.target.h <= 0) return TURN_LEFT_TO_SDL;
+    if (job.target.w <= 0 || job.target.h <= 0) return TURN_DRAWN;  // SDL shows nothing of a box under a pixel
+    const bool scaled = job.target.w != job.cell_w || job.target.h != job.cell_h;
     if (plain_cell_copy(job)) {
-        const bool unscaled = job.target.w == job.cell_w && job.target.h == job.cell_h;
-        if (unscaled && copies_plainly(view)) set_texture_blend(view.texture, SDL_BLENDMODE_NONE);
-        return SDL_RenderCopy(renderer, view.texture, &view.source, &job.target) == 0 ? TURN_DRAWN : TURN_FAILED;
+        if (!scaled && copies_plainly(view)) set_texture_blend(view.texture, SDL_BLENDMODE_NONE);
+        return own_copy(view, job.target, job.smooth);
     }
-    // SDL scales a smooth sprite with its own bilinear stretch first.
-    if (job.smooth && (job.target.w != job.cell_w || job.target.h != job.cell_h)) return TURN_LEFT_TO_SDL;
-    void* cell_pixels = nullptr;
-    int cell_pitch = 0;
-    if (SDL_LockTexture(view.texture, &view.source, &cell_pixels, &cell_pitch) != 0) return TURN_LEFT_TO_SDL;
-    job.pixels = static_cast<const uint32_t*>(cell_pixels);
-    job.pitch = cell_pitch / static_cast<int>(sizeof(uint32_t));
-    const SDL_Rect screen = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    SDL_Rect bounds = screen;
-    if (state.clip_on && !SDL_IntersectRect(&state.clip, &screen, &bounds)) bounds = SDL_Rect{0, 0, 0, 0};
-    void* scratch_pixels = nullptr;
-    int scratch_pitch = 0;
-    if (SDL_LockTexture(turn_scratch, nullptr, &scratch_pixels, &scratch_pitch) != 0) {
-        SDL_UnlockTexture(view.texture);
+    // SDL blits the turned surface unscaled.
+    SpanBlend blend;
+    if (!texture_span_blend(view.texture, false, &blend)) return TURN_LEFT_TO_SDL;
+    if (job.smooth && scaled) {
+        if (!stretch_smoothly(view, &job)) return TURN_LEFT_TO_SDL;
+    } else if (!lock_cell(view, &job.pixels, &job.pitch)) {
         return TURN_LEFT_TO_SDL;
     }
-    SDL_Rect area;
-    const bool any = gfx_rotate_into(job, bounds, static_cast<uint32_t*>(scratch_pixels),
-                                     scratch_pitch / static_cast<int>(sizeof(uint32_t)), &area);
-    SDL_UnlockTexture(turn_scratch);
+    gfx_rotate_blend(job, draw_bounds(), blend, screen_at, screen_pitch);
     SDL_UnlockTexture(view.texture);
-    if (!any) return TURN_DRAWN;
-    set_texture_blend(turn_scratch, image_texture_blend());
-    set_texture_modulation(turn_scratch, image_modulation());
-    const SDL_Rect written = {0, 0, area.w, area.h};
-    return SDL_RenderCopy(renderer, turn_scratch, &written, &area) == 0 ? TURN_DRAWN : TURN_FAILED;
+    return TURN_DRAWN;
 }
 
 bool screen_region(int x1, int y1, int x2, int y2, SDL_Rect* out) {
@@ -284,9 +408,16 @@ bool screen_region(int x1, int y1, int x2, int y2, SDL_Rect* out) {
 }
 
 bool read_back_screen(const SDL_Rect& region, uint32_t* out) {
+    if (screen_at) {
+        for (int row = 0; row < region.h; ++row) {
+            const uint32_t* from = screen_at + static_cast<int64_t>(region.y + row) * screen_pitch + region.x;
+            std::copy(from, from + region.w, out + static_cast<int64_t>(row) * region.w);
+        }
+        return true;
+    }
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return false;
-    if (SDL_GetRenderTarget(renderer) != back_screen) gfx_bind_back_screen();
+    if (SDL_GetRenderTarget(renderer) != (straight_to_window ? nullptr : back_screen)) gfx_bind_back_screen();
     return SDL_RenderReadPixels(renderer, &region, SDL_PIXELFORMAT_ARGB8888, out,
                                 region.w * static_cast<int>(sizeof(uint32_t))) == 0;
 }
@@ -321,48 +452,97 @@ bool write_bmp(const SDL_Rect& region, const char* path) {
     return written;
 }
 
+// The software renderer's back screen: a streaming texture of the window's
+// renderer (a software texture keeps its pixels in place for its life) and a
+// software renderer drawing straight into those pixels.
+bool create_drawing_surface(SDL_Renderer* window_renderer) {
+    back_screen = SDL_CreateTexture(window_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    SCREEN_WIDTH, SCREEN_HEIGHT);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!back_screen || SDL_LockTexture(back_screen, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_UnlockTexture(back_screen);
+    drawing_surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32, pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    drawing_renderer = drawing_surface ? SDL_CreateSoftwareRenderer(drawing_surface) : nullptr;
+    if (!drawing_renderer) return false;
+    screen_at = static_cast<uint32_t*>(pixels);
+    screen_pitch = pitch / static_cast<int>(sizeof(uint32_t));
+    stretch_surface = SDL_CreateRGBSurfaceWithFormatFrom(stretch_pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+                                                         SCREEN_WIDTH * 4, SDL_PIXELFORMAT_ARGB8888);
+    sheet_view = SDL_CreateRGBSurfaceWithFormatFrom(stretch_pixels, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+    return true;
+}
+
 }  // namespace
 
 // ---- back screen -----------------------------------------------------------
 
 bool gfx_create_back_screen() {
-    SDL_Renderer* renderer = platform_renderer();
+    SDL_Renderer* renderer = platform_window_renderer();
     if (!renderer) return false;
-    back_screen =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!back_screen) return false;
-    // The software renderer has only the standard blend modes.
-    premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
-    SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
     SDL_RendererInfo info;
-    software_renderer =
-        !premultiplied_images && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_renderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    premultiplied_images = false;  // the software renderer has only the standard blend modes
     if (software_renderer) {
-        turn_scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                                         SCREEN_HEIGHT);
+        if (!create_drawing_surface(renderer)) {
+            gfx_destroy_back_screen();
+            return false;
+        }
+    } else {
+        back_screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH,
+                                        SCREEN_HEIGHT);
+        if (!back_screen) return false;
+        premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
     }
+    SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
     gfx_bind_back_screen();
     gfx_clear_screen();
     return true;
 }
 
 void gfx_destroy_back_screen() {
+    if (drawing_renderer) SDL_DestroyRenderer(drawing_renderer);
+    if (drawing_surface) SDL_FreeSurface(drawing_surface);
+    if (stretch_surface) SDL_FreeSurface(stretch_surface);
+    if (sheet_view) SDL_FreeSurface(sheet_view);
+    stretch_surface = sheet_view = nullptr;
     if (back_screen) SDL_DestroyTexture(back_screen);
-    if (turn_scratch) SDL_DestroyTexture(turn_scratch);
+    drawing_renderer = nullptr;
+    drawing_surface = nullptr;
+    screen_at = nullptr;
     back_screen = nullptr;
-    turn_scratch = nullptr;
+    straight_to_window = false;
     software_renderer = false;
 }
 
+// Software textures are never lost, and the images live on the drawing
+// renderer: only the other renderers' back screen is made anew.
+void gfx_reset_back_screen() {
+    if (software_renderer) return;
+    gfx_destroy_back_screen();
+    gfx_create_back_screen();
+}
+
+SDL_Renderer* gfx_drawing_renderer() { return drawing_renderer; }
+
+// Only the renderers that present by a copy; the software renderer's picture
+// already is a texture of the window's renderer.
+void gfx_draw_straight_to_window(bool on) { straight_to_window = on && !software_renderer && back_screen; }
+
+bool gfx_drawing_straight_to_window() { return straight_to_window; }
+
 bool gfx_readable_textures() { return software_renderer; }
+bool gfx_images_premultiplied() { return premultiplied_images; }
 
 SDL_Texture* gfx_back_screen() { return back_screen; }
 
 // SDL drops the clip whenever the target changes, so it is set again here.
+// The software drawing renderer has no target but its own surface.
 void gfx_bind_back_screen() {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return;
-    SDL_SetRenderTarget(renderer, back_screen);
+    if (!drawing_renderer) SDL_SetRenderTarget(renderer, straight_to_window ? nullptr : back_screen);
     apply_clip(renderer);
 }
 
@@ -431,6 +611,15 @@ int gfx_draw_image(int x, int y, int handle, int transparent) {
     SDL_Renderer* renderer = prepare_image(handle, &view, true);
     if (!renderer) return -1;
     const SDL_Rect target = {x, y, view.source.w, view.source.h};
+    if (draw_log) {
+        record_image(RECORDED_COPY, view,
+                     SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(target.w),
+                               static_cast<float>(target.h)});
+    }
+    if (own_blits()) {
+        const TurnResult copied = own_copy(view, target, false);
+        if (copied != TURN_LEFT_TO_SDL) return copied == TURN_DRAWN ? 0 : -1;
+    }
     return SDL_RenderCopy(renderer, view.texture, &view.source, &target) == 0 ? 0 : -1;
 }
 
@@ -443,7 +632,13 @@ int gfx_draw_rotated(double x, double y, double scale, double radians, int handl
     const SDL_FRect target = {static_cast<float>(x - w / 2), static_cast<float>(y - h / 2), static_cast<float>(w),
                               static_cast<float>(h)};
     const double degrees = radians * DEGREES_PER_RADIAN;
-    const TurnResult turned = draw_turned(renderer, view, target, degrees, mirror != 0);
+    if (draw_log) {
+        if (RecordedDraw* record = record_image(RECORDED_TURNED_COPY, view, target)) {
+            record->degrees = degrees;
+            record->mirror = mirror != 0;
+        }
+    }
+    const TurnResult turned = draw_turned(view, target, degrees, mirror != 0);
     if (turned != TURN_LEFT_TO_SDL) return turned == TURN_DRAWN ? 0 : -1;
     const SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     return SDL_RenderCopyExF(renderer, view.texture, &view.source, &target, degrees, nullptr, flip) == 0 ? 0 : -1;
@@ -468,6 +663,20 @@ int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double 
         {{static_cast<float>(x4), static_cast<float>(y4)}, colour, {u0, v1}},
     };
     static const int order[6] = {0, 1, 2, 0, 2, 3};
+    if (draw_log) {
+        if (RecordedDraw* record = record_image(RECORDED_QUAD, view, SDL_FRect{0, 0, 0, 0})) {
+            for (int i = 0; i < 4; ++i) {
+                record->corners[2 * i] = corners[i].position.x;
+                record->corners[2 * i + 1] = corners[i].position.y;
+                record->texels[2 * i] = corners[i].tex_coord.x;
+                record->texels[2 * i + 1] = corners[i].tex_coord.y;
+            }
+            record->r = colour.r;
+            record->g = colour.g;
+            record->b = colour.b;
+            record->a = colour.a;
+        }
+    }
     return SDL_RenderGeometry(renderer, view.texture, corners, 4, order, 6) == 0 ? 0 : -1;
 }
 
@@ -476,6 +685,15 @@ int gfx_draw_box(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
     if (!renderer) return -1;
     if (x2 <= x1 || y2 <= y1) return 0;
     const SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
+    if (RecordedDraw* record = draw_log ? new_record(filled ? RECORDED_FILLED_BOX : RECORDED_BOX) : nullptr) {
+        const float area[4] = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                               static_cast<float>(box.h)};
+        std::copy(area, area + 4, record->target);
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(renderer, &mode);
+        SDL_GetRenderDrawColor(renderer, &record->r, &record->g, &record->b, &record->a);
+        record->blend = mode;
+    }
     const int result = filled ? SDL_RenderFillRect(renderer, &box) : SDL_RenderDrawRect(renderer, &box);
     return result == 0 ? 0 : -1;
 }
@@ -539,7 +757,57 @@ int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format
 
 bool platform_test_images_premultiplied() { return premultiplied_images; }
 
-void platform_test_use_own_rotate(bool on) { own_rotate_on = on; }
+void platform_test_use_own_rotate(bool on) { own_blits_on = on; }
+
+void platform_test_record_draws(RecordedDraw* log, int capacity) {
+    draw_log = log;
+    draw_log_capacity = log ? capacity : 0;
+    draw_log_count = 0;
+}
+
+int platform_test_recorded_draws() { return draw_log_count; }
+
+// Software textures are read where they are; the others are drawn unblended
+// into a target of their size and read back.
+SDL_Texture* platform_test_copy_texture(SDL_Texture* texture, SDL_Renderer* onto) {
+    SDL_Renderer* renderer = platform_renderer();
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!renderer || !texture || !onto || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(onto, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!copy) return nullptr;
+    if (access == SDL_TEXTUREACCESS_STREAMING) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_UpdateTexture(copy, nullptr, pixels, pitch);
+            SDL_UnlockTexture(texture);
+        }
+        return copy;
+    }
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (target && SDL_SetRenderTarget(renderer, target) == 0) {
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        SDL_UpdateTexture(copy, nullptr, pixels.data(), w * 4);
+    }
+    if (target) SDL_DestroyTexture(target);
+    gfx_bind_back_screen();
+    return copy;
+}
 
 void platform_test_flush_drawing() {
     if (SDL_Renderer* renderer = platform_renderer()) SDL_RenderFlush(renderer);

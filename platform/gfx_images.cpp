@@ -3,13 +3,21 @@
 #include <SDL.h>
 #include <malloc.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -52,12 +60,22 @@ constexpr int HEAP_TRIM_THRESHOLD = 1024 * 1024 * 1024;
 constexpr size_t PAGE_BYTES = 4096;
 constexpr size_t WARM_CHUNK_BYTES = 2 * 1024 * 1024;
 constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
+// The workers decode at most this many bytes of pixels ahead of the loads
+// that take them: the blocks of the pictures taken are freed and serve the
+// next decodes, so that a fresh process faults in few new pages.
+// The workers yield to the main thread, which makes the textures and runs the frames.
+constexpr int WORKER_NICENESS = 5;
+constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
 
+// A deferred texture (waiting_job not NO_SLOT) has its sides from its file's
+// header and no texture yet: it is made from that job's picture when it is
+// first drawn, or at the end of a frame once the picture is decoded.
 struct TextureRecord {
     SDL_Texture* texture;
     int refs;
     int w, h;
     bool opaque;
+    int waiting_job = -1;
 };
 
 struct ImageRecord {
@@ -72,21 +90,6 @@ int image_index[IMAGE_INDEX_CAPACITY];  // handle -> images slot, NO_SLOT when e
 bool image_index_ready = false;
 int next_handle = 1;
 uint32_t colour_key = 0x00ff00ffu;  // magenta until the game says otherwise
-
-// Pictures decoded ahead on worker threads, each waiting for one load of its
-// path (with the colour key it was keyed with).
-// A path listed twice is decoded once and serves both loads.
-struct PredecodedPicture {
-    char path[PREDECODE_PATH_CAPACITY];
-    uint32_t key;
-    int loads_left;
-    long file_size;
-    size_t texture_bytes;
-    SDL_Surface* surface;  // nullptr: taken, or it did not decode
-};
-PredecodedPicture predecoded[PREDECODE_CAPACITY];
-int predecode_order[PREDECODE_CAPACITY];  // biggest file first: the longest decodes start at once
-int predecoded_count = 0;
 
 void prepare_index() {
     if (image_index_ready) return;
@@ -122,16 +125,32 @@ void index_remove(int position) {
     }
 }
 
+void give_up_waiting_texture(int job);
+// The pixel bytes of the textures let go since the heap was last grown for
+// new ones: memory the heap holds free, already faulted in.
+size_t texture_bytes_let_go = 0;
+void note_texture_let_go(const TextureRecord& record) {
+    if (record.texture) texture_bytes_let_go += static_cast<size_t>(record.w) * record.h * sizeof(uint32_t);
+}
+bool textures_deferred = false;  // gfx_defer_textures
+int waiting_textures = 0;        // deferred textures not yet made
+
+// Every slot below these is taken: a stage's thousands of cells are not
+// each found by a scan from the first slot.
+int images_taken_below = 0;
+int textures_taken_below = 0;
+
 int find_free_image() {
-    for (int i = 0; i < IMAGE_CAPACITY; ++i) {
-        if (images[i].handle == 0) return i;
+    for (int i = images_taken_below; i < IMAGE_CAPACITY; ++i) {
+        if (images[i].handle == 0) return images_taken_below = i;
     }
     return NO_SLOT;
 }
 
 int find_free_texture() {
-    for (int i = 0; i < TEXTURE_CAPACITY; ++i) {
-        if (!textures[i].texture) return i;
+    for (int i = textures_taken_below; i < TEXTURE_CAPACITY; ++i) {
+        const TextureRecord& record = textures[i];
+        if (!record.texture && record.waiting_job == NO_SLOT && record.refs == 0) return textures_taken_below = i;
     }
     return NO_SLOT;
 }
@@ -139,8 +158,14 @@ int find_free_texture() {
 void release_texture_ref(int texture_slot) {
     TextureRecord& record = textures[texture_slot];
     if (--record.refs > 0) return;
+    note_texture_let_go(record);
     if (record.texture) SDL_DestroyTexture(record.texture);
-    record = TextureRecord{nullptr, 0, 0, 0, false};
+    if (record.waiting_job != NO_SLOT) {
+        give_up_waiting_texture(record.waiting_job);
+        --waiting_textures;
+    }
+    record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
+    textures_taken_below = std::min(textures_taken_below, texture_slot);
 }
 
 int image_slot_of(int handle) {
@@ -230,93 +255,383 @@ PictureHeader bmp_header(const unsigned char* bytes, size_t size) {
     return header;
 }
 
-SDL_Surface* load_png(const unsigned char* bytes, size_t size) {
+// ---- decoding ----------------------------------------------------------------
+
+// A decoded picture: ARGB8888 rows w pixels apart, keyed, and whether every
+// pixel is opaque. The pixels are the decoder's own block, or a surface's.
+struct DecodedPicture {
+    uint32_t* pixels;
+    int w, h;
+    bool opaque;
+    SDL_Surface* surface;  // the owner of the pixels when not nullptr
+};
+
+void free_decoded(DecodedPicture* picture) {
+    if (picture->surface) {
+        SDL_FreeSurface(picture->surface);
+    } else {
+        std::free(picture->pixels);
+    }
+    *picture = DecodedPicture{};
+}
+
+uint32_t* allocate_pixels(int64_t w, int64_t h) {
+    if (!sides_fit(w, h)) return nullptr;
+    return static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w * h) * sizeof(uint32_t)));
+}
+
+// The colour key (black at alpha 0) over a run of pixels, in the same pass
+// as the test whether every pixel is opaque: the AND of every kept pixel.
+uint32_t key_pixels(uint32_t* pixels, size_t count, uint32_t key) {
+    uint32_t alpha = ~RGB_MASK;
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(RGB_MASK));
+    __m128i kept_and = _mm_set1_epi32(-1);
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(p, colour), keys);
+        const __m128i kept = _mm_andnot_si128(keyed, p);  // KEYED_PIXEL is 0
+        _mm_storeu_si128(at, kept);
+        kept_and = _mm_and_si128(kept_and, kept);
+    }
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), kept_and);
+    alpha &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        const uint32_t kept = (p & RGB_MASK) == key ? KEYED_PIXEL : p;
+        pixels[i] = kept;
+        alpha &= kept;
+    }
+    return alpha | RGB_MASK;
+}
+
+// Colour times alpha as gfx_prepare_image_surface makes it, (c * a + 127) /
+// 255, for any pixels: y / 255 is (y + 1 + (y >> 8)) >> 8 for every y up to
+// 255 * 255 + 127. An opaque pixel stays as it is.
+uint32_t premultiplied_channel(uint32_t channel, uint32_t alpha) {
+    const uint32_t y = channel * alpha + 127;
+    return (y + 1 + (y >> 8)) >> 8;
+}
+
+void premultiply_pixels(uint32_t* pixels, size_t count) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alpha_lanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);  // alpha times 255 stays alpha
+    const __m128i half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const auto two_pixels = [&](__m128i channels) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xff), 0xff);
+        const __m128i factor = _mm_or_si128(_mm_and_si128(alpha, colour_lanes), alpha_lanes);
+        const __m128i y = _mm_add_epi16(_mm_mullo_epi16(channels, factor), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, one), _mm_srli_epi16(y, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i low = two_pixels(_mm_unpacklo_epi8(p, zero)), high = two_pixels(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = pixels[i], a = p >> 24;
+        pixels[i] = (a << 24) | (premultiplied_channel((p >> 16) & 0xff, a) << 16) |
+                    (premultiplied_channel((p >> 8) & 0xff, a) << 8) | premultiplied_channel(p & 0xff, a);
+    }
+}
+
+bool all_opaque(uint32_t kept_and) { return (kept_and & ~RGB_MASK) == ~RGB_MASK; }
+
+// libpng's own reader, from memory: a read past the end is an error.
+struct PngSource {
+    const unsigned char* bytes;
+    size_t size, at;
+};
+
+void read_png_bytes(png_structp png, png_bytep out, size_t count) {
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->at) png_error(png, "cut short");
+    std::memcpy(out, source->bytes + source->at, count);
+    source->at += count;
+}
+
+[[noreturn]] void png_failed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void png_warned(png_structp, png_const_charp) {}
+
+// Which reader a PNG takes: the common 8-bit files without a gamma of their
+// own decode straight into their pixels with the checksums unchecked (a
+// damaged file still ends in an error, never outside the rows); the rest
+// through libpng's simple reader, which converts their gamma and depth.
+enum PngResult { PNG_DECODED, PNG_FAILED, PNG_NEEDS_SIMPLE_READER };
+
+// The transforms that give BGRA bytes (ARGB8888 in memory) from any 8-bit
+// or smaller colour type, as the simple reader gives them.
+void ask_for_bgra(png_structp png, png_infop info, int colour, int depth) {
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if ((colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) && depth < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (transparency) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+}
+
+// Locals that change between setjmp and longjmp are volatile.
+PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, uint32_t key, DecodedPicture* out) {
+    uint32_t* volatile pixels = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        std::free(pixels);
+        std::free(rows);
+        return PNG_FAILED;
+    }
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_user_limits(png, PICTURE_SIDE_LIMIT, PICTURE_SIDE_LIMIT);
+    png_set_read_fn(png, source, read_png_bytes);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    if (!sides_fit(w, h)) return PNG_FAILED;
+    if (depth > 8 || png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM)) {
+        return PNG_NEEDS_SIMPLE_READER;
+    }
+    ask_for_bgra(png, info, colour, depth);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * sizeof(uint32_t)) return PNG_FAILED;
+    pixels = allocate_pixels(w, h);
+    rows = static_cast<png_bytep*>(std::malloc(static_cast<size_t>(h) * sizeof(png_bytep)));
+    if (!pixels || !rows) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + static_cast<size_t>(y) * w);
+    uint32_t kept_and = ~0u;
+    if (interlace == PNG_INTERLACE_NONE) {
+        // Each row is keyed while it is still in the cache.
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, rows[y], nullptr);
+            kept_and &= key_pixels(pixels + static_cast<size_t>(y) * w, w, key);
+        }
+    } else {
+        png_read_image(png, rows);
+        kept_and = key_pixels(pixels, static_cast<size_t>(w) * h, key);
+    }
+    std::free(rows);
+    *out = DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr};
+    return PNG_DECODED;
+}
+
+PngResult decode_png_directly(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    PngResult result = PNG_FAILED;
+    if (info) {
+        PngSource source = {bytes, size, 0};
+        result = read_png_rows(png, info, &source, key, out);
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return result;
+}
+
+bool decode_png_simply(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes, size)) return nullptr;
-    if (!sides_fit(image.width, image.height)) {
+    if (!png_image_begin_read_from_memory(&image, bytes, size)) return false;
+    uint32_t* pixels = allocate_pixels(image.width, image.height);
+    if (!pixels) {
         png_image_free(&image);
-        return nullptr;
+        return false;
     }
     image.format = PNG_FORMAT_BGRA;  // ARGB8888 in memory on little-endian
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
-                                                          static_cast<int>(image.height), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
+    if (!png_image_finish_read(&image, nullptr, pixels, 0, nullptr)) {
         png_image_free(&image);
-        return nullptr;
+        std::free(pixels);
+        return false;
     }
-    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-        png_image_free(&image);
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return surface;
+    const size_t count = static_cast<size_t>(image.width) * image.height;
+    const bool opaque = all_opaque(key_pixels(pixels, count, key));
+    *out = DecodedPicture{pixels, static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr};
+    return true;
 }
 
-SDL_Surface* load_bmp(const unsigned char* bytes, size_t size) {
+bool decode_png(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+    const PngResult result = decode_png_directly(bytes, size, key, out);
+    if (result == PNG_NEEDS_SIMPLE_READER) return decode_png_simply(bytes, size, key, out);
+    return result == PNG_DECODED;
+}
+
+uint32_t keyed_bgr(uint32_t colour, uint32_t key) { return colour == key ? KEYED_PIXEL : (~RGB_MASK | colour); }
+
+uint32_t load_word(const unsigned char* at) {
+    uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;  // little-endian, as the BMP's bytes
+}
+
+// A row of 24-bit BMP pixels (blue, green, red) as keyed ARGB, four at a
+// time from three words; returns the AND of the kept pixels.
+uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint32_t key) {
+    uint32_t kept_and = ~0u;
+    int64_t x = 0;
+    for (; x + 4 <= w; x += 4, in += 12) {
+        const uint32_t a = load_word(in), b = load_word(in + 4), c = load_word(in + 8);
+        const uint32_t p0 = keyed_bgr(a & RGB_MASK, key), p1 = keyed_bgr((a >> 24) | ((b & 0xffff) << 8), key);
+        const uint32_t p2 = keyed_bgr((b >> 16) | ((c & 0xff) << 16), key), p3 = keyed_bgr(c >> 8, key);
+        out[x] = p0;
+        out[x + 1] = p1;
+        out[x + 2] = p2;
+        out[x + 3] = p3;
+        kept_and &= p0 & p1 & p2 & p3;
+    }
+    for (; x < w; ++x, in += 3) {
+        const uint32_t p = keyed_bgr((uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | uint32_t(in[0]), key);
+        out[x] = p;
+        kept_and &= p;
+    }
+    return kept_and;
+}
+
+// The common BMP (a 40-byte header, 24 bits, no compression) straight into
+// its pixels; false for any other kind, which SDL's reader then takes.
+bool decode_plain_bmp(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+    if (size < BMP_INFO_START + BMP_INFO_HEADER_SIZE) return false;
+    if (little_endian(bytes + BMP_INFO_START, 4) != BMP_INFO_HEADER_SIZE) return false;
+    if (little_endian(bytes + 26, 2) != 1 || little_endian(bytes + 28, 2) != 24) return false;
+    if (little_endian(bytes + 30, 4) != BMP_UNCOMPRESSED) return false;
+    const int64_t w = signed_32(bytes + 18), height = signed_32(bytes + 22);
+    const int64_t h = height < 0 ? -height : height;
+    const int64_t offset = little_endian(bytes + BMP_PIXEL_OFFSET_AT, 4);
+    if (!sides_fit(w, h)) return false;
+    const int64_t stride = (w * 3 + 3) / 4 * 4;
+    if (offset < int64_t(BMP_INFO_START) + BMP_INFO_HEADER_SIZE || offset + stride * (h - 1) + w * 3 > int64_t(size)) {
+        return false;
+    }
+    uint32_t* pixels = allocate_pixels(w, h);
+    if (!pixels) return false;
+    uint32_t kept_and = ~0u;
+    for (int64_t y = 0; y < h; ++y) {
+        const int64_t file_row = height < 0 ? y : h - 1 - y;  // bottom-up unless the height is negative
+        const unsigned char* in = bytes + offset + file_row * stride;
+        kept_and &= expand_bgr_row(in, pixels + y * w, w, key);
+    }
+    *out = DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr};
+    return true;
+}
+
+bool decode_bmp(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+    if (decode_plain_bmp(bytes, size, key, out)) return true;
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    return source ? SDL_LoadBMP_RW(source, 1) : nullptr;
+    SDL_Surface* loaded = source ? SDL_LoadBMP_RW(source, 1) : nullptr;
+    if (!loaded) return false;
+    SDL_Surface* converted =
+        sides_fit(loaded->w, loaded->h) ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (!converted) return false;
+    if (converted->pitch != converted->w * static_cast<int>(sizeof(uint32_t))) {
+        SDL_FreeSurface(converted);
+        return false;
+    }
+    uint32_t* pixels = static_cast<uint32_t*>(converted->pixels);
+    const bool opaque = all_opaque(key_pixels(pixels, static_cast<size_t>(converted->w) * converted->h, key));
+    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted};
+    return true;
 }
 
-// The picture as ARGB pixels; on failure *reason (when given) says why.
-SDL_Surface* load_picture(const char* path, const char** reason) {
-    const char* ignored = nullptr;
-    if (!reason) reason = &ignored;
+// The picture as keyed ARGB pixels; on failure *reason says why.
+bool load_picture(const char* path, uint32_t key, DecodedPicture* out, const char** reason) {
     long size = 0;
     unsigned char* bytes = file_read_whole(path, PICTURE_FILE_LIMIT, &size);
     if (!bytes) {
         *reason = file_error_text(errno);
-        return nullptr;
+        return false;
     }
     const PictureHeader header = gfx_read_picture_header(bytes, static_cast<size_t>(size));
-    SDL_Surface* loaded = nullptr;
     *reason = header.kind == PICTURE_NONE ? "not a BMP or PNG picture within 8192 x 8192 and 16 M pixels"
                                           : "damaged or cut short";
-    if (size < header.least_file_size) {  // a torn file: refused before its pixels are allocated
-        std::free(bytes);
-        return nullptr;
+    bool decoded = false;
+    if (size >= header.least_file_size) {  // a torn file is refused before its pixels are allocated
+        if (header.kind == PICTURE_PNG) decoded = decode_png(bytes, static_cast<size_t>(size), key, out);
+        if (header.kind == PICTURE_BMP) decoded = decode_bmp(bytes, static_cast<size_t>(size), key, out);
     }
-    if (header.kind == PICTURE_PNG) loaded = load_png(bytes, static_cast<size_t>(size));
-    if (header.kind == PICTURE_BMP) loaded = load_bmp(bytes, static_cast<size_t>(size));
     std::free(bytes);
-    if (!loaded) return nullptr;
-    if (!sides_fit(loaded->w, loaded->h)) {
-        SDL_FreeSurface(loaded);
-        return nullptr;
-    }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return converted;
+    return decoded;
 }
 
-void apply_colour_key(SDL_Surface* surface, uint32_t key) {
-    for (int y = 0; y < surface->h; ++y) {
-        const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + offset);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & RGB_MASK) == key) row[x] = KEYED_PIXEL;
-        }
-    }
+// The file as keyed ARGB pixels, ready for its texture; safe on any thread
+// (no renderer involved).
+bool decode_picture(const char* path, uint32_t key, DecodedPicture* out, const char** reason) {
+    const char* ignored = nullptr;
+    if (!reason) reason = &ignored;
+    *out = DecodedPicture{};
+    if (!load_picture(path, key, out, reason)) return false;
+    // Premultiplying leaves opaque pixels as they are.
+    if (!out->opaque && gfx_images_premultiplied())
+        premultiply_pixels(out->pixels, static_cast<size_t>(out->w) * out->h);
+    return true;
 }
 
-// The file as keyed ARGB pixels; safe on any thread (no renderer involved).
-SDL_Surface* decode_picture(const char* path, uint32_t key, const char** reason = nullptr) {
-    SDL_Surface* surface = load_picture(path, reason);
-    if (surface) {
-        apply_colour_key(surface, key);
-        gfx_prepare_image_surface(surface);
-    }
-    return surface;
-}
+// ---- decoding ahead, on worker threads ------------------------------------------
 
-void drop_predecoded() {
-    for (int i = 0; i < predecoded_count; ++i) {
-        if (predecoded[i].surface) SDL_FreeSurface(predecoded[i].surface);
-        predecoded[i].surface = nullptr;
-    }
-    predecoded_count = 0;
-}
+// Each listed picture is a job: queued, taken by a worker (or by the main
+// thread when it needs the picture first) and done. The workers live until
+// the library ends; the main thread makes each texture as soon as its
+// picture is done, while the workers go on with the next.
+enum JobState { JOB_QUEUED, JOB_RUNNING, JOB_DONE };
+
+struct PredecodedPicture {
+    char path[PREDECODE_PATH_CAPACITY];
+    uint32_t key;
+    int loads_left;
+    size_t texture_bytes;
+    int header_w, header_h;  // 0 x 0 unless the file is a picture as long as its header needs
+    int state;               // under the pool's lock
+    bool decoded;
+    DecodedPicture picture;  // written by the job's thread before it is done
+};
+PredecodedPicture predecoded[PREDECODE_CAPACITY];
+int predecoded_count = 0;
+
+// The heap is grown to hold the textures about to be made, and its pages are
+// touched by the workers before the first texture; freed, it serves them, so
+// that the main thread does not fault them in, page by page.
+struct HeapWarmUp {
+    unsigned char* block;
+    size_t bytes;
+    int chunks;
+};
+
+struct DecodePool {
+    std::mutex lock;
+    std::condition_variable work_ready, work_done;
+    std::thread workers[PREDECODE_MAX_WORKERS];
+    unsigned started;
+    bool stopping;
+    int next_item;  // the work items: the heap's chunks, then the jobs in the list's order
+    int item_count;
+    int chunks_left;        // chunks not yet touched
+    size_t bytes_ahead;     // pixels of jobs started whose pictures are not yet freed
+    bool waking_held_back;  // the workers wait for room
+    HeapWarmUp warm;
+};
+// Never destroyed: a program that ends without sys_end leaves its workers
+// waiting on the pool, which must outlive them.
+DecodePool& pool = *new DecodePool();
+
+void drop_predecoded();
+// The last list as it was asked for, and whether any load has used it yet.
+char listed_paths[PREDECODE_CAPACITY][PREDECODE_PATH_CAPACITY];
+int listed_count = 0;
+uint32_t listed_key = 0;
+bool list_touched = true;
+void make_waiting_textures(bool only_decoded);
 
 int find_predecoded(const char* path) {
     for (int i = 0; i < predecoded_count; ++i) {
@@ -325,22 +640,194 @@ int find_predecoded(const char* path) {
     return NO_SLOT;
 }
 
-// The waiting picture of this path; *owned tells whether it is now the
-// caller's to free (its last load). nullptr when none waits, or when it was
-// keyed with another colour (then it is dropped).
-SDL_Surface* take_predecoded(const char* path, bool* owned) {
-    const int i = find_predecoded(path);
-    if (i == NO_SLOT || !predecoded[i].surface) return nullptr;
-    PredecodedPicture& picture = predecoded[i];
-    SDL_Surface* surface = picture.surface;
-    if (picture.key != colour_key) {
-        SDL_FreeSurface(surface);
-        picture.surface = nullptr;
-        return nullptr;
+void touch_chunk(const HeapWarmUp& warm, int chunk) {
+    const size_t from = static_cast<size_t>(chunk) * WARM_CHUNK_BYTES;
+    const size_t to = std::min(warm.bytes, from + WARM_CHUNK_BYTES);
+    for (size_t at = from; at < to; at += PAGE_BYTES) warm.block[at] = 0;
+}
+
+// Whether a worker may start the next item: the heap's chunks always, a
+// decode while the pictures not yet taken leave room.
+bool worker_may_start() {
+    if (pool.next_item >= pool.item_count) return false;
+    return pool.next_item < pool.warm.chunks || pool.bytes_ahead < DECODE_AHEAD_BYTES;
+}
+
+// A picture's block is freed (taken by its last load, dropped or failed).
+// The workers held back are woken together once half the room is free, not
+// one by one at every picture taken.
+void release_ahead_bytes(const PredecodedPicture& job) {
+    const bool held_back = pool.bytes_ahead >= DECODE_AHEAD_BYTES;
+    pool.bytes_ahead -= std::min(pool.bytes_ahead, job.texture_bytes);
+    if (pool.bytes_ahead < DECODE_AHEAD_BYTES / 2 && (held_back || pool.waking_held_back)) {
+        pool.waking_held_back = false;
+        pool.work_ready.notify_all();
+    } else if (held_back) {
+        pool.waking_held_back = true;
     }
-    *owned = --picture.loads_left <= 0;
-    if (*owned) picture.surface = nullptr;
-    return surface;
+}
+
+// Runs work item n with the pool unlocked; the lock is held on entry and exit.
+void run_item(std::unique_lock<std::mutex>& held, int n) {
+    const int chunks = pool.warm.chunks;
+    if (n < chunks) {
+        held.unlock();
+        touch_chunk(pool.warm, n);
+        held.lock();
+        --pool.chunks_left;
+    } else {
+        PredecodedPicture& job = predecoded[n - chunks];
+        job.state = JOB_RUNNING;
+        pool.bytes_ahead += job.texture_bytes;
+        held.unlock();
+        job.decoded = decode_picture(job.path, job.key, &job.picture, nullptr);
+        held.lock();
+        job.state = JOB_DONE;
+        // A picture whose every load let go while it decoded is not kept.
+        if (job.decoded && job.loads_left <= 0) {
+            free_decoded(&job.picture);
+            job.decoded = false;
+        }
+        if (!job.decoded) release_ahead_bytes(job);
+    }
+    pool.work_done.notify_all();
+}
+
+// Takes the next queued item; false when none is left.
+bool run_next_item(std::unique_lock<std::mutex>& held) {
+    if (pool.next_item >= pool.item_count) return false;
+    run_item(held, pool.next_item++);
+    return true;
+}
+
+// A thread of our own, not SDL's: SDL's per-thread state (the error message a
+// BMP decode sets) is released as it ends.
+void worker_loop() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
+    std::unique_lock<std::mutex> held(pool.lock);
+    for (;;) {
+        pool.work_ready.wait(held, [] { return pool.stopping || worker_may_start(); });
+        if (pool.stopping) break;
+        run_next_item(held);
+    }
+    held.unlock();
+    SDL_TLSCleanup();
+}
+
+// A thread the system refuses only leaves more of the work to the others.
+void start_workers() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned wanted = std::min(cores, PREDECODE_MAX_WORKERS + 1) - 1;
+    try {
+        for (; pool.started < wanted; ++pool.started) pool.workers[pool.started] = std::thread(worker_loop);
+    } catch (const std::system_error&) {
+    }
+}
+
+void stop_workers() {
+    drop_predecoded();
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        pool.stopping = true;
+    }
+    pool.work_ready.notify_all();
+    for (unsigned i = 0; i < pool.started; ++i) pool.workers[i].join();
+    pool.started = 0;
+    pool.stopping = false;
+}
+
+// The warm block goes back to the heap once every chunk is touched, before the
+// first texture takes its memory.
+void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
+    while (pool.chunks_left > 0) {
+        if (pool.next_item < pool.warm.chunks) {
+            run_next_item(held);
+        } else {
+            pool.work_done.wait(held);
+        }
+    }
+    std::free(pool.warm.block);
+    pool.warm.block = nullptr;
+}
+
+// Waits for job i, running queued items meanwhile (job i itself once its turn comes).
+void finish_job(std::unique_lock<std::mutex>& held, int i) {
+    release_heap_warm_up(held);
+    // A load waiting on a queued picture calls the held-back workers to the pictures after it.
+    if (predecoded[i].state == JOB_QUEUED && pool.waking_held_back) {
+        pool.waking_held_back = false;
+        pool.work_ready.notify_all();
+    }
+    while (predecoded[i].state != JOB_DONE) {
+        if (!run_next_item(held)) pool.work_done.wait(held, [i] { return predecoded[i].state == JOB_DONE; });
+    }
+}
+
+// Ends the last list: queued jobs are not started, running ones are waited for.
+void drop_predecoded() {
+    list_touched = true;
+    make_waiting_textures(false);
+    std::unique_lock<std::mutex> held(pool.lock);
+    pool.item_count = pool.next_item;
+    // Claimed chunks still being touched are the untouched ones beyond those never claimed.
+    pool.work_done.wait(held, [] {
+        for (int i = 0; i < predecoded_count; ++i) {
+            if (predecoded[i].state == JOB_RUNNING) return false;
+        }
+        return pool.chunks_left <= std::max(0, pool.warm.chunks - pool.next_item);
+    });
+    for (int i = 0; i < predecoded_count; ++i) {
+        if (predecoded[i].decoded) free_decoded(&predecoded[i].picture);
+        predecoded[i].decoded = false;
+        predecoded[i].state = JOB_DONE;
+    }
+    std::free(pool.warm.block);
+    pool.warm = HeapWarmUp{nullptr, 0, 0};
+    pool.chunks_left = 0;
+    pool.bytes_ahead = 0;
+    pool.next_item = pool.item_count = 0;
+    predecoded_count = 0;
+}
+
+// The waiting picture of this path, once its decode is done; *owned tells
+// whether it is now the caller's to free (its last load). False when none
+// waits, or when it was keyed with another colour (then it is dropped).
+// A deferred texture keeps the key of its load.
+bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
+    std::unique_lock<std::mutex> held(pool.lock);
+    finish_job(held, i);
+    PredecodedPicture& job = predecoded[i];
+    if (!job.decoded) return false;
+    if (check_key && job.key != colour_key) {
+        free_decoded(&job.picture);
+        job.decoded = false;
+        release_ahead_bytes(job);
+        return false;
+    }
+    *out = job.picture;
+    *owned = --job.loads_left <= 0;
+    if (*owned) {
+        job.picture = DecodedPicture{};
+        job.decoded = false;
+        release_ahead_bytes(job);  // the caller frees it before its next load
+    }
+    return true;
+}
+
+bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
+    const int i = find_predecoded(path);
+    if (i != NO_SLOT) list_touched = true;
+    return i != NO_SLOT && take_job_picture(i, true, out, owned);
+}
+
+// A deferred texture let go before it was made gives up its load of the picture.
+void give_up_waiting_texture(int i) {
+    std::lock_guard<std::mutex> held(pool.lock);
+    PredecodedPicture& job = predecoded[i];
+    if (--job.loads_left > 0 || !job.decoded) return;
+    free_decoded(&job.picture);
+    job.decoded = false;
+    release_ahead_bytes(job);
 }
 
 // Big blocks come from the heap and stay there once freed, so that the
@@ -354,64 +841,37 @@ void keep_freed_memory() {
     kept = true;
 }
 
-// The heap is grown to hold the textures about to be made, and its pages are
-// touched by the workers among the decodes; freed, it serves those textures.
-struct HeapWarmUp {
-    unsigned char* block;
-    size_t bytes;
-    int chunks;
-};
-
-void touch_chunk(const HeapWarmUp& warm, int chunk) {
-    const size_t from = static_cast<size_t>(chunk) * WARM_CHUNK_BYTES;
-    const size_t to = std::min(warm.bytes, from + WARM_CHUNK_BYTES);
-    for (size_t at = from; at < to; at += PAGE_BYTES) warm.block[at] = 0;
-}
-
-// Work item n: the decodes, biggest first, then the heap's chunks.
-void predecode_worker(std::atomic<int>* next, const HeapWarmUp* warm) {
-    for (int n = (*next)++; n < predecoded_count + warm->chunks; n = (*next)++) {
-        if (n >= predecoded_count) {
-            touch_chunk(*warm, n - predecoded_count);
-            continue;
-        }
-        PredecodedPicture& picture = predecoded[predecode_order[n]];
-        picture.surface = decode_picture(picture.path, picture.key);
-    }
-}
-
-// A thread of our own, not SDL's: SDL's per-thread state (the error message a
-// BMP decode sets) is released here, or every predecode would leak a little.
-void predecode_helper(std::atomic<int>* next, const HeapWarmUp* warm) {
-    predecode_worker(next, warm);
-    SDL_TLSCleanup();
-}
-
+// Only what the textures let go cannot hold is grown.
 HeapWarmUp start_heap_warm_up() {
     size_t bytes = 0;
     for (int i = 0; i < predecoded_count; ++i) bytes += predecoded[i].texture_bytes * predecoded[i].loads_left;
+    bytes = bytes > texture_bytes_let_go ? bytes - texture_bytes_let_go : 0;
+    texture_bytes_let_go = 0;
     bytes = std::min(bytes, HEAP_WARM_LIMIT);  // headers may claim what no stage holds
     unsigned char* block = bytes ? static_cast<unsigned char*>(std::malloc(bytes)) : nullptr;
     if (!block) return HeapWarmUp{nullptr, 0, 0};
     return HeapWarmUp{block, bytes, static_cast<int>((bytes + WARM_CHUNK_BYTES - 1) / WARM_CHUNK_BYTES)};
 }
 
-// The texture memory a picture will take, from its header, and the file's
-// size; 0 and 0 when it cannot be read.
-void claimed_sizes(const char* path, size_t* texture_bytes, long* file_size) {
-    *texture_bytes = 0;
-    *file_size = 0;
-    std::FILE* file = file_open_regular(path);
-    if (!file) return;
+// The sides a picture's header claims, 0 x 0 when the file is not a picture
+// or shorter than its header needs (then its load fails as it would anyway).
+void read_claimed_sides(PredecodedPicture* picture) {
+    picture->header_w = picture->header_h = 0;
+    const int fd = file_open_regular_fd(picture->path);
+    if (fd < 0) return;
     unsigned char head[HEAD_BYTES] = {0};
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    if (std::fseek(file, 0, SEEK_END) == 0) *file_size = std::ftell(file);
-    std::fclose(file);
-    const PictureHeader header = gfx_read_picture_header(head, got);
-    if (header.kind != PICTURE_NONE) *texture_bytes = static_cast<size_t>(header.w * header.h) * sizeof(uint32_t);
+    struct stat info;
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    const bool sized = fstat(fd, &info) == 0;
+    close(fd);
+    if (got <= 0 || !sized) return;
+    const PictureHeader header = gfx_read_picture_header(head, static_cast<size_t>(got));
+    if (header.kind == PICTURE_NONE || info.st_size < header.least_file_size) return;
+    picture->header_w = static_cast<int>(header.w);
+    picture->header_h = static_cast<int>(header.h);
 }
 
-// Each path once (counting its loads), and the order the workers take them in.
+// Each path once (counting its loads), in the order the loads will take them.
 void list_predecode_paths(const char* const* paths, int count) {
     for (int i = 0; i < count && predecoded_count < PREDECODE_CAPACITY; ++i) {
         if (!paths[i] || std::strlen(paths[i]) >= PREDECODE_PATH_CAPACITY) continue;
@@ -424,40 +884,92 @@ void list_predecode_paths(const char* const* paths, int count) {
         std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
         picture.key = colour_key;
         picture.loads_left = 1;
-        claimed_sizes(paths[i], &picture.texture_bytes, &picture.file_size);
-        picture.surface = nullptr;
-        predecode_order[predecoded_count] = predecoded_count;
+        read_claimed_sides(&picture);
+        picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
+        picture.state = JOB_QUEUED;
+        picture.decoded = false;
+        picture.picture = DecodedPicture{};
         ++predecoded_count;
     }
-    std::stable_sort(predecode_order, predecode_order + predecoded_count,
-                     [](int a, int b) { return predecoded[a].file_size > predecoded[b].file_size; });
 }
 
-// Opaque pictures (backgrounds, map chips) are copied without blending.
-bool every_pixel_opaque(const SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
-        const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + offset);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & ~RGB_MASK) != ~RGB_MASK) return false;
-        }
+// The same list asked for again before any of its loads (the briefing lists
+// the stage's pictures, then the stage's load does) goes on decoding.
+void remember_list(const char* const* paths, int count) {
+    listed_count = std::min(count, PREDECODE_CAPACITY);
+    for (int i = 0; i < listed_count; ++i) {
+        std::snprintf(listed_paths[i], PREDECODE_PATH_CAPACITY, "%s", paths[i] ? paths[i] : "");
     }
-    return true;
+    listed_key = colour_key;
+    list_touched = false;
 }
+
+bool same_list_untouched(const char* const* paths, int count) {
+    if (list_touched || textures_deferred || !paths || count != listed_count || colour_key != listed_key) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!paths[i] || std::strcmp(paths[i], listed_paths[i]) != 0) return false;
+    }
+    return predecoded_count > 0;
+}
+
+// ---- textures ------------------------------------------------------------------
 
 // On the software renderer a streaming texture is the same surface as a
 // static one, but its pixels can be read back through a lock.
-SDL_Texture* make_texture(SDL_Renderer* renderer, SDL_Surface* surface) {
-    if (!gfx_readable_textures() || surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        return SDL_CreateTextureFromSurface(renderer, surface);
-    }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
-    }
+SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture) {
+    const int access = gfx_readable_textures() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    const int pitch = picture.w * static_cast<int>(sizeof(uint32_t));
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, picture.w, picture.h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, picture.pixels, pitch) == 0) return texture;
+    if (texture) SDL_DestroyTexture(texture);
+    // A renderer without ARGB textures converts the pixels its own way.
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.w, picture.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    texture = view ? SDL_CreateTextureFromSurface(renderer, view) : nullptr;
+    if (view) SDL_FreeSurface(view);
     return texture;
+}
+
+// A deferred texture of a picture listed ahead, when its file's header is
+// whole and it is keyed as the load would key it; NO_SLOT otherwise.
+int defer_texture(const char* path, int texture_slot) {
+    const int i = find_predecoded(path);
+    if (i == NO_SLOT || predecoded[i].header_w <= 0 || predecoded[i].key != colour_key) return NO_SLOT;
+    list_touched = true;
+    textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
+    ++waiting_textures;
+    return texture_slot;
+}
+
+// Makes the texture a deferred record waits for (nothing is drawn for a
+// picture that did not decode to the sides its header claimed).
+void make_waiting_texture(int texture_slot) {
+    TextureRecord& record = textures[texture_slot];
+    const int job = record.waiting_job;
+    record.waiting_job = NO_SLOT;
+    --waiting_textures;
+    DecodedPicture picture = {};
+    bool owned = false;
+    const bool taken = take_job_picture(job, false, &picture, &owned);
+    if (taken && picture.w == record.w && picture.h == record.h) {
+        record.texture = make_texture(platform_renderer(), picture);
+        record.opaque = picture.opaque;
+        if (record.texture) SDL_SetTextureBlendMode(record.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!record.texture) file_report_unreadable("picture", predecoded[job].path, "damaged or cut short");
+    if (owned) free_decoded(&picture);
+}
+
+bool job_done(int i) {
+    std::lock_guard<std::mutex> held(pool.lock);
+    return predecoded[i].state == JOB_DONE;
+}
+
+void make_waiting_textures(bool only_decoded) {
+    for (int slot = 0; slot < TEXTURE_CAPACITY && waiting_textures > 0; ++slot) {
+        const int job = textures[slot].waiting_job;
+        if (job != NO_SLOT && (!only_decoded || job_done(job))) make_waiting_texture(slot);
+    }
 }
 
 // Loads the file into a texture slot with no references yet; NO_SLOT on failure.
@@ -466,21 +978,21 @@ int load_texture(const char* path) {
     if (!renderer || !path) return NO_SLOT;
     const int texture_slot = find_free_texture();
     if (texture_slot == NO_SLOT) return NO_SLOT;
+    if (textures_deferred && defer_texture(path, texture_slot) != NO_SLOT) return texture_slot;
     bool owned = true;
-    SDL_Surface* surface = take_predecoded(path, &owned);
+    DecodedPicture picture = {};
     const char* reason = nullptr;
-    if (!surface) surface = decode_picture(path, colour_key, &reason);
-    if (!surface) {
+    if (!take_predecoded(path, &picture, &owned) && !decode_picture(path, colour_key, &picture, &reason)) {
         file_report_unreadable("picture", path, reason);
         return NO_SLOT;
     }
-    SDL_Texture* texture = make_texture(renderer, surface);
-    const int w = surface->w, h = surface->h;
-    const bool opaque = every_pixel_opaque(surface);
-    if (owned) SDL_FreeSurface(surface);
+    SDL_Texture* texture = make_texture(renderer, picture);
+    const int w = picture.w, h = picture.h;
+    const bool opaque = picture.opaque;
+    if (owned) free_decoded(&picture);
     if (!texture) return NO_SLOT;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque};
+    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque, NO_SLOT};
     return texture_slot;
 }
 
@@ -507,26 +1019,26 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 }
 
 // Textures are made on the calling thread only: the renderer is not shared.
+void gfx_stop_predecoding() { stop_workers(); }
+
 int gfx_predecode_images(const char* const* paths, int count) {
+    if (same_list_untouched(paths, count)) return 0;  // decoding ahead of its loads already
     drop_predecoded();
     if (!paths || count <= 0) return 0;
     keep_freed_memory();
     list_predecode_paths(paths, count);
+    remember_list(paths, count);
     if (predecoded_count == 0) return 0;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned helpers = std::min({cores, PREDECODE_MAX_WORKERS, static_cast<unsigned>(predecoded_count)}) - 1;
-    const HeapWarmUp warm = start_heap_warm_up();
-    std::atomic<int> next{0};
-    std::thread workers[PREDECODE_MAX_WORKERS];
-    unsigned started = 0;
-    // A thread the system refuses only leaves more of the work to the others.
-    try {
-        for (; started < helpers; ++started) workers[started] = std::thread(predecode_helper, &next, &warm);
-    } catch (const std::system_error&) {
+    start_workers();
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        // Deferred textures are made over the coming frames: no hurry to warm the heap for them.
+        pool.warm = textures_deferred ? HeapWarmUp{nullptr, 0, 0} : start_heap_warm_up();
+        pool.chunks_left = pool.warm.chunks;
+        pool.next_item = 0;
+        pool.item_count = pool.warm.chunks + predecoded_count;
     }
-    predecode_worker(&next, &warm);
-    for (unsigned i = 0; i < started; ++i) workers[i].join();
-    std::free(warm.block);
+    if (!textures_deferred) pool.work_ready.notify_all();
     return 0;
 }
 
@@ -596,6 +1108,7 @@ int gfx_delete_image(int handle, int flags) {
     const int texture_slot = images[slot].texture_slot;
     index_remove(position);
     images[slot] = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
+    images_taken_below = std::min(images_taken_below, slot);
     release_texture_ref(texture_slot);
     return 0;
 }
@@ -614,31 +1127,67 @@ int gfx_set_transparent_color(int r, int g, int b) {
     return 0;
 }
 
+int gfx_defer_textures(int on) {
+    const bool ending = textures_deferred && on == 0;
+    textures_deferred = on != 0;
+    if (ending) pool.work_ready.notify_all();
+    return 0;
+}
+
+int gfx_make_decoded_textures() {
+    if (waiting_textures > 0) make_waiting_textures(true);
+    return 0;
+}
+
+// A deferred texture is made before its first draw: drawing may wait for
+// a decode, play never does.
 bool gfx_find_image(int handle, GfxImageView* view) {
     const int slot = image_slot_of(handle);
     if (slot == NO_SLOT) return false;
     const ImageRecord& image = images[slot];
+    if (textures[image.texture_slot].waiting_job != NO_SLOT) make_waiting_texture(image.texture_slot);
     const TextureRecord& texture = textures[image.texture_slot];
     if (!texture.texture || image.source.w <= 0 || image.source.h <= 0) return false;
     *view = GfxImageView{texture.texture, image.source, texture.w, texture.h, texture.opaque};
     return true;
 }
 
+int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, int* w, int* h) {
+    DecodedPicture picture = {};
+    if (!path || !out || !decode_picture(path, colour_key, &picture, nullptr)) return -1;
+    const int64_t count = static_cast<int64_t>(picture.w) * picture.h;
+    const bool fits = count <= capacity;
+    if (fits) std::memcpy(out, picture.pixels, static_cast<size_t>(count) * sizeof(uint32_t));
+    if (w) *w = picture.w;
+    if (h) *h = picture.h;
+    free_decoded(&picture);
+    return fits ? 0 : -1;
+}
+
 bool platform_test_was_predecoded(const char* path) { return path && find_predecoded(path) != NO_SLOT; }
 
 int platform_test_predecoded_left() {
+    std::unique_lock<std::mutex> held(pool.lock);
+    for (int i = 0; i < predecoded_count; ++i) finish_job(held, i);
     int left = 0;
-    for (int i = 0; i < predecoded_count; ++i) left += predecoded[i].surface ? 1 : 0;
+    for (int i = 0; i < predecoded_count; ++i) left += predecoded[i].decoded ? 1 : 0;
     return left;
 }
 
 void gfx_release_all_images() {
-    drop_predecoded();
     for (TextureRecord& record : textures) {
+        if (record.waiting_job != NO_SLOT) give_up_waiting_texture(record.waiting_job);
+        record.waiting_job = NO_SLOT;
+    }
+    waiting_textures = 0;
+    stop_workers();
+    for (TextureRecord& record : textures) {
+        note_texture_let_go(record);
         if (record.texture) SDL_DestroyTexture(record.texture);
-        record = TextureRecord{nullptr, 0, 0, 0, false};
+        record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
     }
     for (ImageRecord& image : images) image = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
     for (int& slot : image_index) slot = NO_SLOT;
     image_index_ready = true;
+    images_taken_below = textures_taken_below = 0;
 }

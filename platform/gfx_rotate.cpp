@@ -2,13 +2,15 @@
 // rotate-copy makes a scaled copy of the cell, turns it into a fresh surface
 // and blits that: six allocations a sprite. Here every pixel of the part of the
 // turned box that is on screen is mapped back into the cell with the same
-// fixed-point steps, written into one reused scratch area, and SDL's blitter
-// then blends the scratch area as it would have blended the turned surface.
+// fixed-point steps, a row at a time, and the row is blended straight into the
+// back screen as SDL's blitter would have blended the turned surface.
 #include "platform/gfx_rotate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/screen_size.h"
 
 namespace {
 
@@ -18,7 +20,6 @@ constexpr int FIXED_SHIFT = 16;
 constexpr int FIXED_FRACTION = 0xffff;
 constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180.0;
 constexpr double QUARTER_TURN = 90.0;
-constexpr uint32_t TRANSPARENT = 0x00000000u;
 
 // The cell as the turn sees it: scaled to the target size by nearest steps of
 // 16.16 fixed point, each starting half a step in.
@@ -123,9 +124,9 @@ struct RowStart {
     int64_t first, last;  // the steps with a sample inside the cell
 };
 
+// Only the steps with a sample are written: the rest of the box is transparent.
 template <uint32_t (*SAMPLE)(const ScaledCell&, int, int, bool)>
-void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowStart& row, uint32_t* line, int count) {
-    std::fill(line, line + row.first, TRANSPARENT);
+void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowStart& row, uint32_t* line) {
     int sdx = row.sdx + static_cast<int>(row.first) * icos;
     int sdy = row.sdy + static_cast<int>(row.first) * isin;
     const ScaledCell local = cell;  // the stores below may not alias it
@@ -134,12 +135,10 @@ void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowS
         sdx += icos;
         sdy += isin;
     }
-    std::fill(line + row.last, line + count, TRANSPARENT);
 }
 
 // The common sprite: nearest, in its own size, not mirrored.
-void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const RowStart& row, uint32_t* line, int count) {
-    std::fill(line, line + row.first, TRANSPARENT);
+void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const RowStart& row, uint32_t* line) {
     int sdx = row.sdx + static_cast<int>(row.first) * icos;
     int sdy = row.sdy + static_cast<int>(row.first) * isin;
     const uint32_t* const pixels = cell.pixels;
@@ -149,10 +148,9 @@ void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const Row
         sdx += icos;
         sdy += isin;
     }
-    std::fill(line + row.last, line + count, TRANSPARENT);
 }
 
-using RowWriter = void (*)(const ScaledCell&, bool, int, int, const RowStart&, uint32_t*, int);
+using RowWriter = void (*)(const ScaledCell&, bool, int, int, const RowStart&, uint32_t*);
 
 RowWriter choose_row_writer(bool smooth, bool scaled, bool flip) {
     if (smooth) return scaled ? write_row<sample_smooth<scaled_pixel>> : write_row<sample_smooth<unscaled_pixel>>;
@@ -214,11 +212,13 @@ Turn plan_turn(const RotateJob& job) {
 
 }  // namespace
 
-bool gfx_rotate_into(const RotateJob& job, const SDL_Rect& bounds, uint32_t* out, int out_pitch, SDL_Rect* area) {
+bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBlend& blend, uint32_t* screen,
+                      int screen_pitch) {
     if (job.target.w <= 0 || job.target.h <= 0 || job.cell_w <= 0 || job.cell_h <= 0) return false;
     const Turn turn = plan_turn(job);
     const SDL_Rect on_target = {job.target.x + turn.box.x, job.target.y + turn.box.y, turn.box.w, turn.box.h};
-    if (!SDL_IntersectRect(&on_target, &bounds, area)) return false;
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&on_target, &bounds, &area) || area.w > SCREEN_WIDTH) return false;
     const ScaledCell cell = {job.pixels,
                              job.pitch,
                              job.target.w,
@@ -226,19 +226,47 @@ bool gfx_rotate_into(const RotateJob& job, const SDL_Rect& bounds, uint32_t* out
                              (static_cast<int64_t>(job.cell_w) << FIXED_SHIFT) / job.target.w,
                              (static_cast<int64_t>(job.cell_h) << FIXED_SHIFT) / job.target.h};
     const int cx = static_cast<int>(job.center_x * FIXED_ONE), cy = static_cast<int>(job.center_y * FIXED_ONE);
-    const int skip_x = area->x - on_target.x, skip_y = area->y - on_target.y;
+    const int skip_x = area.x - on_target.x, skip_y = area.y - on_target.y;
     const bool scaled = job.target.w != job.cell_w || job.target.h != job.cell_h;
     const RowWriter write = choose_row_writer(job.smooth, scaled, job.mirror);
-    for (int row = 0; row < area->h; ++row) {
+    uint32_t line[SCREEN_WIDTH];
+    for (int row = 0; row < area.h; ++row) {
         // Each row starts from the box's left edge, as SDL's does, then steps.
         const double src_x = turn.box.x + 0.5 - job.center_x;
         const double src_y = turn.box.y + row + skip_y + 0.5 - job.center_y;
         RowStart start{};
         start.sdx = static_cast<int>((turn.icos * src_x - turn.isin * src_y) + cx - FIXED_HALF) + skip_x * turn.icos;
         start.sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF) + skip_x * turn.isin;
-        inside_steps(cell, job.smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area->w, &start.first,
+        inside_steps(cell, job.smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
                      &start.last);
-        write(cell, job.mirror, turn.icos, turn.isin, start, out + static_cast<int64_t>(row) * out_pitch, area->w);
+        if (start.last <= start.first) continue;
+        write(cell, job.mirror, turn.icos, turn.isin, start, line);
+        uint32_t* out = screen + static_cast<int64_t>(area.y + row) * screen_pitch + area.x;
+        gfx_blend_span(blend, line + start.first, out + start.first, static_cast<int>(start.last - start.first));
     }
     return true;
+}
+
+void gfx_stretch_blend(const uint32_t* pixels, int pitch, int cell_w, int cell_h, const SDL_Rect& target,
+                       const SDL_Rect& bounds, const SpanBlend& blend, uint32_t* screen, int screen_pitch) {
+    SDL_Rect area;
+    if (cell_w <= 0 || cell_h <= 0 || !SDL_IntersectRect(&target, &bounds, &area) || area.w > SCREEN_WIDTH) return;
+    const int skip_x = area.x - target.x, skip_y = area.y - target.y;
+    const bool scaled = target.w != cell_w || target.h != cell_h;
+    const ScaledCell cell = {pixels,
+                             pitch,
+                             target.w,
+                             target.h,
+                             (static_cast<int64_t>(cell_w) << FIXED_SHIFT) / target.w,
+                             (static_cast<int64_t>(cell_h) << FIXED_SHIFT) / target.h};
+    uint32_t line[SCREEN_WIDTH];
+    for (int row = 0; row < area.h; ++row) {
+        uint32_t* out = screen + static_cast<int64_t>(area.y + row) * screen_pitch + area.x;
+        if (!scaled) {
+            gfx_blend_span(blend, pixels + static_cast<int64_t>(skip_y + row) * pitch + skip_x, out, area.w);
+            continue;
+        }
+        for (int x = 0; x < area.w; ++x) line[x] = scaled_pixel(cell, skip_x + x, skip_y + row);
+        gfx_blend_span(blend, line, out, area.w);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/gfx_blend.h"
+
 // One sprite: a cell of ARGB pixels drawn into `target` (the whole-pixel box
 // SDL makes of the float box), turned by `degrees` clockwise about `center`
 // (target-relative), mirrored left to right before the turn.
@@ -19,7 +21,11 @@ struct RotateJob {
     bool smooth;  // bilinear turn; the caller leaves scaled smooth sprites to SDL
 };
 
-// Writes the turned sprite's pixels that fall inside `bounds` into out (row
-// pitch out_pitch pixels; alpha 0 where the sprite is not) and sets `area` to
-// the screen rectangle written. False when nothing of it is inside.
-bool gfx_rotate_into(const RotateJob& job, const SDL_Rect& bounds, uint32_t* out, int out_pitch, SDL_Rect* area);
+// Blends the turned sprite's pixels that fall inside `bounds` into the screen
+// (row pitch screen_pitch pixels). False when nothing of it is inside.
+bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBlend& blend, uint32_t* screen,
+                      int screen_pitch);
+// An unturned copy of a cell into `target`, scaled by SDL's nearest steps
+// when the sizes differ, blended into the screen inside `bounds`.
+void gfx_stretch_blend(const uint32_t* pixels, int pitch, int cell_w, int cell_h, const SDL_Rect& target,
+                       const SDL_Rect& bounds, const SpanBlend& blend, uint32_t* screen, int screen_pitch);

@@ -12,7 +12,6 @@
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/snd_mixer.h"
-#include "platform/test_hooks.h"
 
 namespace {
 
@@ -448,5 +447,3 @@ void platform_audio_close() {
     SDL_CloseAudioDevice(device);
     device = 0;
 }
-
-void platform_test_close_audio_device() { platform_audio_close(); }

@@ -59,12 +59,6 @@ void build_sin_cos_tables() {
     }
 }
 
-int wrap_angle(int angle) {
-    int wrapped = angle % ANGLE_STEPS;
-    if (wrapped < 0) wrapped += ANGLE_STEPS;
-    return wrapped;
-}
-
 int angle_difference(int a, int b) {
     int d = a - b;
     if (abs_int(d) > ANGLE_HALF_TURN) d = d < 0 ? d + ANGLE_STEPS : d - ANGLE_STEPS;
@@ -100,30 +94,6 @@ int angle_to_point(double x1, double y1, double x2, double y2) {
 double angle_to_radians(int angle) {
     const int16_t short_angle = static_cast<int16_t>(angle);
     return static_cast<double>(short_angle % ANGLE_STEPS) * ANGLE_TO_RADIANS;
-}
-
-double offset_x_by_angle(double x, double distance, double side, int angle) {
-    double along = 0.0;
-    if (distance != 0.0) along = cos_table[wrap_angle(angle)] * distance;
-    double across = 0.0;
-    if (side > 0.0) {
-        across = cos_table[wrap_angle(angle + ANGLE_QUARTER_TURN)] * side;
-    } else if (side < 0.0) {
-        across = cos_table[wrap_angle(angle - ANGLE_QUARTER_TURN)] * (-side);
-    }
-    return (x + along) + across;
-}
-
-double offset_y_by_angle(double y, double distance, double side, int angle) {
-    double along = 0.0;
-    if (distance != 0.0) along = sin_table[wrap_angle(angle)] * distance;
-    double across = 0.0;
-    if (side > 0.0) {
-        across = sin_table[wrap_angle(angle + ANGLE_QUARTER_TURN)] * side;
-    } else if (side < 0.0) {
-        across = sin_table[wrap_angle(angle - ANGLE_QUARTER_TURN)] * (-side);
-    }
-    return (y + along) + across;
 }
 
 // Callers pass wrapped angles; the table is indexed by the wrapped value so a

@@ -13,14 +13,45 @@ extern double cos_table[ANGLE_STEPS];
 
 void build_sin_cos_tables();
 
-int wrap_angle(int angle);
+// Inline: the actor and part updates and the hit pass call these for every
+// circle and part of every frame.
+inline int wrap_angle(int angle) {
+    int wrapped = angle % ANGLE_STEPS;
+    if (wrapped < 0) wrapped += ANGLE_STEPS;
+    return wrapped;
+}
+
 int angle_difference(int a, int b);
 int turn_toward_angle(int target, int current, int max_step);
 int turn_by_step(int target, int current, int step);
 int angle_to_point(double x1, double y1, double x2, double y2);
 double angle_to_radians(int angle);
-double offset_x_by_angle(double x, double distance, double side, int angle);
-double offset_y_by_angle(double y, double distance, double side, int angle);
+
+// (x, y) moved distance along the angle and side across it (positive a
+// quarter turn on).
+inline double offset_x_by_angle(double x, double distance, double side, int angle) {
+    double along = 0.0;
+    if (distance != 0.0) along = cos_table[wrap_angle(angle)] * distance;
+    double across = 0.0;
+    if (side > 0.0) {
+        across = cos_table[wrap_angle(angle + ANGLE_QUARTER_TURN)] * side;
+    } else if (side < 0.0) {
+        across = cos_table[wrap_angle(angle - ANGLE_QUARTER_TURN)] * (-side);
+    }
+    return (x + along) + across;
+}
+
+inline double offset_y_by_angle(double y, double distance, double side, int angle) {
+    double along = 0.0;
+    if (distance != 0.0) along = sin_table[wrap_angle(angle)] * distance;
+    double across = 0.0;
+    if (side > 0.0) {
+        across = sin_table[wrap_angle(angle + ANGLE_QUARTER_TURN)] * side;
+    } else if (side < 0.0) {
+        across = sin_table[wrap_angle(angle - ANGLE_QUARTER_TURN)] * (-side);
+    }
+    return (y + along) + across;
+}
 double cos_component(double speed, int angle);
 double sin_component(double speed, int angle);
 

@@ -15,15 +15,15 @@
 //   replay_runner <game folder> --self-check <input script> [options]
 //       records the script, plays the recording back twice and checks that
 //       all three runs give the same hashes (exit status 1 when not)
-//   replay_runner <game folder> --explore <input script>... [--jobs N] [options]
-//       records several scripts that differ only from some play frame on: the
-//       input they share is played once, then the run forks, and each script
-//       plays on from there in its own process (N at a time, default 4) and
-//       prints one line of what happened in each stage it reached; with
-//       --trace it also writes its frames, as --record prints them, to
-//       "<script>.trace" (and --shots only after the fork, as
-//       "<script>_<prefix>_<frame>.bmp"). A forked run is the run a straight
-//       --record gives.
+//   replay_runner <game folder> --branch <script list> [options]
+//       for trying variants of a script: the list names input scripts, one a
+//       line (relative to the list's folder); the runner plays their common
+//       first frames once, then forks a copy of the whole process per script
+//       (at most six at a time) that plays on with that script's input, and
+//       prints one line a script: its last play frame, that frame's hash and
+//       trace, and the play frame the boss was beaten on. A branch hashes as
+//       a straight --record of its script does; each branch's per-frame trace
+//       from the branch point on goes to "<script>.trace"
 //   ... --self-check <input script> --golden <hash file> [options]
 //       also compares the recording, frame by frame, with the committed
 //       per-frame hashes of the whole run (its first --frames frames when
@@ -39,9 +39,16 @@
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
 //          --frames N (stop after N play frames),
 //          --trace (each printed frame also shows the mech's x, y, airborne count and armour,
-//          midboss_done, boss_state, the two enemy gauges and the special weapon's uses left),
+//          midboss_done, boss_state, the two enemy gauges, the power and the special launches
+//          left and, while a boss is drawn from boss_draw_slots[0], "parts" with each of its
+//          front parts that has hit points: index:hit points),
 //          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
-//          EVERY play frames; drawing changes no state, so the hashes stay the same).
+//          EVERY play frames; drawing changes no state, so the hashes stay the same),
+//          --shots-from N (with --shots: none before play frame N),
+//          --armour A, --power P, --rand-draws K (practice: start with armour A and power P
+//          instead of a new game's 100 and 0, and the generator K draws on from its seed, as a
+//          later stage of a campaign starts from what the earlier ones left; a recording made
+//          so plays back only with the same options),
 //          --campaign (the game goes on from stage to stage, through the tallies,
 //          to the ending; the run ends there, or at a game over),
 //          --check-kept (with --campaign, in the recording: the run starts with no
@@ -103,6 +110,7 @@ constexpr int NO_LIMIT = -1;
 constexpr int SAFETY_FRAMES = REPLAY_SIZE + 1000;  // every replay ends by then
 constexpr int SIGNAL_EXIT_BASE = 128;
 constexpr int LAST_STAGE_NUMBER = 7;
+constexpr int TOP_POWER = 100;  // the most the power items give
 constexpr size_t FINALE_FIRE_FROM_FRAME = 40;  // a new game's fire from here skips stage 7's finale
 const char* const LENGTH_SUFFIX = ".frames";   // the recorded length, next to a replay
 
@@ -239,9 +247,10 @@ struct FrameHash {
     double x, y;
     int16_t airborne;
     int16_t armour, midboss, boss;  // the mech's armour, midboss_done, boss_state
-    int16_t stage;
-    int16_t specials_left;          // the special weapon's uses left in the stage
     int32_t gauges[2];              // the enemy gauges (the set piece's hit points)
+    int16_t boss_slot;              // boss_draw_slots[0], -1 when no boss is drawn
+    int32_t part_hit_points[FRONT_PART_COUNT];  // the boss's front parts (0 for a part without them)
+    int16_t power, special_left;    // the weapons' power and the special weapon's launches left
 };
 
 FrameHash hash_game_state() {
@@ -277,10 +286,18 @@ FrameHash hash_game_state() {
     f.armour = static_cast<int16_t>(player.hit_points);
     f.midboss = static_cast<int16_t>(midboss_done);
     f.boss = static_cast<int16_t>(boss_state);
-    f.stage = stage_number;
-    f.specials_left = player.special_left;
     f.gauges[0] = enemy_gauge_value[0];
     f.gauges[1] = enemy_gauge_value[1];
+    f.boss_slot = boss_draw_slots[0];
+    if (f.boss_slot >= 0 && f.boss_slot < MAP_ENEMY_COUNT) {
+        const Actor& boss = map_enemy_pool[f.boss_slot];
+        for (int i = 0; i < boss.front_part_count && i < FRONT_PART_COUNT; ++i) {
+            const ActorPart& p = boss.front_parts[i];
+            if (p.state != STATE_FREE && p.max_hit_points > 0) f.part_hit_points[i] = p.hit_points;
+        }
+    }
+    f.power = player.power;
+    f.special_left = player.special_left;
     return f;
 }
 
@@ -288,8 +305,14 @@ void print_frame(const FrameHash& f, bool trace) {
     std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
     for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
     if (trace) {
-        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d specials %d", f.x, f.y,
-                    f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1], f.specials_left);
+        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d power %d specials %d", f.x,
+                    f.y, f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1], f.power, f.special_left);
+        if (f.boss_slot >= 0) {
+            std::printf(" parts");
+            for (int i = 0; i < FRONT_PART_COUNT; ++i) {
+                if (f.part_hit_points[i] != 0) std::printf(" %d:%d", i, f.part_hit_points[i]);
+            }
+        }
     }
     std::printf("\n");
 }
@@ -433,13 +456,59 @@ int joypad_mask_for(uint8_t byte) {
 
 // ---- one run -------------------------------------------------------------------------
 
+// --branch: the scripts tried from a common start, the frame they part at and,
+// in a forked branch, which script it plays (-1 in the parent).
+struct Branches {
+    std::vector<std::string> paths;
+    std::vector<std::vector<uint8_t>> scripts;
+    size_t at = 0;
+    int mine = -1;
+};
+Branches branches;
+constexpr int BRANCHES_AT_ONCE = 6;
+
+// Forks one process per script at the branch frame; the parent waits for
+// them all and ends there. False in the parent when a fork failed.
+bool fork_branches(const std::vector<uint8_t>** input) {
+    gfx_stop_predecoding();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int running = 0;
+    bool ok = true;
+    for (size_t i = 0; i < branches.scripts.size(); ++i) {
+        if (running == BRANCHES_AT_ONCE) {
+            int status = 0;
+            if (wait(&status) > 0) --running;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            branches.mine = static_cast<int>(i);
+            *input = &branches.scripts[i];
+            return true;
+        }
+        if (pid < 0) {
+            std::fprintf(stderr, "cannot fork a branch for %s\n", branches.paths[i].c_str());
+            ok = false;
+            break;
+        }
+        ++running;
+    }
+    while (running > 0) {
+        int status = 0;
+        if (wait(&status) <= 0) break;
+        --running;
+    }
+    std::fflush(stdout);
+    _exit(ok ? 0 : 1);
+}
+
 struct Options {
     std::string folder;
     std::string replay_path;
     std::string script_path;
     std::string against_path;
     std::string golden_path;
-    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK, EXPLORE } action = PLAY;
+    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK, BRANCH } action = PLAY;
     int stage = FIRST_STAGE;
     int difficulty = DEFAULT_DIFFICULTY;
     bool difficulty_given = false;
@@ -448,18 +517,18 @@ struct Options {
     bool trace = false;
     std::string shots_prefix;
     int shots_every = 0;
+    int shots_from = 0;
     bool campaign = false;
     bool check_kept = false;
-    std::vector<std::string> explore_paths;
-    int jobs = 4;
+    // A practice start other than a new game's (a later stage of a campaign
+    // begins with what the earlier ones left): -1 keeps the new game's.
+    int armour = -1, power = -1, rand_draws = 0;
 };
-
-std::string shots_prefix(const Options& o);
 
 // The play field as it stands after the frame, drawn once more and saved.
 void save_play_field(const Options& o, int32_t frame) {
     char name[1024];
-    std::snprintf(name, sizeof name, "%s_%05d.bmp", shots_prefix(o).c_str(), static_cast<int>(frame));
+    std::snprintf(name, sizeof name, "%s_%05d.bmp", o.shots_prefix.c_str(), static_cast<int>(frame));
     draw_play_frame();
     gfx_save_screen(0, 0, 640, 480, name, 0);
 }
@@ -485,10 +554,11 @@ void set_up_run(const Options& o, bool record) {
         if (o.special_weapon >= 0) player.special_weapon = static_cast<int16_t>(o.special_weapon);
     }
     replay_frame = REPLAY_HEADER_BYTES;
-    player.power = 0;
-    player.hit_points = FULL_ARMOUR;
+    player.power = static_cast<int16_t>(o.power >= 0 ? o.power : 0);
+    player.hit_points = static_cast<int16_t>(o.armour >= 0 ? o.armour : FULL_ARMOUR);
     stage_number = static_cast<int16_t>(o.stage);
     rt::srand(STAGE_SEED);
+    for (int i = 0; i < o.rand_draws; ++i) rt::rand();
     load_loadout_assets();
     scene = SCENE_STAGE_LOAD;
 }
@@ -577,155 +647,11 @@ bool check_kept_progress(const Options& o, int stage_ended_in) {
     return ok;
 }
 
-// ---- exploring variants of a script ---------------------------------------------------
-
-bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script);
-void print_all(const std::vector<FrameHash>& frames, bool trace);
-bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_in, std::vector<FrameHash>* out);
-
-struct Variant {
-    std::string path;
-    std::vector<uint8_t> bytes;
-    std::vector<size_t> starts;  // stage_input_starts for this script
-};
-
-struct ExplorePlan {
-    std::vector<Variant> variants;
-    size_t stage = 0, in_stage = 0;  // where the first difference lies
-    bool forked = false;
-    int jobs = 4;
-    int variant = -1;  // the child's variant (-1: none forked)
-};
-
-ExplorePlan* explore_plan = nullptr;
-
-size_t stage_begin(const Variant& v, size_t stage) { return v.starts[stage]; }
-size_t stage_end(const Variant& v, size_t stage) {
-    return stage + 1 < v.starts.size() ? v.starts[stage + 1] : v.bytes.size();
-}
-
-// The first (stage, frame in stage) at which two of the scripts could give
-// different input.
-void find_first_difference(ExplorePlan* plan) {
-    const Variant& first = plan->variants[0];
-    for (size_t stage = 0;; ++stage) {
-        size_t common = SIZE_MAX;
-        bool all_same = true;
-        for (const Variant& v : plan->variants) {
-            const bool last = stage + 1 >= v.starts.size();
-            const bool first_last = stage + 1 >= first.starts.size();
-            const size_t a0 = stage_begin(first, stage), a1 = stage_end(first, stage);
-            const size_t b0 = stage_begin(v, stage), b1 = stage_end(v, stage);
-            size_t n = 0;
-            while (a0 + n < a1 && b0 + n < b1 && first.bytes[a0 + n] == v.bytes[b0 + n]) ++n;
-            if (n < common) common = n;
-            if (last != first_last || a1 - a0 != b1 - b0 || n != a1 - a0) all_same = false;
-        }
-        if (!all_same || stage + 1 >= first.starts.size()) {
-            plan->stage = stage;
-            plan->in_stage = common;
-            return;
-        }
-    }
-}
-
-// At the first difference: one child per variant, the parent waits for them
-// all. Returns the child's script, or null in the parent.
-const std::vector<uint8_t>* fork_variants(const Options&) {
-    ExplorePlan* plan = explore_plan;
-    plan->forked = true;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    int running = 0;
-    for (size_t i = 0; i < plan->variants.size(); ++i) {
-        if (running >= plan->jobs) {
-            wait(nullptr);
-            --running;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            plan->variant = static_cast<int>(i);
-            stage_input_starts = plan->variants[i].starts;
-            return &plan->variants[i].bytes;
-        }
-        if (pid > 0) ++running;
-        if (pid < 0) std::fprintf(stderr, "cannot fork for %s\n", plan->variants[i].path.c_str());
-    }
-    while (running > 0 && wait(nullptr) > 0) --running;
-    return nullptr;
-}
-
-// One line of a variant's run: each stage's play frames, the armour and the
-// set piece's gauges at its last frame, and the lowest gauge it reached.
-void print_variant_summary(const Variant& v, const std::vector<FrameHash>& frames) {
-    std::string line = v.path + ":";
-    char part[256];
-    for (size_t i = 0; i < frames.size();) {
-        size_t j = i;
-        int32_t low = frames[i].gauges[0];
-        int32_t low_frame = frames[i].play_frame;
-        while (j < frames.size() && frames[j].stage == frames[i].stage) {
-            if (frames[j].gauges[0] > 0 && (frames[j].gauges[0] < low || low <= 0)) {
-                low = frames[j].gauges[0];
-                low_frame = frames[j].play_frame;
-            }
-            ++j;
-        }
-        const FrameHash& end = frames[j - 1];
-        std::snprintf(part, sizeof part,
-                      "  stage %d: %zu frames, armour %d, midboss %d boss %d gauges %d %d (lowest %d at %d)",
-                      frames[i].stage, j - i, end.armour, end.midboss, end.boss, end.gauges[0], end.gauges[1], low,
-                      static_cast<int>(low_frame));
-        line += part;
-        i = j;
-    }
-    std::printf("%s\n", line.c_str());
-}
-
-// A forked variant's pictures are named after its script.
-std::string shots_prefix(const Options& o) {
-    if (!explore_plan || explore_plan->variant < 0) return o.shots_prefix;
-    return explore_plan->variants[explore_plan->variant].path + "_" + o.shots_prefix;
-}
-
-int run_explore(Options o) {
-    ExplorePlan plan;
-    plan.jobs = o.jobs;
-    for (const std::string& path : o.explore_paths) {
-        Variant v;
-        v.path = path;
-        if (!read_script(path.c_str(), &v.bytes) || !script_fits_stage(o, v.bytes)) return 2;
-        v.starts = stage_input_starts;
-        plan.variants.push_back(std::move(v));
-    }
-    find_first_difference(&plan);
-    std::fprintf(stderr, "the scripts share their input up to stage part %zu, frame %zu\n", plan.stage,
-                 plan.in_stage);
-    explore_plan = &plan;
-    stage_input_starts = plan.variants[0].starts;
-    std::vector<FrameHash> frames;
-    o.check_kept = false;
-    const bool played = run_game(o, true, plan.variants[0].bytes, &frames);
-    if (plan.variant < 0) {
-        if (!plan.forked) std::fprintf(stderr, "the run ended before the scripts differ\n");
-        return plan.forked ? 0 : 1;
-    }
-    const Variant& v = plan.variants[plan.variant];
-    print_variant_summary(v, frames);
-    if (o.trace) {
-        const std::string trace_path = v.path + ".trace";
-        if (!std::freopen(trace_path.c_str(), "w", stdout)) return 1;
-        print_all(frames, true);
-    }
-    std::fflush(stdout);
-    _exit(played ? 0 : 1);
-}
-
 // Runs one game until the stage ends, the replay runs out, the script ends or
 // the frame limit is reached; the hashes of its play frames go to `out`.
-bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_in, std::vector<FrameHash>* out) {
-    const std::vector<uint8_t>* script = &script_in;
+bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_given, std::vector<FrameHash>* out) {
     if (stop_signal) return false;
+    const std::vector<uint8_t>* input = &script_given;
     platform_test_use_headless_drivers();
     platform_test_use_virtual_clock(0, 0);
     platform_test_inject_input(true);
@@ -736,7 +662,6 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
         return false;
     }
     reset_map_layers_to_boot_state();
-    if (explore_plan) platform_test_close_audio_device();
     const bool check_kept = record && o.campaign && o.check_kept;
     bool ok = !check_kept || forget_kept_progress(o);
     ok = ok && run_one_frame();  // the boot frame: settings, tables, common assets
@@ -755,13 +680,11 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
             }
             stage_played = stage_number;
             const size_t index = out->size();
-            if (explore_plan && !explore_plan->forked && stage_index == explore_plan->stage &&
-                in_stage == explore_plan->in_stage) {
-                script = fork_variants(o);
-                if (!script) return false;  // the parent, once every variant has run
-            }
             uint8_t byte = 0;
-            if (record && !script_byte(*script, stage_index, in_stage, &byte)) break;
+            if (o.action == Options::BRANCH && branches.mine < 0 && index == branches.at && !fork_branches(&input)) {
+                break;
+            }
+            if (record && !script_byte(*input, stage_index, in_stage, &byte)) break;
             ++in_stage;
             if (o.frames != NO_LIMIT && index >= static_cast<size_t>(o.frames)) break;
             platform_test_set_joypad(record ? joypad_mask_for(byte) : 0);
@@ -773,13 +696,13 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
         FrameHash f = hash_game_state();
         f.play_frame = frame_before;
         out->push_back(f);
-        const bool shoots = o.shots_every > 0 && (!explore_plan || explore_plan->variant >= 0);
-        if (shoots && frame_before % o.shots_every == 0) save_play_field(o, frame_before);
+        if (o.shots_every > 0 && frame_before % o.shots_every == 0 && frame_before >= o.shots_from) {
+            save_play_field(o, frame_before);
+        }
     }
     const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
     const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o, stage_played);
-    // A forked variant has none of the library's threads to join: it only reports and exits.
-    if (!explore_plan || explore_plan->variant < 0) run_shutdown();
+    run_shutdown();
     platform_test_set_joypad(0);
     platform_test_inject_input(false);
     platform_test_use_real_clock();
@@ -835,9 +758,10 @@ int usage(const char* program) {
                  "usage: %s <game folder> <replay file> [--twice | --against <hashes>] [options]\n"
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
-                 "       %s <game folder> --explore <input script>... [--jobs N] [options]\n"
+                 "       %s <game folder> --branch <list of input scripts> [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
-                 "<every>  --golden <hash file>  --campaign  --check-kept\n",
+                 "<every>  --shots-from N  --golden <hash file>  --campaign  --check-kept  --armour A  --power P  "
+                 "--rand-draws K\n",
                  program, program, program, program);
     return 2;
 }
@@ -861,15 +785,16 @@ bool parse_options(int argc, char** argv, Options* o) {
         o->script_path = argv[3];
         o->replay_path = argv[4];
         i = 5;
+    } else if (first == "--branch") {
+        if (argc < 4) return false;
+        o->action = Options::BRANCH;
+        o->script_path = argv[3];
+        i = 4;
     } else if (first == "--self-check") {
         if (argc < 4) return false;
         o->action = Options::SELF_CHECK;
         o->script_path = argv[3];
         i = 4;
-    } else if (first == "--explore") {
-        o->action = Options::EXPLORE;
-        for (i = 3; i < argc && std::strncmp(argv[i], "--", 2) != 0; ++i) o->explore_paths.push_back(argv[i]);
-        if (o->explore_paths.empty()) return false;
     } else {
         o->replay_path = first;
         i = 3;
@@ -901,8 +826,14 @@ bool parse_options(int argc, char** argv, Options* o) {
         } else if (arg == "--shots" && i + 2 < argc) {
             o->shots_prefix = argv[++i];
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
-        } else if (arg == "--jobs" && has_value) {
-            if (!parse_int(argv[++i], 1, 64, &o->jobs)) return false;
+        } else if (arg == "--shots-from" && has_value) {
+            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->shots_from)) return false;
+        } else if (arg == "--armour" && has_value) {
+            if (!parse_int(argv[++i], 1, FULL_ARMOUR, &o->armour)) return false;
+        } else if (arg == "--power" && has_value) {
+            if (!parse_int(argv[++i], 0, TOP_POWER, &o->power)) return false;
+        } else if (arg == "--rand-draws" && has_value) {
+            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->rand_draws)) return false;
         } else if (arg == "--frames" && has_value) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
@@ -998,6 +929,80 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
     return o.golden_path.empty() || check_golden(o.golden_path, recorded, limited) ? 0 : 1;
 }
 
+// --branch: reads the listed scripts and finds the frame where they part.
+bool read_branch_scripts(const Options& o) {
+    std::ifstream in(o.script_path);
+    if (!in) {
+        std::fprintf(stderr, "cannot read the script list %s\n", o.script_path.c_str());
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(o.script_path).parent_path();
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name;
+        if (!(words >> name) || name[0] == '#') continue;
+        const std::string path = (folder / name).lexically_normal().string();
+        std::vector<uint8_t> bytes;
+        if (!read_script(path.c_str(), &bytes)) return false;
+        branches.paths.push_back(path);
+        branches.scripts.push_back(bytes);
+    }
+    if (branches.scripts.empty()) {
+        std::fprintf(stderr, "%s names no script\n", o.script_path.c_str());
+        return false;
+    }
+    size_t common = branches.scripts[0].size();
+    for (const std::vector<uint8_t>& s : branches.scripts) {
+        size_t n = 0;
+        while (n < common && n < s.size() && s[n] == branches.scripts[0][n]) ++n;
+        common = n;
+    }
+    branches.at = common;
+    return true;
+}
+
+// One line for a branch: how its run ended and when the boss was beaten.
+void print_branch_summary(const std::vector<FrameHash>& frames) {
+    const std::string& path = branches.paths[static_cast<size_t>(branches.mine)];
+    if (frames.empty()) {
+        std::printf("%s: no play frames\n", path.c_str());
+        return;
+    }
+    long beaten = -1;
+    for (const FrameHash& f : frames) {
+        if (f.boss != 0) {
+            beaten = f.play_frame;
+            break;
+        }
+    }
+    FILE* trace = std::fopen((path + ".trace").c_str(), "w");
+    if (trace) {
+        const int out_fd = dup(STDOUT_FILENO);
+        std::fflush(stdout);
+        dup2(fileno(trace), STDOUT_FILENO);
+        for (size_t i = branches.at; i < frames.size(); ++i) print_frame(frames[i], true);
+        std::fflush(stdout);
+        dup2(out_fd, STDOUT_FILENO);
+        close(out_fd);
+        std::fclose(trace);
+    }
+    std::printf("%s: beaten at %ld, last frame ", path.c_str(), beaten);
+    print_frame(frames.back(), true);
+    std::fflush(stdout);
+}
+
+int run_branches(const Options& o) {
+    if (!read_branch_scripts(o)) return 2;
+    std::printf("%zu scripts part at play frame %zu\n", branches.scripts.size(), branches.at);
+    std::vector<FrameHash> frames;
+    const bool played = run_game(o, true, branches.scripts[0], &frames);
+    if (interrupted()) return interrupted_status();
+    if (branches.mine < 0) return played ? 0 : 1;  // the scripts ran out before they parted
+    print_branch_summary(frames);
+    return played ? 0 : 1;
+}
+
 // In stage 7 a new game's fire after its fortieth frame skips the finale, and
 // the replay of that game does not (see ODDITIES.md): a script that fires
 // there would record a run its own playback cannot repeat.
@@ -1022,11 +1027,6 @@ bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script) {
 
 // Every path as it was meant where the runner was started.
 void resolve_paths(Options* o) {
-    for (std::string& path : o->explore_paths) {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-        if (!error) path = absolute.lexically_normal().string();
-    }
     for (std::string* path : {&o->folder, &o->replay_path, &o->script_path, &o->against_path, &o->golden_path}) {
         if (path->empty()) continue;
         std::error_code error;
@@ -1129,7 +1129,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     case Options::SELF_CHECK: return run_self_check(o, script);
-    case Options::EXPLORE: return run_explore(o);
+    case Options::BRANCH: return run_branches(o);
     }
     return 2;
 }

@@ -4,7 +4,11 @@
 // before a test returned.
 #include "world/hit_detection.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include "platform/runtime.h"
 #include "records/actor_pools.h"
@@ -156,84 +160,264 @@ bool homing_passes_armour(const PlayerShot& s) {
     return s.homing_state > 0 && s.target_distance_sq <= HOMING_PASSES_ARMOUR_WITHIN_SQ;
 }
 
-// Where an actor's circles lie this pass. Nothing the pass does moves an
-// actor or a part, so their centres are worked out once per actor rather
-// than once per shot; the box around a part's centres lets a shot that is
-// plainly too far skip the part's circles.
+// --- where circles can reach ---
+//
+// Every test of the pass is a strict overlap of two circles, one of them
+// perhaps swept back along its last move. A box holds every point that one
+// side's circles can cover this frame; when two boxes lie farther apart than
+// BOX_SPARE on either axis no pair of their circles can overlap, so the
+// per-circle tests are skipped with the same outcome. Nothing the pass does
+// moves a shot, the mech, an actor or a part, so the boxes are measured once
+// per pool, and an actor's once per actor; circle centres are worked out
+// only for what a box lets through, once, and reused by every test after.
+// The spare pixel covers the rounding of the centres and of the probe row,
+// which stays far below it while places are within PLACE_LIMIT and moves
+// within MOVE_LIMIT; beyond those (or not a number) a box is the whole plane
+// and nothing is skipped.
+
+constexpr double BOX_SPARE = 1.0;
+constexpr double PLACE_LIMIT = 16777216.0;  // 2^24 px
+constexpr double MOVE_LIMIT = 1048576.0;    // 2^20 px in a frame
+constexpr double FAR = std::numeric_limits<double>::infinity();
+
 struct Box {
     double min_x, max_x, min_y, max_y;
-    double max_radius;
 };
 
-struct ActorCircles {
-    Centre body[ACTOR_HIT_CIRCLES];
-    Box body_box;
-    Centre parts[2][FRONT_PART_COUNT][ACTOR_HIT_CIRCLES];
-    Box part_boxes[2][FRONT_PART_COUNT];
-    Box all_parts_box;  // around every part's box
-    bool has_parts;
+constexpr Box WHOLE_PLANE{-FAR, FAR, -FAR, FAR};
+constexpr Box NO_PLACE{FAR, -FAR, FAR, -FAR};
+
+bool boxes_apart(const Box& a, const Box& b) {
+    return a.max_x + BOX_SPARE < b.min_x || b.max_x + BOX_SPARE < a.min_x || a.max_y + BOX_SPARE < b.min_y ||
+           b.max_y + BOX_SPARE < a.min_y;
+}
+
+void grow_box(Box& box, const Box& more) {
+    if (more.min_x < box.min_x) box.min_x = more.min_x;
+    if (more.max_x > box.max_x) box.max_x = more.max_x;
+    if (more.min_y < box.min_y) box.min_y = more.min_y;
+    if (more.max_y > box.max_y) box.max_y = more.max_y;
+}
+
+// The box of everything within reach of the point (x, y).
+Box box_around(double x, double y, double reach) {
+    if (!(std::abs(x) < PLACE_LIMIT && std::abs(y) < PLACE_LIMIT)) return WHOLE_PLANE;
+    return {x - reach, x + reach, y - reach, y + reach};
+}
+
+// How far an actor's or a part's circles can reach from its place: an offset
+// (along, across) turned by any angle moves a centre by at most |along| +
+// |across| on each axis (the angle tables stay within -1..1), and the
+// overlap test squares the summed radii, so a radius counts by its size
+// whatever its sign. A mirroring sign scales its offset. The largest size in
+// each row (radius, along, across) bounds the sum for every circle, and the
+// rows' extremes over several parts bound every one of them.
+constexpr int ROW_LANES = 8;  // a row read as eight lanes, the compiler takes them at once
+constexpr int ROWS = 3;
+constexpr int ROW_CELLS = ROWS * ROW_LANES;
+// Where each row's six cells lie among its eight lanes: the radius and along
+// rows are read from their starts (the two lanes past their ends hold the next
+// row's first cells), the across row so as to end where it ends, all within
+// the three rows' 36 bytes.
+constexpr int ROW_FIRST_LANE[ROWS] = {0, 0, ROW_LANES - ACTOR_HIT_CIRCLES};
+
+template <typename Record>
+void read_rows(const Record& r, int16_t (&rows)[ROW_CELLS]) {
+    static_assert(offsetof(Record, hit_dx) == offsetof(Record, hit_radius) + sizeof r.hit_radius &&
+                      offsetof(Record, hit_dy) == offsetof(Record, hit_dx) + sizeof r.hit_dx,
+                  "the three rows lie one after another");
+    constexpr size_t row_bytes = sizeof rows / ROWS;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&r);
+    std::memcpy(rows, bytes + offsetof(Record, hit_radius), row_bytes);
+    std::memcpy(rows + ROW_LANES, bytes + offsetof(Record, hit_dx), row_bytes);
+    std::memcpy(rows + 2 * ROW_LANES, bytes + offsetof(Record, hit_dy) + sizeof r.hit_dy - row_bytes, row_bytes);
+}
+
+// The extremes of each row over one record or several.
+struct RowExtremes {
+    int16_t high[ROW_CELLS];
+    int16_t low[ROW_CELLS];
 };
 
-ActorCircles measured;
-const Actor* measured_actor = nullptr;
+template <typename Record>
+void gather_rows(RowExtremes& extremes, const Record& r) {
+    int16_t rows[ROW_CELLS];
+    read_rows(r, rows);
+    for (int i = 0; i < ROW_CELLS; ++i) {
+        extremes.high[i] = rows[i] > extremes.high[i] ? rows[i] : extremes.high[i];
+        extremes.low[i] = rows[i] < extremes.low[i] ? rows[i] : extremes.low[i];
+    }
+}
 
-template <typename CentreOf>
-Box measure_circles(Centre (&out)[ACTOR_HIT_CIRCLES], const int16_t (&radius)[ACTOR_HIT_CIRCLES], CentreOf centre_of) {
-    Box box{0, 0, 0, 0, 0};
-    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        out[c] = centre_of(c);
-        if (c == 0 || out[c].x < box.min_x) box.min_x = out[c].x;
-        if (c == 0 || out[c].x > box.max_x) box.max_x = out[c].x;
-        if (c == 0 || out[c].y < box.min_y) box.min_y = out[c].y;
-        if (c == 0 || out[c].y > box.max_y) box.max_y = out[c].y;
-        if (radius[c] > box.max_radius) box.max_radius = radius[c];
+int row_size(const RowExtremes& extremes, int row) {
+    int high = 0, low = 0;
+    const int first = row * ROW_LANES + ROW_FIRST_LANE[row];
+    for (int i = first; i < first + ACTOR_HIT_CIRCLES; ++i) {
+        if (extremes.high[i] > high) high = extremes.high[i];
+        if (extremes.low[i] < low) low = extremes.low[i];
+    }
+    return high > -low ? high : -low;
+}
+
+// How far the circles reach: the radius row, the along row scaled by its
+// mirroring, the across row by its.
+int rows_reach(const RowExtremes& extremes, int along_scale, int across_scale) {
+    return row_size(extremes, 0) + row_size(extremes, 1) * along_scale + row_size(extremes, 2) * across_scale;
+}
+
+template <typename Record>
+int circles_reach(const Record& r, int along_scale, int across_scale) {
+    RowExtremes extremes{};
+    gather_rows(extremes, r);
+    return rows_reach(extremes, along_scale, across_scale);
+}
+
+// A shot's circles cover their probe rows: every probe point lies within the
+// shot's speed of its circle. Slim shots count as radius 1 against armour, so
+// a radius never counts below that. A homing shot searching for its target
+// is offered every centre, so nothing may be skipped for it.
+Box shot_box(const PlayerShot& s) {
+    if (s.homing_state == 1 || s.homing_state == 2) return WHOLE_PLANE;
+    const double move = s.speed > 0.0 ? s.speed : 0.0;
+    if (!(move < MOVE_LIMIT)) return WHOLE_PLANE;
+    Box box = NO_PLACE;
+    for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
+        if (s.hit_radius[k] == 0) continue;
+        const double radius = s.hit_radius[k] > SLIM_RADIUS ? s.hit_radius[k] : SLIM_RADIUS;
+        grow_box(box, box_around(s.hit_x[k], s.hit_y[k], radius + move));
     }
     return box;
 }
 
-void grow_box(Box& box, const Box& other) {
-    if (other.min_x < box.min_x) box.min_x = other.min_x;
-    if (other.max_x > box.max_x) box.max_x = other.max_x;
-    if (other.min_y < box.min_y) box.min_y = other.min_y;
-    if (other.max_y > box.max_y) box.max_y = other.max_y;
-    if (other.max_radius > box.max_radius) box.max_radius = other.max_radius;
+// The mech's reach circles; its body circles, and the shield's while it is in
+// place (the pass neither raises nor lowers it).
+Box block_box() {
+    Box box = NO_PLACE;
+    for (int k = 0; k < BLOCK_CIRCLES; ++k) {
+        grow_box(box, box_around(player.block_x[k], player.block_y[k], std::abs(player.block_radius[k])));
+    }
+    return box;
 }
 
-void measure_actor(Actor& a, ActorCircles& out) {
-    out.body_box = measure_circles(out.body, a.hit_radius, [&a](int c) { return body_centre(a, c); });
-    out.has_parts = false;
+Box mech_box() {
+    Box box = NO_PLACE;
+    for (int k = 0; k < BODY_CIRCLES; ++k) {
+        grow_box(box, box_around(player.x + player.body_dx[k], player.y + player.body_dy[k],
+                                 std::abs(player.body_radius[k])));
+    }
+    if (!shield_in_place()) return box;
+    for (int k = 0; k < SHIELD_CIRCLES; ++k) {
+        grow_box(box, box_around(player.shield_x[k], player.shield_y[k], std::abs(player.shield_radius[k])));
+    }
+    return box;
+}
+
+// What the pass measures once per pool. A shot not in flight now cannot take
+// flight during the pass (only a shot being tested goes back to flying), so
+// the box around those in flight holds every shot the pool's tests take.
+struct PassBoxes {
+    Box block;
+    Box mech;
+    Box shots[PLAYER_SHOT_COUNT];
+    Box all_shots;
+};
+
+PassBoxes pass_boxes;
+
+void measure_pass(PassBoxes& out) {
+    out.block = block_box();
+    out.mech = mech_box();
+    out.all_shots = NO_PLACE;
+    for (int j = 0; j < PLAYER_SHOT_COUNT; ++j) {
+        const PlayerShot& s = player_shot_pool[j];
+        out.shots[j] = shot_box(s);
+        if (s.state == STATE_ACTIVE) grow_box(out.all_shots, out.shots[j]);
+    }
+}
+
+// An actor's place this pass: the boxes of its body and of its parts, their
+// centres once a test needs them.
+struct PartPlace {
+    int reach;  // of its circles from its place; -1 until a test needs it
+    bool centred;
+    Centre centre[ACTOR_HIT_CIRCLES];
+};
+
+struct ActorPlace {
+    Box body_box;
+    bool body_centred;
+    Centre body[ACTOR_HIT_CIRCLES];
+    Box parts_box;  // around every part a test takes: state 2, a frame
+    Box box;        // the body's and the parts'
+    PartPlace parts[2][FRONT_PART_COUNT];
+};
+
+ActorPlace pass_place;   // the actor the pass is at
+ActorPlace loose_place;  // for the tests called on their own
+
+void place_part(PartPlace& out) {
+    out.reach = -1;
+    out.centred = false;
+}
+
+Box part_box(const ActorPart& p, PartPlace& place) {
+    if (place.reach < 0) place.reach = circles_reach(p, 1, std::abs(p.facing_sign));
+    return box_around(p.x, p.y + p.draw_offset_y, place.reach);
+}
+
+const Centre* part_centres(const ActorPart& p, PartPlace& place) {
+    if (!place.centred) {
+        for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) place.centre[c] = part_centre(p, c);
+        place.centred = true;
+    }
+    return place.centre;
+}
+
+const Centre* body_centres(const Actor& a, ActorPlace& place) {
+    if (!place.body_centred) {
+        for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) place.body[c] = body_centre(a, c);
+        place.body_centred = true;
+    }
+    return place.body;
+}
+
+// The tests take only parts in state 2 with a frame; the pass never sets a
+// part's frame, and a part it changes leaves state 2, never enters it. The
+// parts' box spans their places, grown by a reach none of them exceeds.
+void place_actor(Actor& a, ActorPlace& out) {
+    const int reach = circles_reach(a, std::abs(a.facing_sign), 1);
+    out.body_box = box_around(a.x, a.y + a.draw_offset_y, reach);
+    out.body_centred = false;
+    Box places = NO_PLACE;
+    RowExtremes rows{};
+    int sign_scale = 0;
+    bool bounded = true;
     PartList lists[2];
     part_lists(a, lists);
     for (int l = 0; l < 2; ++l) {
         for (int i = 0; i < lists[l].count; ++i) {
             const ActorPart& p = lists[l].parts[i];
-            Box& box = out.part_boxes[l][i];
-            box = measure_circles(out.parts[l][i], p.hit_radius, [&p](int c) { return part_centre(p, c); });
-            if (!out.has_parts) out.all_parts_box = box;
-            grow_box(out.all_parts_box, box);
-            out.has_parts = true;
+            place_part(out.parts[l][i]);
+            if (p.state != STATE_ACTIVE || p.frame < 0) continue;
+            const double x = p.x, y = p.y + p.draw_offset_y;
+            bounded = bounded && std::abs(x) < PLACE_LIMIT && std::abs(y) < PLACE_LIMIT;
+            if (x < places.min_x) places.min_x = x;
+            if (x > places.max_x) places.max_x = x;
+            if (y < places.min_y) places.min_y = y;
+            if (y > places.max_y) places.max_y = y;
+            gather_rows(rows, p);
+            if (std::abs(p.facing_sign) > sign_scale) sign_scale = std::abs(p.facing_sign);
         }
     }
+    const int parts_reach = rows_reach(rows, 1, sign_scale);
+    out.parts_box = !bounded ? WHOLE_PLANE
+                             : Box{places.min_x - parts_reach, places.max_x + parts_reach, places.min_y - parts_reach,
+                                   places.max_y + parts_reach};
+    out.box = out.body_box;
+    grow_box(out.box, out.parts_box);
 }
 
-// True when no circle of the shot can reach into the box: every probe point
-// of the swept test lies within the shot's speed of its circle. A shot that
-// is searching for a homing target still needs every centre offered.
-bool shot_far_from(const PlayerShot& s, const Box& box, bool slim) {
-    if (s.homing_state == 1 || s.homing_state == 2) return false;
-    const double length = s.speed > 0 ? s.speed : 0.0;
-    for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
-        if (s.hit_radius[k] == 0) continue;
-        const double hx = s.hit_x[k], hy = s.hit_y[k];
-        const double dx = hx < box.min_x ? box.min_x - hx : hx > box.max_x ? hx - box.max_x : 0.0;
-        const double dy = hy < box.min_y ? box.min_y - hy : hy > box.max_y ? hy - box.max_y : 0.0;
-        // Never below the slim radius, so the bound holds for slim shots too.
-        const double r1 = slim || s.hit_radius[k] < SLIM_RADIUS ? SLIM_RADIUS : s.hit_radius[k];
-        const double reach = r1 + box.max_radius + length + 1.0;
-        if (dx * dx + dy * dy <= reach * reach) return false;
-    }
-    return true;
-}
+// --- the shot tests ---
 
 // The shot's part outcome once it touched a part that does not pass the
 // damage to the actor.
@@ -258,10 +442,9 @@ void shot_meets_part(int shot_slot, ActorPart* parts, int index) {
 
 // SHOT_DAMAGES_ACTOR when a part passes the damage on; -1 when the parts let
 // the test go on to the body; SHOT_MISSES when the shot was spent on a part.
-int hit_test_shot_parts(Actor& a, const ActorCircles& circles, int shot_slot) {
+int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& shot) {
     PlayerShot& s = player_shot_pool[shot_slot];
-    // Far from every part, whatever their modes.
-    if (!circles.has_parts || shot_far_from(s, circles.all_parts_box, false)) return -1;
+    if (boxes_apart(place.parts_box, shot)) return -1;
     PartList lists[2];
     part_lists(a, lists);
     for (int l = 0; l < 2; ++l) {
@@ -274,12 +457,13 @@ int hit_test_shot_parts(Actor& a, const ActorCircles& circles, int shot_slot) {
                 if (homing_passes_armour(s)) continue;
                 slim = true;
             }
-            if (shot_far_from(s, circles.part_boxes[l][i], slim)) continue;
+            PartPlace& part_place = place.parts[l][i];
+            if (boxes_apart(part_box(p, part_place), shot)) continue;
+            const Centre* centres = part_centres(p, part_place);
             bool touched = false;
             for (int c = 0; c < ACTOR_HIT_CIRCLES && !touched; ++c) {
-                const Centre centre = circles.parts[l][i][c];
-                if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, centre);
-                touched = shot_touches(s, centre, p.hit_radius[c], slim);
+                if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, centres[c]);
+                touched = shot_touches(s, centres[c], p.hit_radius[c], slim);
             }
             if (!touched) continue;
             if (p.hit_mode == PART_HIT_TO_ACTOR) return SHOT_DAMAGES_ACTOR;
@@ -290,7 +474,7 @@ int hit_test_shot_parts(Actor& a, const ActorCircles& circles, int shot_slot) {
     return -1;
 }
 
-int16_t hit_test_shot_body(Actor& a, const ActorCircles& circles, PlayerShot& s) {
+int16_t hit_test_shot_body(Actor& a, ActorPlace& place, PlayerShot& s, const Box& shot) {
     if (a.hit_mode == BODY_HIT_PARTS_ONLY) return SHOT_MISSES;
     const bool armour = body_mode_stops_shots(a.hit_mode);
     bool slim = false;
@@ -298,11 +482,12 @@ int16_t hit_test_shot_body(Actor& a, const ActorCircles& circles, PlayerShot& s)
         if (homing_passes_armour(s)) return SHOT_MISSES;
         slim = true;
     }
-    if (shot_far_from(s, circles.body_box, slim)) return SHOT_MISSES;
+    if (boxes_apart(place.body_box, shot)) return SHOT_MISSES;
+    const Centre* centres = body_centres(a, place);
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
         const int16_t radius = a.hit_radius[c];
         if (radius == 0) continue;
-        const Centre centre = circles.body[c];
+        const Centre centre = centres[c];
         if (!armour) offer_homing_target(s, centre);
         const int margin = radius > BODY_CULL_MARGIN ? radius : BODY_CULL_MARGIN;
         if (is_off_screen(centre.x, centre.y, margin, 1)) continue;
@@ -311,13 +496,22 @@ int16_t hit_test_shot_body(Actor& a, const ActorCircles& circles, PlayerShot& s)
     return SHOT_MISSES;
 }
 
-void hit_actor_with_shots(Actor* pool, int slot) {
-    measure_actor(pool[slot], measured);
-    measured_actor = &pool[slot];
+int16_t shot_against_actor(Actor& a, ActorPlace& place, int shot_slot, const Box& shot) {
+    const PlayerShot& s = player_shot_pool[shot_slot];
+    if (shot_cannot_hit_actors(s) || s.age <= 0 || a.hit_mode < BODY_HIT_SHOTS_FROM || a.state != STATE_ACTIVE) {
+        return SHOT_MISSES;
+    }
+    const int parts = hit_test_shot_parts(a, place, shot_slot, shot);
+    if (parts >= 0) return static_cast<int16_t>(parts);
+    return hit_test_shot_body(a, place, player_shot_pool[shot_slot], shot);
+}
+
+void hit_actor_with_shots(Actor* pool, int slot, ActorPlace& place, const PassBoxes& boxes) {
+    if (boxes_apart(place.box, boxes.all_shots)) return;
     for (int j = 0; j < PLAYER_SHOT_COUNT; ++j) {
         PlayerShot& s = player_shot_pool[j];
-        if (s.state != STATE_ACTIVE) continue;
-        const int16_t r = hit_test_shot_actor(pool, j, slot);
+        if (s.state != STATE_ACTIVE || boxes_apart(place.box, boxes.shots[j])) continue;
+        const int16_t r = shot_against_actor(pool[slot], place, j, boxes.shots[j]);
         if (r <= 0) continue;
         if (s.hit_delay == SHOT_FUSE_ARMED) {
             s.hit_delay = FUSE_AFTER_CONTACT;
@@ -332,7 +526,6 @@ void hit_actor_with_shots(Actor* pool, int slot) {
             cap_beam_at_shot(j);
         }
     }
-    measured_actor = nullptr;
 }
 
 // --- actors against the mech ---
@@ -366,56 +559,88 @@ bool touches_block(Centre c, int16_t radius) {
     return false;
 }
 
-// A part's circles lie within their offsets' reach of the part's place: a
-// turned offset (along, across) is never longer than |along| + |across|.
-struct PartReach {
-    double x, y;
-    double spread, radius;  // the farthest offset, the largest |radius|
-};
-
-PartReach part_reach(const ActorPart& p) {
-    PartReach reach{p.x, p.y + p.draw_offset_y, 0.0, 0.0};
-    const double side_sign = std::abs(p.facing_sign) > 1 ? std::abs(p.facing_sign) : 1;  // mirrors the across offset
+int16_t actor_contact(Actor& a, ActorPlace& place, const Box& mech, double& x, double& y) {
+    if (a.state != STATE_ACTIVE || !body_mode_offers_contact(a.hit_mode)) return CONTACT_NO_TOUCH;
+    if (boxes_apart(place.body_box, mech)) return CONTACT_NO_TOUCH;
+    const Centre* centres = body_centres(a, place);
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        const double spread =
-            std::abs(static_cast<double>(p.hit_dx[c])) + side_sign * std::abs(static_cast<double>(p.hit_dy[c]));
-        if (spread > reach.spread) reach.spread = spread;
-        const double radius = std::abs(static_cast<double>(p.hit_radius[c]));
-        if (radius > reach.radius) reach.radius = radius;
+        const int16_t radius = a.hit_radius[c];
+        if (radius == 0) continue;
+        const Centre centre = centres[c];
+        x = centre.x;
+        y = centre.y;
+        if (is_off_screen(centre.x, centre.y, radius, 1)) continue;
+        const bool on_shield = touches_shield(centre, radius);
+        if (!on_shield && !touches_body(centre, radius)) continue;
+        if (a.contact_hurts == 0) return CONTACT_HARMLESS;
+        if (on_shield) {
+            damage_shield(a.contact_damage);
+        } else {
+            damage_player(a.contact_damage);
+        }
+        return CONTACT_HURT;
     }
-    return reach;
+    return CONTACT_NO_TOUCH;
 }
 
-// False when no circle of the part can overlap any of these circles, so the
-// per-circle tests would all fail (a pixel spare for rounding). The overlap
-// test squares the summed radii, so their magnitudes bound it whatever the signs.
-bool part_may_reach(const PartReach& part, const int16_t* xs, const int16_t* ys, double dx, double dy,
-                    const int16_t* radii, int count) {
-    for (int k = 0; k < count; ++k) {
-        const double ox = xs[k] + dx - part.x, oy = ys[k] + dy - part.y;
-        const double bound = std::abs(static_cast<double>(radii[k])) + part.radius + part.spread + 1.0;
-        if (ox * ox + oy * oy <= bound * bound) return true;
+int16_t part_contact(ActorPart* parts, int index, PartPlace& place, const Box& mech, double& x, double& y) {
+    ActorPart& p = parts[index];
+    if (p.state <= STATE_FREE || !part_mode_touches_player(p.hit_mode)) return 0;
+    if (boxes_apart(part_box(p, place), mech)) return 0;
+    const Centre* centres = part_centres(p, place);
+    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+        const int16_t radius = p.hit_radius[c];
+        if (radius <= 0) continue;
+        const Centre centre = centres[c];
+        x = centre.x;
+        y = centre.y;
+        if (is_off_screen(centre.x, centre.y, radius, 1)) continue;
+        const bool on_shield = touches_shield(centre, radius);
+        if (!on_shield && !touches_body(centre, radius)) continue;
+        int16_t contact = p.hit_mode;
+        if (part_mode_hurts_once(p.hit_mode)) {
+            contact = PART_HIT_HURTS_ONCE;
+            p.hit_mode = p.hit_mode_after;
+        }
+        return on_shield ? static_cast<int16_t>(-contact) : contact;
+    }
+    return 0;
+}
+
+bool melee_reach(Actor& a, ActorPlace& place, const Box& block) {
+    if (player.blocked == 1) return true;
+    if (!body_mode_in_melee_reach(a.hit_mode) || a.state != STATE_ACTIVE) return false;
+    if (!boxes_apart(place.parts_box, block)) {
+        PartList lists[2];
+        part_lists(a, lists);
+        for (int l = 0; l < 2; ++l) {
+            for (int i = 0; i < lists[l].count; ++i) {
+                const ActorPart& p = lists[l].parts[i];
+                if (p.state != STATE_ACTIVE || p.frame < 0 || !part_mode_in_melee_reach(p.hit_mode)) continue;
+                PartPlace& part_place = place.parts[l][i];
+                if (boxes_apart(part_box(p, part_place), block)) continue;
+                const Centre* centres = part_centres(p, part_place);
+                for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+                    if (touches_block(centres[c], p.hit_radius[c])) return true;
+                }
+            }
+        }
+    }
+    if (a.hit_mode == BODY_HIT_PARTS_ONLY || boxes_apart(place.body_box, block)) return false;
+    const Centre* centres = body_centres(a, place);
+    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+        const int16_t radius = a.hit_radius[c];
+        if (radius == 0) continue;
+        const Centre centre = centres[c];
+        if (is_off_screen(centre.x, centre.y, MELEE_BODY_REACH * radius, 1)) continue;
+        if (touches_block(centre, radius)) return true;
     }
     return false;
 }
 
-bool part_may_reach_block(const ActorPart& p) {
-    const PartReach reach = part_reach(p);
-    return part_may_reach(reach, player.block_x, player.block_y, 0.0, 0.0, player.block_radius, BLOCK_CIRCLES);
-}
-
-bool part_may_reach_mech(const ActorPart& p) {
-    const PartReach reach = part_reach(p);
-    if (shield_in_place() &&
-        part_may_reach(reach, player.shield_x, player.shield_y, 0.0, 0.0, player.shield_radius, SHIELD_CIRCLES)) {
-        return true;
-    }
-    return part_may_reach(reach, player.body_dx, player.body_dy, player.x, player.y, player.body_radius, BODY_CIRCLES);
-}
-
-void contact_with_body(Actor* pool, int slot) {
+void contact_with_body(Actor* pool, int slot, ActorPlace& place, const Box& mech) {
     double x = 0.0, y = 0.0;
-    const int16_t r = hit_test_actor_contact(pool, slot, x, y);
+    const int16_t r = actor_contact(pool[slot], place, mech, x, y);
     if (r >= 0) push_apart_on_contact(pool, slot, 0, 0, -1, x, y);
     if (r == CONTACT_HURT) {
         Actor& a = pool[slot];
@@ -427,22 +652,23 @@ void contact_with_body(Actor* pool, int slot) {
     }
 }
 
-void contact_with_parts(Actor* pool, int slot) {
+void contact_with_parts(Actor* pool, int slot, ActorPlace& place, const Box& mech) {
     Actor& a = pool[slot];
     PartList lists[2];
     part_lists(a, lists);
+    // Far from the mech, no part touches it: only the beam stops are reset.
+    const bool apart = boxes_apart(place.parts_box, mech);
     for (int16_t list = PART_LIST_BACK; list <= PART_LIST_FRONT; ++list) {
         for (int k = 0; k < lists[list].count; ++k) {
             ActorPart& p = lists[list].parts[k];
             p.beam_stop = BEAM_UNCAPPED;
-            if (p.state != STATE_ACTIVE || p.hit_mode == PART_HIT_NONE || p.hit_mode == PART_HIT_TAKES_DAMAGE ||
-                p.frame < 0 || is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
+            if (apart || p.state != STATE_ACTIVE || p.hit_mode == PART_HIT_NONE ||
+                p.hit_mode == PART_HIT_TAKES_DAMAGE || p.frame < 0 ||
+                is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
                 continue;
             }
-            // A part out of the mech's reach touches nothing and changes nothing.
-            if (!part_may_reach_mech(p)) continue;
             double x = 0.0, y = 0.0;
-            const int16_t r = hit_test_part_contact(lists[list].parts, k, x, y);
+            const int16_t r = part_contact(lists[list].parts, k, place.parts[list][k], mech, x, y);
             if (r == -1) damage_shield(p.contact_damage);
             if (r == 1) damage_player(p.contact_damage);
             if (r != 0) {
@@ -451,6 +677,43 @@ void contact_with_parts(Actor* pool, int slot) {
             }
         }
     }
+}
+
+// --- enemy bullets against the mech ---
+
+// A bullet's circles in use cover their probe rows, as a shot's do.
+Box bullet_box(const EnemyBullet& b) {
+    const double move = b.speed > 0.0 ? b.speed : 0.0;
+    if (!(move < MOVE_LIMIT)) return WHOLE_PLANE;
+    Box box = NO_PLACE;
+    for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
+        if (b.hit_radius[m] > 0) grow_box(box, box_around(b.hit_x[m], b.hit_y[m], b.hit_radius[m] + move));
+    }
+    return box;
+}
+
+int16_t bullet_against_mech(const EnemyBullet& b, const Box& mech) {
+    if (b.age <= 0 || b.can_hit != 1 || boxes_apart(bullet_box(b), mech)) return BULLET_MISSES;
+    if (shield_in_place()) {
+        for (int k = 0; k < SHIELD_CIRCLES; ++k) {
+            for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
+                if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.shield_x[k], player.shield_y[k],
+                                          b.hit_radius[m], player.shield_radius[k], b.speed, b.angle)) {
+                    return BULLET_ON_SHIELD;
+                }
+            }
+        }
+    }
+    for (int k = 0; k < BODY_CIRCLES; ++k) {
+        for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
+            if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.x + player.body_dx[k],
+                                      player.y + player.body_dy[k], b.hit_radius[m], player.body_radius[k], b.speed,
+                                      b.angle)) {
+                return BULLET_ON_BODY;
+            }
+        }
+    }
+    return BULLET_MISSES;
 }
 
 // --- the mech's armour ---
@@ -497,72 +760,42 @@ void update_hit_detection() {
 }
 
 void hit_test_actor_pool(Actor* pool, int count) {
+    measure_pass(pass_boxes);
     for (int i = 0; i < count; ++i) {
-        player.blocked = hit_test_melee_reach(pool, i) ? 1 : 0;
         Actor& a = pool[i];
+        // A slot is measured only when a test needs its place.
+        bool placed = false;
+        bool reach = player.blocked == 1;
+        if (!reach && a.state == STATE_ACTIVE && body_mode_in_melee_reach(a.hit_mode)) {
+            place_actor(a, pass_place);
+            placed = true;
+            reach = melee_reach(a, pass_place, pass_boxes.block);
+        }
+        player.blocked = reach ? 1 : 0;
         if (is_box_off_screen(a.x, a.y, a.active_margin_x, a.active_margin_y) || a.state <= STATE_FREE) continue;
-        hit_actor_with_shots(pool, i);
-        if (player.hit_points > 0) contact_with_body(pool, i);
-        contact_with_parts(pool, i);
+        if (!placed) place_actor(a, pass_place);
+        hit_actor_with_shots(pool, i, pass_place, pass_boxes);
+        if (player.hit_points > 0) contact_with_body(pool, i, pass_place, pass_boxes.mech);
+        contact_with_parts(pool, i, pass_place, pass_boxes.mech);
     }
 }
 
 int16_t hit_test_shot_actor(Actor* pool, int shot_slot, int actor_slot) {
-    PlayerShot& s = player_shot_pool[shot_slot];
     Actor& a = pool[actor_slot];
-    if (shot_cannot_hit_actors(s) || s.age <= 0 || a.hit_mode < BODY_HIT_SHOTS_FROM || a.state != STATE_ACTIVE) {
-        return SHOT_MISSES;
-    }
-    // Called from the pass, the actor's circles are measured already.
-    if (measured_actor != &a) measure_actor(a, measured);
-    const int parts = hit_test_shot_parts(a, measured, shot_slot);
-    if (parts >= 0) return static_cast<int16_t>(parts);
-    return hit_test_shot_body(a, measured, s);
+    place_actor(a, loose_place);
+    return shot_against_actor(a, loose_place, shot_slot, shot_box(player_shot_pool[shot_slot]));
 }
 
 int16_t hit_test_actor_contact(Actor* pool, int slot, double& x, double& y) {
     Actor& a = pool[slot];
-    if (a.state != STATE_ACTIVE || !body_mode_offers_contact(a.hit_mode)) return CONTACT_NO_TOUCH;
-    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        const int16_t radius = a.hit_radius[c];
-        if (radius == 0) continue;
-        const Centre centre = body_centre(a, c);
-        x = centre.x;
-        y = centre.y;
-        if (is_off_screen(centre.x, centre.y, radius, 1)) continue;
-        const bool on_shield = touches_shield(centre, radius);
-        if (!on_shield && !touches_body(centre, radius)) continue;
-        if (a.contact_hurts == 0) return CONTACT_HARMLESS;
-        if (on_shield) {
-            damage_shield(a.contact_damage);
-        } else {
-            damage_player(a.contact_damage);
-        }
-        return CONTACT_HURT;
-    }
-    return CONTACT_NO_TOUCH;
+    place_actor(a, loose_place);
+    return actor_contact(a, loose_place, mech_box(), x, y);
 }
 
 int16_t hit_test_part_contact(ActorPart* parts, int index, double& x, double& y) {
-    ActorPart& p = parts[index];
-    if (p.state <= STATE_FREE || !part_mode_touches_player(p.hit_mode)) return 0;
-    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        const int16_t radius = p.hit_radius[c];
-        if (radius <= 0) continue;
-        const Centre centre = part_centre(p, c);
-        x = centre.x;
-        y = centre.y;
-        if (is_off_screen(centre.x, centre.y, radius, 1)) continue;
-        const bool on_shield = touches_shield(centre, radius);
-        if (!on_shield && !touches_body(centre, radius)) continue;
-        int16_t contact = p.hit_mode;
-        if (part_mode_hurts_once(p.hit_mode)) {
-            contact = PART_HIT_HURTS_ONCE;
-            p.hit_mode = p.hit_mode_after;
-        }
-        return on_shield ? static_cast<int16_t>(-contact) : contact;
-    }
-    return 0;
+    PartPlace place;
+    place_part(place);
+    return part_contact(parts, index, place, mech_box(), x, y);
 }
 
 void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t /*list*/, int16_t /*part*/, double x,
@@ -613,30 +846,9 @@ void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t 
 }
 
 bool hit_test_melee_reach(Actor* pool, int slot) {
-    if (player.blocked == 1) return true;
     Actor& a = pool[slot];
-    if (!body_mode_in_melee_reach(a.hit_mode) || a.state != STATE_ACTIVE) return false;
-    PartList lists[2];
-    part_lists(a, lists);
-    for (const PartList& list : lists) {
-        for (int i = 0; i < list.count; ++i) {
-            const ActorPart& p = list.parts[i];
-            if (p.state != STATE_ACTIVE || p.frame < 0 || !part_mode_in_melee_reach(p.hit_mode)) continue;
-            if (!part_may_reach_block(p)) continue;
-            for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-                if (touches_block(part_centre(p, c), p.hit_radius[c])) return true;
-            }
-        }
-    }
-    if (a.hit_mode == BODY_HIT_PARTS_ONLY) return false;
-    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        const int16_t radius = a.hit_radius[c];
-        if (radius == 0) continue;
-        const Centre centre = body_centre(a, c);
-        if (is_off_screen(centre.x, centre.y, MELEE_BODY_REACH * radius, 1)) continue;
-        if (touches_block(centre, radius)) return true;
-    }
-    return false;
+    place_actor(a, loose_place);
+    return melee_reach(a, loose_place, block_box());
 }
 
 void hit_test_item_containers() {
@@ -670,35 +882,15 @@ void hit_test_item_containers() {
 }
 
 int16_t hit_test_bullet_player(int bullet_slot) {
-    const EnemyBullet& b = enemy_bullet_pool[bullet_slot];
-    if (b.age <= 0 || b.can_hit != 1) return BULLET_MISSES;
-    if (shield_in_place()) {
-        for (int k = 0; k < SHIELD_CIRCLES; ++k) {
-            for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
-                if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.shield_x[k], player.shield_y[k],
-                                          b.hit_radius[m], player.shield_radius[k], b.speed, b.angle)) {
-                    return BULLET_ON_SHIELD;
-                }
-            }
-        }
-    }
-    for (int k = 0; k < BODY_CIRCLES; ++k) {
-        for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
-            if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.x + player.body_dx[k],
-                                      player.y + player.body_dy[k], b.hit_radius[m], player.body_radius[k], b.speed,
-                                      b.angle)) {
-                return BULLET_ON_BODY;
-            }
-        }
-    }
-    return BULLET_MISSES;
+    return bullet_against_mech(enemy_bullet_pool[bullet_slot], mech_box());
 }
 
 void hit_test_enemy_bullets() {
+    const Box mech = mech_box();
     for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
         EnemyBullet& b = enemy_bullet_pool[i];
         if (player.hit_points > 0 && (b.state == STATE_NEW || b.state == STATE_ACTIVE)) {
-            const int16_t r = hit_test_bullet_player(i);
+            const int16_t r = bullet_against_mech(b, mech);
             if (r == BULLET_ON_SHIELD) {
                 b.state = STATE_DYING;
                 damage_shield(b.damage);

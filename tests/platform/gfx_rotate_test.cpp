@@ -50,10 +50,28 @@ std::string write_sprite(const char* name, int w, int h) {
     return path;
 }
 
+// A 32-bit BMP whose alpha falls from solid to clear across it: the blends'
+// arithmetic for every partial alpha, not only the key's 0 and 255.
+std::string write_translucent_sprite(const char* name, int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t alpha = 255 - (x * 255 / (w - 1));
+            row[x] = (alpha << 24) | ((y * 255 / h) << 16) | ((x * 7) & 0xff) << 8 | 0x40;
+        }
+    }
+    const std::string path = folder() + "/" + name;
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
 struct Sprites {
-    int square;  // 24 x 24
-    int wide;    // 33 x 17: odd sides, centre between pixels
-    int cell;    // the second 16 x 16 cell of a 32 x 16 sheet
+    int square;       // 24 x 24
+    int wide;         // 33 x 17: odd sides, centre between pixels
+    int cell;         // the second 16 x 16 cell of a 32 x 16 sheet
+    int translucent;  // 20 x 14, alpha ramp
 };
 
 struct TurnCase {
@@ -87,6 +105,11 @@ const TurnCase CASES[] = {
     {"a whole turn, scaled", 2.0, 2 * PI, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
     {"a half turn, scaled", 2.0, PI, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
     {"unturned, mirrored, scaled", 2.0, 0.0, 1, BLEND_NONE, 255, FILTER_NEAREST, 255},
+    {"scaled down, unturned, faded and darkened", 0.7, 0.0, 0, BLEND_ALPHA, 90, FILTER_NEAREST, 140},
+    {"scaled, unturned, additive", 1.5, 0.0, 0, BLEND_ADD, 255, FILTER_NEAREST, 255},
+    {"a small turn, faded", 1.0, 0.3, 0, BLEND_ALPHA, 100, FILTER_NEAREST, 255},
+    {"scaled under a pixel, smooth", 0.04, 2.7, 0, BLEND_ADD, 255, FILTER_BILINEAR, 255},
+    {"scaled under a pixel", 0.04, 0.0, 1, BLEND_ALPHA, 255, FILTER_NEAREST, 255},
 };
 
 // Each sprite at a few places, one partly off the left edge and one partly
@@ -97,14 +120,20 @@ void draw_case(const Sprites& sprites, const TurnCase& c) {
     gfx_set_blend_mode(c.blend, c.blend_value);
     gfx_set_draw_brightness(c.brightness, c.brightness, 255);
     gfx_set_filter_mode(c.filter);
-    const int images[3] = {sprites.square, sprites.wide, sprites.cell};
-    for (int i = 0; i < 3; ++i) {
+    const int images[4] = {sprites.square, sprites.wide, sprites.cell, sprites.translucent};
+    for (int i = 0; i < 4; ++i) {
         gfx_draw_rotated(100.0 + 150 * i, 100.3, c.scale, c.radians, images[i], 1, c.mirror);
         gfx_draw_rotated(2.0, 200.0 + 60 * i, c.scale, c.radians + 0.2, images[i], 1, c.mirror);
         gfx_draw_rotated(300.5 + 0.25 * i, 330.75, c.scale, -c.radians, images[i], 1, c.mirror);
+        // Plain copies under the same state: inside, across the right edge, across the bottom.
+        gfx_draw_image(40 + 130 * i, 420, images[i], 1);
+        gfx_draw_image(630, 20 + 40 * i, images[i], 1);
+        gfx_draw_image(500 + 10 * i, 470, images[i], 1);
     }
     gfx_set_clip_rect(400, 380, 460, 470);
     gfx_draw_rotated(410.0, 400.0, c.scale, c.radians, sprites.wide, 1, c.mirror);
+    gfx_draw_rotated(445.0, 450.0, c.scale, c.radians, sprites.translucent, 1, c.mirror);
+    gfx_draw_image(450, 375, sprites.translucent, 1);
     gfx_set_clip_rect(0, 0, 640, 480);
     gfx_set_draw_brightness(255, 255, 255);
     gfx_set_filter_mode(FILTER_NEAREST);
@@ -122,6 +151,8 @@ protected:
         int sheet[2];
         ASSERT_EQ(gfx_load_image_cells(write_sprite("sheet.bmp", 32, 16).c_str(), 2, 2, 1, 16, 16, sheet), 0);
         sprites.cell = sheet[1];
+        sprites.translucent = gfx_load_image(write_translucent_sprite("translucent.bmp", 20, 14).c_str());
+        ASSERT_GT(sprites.translucent, 0);
         ASSERT_GT(sprites.square, 0);
         ASSERT_GT(sprites.wide, 0);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The replay runner as a user meets it, over the stand-in game folder: paths
 # relative to where it is started, an unreadable replay, the recorded length
-# and the difficulty a playback takes from its replay, and interrupted runs.
+# and the difficulty a playback takes from its replay, a practice start, and
+# interrupted runs.
 #   tests/tools/replay_runner_checks.sh <replay_runner> <game folder>
 set -u
 runner="$1"
@@ -35,6 +36,36 @@ grep -q "agree over 90 play frames" against.txt || fail "playback: $(cat against
 # A difficulty given still wins over the folder's.
 "$runner" "$game" replay/easy/walk.rpy --stage 2 --difficulty 1 --against recorded.txt > against.txt 2>&1 &&
   fail "the difficulty given did not count"
+
+# --branch plays the scripts' common start once and forks a run per script
+# from where they part: each branch ends on the frame and state hash of a
+# straight recording of its script, and writes its trace from the parting on.
+printf '60 R\n30 L\n10 J\n' > branch_left.txt
+printf '60 R\n25 RF\n15 -\n' > branch_fire.txt
+printf 'walk.txt\nbranch_left.txt\nbranch_fire.txt\n' > branches.txt
+"$runner" "$game" --branch branches.txt --stage 2 --difficulty 0 > branched.txt 2> errors.txt ||
+  fail "--branch: $(cat errors.txt)"
+grep -q "3 scripts part at play frame 60" branched.txt || fail "--branch parting: $(head -1 branched.txt)"
+for name in walk branch_left branch_fire; do
+  "$runner" "$game" --record "$name.txt" straight.rpy --stage 2 --difficulty 0 > straight.txt 2> errors.txt ||
+    fail "recording $name: $(cat errors.txt)"
+  want="$(tail -1 straight.txt | cut -d' ' -f1,2)"
+  got="$(grep "/$name.txt: " branched.txt | sed 's/.*last frame //' | cut -d' ' -f1,2)"
+  [ -n "$want" ] && [ "$got" = "$want" ] || fail "--branch $name ends on '$got', its recording on '$want'"
+  [ "$(wc -l < "$name.txt.trace")" -eq $(($(wc -l < straight.txt) - 60)) ] ||
+    fail "--branch $name: its trace has $(wc -l < "$name.txt.trace") frames"
+done
+
+# A practice start: the armour and power given, the generator drawn on from
+# its seed (the rand state is the last hash column); the playback given the
+# same options agrees with the recording.
+"$runner" "$game" --record walk.txt practice.rpy --stage 2 --difficulty 0 --armour 37 --power 50 --rand-draws 3 --trace \
+  > practice.txt 2> errors.txt || fail "a practice start: $(cat errors.txt)"
+grep -q "^0 .* armour 37 .* power 50 " practice.txt || fail "practice start: $(head -1 practice.txt)"
+[ "$(head -1 practice.txt | cut -d' ' -f17)" != "$(head -1 recorded.txt | cut -d' ' -f17)" ] ||
+  fail "--rand-draws left the rand state as a new game's"
+"$runner" "$game" practice.rpy --stage 2 --difficulty 0 --armour 37 --power 50 --rand-draws 3 \
+  --against practice.txt > against.txt 2>&1 || fail "practice playback: $(cat against.txt)"
 
 # A replay that cannot be read is an error with a clear message, not a run.
 for missing in replay/easy/mistyped.rpy replay/easy; do
@@ -71,20 +102,6 @@ printf '30 -\n' > stage7_short.txt
   > out.txt 2> errors.txt
 [ $? -eq 1 ] || fail "a campaign short of the ending passed --check-kept"
 grep -q "reached neither the ending nor a game over" errors.txt || fail "check-kept short: $(cat errors.txt)"
-
-# --explore plays the input two scripts share once and forks at the first
-# difference: each forked run prints the frames a straight recording of its
-# script prints, and one summary line.
-printf '60 R\n30 L\n' > walk_back.txt
-"$runner" "$game" --explore walk.txt walk_back.txt --stage 2 --difficulty 0 --trace > explored.txt 2> errors.txt ||
-  fail "explore: $(cat errors.txt)"
-grep -q "share their input up to stage part 0, frame 60" errors.txt || fail "explore fork point: $(cat errors.txt)"
-for script in walk walk_back; do
-  "$runner" "$game" --record $script.txt straight.rpy --stage 2 --difficulty 0 --trace > straight.txt 2> /dev/null
-  cmp -s straight.txt $script.txt.trace || fail "explore: the forked run of $script.txt differs from a straight one"
-  grep -q "$script.txt:  stage 2: 90 frames" explored.txt || fail "explore summary of $script.txt: $(cat explored.txt)"
-done
-cmp -s walk.txt.trace walk_back.txt.trace && fail "explore: the two scripts' runs do not differ"
 
 [ "$failures" -eq 0 ] && echo "replay runner checks passed"
 exit $((failures > 0))

@@ -1,0 +1,229 @@
+// SDL's blitters for 32-bit ARGB onto 32-bit ARGB, pixel for pixel:
+// - unscaled alpha blending without modulation goes through its per-pixel alpha
+//   blitter: out = (s * a >> 8) + (d * (255 - a) >> 8) a channel at a time (the
+//   alpha channel with 255 for s), alpha 0 left alone, alpha 255 copied;
+// - everything else through its generic blitter: the source modulated
+//   (c * m / 255), premultiplied by its alpha (c * a / 255), then
+//   out = s + d * (255 - a) / 255 for alpha blending, or min(s + d, 255) for
+//   additive drawing, which keeps the destination's alpha.
+// A pixel of alpha 0 leaves the screen as it was under every blend, so the
+// colour key costs one test.
+#include "platform/gfx_blend.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr uint32_t FULL = 255;
+constexpr uint32_t RED_BLUE = 0x00ff00ffu;
+
+// x / 255 for 0 <= x <= 255 * 255.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+inline uint32_t red(uint32_t p) { return (p >> 16) & FULL; }
+inline uint32_t green(uint32_t p) { return (p >> 8) & FULL; }
+inline uint32_t blue(uint32_t p) { return p & FULL; }
+inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+void copy_span(const SpanBlend&, const uint32_t* src, uint32_t* dst, int count) {
+    std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(uint32_t));
+}
+
+void modulate_span(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = src[i];
+        dst[i] = pack(div255((s >> 24) * m.mod_a), div255(red(s) * m.mod_r), div255(green(s) * m.mod_g),
+                      div255(blue(s) * m.mod_b));
+    }
+}
+
+void alpha_plain_pixels(const uint32_t* src, uint32_t* dst, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = src[i];
+        const uint32_t a = s >> 24;
+        if (a == 0) continue;
+        if (a == FULL) {
+            dst[i] = s;
+            continue;
+        }
+        const uint32_t d = dst[i], keep = FULL - a;
+        // Red and blue side by side: each product stays within its 16 bits.
+        const uint32_t rb = ((((s & RED_BLUE) * a) >> 8) & RED_BLUE) + ((((d & RED_BLUE) * keep) >> 8) & RED_BLUE);
+        const uint32_t g = ((green(s) * a) >> 8) + ((green(d) * keep) >> 8);
+        const uint32_t alpha = ((FULL * a) >> 8) + (((d >> 24) * keep) >> 8);
+        dst[i] = (alpha << 24) | rb | (g << 8);
+    }
+}
+
+void alpha_pixels(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = src[i];
+        if ((s >> 24) == 0) continue;
+        const uint32_t a = div255((s >> 24) * m.mod_a), keep = FULL - a;
+        const uint32_t r = div255(div255(red(s) * m.mod_r) * a), g = div255(div255(green(s) * m.mod_g) * a),
+                       b = div255(div255(blue(s) * m.mod_b) * a);
+        const uint32_t d = dst[i];
+        dst[i] = pack(a + div255(keep * (d >> 24)), r + div255(keep * red(d)), g + div255(keep * green(d)),
+                      b + div255(keep * blue(d)));
+    }
+}
+
+inline uint32_t add_channel(uint32_t s, uint32_t d) { return s + d > FULL ? FULL : s + d; }
+
+void add_pixels(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = src[i];
+        if ((s >> 24) == 0) continue;
+        const uint32_t a = div255((s >> 24) * m.mod_a);
+        const uint32_t r = div255(div255(red(s) * m.mod_r) * a), g = div255(div255(green(s) * m.mod_g) * a),
+                       b = div255(div255(blue(s) * m.mod_b) * a);
+        const uint32_t d = dst[i];
+        dst[i] = (d & 0xff000000u) | (add_channel(r, red(d)) << 16) | (add_channel(g, green(d)) << 8) |
+                 add_channel(b, blue(d));
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes (B, G, R, A of two pixels a register),
+// the same arithmetic as above; groups of four keyed pixels are skipped whole.
+struct Lanes {
+    __m128i low, high;
+};
+
+inline Lanes widen(__m128i p) {
+    const __m128i zero = _mm_setzero_si128();
+    return Lanes{_mm_unpacklo_epi8(p, zero), _mm_unpackhi_epi8(p, zero)};
+}
+
+// Each pixel's alpha lane copied into its four lanes.
+inline __m128i spread_alpha(__m128i lanes) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xff), 0xff); }
+
+// x / 255 in each lane, for x <= 255 * 255.
+inline __m128i div255_lanes(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i alpha_lane_mask() { return _mm_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0); }
+
+inline __m128i blend_plain_lanes(__m128i s, __m128i d) {
+    const __m128i full = _mm_set1_epi16(0xff);
+    const __m128i a = spread_alpha(s);
+    const __m128i times_s = _mm_or_si128(a, alpha_lane_mask());  // alpha: times 255
+    const __m128i times_d = _mm_xor_si128(a, full);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, times_s), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d, times_d), 8));
+}
+
+inline __m128i pick(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+void alpha_plain_span(const SpanBlend&, const uint32_t* src, uint32_t* dst, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_and_si128(s, opaque);
+        const __m128i keyed = _mm_cmpeq_epi32(alpha, zero), solid = _mm_cmpeq_epi32(alpha, opaque);
+        if (_mm_movemask_epi8(keyed) == 0xffff) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(solid) == 0xffff) {
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(out);
+        const Lanes sl = widen(s), dl = widen(d);
+        const __m128i mixed = _mm_packus_epi16(blend_plain_lanes(sl.low, dl.low), blend_plain_lanes(sl.high, dl.high));
+        _mm_storeu_si128(out, pick(keyed, d, pick(solid, s, mixed)));
+    }
+    alpha_plain_pixels(src + i, dst + i, count - i);
+}
+
+// The source modulated and premultiplied: B, G, R times their alpha, alpha itself.
+inline __m128i premultiplied_lanes(__m128i s, __m128i modulation) {
+    const __m128i modulated = div255_lanes(_mm_mullo_epi16(s, modulation));
+    const __m128i times = _mm_or_si128(spread_alpha(modulated), alpha_lane_mask());
+    return div255_lanes(_mm_mullo_epi16(modulated, times));
+}
+
+inline __m128i modulation_lanes(const SpanBlend& m) {
+    const short b = static_cast<short>(m.mod_b), g = static_cast<short>(m.mod_g), r = static_cast<short>(m.mod_r),
+                a = static_cast<short>(m.mod_a);
+    return _mm_set_epi16(a, r, g, b, a, r, g, b);
+}
+
+inline __m128i blend_lanes(__m128i s, __m128i d, __m128i modulation) {
+    const __m128i p = premultiplied_lanes(s, modulation);
+    const __m128i keep = _mm_xor_si128(spread_alpha(p), _mm_set1_epi16(0xff));
+    return _mm_add_epi16(p, div255_lanes(_mm_mullo_epi16(d, keep)));
+}
+
+void alpha_span(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i modulation = modulation_lanes(m);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), zero)) == 0xffff) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        const Lanes sl = widen(s), dl = widen(d);
+        _mm_storeu_si128(out, _mm_packus_epi16(blend_lanes(sl.low, dl.low, modulation),
+                                               blend_lanes(sl.high, dl.high, modulation)));
+    }
+    alpha_pixels(m, src + i, dst + i, count - i);
+}
+
+void add_span(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i modulation = modulation_lanes(m);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), zero)) == 0xffff) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        const Lanes sl = widen(s), dl = widen(d);
+        // The sums saturate at 255 as they are packed; the screen keeps its alpha.
+        const __m128i sums =
+            _mm_packus_epi16(_mm_add_epi16(premultiplied_lanes(sl.low, modulation), dl.low),
+                             _mm_add_epi16(premultiplied_lanes(sl.high, modulation), dl.high));
+        _mm_storeu_si128(out, pick(opaque, d, sums));
+    }
+    add_pixels(m, src + i, dst + i, count - i);
+}
+#else
+void alpha_plain_span(const SpanBlend&, const uint32_t* src, uint32_t* dst, int count) {
+    alpha_plain_pixels(src, dst, count);
+}
+void alpha_span(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count) { alpha_pixels(m, src, dst, count); }
+void add_span(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count) { add_pixels(m, src, dst, count); }
+#endif
+
+using SpanFunction = void (*)(const SpanBlend&, const uint32_t*, uint32_t*, int);
+const SpanFunction SPAN_FUNCTIONS[] = {copy_span, modulate_span, alpha_plain_span, alpha_span, add_span};
+
+}  // namespace
+
+bool gfx_span_blend(SDL_BlendMode mode, const SDL_Color& modulation, bool stretched, SpanBlend* blend) {
+    const bool modulated = modulation.r != FULL || modulation.g != FULL || modulation.b != FULL || modulation.a != FULL;
+    *blend = SpanBlend{SPAN_COPY, modulation.r, modulation.g, modulation.b, modulation.a};
+    switch (mode) {
+    case SDL_BLENDMODE_NONE: blend->op = modulated ? SPAN_MODULATE : SPAN_COPY; return true;
+    case SDL_BLENDMODE_BLEND: blend->op = modulated || stretched ? SPAN_ALPHA : SPAN_ALPHA_PLAIN; return true;
+    case SDL_BLENDMODE_ADD: blend->op = SPAN_ADD; return true;
+    default: return false;
+    }
+}
+
+void gfx_blend_span(const SpanBlend& blend, const uint32_t* src, uint32_t* dst, int count) {
+    if (count > 0) SPAN_FUNCTIONS[blend.op](blend, src, dst, count);
+}

@@ -1,0 +1,29 @@
+// Spans of ARGB pixels blended into the software renderer's back screen with
+// the very arithmetic of SDL's own blitters, so a sprite drawn here is the
+// sprite SDL would have drawn, to the bit (platform layer only).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+enum SpanOp {
+    SPAN_COPY,         // no blending, no modulation: SDL's plain copy
+    SPAN_MODULATE,     // no blending, with brightness: SDL's modulating copy
+    SPAN_ALPHA_PLAIN,  // alpha blending unscaled without modulation: SDL's per-pixel alpha blitter
+    SPAN_ALPHA,        // every other alpha blend: SDL's generic blitter
+    SPAN_ADD,          // additive: SDL's generic blitter
+};
+
+struct SpanBlend {
+    SpanOp op;
+    uint32_t mod_r, mod_g, mod_b, mod_a;
+};
+
+// The blit SDL makes for a copy with this blend mode and modulation; `stretched`
+// for a scaled blit, which always takes SDL's generic blitter. False for blend
+// modes SDL would draw some other way.
+bool gfx_span_blend(SDL_BlendMode mode, const SDL_Color& modulation, bool stretched, SpanBlend* blend);
+
+// dst[i] = src[i] blended over dst[i], for count pixels.
+void gfx_blend_span(const SpanBlend& blend, const uint32_t* src, uint32_t* dst, int count);
