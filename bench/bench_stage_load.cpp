@@ -1,14 +1,21 @@
 // The first load of each stage's first area on the stand-in data: maps,
-// enemy sheets, stage sprites, chips and sound effects, from nothing loaded.
+// enemy sheets, stage sprites, chips and sound effects, from nothing loaded;
+// then every stage and stage 3's second area, cold (the first load of a
+// fresh process) and warm, beside the plain one-thread load of the same
+// files, in probe processes (stage_load_probe), on both renderers.
 #include <benchmark/benchmark.h>
 #include <limits.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "bench/bench_processes.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "records/game_state.h"
@@ -76,5 +83,97 @@ void BM_StageFirstLoad(benchmark::State& state) {
     sys_end();
 }
 BENCHMARK(BM_StageFirstLoad)->DenseRange(1, 7)->ArgName("stage")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- cold and warm loads beside the plain load of the same files -------------
+
+constexpr int LOAD_REPETITIONS = 5;  // probe processes of each kind, interleaved
+constexpr int LOADS_A_PROCESS = 3;   // the first cold, the others warm
+constexpr double LOAD_WALL_TARGET_MS = 50;
+constexpr double LOAD_CPU_TARGET_RATIO = 1.0;
+
+struct ProbeLoads {
+    std::vector<double> cold_wall, cold_cpu, warm_wall, warm_cpu;
+};
+
+// "<wall us> <cpu us> <faults>" a line, the first the cold load.
+bool read_probe_output(const std::string& output, ProbeLoads* loads) {
+    double wall = 0, cpu = 0, faults = 0;
+    int line = 0;
+    for (const char* at = output.c_str(); std::sscanf(at, "%lf %lf %lf", &wall, &cpu, &faults) == 3; ++line) {
+        if (wall < 0) return false;
+        (line == 0 ? loads->cold_wall : loads->warm_wall).push_back(wall / 1000);
+        (line == 0 ? loads->cold_cpu : loads->warm_cpu).push_back(cpu / 1000);
+        at = std::strchr(at, '\n');
+        if (!at) break;
+        ++at;
+    }
+    return line > 0;
+}
+
+// The files the stage's load reads, listed once by the probe.
+std::string load_list(int stage, int area) {
+    using namespace bench_processes;
+    const std::string path = game_folder() + "/loads_" + std::to_string(stage) + "_" + std::to_string(area) + ".txt";
+    if (std::filesystem::exists(path)) return path;
+    const ChildRun run = run_child({build_folder() + "/stage_load_probe", game_folder(), std::to_string(stage),
+                                    std::to_string(area), "software", "list", "1"},
+                                   game_folder(), headless_variables(false));
+    FILE* file = run.ok ? std::fopen(path.c_str(), "w") : nullptr;
+    if (!file) return "";
+    std::fputs(run.output.c_str(), file);
+    std::fclose(file);
+    return path;
+}
+
+void BM_StageLoadBesidePlain(benchmark::State& state) {
+    using namespace bench_processes;
+    const int stage = static_cast<int>(state.range(0)), area = static_cast<int>(state.range(1));
+    const bool opengl = state.range(2) != 0;
+    const std::string renderer = opengl ? "opengl" : "software";
+    const std::string list = game_folder().empty() ? "" : load_list(stage, area);
+    if (list.empty()) {
+        state.SkipWithError("no stand-in data or no load list (stage_load_probe next to the bench?)");
+        return;
+    }
+    const std::string probe = build_folder() + "/stage_load_probe";
+    const std::vector<std::string> common = {probe, game_folder(), std::to_string(stage), std::to_string(area),
+                                             renderer};
+    std::vector<std::string> game_args = common, plain_args = common;
+    game_args.insert(game_args.end(), {"game", std::to_string(LOADS_A_PROCESS)});
+    plain_args.insert(plain_args.end(), {"plain", std::to_string(LOADS_A_PROCESS), list});
+    ProbeLoads game, plain;
+    for (auto _ : state) {
+        for (int i = 0; i < LOAD_REPETITIONS; ++i) {
+            const ChildRun reference = run_child(plain_args, game_folder(), headless_variables(opengl));
+            const ChildRun run = run_child(game_args, game_folder(), headless_variables(opengl));
+            if (!reference.ok || !run.ok || !read_probe_output(reference.output, &plain) ||
+                !read_probe_output(run.output, &game)) {
+                state.SkipWithError("a probe did not load the stage");
+                return;
+            }
+        }
+    }
+    state.counters["cold_ms"] = median(game.cold_wall);
+    state.counters["warm_ms"] = median(game.warm_wall);
+    state.counters["wall_target_ms"] = LOAD_WALL_TARGET_MS;
+    state.counters["cold_cpu_x"] = median(game.cold_cpu) / median(plain.cold_cpu);
+    state.counters["warm_cpu_x"] = median(game.warm_cpu) / median(plain.warm_cpu);
+    state.counters["cpu_target_x"] = LOAD_CPU_TARGET_RATIO;
+    state.counters["plain_cold_ms"] = median(plain.cold_wall);
+}
+
+void stage_load_cases(benchmark::internal::Benchmark* bench) {
+    for (int opengl = 0; opengl <= 1; ++opengl) {
+        for (int stage = 1; stage <= 7; ++stage) {
+            bench->Args({stage, 1, opengl});
+            if (stage == 3) bench->Args({3, 2, opengl});
+        }
+    }
+}
+BENCHMARK(BM_StageLoadBesidePlain)
+    ->Apply(stage_load_cases)
+    ->ArgNames({"stage", "area", "opengl"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -119,7 +119,7 @@ inline __m128i blend_plain_lanes(__m128i s, __m128i d) {
                          _mm_srli_epi16(_mm_mullo_epi16(d, times_d), 8));
 }
 
-inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
+inline __m128i pick(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
@@ -140,7 +140,7 @@ void alpha_plain_span(const SpanBlend&, const uint32_t* src, uint32_t* dst, int 
         const __m128i d = _mm_loadu_si128(out);
         const Lanes sl = widen(s), dl = widen(d);
         const __m128i mixed = _mm_packus_epi16(blend_plain_lanes(sl.low, dl.low), blend_plain_lanes(sl.high, dl.high));
-        _mm_storeu_si128(out, select(keyed, d, select(solid, s, mixed)));
+        _mm_storeu_si128(out, pick(keyed, d, pick(solid, s, mixed)));
     }
     alpha_plain_pixels(src + i, dst + i, count - i);
 }
@@ -196,7 +196,7 @@ void add_span(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count)
         const __m128i sums =
             _mm_packus_epi16(_mm_add_epi16(premultiplied_lanes(sl.low, modulation), dl.low),
                              _mm_add_epi16(premultiplied_lanes(sl.high, modulation), dl.high));
-        _mm_storeu_si128(out, select(opaque, d, sums));
+        _mm_storeu_si128(out, pick(opaque, d, sums));
     }
     add_pixels(m, src + i, dst + i, count - i);
 }

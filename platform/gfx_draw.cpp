@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/gfx_rotate.h"
 #include "platform/gfx_shared.h"
@@ -36,6 +37,9 @@ constexpr DrawState DEFAULT_STATE = {
 DrawState state = DEFAULT_STATE;
 
 SDL_Texture* back_screen = nullptr;
+// At exactly 1:1 the other renderers draw straight into the window, and the
+// present copies nothing; the back screen texture is drawn into otherwise.
+bool straight_to_window = false;
 bool premultiplied_images = false;  // set when the back screen is made
 bool software_renderer = false;     // likewise
 bool own_blits_on = true;           // tests compare them with SDL's own
@@ -54,6 +58,8 @@ constexpr int STRETCH_CAPACITY = 2 * SCREEN_WIDTH * SCREEN_HEIGHT;  // pixels: a
 uint32_t stretch_pixels[STRETCH_CAPACITY];
 SDL_Surface* stretch_surface = nullptr;
 SDL_Surface* sheet_view = nullptr;
+RecordedDraw* draw_log = nullptr;  // benches: the draws as SDL calls
+int draw_log_capacity = 0, draw_log_count = 0;
 SDL_Rect circle_spans[SCREEN_HEIGHT];
 SDL_Point circle_points[POINT_BATCH];
 
@@ -243,6 +249,40 @@ RotateJob turn_job(const GfxImageView& view, const SDL_FRect& box, double degree
                      center_x, center_y, degrees,       mirror,        state.filter == FILTER_BILINEAR};
 }
 
+RecordedDraw* new_record(int kind) {
+    if (!draw_log || draw_log_count >= draw_log_capacity) return nullptr;
+    RecordedDraw* record = &draw_log[draw_log_count++];
+    *record = RecordedDraw{};
+    record->kind = kind;
+    record->clip_on = state.clip_on;
+    const SDL_Rect& clip = state.clip;
+    record->clip[0] = clip.x;
+    record->clip[1] = clip.y;
+    record->clip[2] = clip.w;
+    record->clip[3] = clip.h;
+    return record;
+}
+
+// An image's draw with its texture's state as set for it.
+RecordedDraw* record_image(int kind, const GfxImageView& view, const SDL_FRect& target) {
+    RecordedDraw* record = new_record(kind);
+    if (!record) return nullptr;
+    record->texture = view.texture;
+    const int source[4] = {view.source.x, view.source.y, view.source.w, view.source.h};
+    const float box[4] = {target.x, target.y, target.w, target.h};
+    std::copy(source, source + 4, record->source);
+    std::copy(box, box + 4, record->target);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureBlendMode(view.texture, &mode);
+    SDL_GetTextureAlphaMod(view.texture, &record->a);
+    SDL_GetTextureColorMod(view.texture, &record->r, &record->g, &record->b);
+    SDL_GetTextureScaleMode(view.texture, &scale);
+    record->blend = mode;
+    record->linear = scale != SDL_ScaleModeNearest;
+    return record;
+}
+
 enum TurnResult { TURN_DRAWN, TURN_FAILED, TURN_LEFT_TO_SDL };
 
 bool own_blits() { return software_renderer && own_blits_on && screen_at; }
@@ -377,7 +417,7 @@ bool read_back_screen(const SDL_Rect& region, uint32_t* out) {
     }
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return false;
-    if (SDL_GetRenderTarget(renderer) != back_screen) gfx_bind_back_screen();
+    if (SDL_GetRenderTarget(renderer) != (straight_to_window ? nullptr : back_screen)) gfx_bind_back_screen();
     return SDL_RenderReadPixels(renderer, &region, SDL_PIXELFORMAT_ARGB8888, out,
                                 region.w * static_cast<int>(sizeof(uint32_t))) == 0;
 }
@@ -472,6 +512,7 @@ void gfx_destroy_back_screen() {
     drawing_surface = nullptr;
     screen_at = nullptr;
     back_screen = nullptr;
+    straight_to_window = false;
     software_renderer = false;
 }
 
@@ -485,7 +526,14 @@ void gfx_reset_back_screen() {
 
 SDL_Renderer* gfx_drawing_renderer() { return drawing_renderer; }
 
+// Only the renderers that present by a copy; the software renderer's picture
+// already is a texture of the window's renderer.
+void gfx_draw_straight_to_window(bool on) { straight_to_window = on && !software_renderer && back_screen; }
+
+bool gfx_drawing_straight_to_window() { return straight_to_window; }
+
 bool gfx_readable_textures() { return software_renderer; }
+bool gfx_images_premultiplied() { return premultiplied_images; }
 
 SDL_Texture* gfx_back_screen() { return back_screen; }
 
@@ -494,7 +542,7 @@ SDL_Texture* gfx_back_screen() { return back_screen; }
 void gfx_bind_back_screen() {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return;
-    if (!drawing_renderer) SDL_SetRenderTarget(renderer, back_screen);
+    if (!drawing_renderer) SDL_SetRenderTarget(renderer, straight_to_window ? nullptr : back_screen);
     apply_clip(renderer);
 }
 
@@ -563,6 +611,11 @@ int gfx_draw_image(int x, int y, int handle, int transparent) {
     SDL_Renderer* renderer = prepare_image(handle, &view, true);
     if (!renderer) return -1;
     const SDL_Rect target = {x, y, view.source.w, view.source.h};
+    if (draw_log) {
+        record_image(RECORDED_COPY, view,
+                     SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(target.w),
+                               static_cast<float>(target.h)});
+    }
     if (own_blits()) {
         const TurnResult copied = own_copy(view, target, false);
         if (copied != TURN_LEFT_TO_SDL) return copied == TURN_DRAWN ? 0 : -1;
@@ -579,6 +632,12 @@ int gfx_draw_rotated(double x, double y, double scale, double radians, int handl
     const SDL_FRect target = {static_cast<float>(x - w / 2), static_cast<float>(y - h / 2), static_cast<float>(w),
                               static_cast<float>(h)};
     const double degrees = radians * DEGREES_PER_RADIAN;
+    if (draw_log) {
+        if (RecordedDraw* record = record_image(RECORDED_TURNED_COPY, view, target)) {
+            record->degrees = degrees;
+            record->mirror = mirror != 0;
+        }
+    }
     const TurnResult turned = draw_turned(view, target, degrees, mirror != 0);
     if (turned != TURN_LEFT_TO_SDL) return turned == TURN_DRAWN ? 0 : -1;
     const SDL_RendererFlip flip = mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
@@ -604,6 +663,20 @@ int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double 
         {{static_cast<float>(x4), static_cast<float>(y4)}, colour, {u0, v1}},
     };
     static const int order[6] = {0, 1, 2, 0, 2, 3};
+    if (draw_log) {
+        if (RecordedDraw* record = record_image(RECORDED_QUAD, view, SDL_FRect{0, 0, 0, 0})) {
+            for (int i = 0; i < 4; ++i) {
+                record->corners[2 * i] = corners[i].position.x;
+                record->corners[2 * i + 1] = corners[i].position.y;
+                record->texels[2 * i] = corners[i].tex_coord.x;
+                record->texels[2 * i + 1] = corners[i].tex_coord.y;
+            }
+            record->r = colour.r;
+            record->g = colour.g;
+            record->b = colour.b;
+            record->a = colour.a;
+        }
+    }
     return SDL_RenderGeometry(renderer, view.texture, corners, 4, order, 6) == 0 ? 0 : -1;
 }
 
@@ -612,6 +685,15 @@ int gfx_draw_box(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
     if (!renderer) return -1;
     if (x2 <= x1 || y2 <= y1) return 0;
     const SDL_Rect box = {x1, y1, x2 - x1, y2 - y1};
+    if (RecordedDraw* record = draw_log ? new_record(filled ? RECORDED_FILLED_BOX : RECORDED_BOX) : nullptr) {
+        const float area[4] = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                               static_cast<float>(box.h)};
+        std::copy(area, area + 4, record->target);
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(renderer, &mode);
+        SDL_GetRenderDrawColor(renderer, &record->r, &record->g, &record->b, &record->a);
+        record->blend = mode;
+    }
     const int result = filled ? SDL_RenderFillRect(renderer, &box) : SDL_RenderDrawRect(renderer, &box);
     return result == 0 ? 0 : -1;
 }
@@ -676,6 +758,56 @@ int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format
 bool platform_test_images_premultiplied() { return premultiplied_images; }
 
 void platform_test_use_own_rotate(bool on) { own_blits_on = on; }
+
+void platform_test_record_draws(RecordedDraw* log, int capacity) {
+    draw_log = log;
+    draw_log_capacity = log ? capacity : 0;
+    draw_log_count = 0;
+}
+
+int platform_test_recorded_draws() { return draw_log_count; }
+
+// Software textures are read where they are; the others are drawn unblended
+// into a target of their size and read back.
+SDL_Texture* platform_test_copy_texture(SDL_Texture* texture, SDL_Renderer* onto) {
+    SDL_Renderer* renderer = platform_renderer();
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!renderer || !texture || !onto || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(onto, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!copy) return nullptr;
+    if (access == SDL_TEXTUREACCESS_STREAMING) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_UpdateTexture(copy, nullptr, pixels, pitch);
+            SDL_UnlockTexture(texture);
+        }
+        return copy;
+    }
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (target && SDL_SetRenderTarget(renderer, target) == 0) {
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        SDL_UpdateTexture(copy, nullptr, pixels.data(), w * 4);
+    }
+    if (target) SDL_DestroyTexture(target);
+    gfx_bind_back_screen();
+    return copy;
+}
 
 void platform_test_flush_drawing() {
     if (SDL_Renderer* renderer = platform_renderer()) SDL_RenderFlush(renderer);

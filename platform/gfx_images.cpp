@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <malloc.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -59,13 +63,19 @@ constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 // The workers decode at most this many bytes of pixels ahead of the loads
 // that take them: the blocks of the pictures taken are freed and serve the
 // next decodes, so that a fresh process faults in few new pages.
+// The workers yield to the main thread, which makes the textures and runs the frames.
+constexpr int WORKER_NICENESS = 5;
 constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
 
+// A deferred texture (waiting_job not NO_SLOT) has its sides from its file's
+// header and no texture yet: it is made from that job's picture when it is
+// first drawn, or at the end of a frame once the picture is decoded.
 struct TextureRecord {
     SDL_Texture* texture;
     int refs;
     int w, h;
     bool opaque;
+    int waiting_job = -1;
 };
 
 struct ImageRecord {
@@ -115,6 +125,16 @@ void index_remove(int position) {
     }
 }
 
+void give_up_waiting_texture(int job);
+// The pixel bytes of the textures let go since the heap was last grown for
+// new ones: memory the heap holds free, already faulted in.
+size_t texture_bytes_let_go = 0;
+void note_texture_let_go(const TextureRecord& record) {
+    if (record.texture) texture_bytes_let_go += static_cast<size_t>(record.w) * record.h * sizeof(uint32_t);
+}
+bool textures_deferred = false;  // gfx_defer_textures
+int waiting_textures = 0;        // deferred textures not yet made
+
 // Every slot below these is taken: a stage's thousands of cells are not
 // each found by a scan from the first slot.
 int images_taken_below = 0;
@@ -129,7 +149,8 @@ int find_free_image() {
 
 int find_free_texture() {
     for (int i = textures_taken_below; i < TEXTURE_CAPACITY; ++i) {
-        if (!textures[i].texture) return textures_taken_below = i;
+        const TextureRecord& record = textures[i];
+        if (!record.texture && record.waiting_job == NO_SLOT && record.refs == 0) return textures_taken_below = i;
     }
     return NO_SLOT;
 }
@@ -137,8 +158,13 @@ int find_free_texture() {
 void release_texture_ref(int texture_slot) {
     TextureRecord& record = textures[texture_slot];
     if (--record.refs > 0) return;
+    note_texture_let_go(record);
     if (record.texture) SDL_DestroyTexture(record.texture);
-    record = TextureRecord{nullptr, 0, 0, 0, false};
+    if (record.waiting_job != NO_SLOT) {
+        give_up_waiting_texture(record.waiting_job);
+        --waiting_textures;
+    }
+    record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
     textures_taken_below = std::min(textures_taken_below, texture_slot);
 }
 
@@ -282,6 +308,41 @@ uint32_t key_pixels(uint32_t* pixels, size_t count, uint32_t key) {
         alpha &= kept;
     }
     return alpha | RGB_MASK;
+}
+
+// Colour times alpha as gfx_prepare_image_surface makes it, (c * a + 127) /
+// 255, for any pixels: y / 255 is (y + 1 + (y >> 8)) >> 8 for every y up to
+// 255 * 255 + 127. An opaque pixel stays as it is.
+uint32_t premultiplied_channel(uint32_t channel, uint32_t alpha) {
+    const uint32_t y = channel * alpha + 127;
+    return (y + 1 + (y >> 8)) >> 8;
+}
+
+void premultiply_pixels(uint32_t* pixels, size_t count) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alpha_lanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);  // alpha times 255 stays alpha
+    const __m128i half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const auto two_pixels = [&](__m128i channels) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xff), 0xff);
+        const __m128i factor = _mm_or_si128(_mm_and_si128(alpha, colour_lanes), alpha_lanes);
+        const __m128i y = _mm_add_epi16(_mm_mullo_epi16(channels, factor), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, one), _mm_srli_epi16(y, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i low = two_pixels(_mm_unpacklo_epi8(p, zero)), high = two_pixels(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = pixels[i], a = p >> 24;
+        pixels[i] = (a << 24) | (premultiplied_channel((p >> 16) & 0xff, a) << 16) |
+                    (premultiplied_channel((p >> 8) & 0xff, a) << 8) | premultiplied_channel(p & 0xff, a);
+    }
 }
 
 bool all_opaque(uint32_t kept_and) { return (kept_and & ~RGB_MASK) == ~RGB_MASK; }
@@ -512,16 +573,8 @@ bool decode_picture(const char* path, uint32_t key, DecodedPicture* out, const c
     *out = DecodedPicture{};
     if (!load_picture(path, key, out, reason)) return false;
     // Premultiplying leaves opaque pixels as they are.
-    if (!out->opaque) {
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-            out->pixels, out->w, out->h, 32, out->w * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
-        if (!view) {
-            free_decoded(out);
-            return false;
-        }
-        gfx_prepare_image_surface(view);
-        SDL_FreeSurface(view);
-    }
+    if (!out->opaque && gfx_images_premultiplied())
+        premultiply_pixels(out->pixels, static_cast<size_t>(out->w) * out->h);
     return true;
 }
 
@@ -538,7 +591,8 @@ struct PredecodedPicture {
     uint32_t key;
     int loads_left;
     size_t texture_bytes;
-    int state;  // under decode_lock
+    int header_w, header_h;  // 0 x 0 unless the file is a picture as long as its header needs
+    int state;               // under the pool's lock
     bool decoded;
     DecodedPicture picture;  // written by the job's thread before it is done
 };
@@ -562,8 +616,9 @@ struct DecodePool {
     bool stopping;
     int next_item;  // the work items: the heap's chunks, then the jobs in the list's order
     int item_count;
-    int chunks_left;     // chunks not yet touched
-    size_t bytes_ahead;  // pixels of jobs started whose pictures are not yet freed
+    int chunks_left;        // chunks not yet touched
+    size_t bytes_ahead;     // pixels of jobs started whose pictures are not yet freed
+    bool waking_held_back;  // the workers wait for room
     HeapWarmUp warm;
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
@@ -571,6 +626,12 @@ struct DecodePool {
 DecodePool& pool = *new DecodePool();
 
 void drop_predecoded();
+// The last list as it was asked for, and whether any load has used it yet.
+char listed_paths[PREDECODE_CAPACITY][PREDECODE_PATH_CAPACITY];
+int listed_count = 0;
+uint32_t listed_key = 0;
+bool list_touched = true;
+void make_waiting_textures(bool only_decoded);
 
 int find_predecoded(const char* path) {
     for (int i = 0; i < predecoded_count; ++i) {
@@ -593,9 +654,17 @@ bool worker_may_start() {
 }
 
 // A picture's block is freed (taken by its last load, dropped or failed).
+// The workers held back are woken together once half the room is free, not
+// one by one at every picture taken.
 void release_ahead_bytes(const PredecodedPicture& job) {
+    const bool held_back = pool.bytes_ahead >= DECODE_AHEAD_BYTES;
     pool.bytes_ahead -= std::min(pool.bytes_ahead, job.texture_bytes);
-    pool.work_ready.notify_one();
+    if (pool.bytes_ahead < DECODE_AHEAD_BYTES / 2 && (held_back || pool.waking_held_back)) {
+        pool.waking_held_back = false;
+        pool.work_ready.notify_all();
+    } else if (held_back) {
+        pool.waking_held_back = true;
+    }
 }
 
 // Runs work item n with the pool unlocked; the lock is held on entry and exit.
@@ -614,6 +683,11 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
         job.decoded = decode_picture(job.path, job.key, &job.picture, nullptr);
         held.lock();
         job.state = JOB_DONE;
+        // A picture whose every load let go while it decoded is not kept.
+        if (job.decoded && job.loads_left <= 0) {
+            free_decoded(&job.picture);
+            job.decoded = false;
+        }
         if (!job.decoded) release_ahead_bytes(job);
     }
     pool.work_done.notify_all();
@@ -629,6 +703,7 @@ bool run_next_item(std::unique_lock<std::mutex>& held) {
 // A thread of our own, not SDL's: SDL's per-thread state (the error message a
 // BMP decode sets) is released as it ends.
 void worker_loop() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
     std::unique_lock<std::mutex> held(pool.lock);
     for (;;) {
         pool.work_ready.wait(held, [] { return pool.stopping || worker_may_start(); });
@@ -678,6 +753,11 @@ void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
 // Waits for job i, running queued items meanwhile (job i itself once its turn comes).
 void finish_job(std::unique_lock<std::mutex>& held, int i) {
     release_heap_warm_up(held);
+    // A load waiting on a queued picture calls the held-back workers to the pictures after it.
+    if (predecoded[i].state == JOB_QUEUED && pool.waking_held_back) {
+        pool.waking_held_back = false;
+        pool.work_ready.notify_all();
+    }
     while (predecoded[i].state != JOB_DONE) {
         if (!run_next_item(held)) pool.work_done.wait(held, [i] { return predecoded[i].state == JOB_DONE; });
     }
@@ -685,6 +765,8 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
 
 // Ends the last list: queued jobs are not started, running ones are waited for.
 void drop_predecoded() {
+    list_touched = true;
+    make_waiting_textures(false);
     std::unique_lock<std::mutex> held(pool.lock);
     pool.item_count = pool.next_item;
     // Claimed chunks still being touched are the untouched ones beyond those never claimed.
@@ -710,14 +792,13 @@ void drop_predecoded() {
 // The waiting picture of this path, once its decode is done; *owned tells
 // whether it is now the caller's to free (its last load). False when none
 // waits, or when it was keyed with another colour (then it is dropped).
-bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
-    const int i = find_predecoded(path);
-    if (i == NO_SLOT) return false;
+// A deferred texture keeps the key of its load.
+bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
     std::unique_lock<std::mutex> held(pool.lock);
     finish_job(held, i);
     PredecodedPicture& job = predecoded[i];
     if (!job.decoded) return false;
-    if (job.key != colour_key) {
+    if (check_key && job.key != colour_key) {
         free_decoded(&job.picture);
         job.decoded = false;
         release_ahead_bytes(job);
@@ -733,6 +814,22 @@ bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
     return true;
 }
 
+bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
+    const int i = find_predecoded(path);
+    if (i != NO_SLOT) list_touched = true;
+    return i != NO_SLOT && take_job_picture(i, true, out, owned);
+}
+
+// A deferred texture let go before it was made gives up its load of the picture.
+void give_up_waiting_texture(int i) {
+    std::lock_guard<std::mutex> held(pool.lock);
+    PredecodedPicture& job = predecoded[i];
+    if (--job.loads_left > 0 || !job.decoded) return;
+    free_decoded(&job.picture);
+    job.decoded = false;
+    release_ahead_bytes(job);
+}
+
 // Big blocks come from the heap and stay there once freed, so that the
 // memory of one stage's textures serves the next instead of being handed back
 // to the system and faulted in anew, page by page, on the main thread.
@@ -744,24 +841,34 @@ void keep_freed_memory() {
     kept = true;
 }
 
+// Only what the textures let go cannot hold is grown.
 HeapWarmUp start_heap_warm_up() {
     size_t bytes = 0;
     for (int i = 0; i < predecoded_count; ++i) bytes += predecoded[i].texture_bytes * predecoded[i].loads_left;
+    bytes = bytes > texture_bytes_let_go ? bytes - texture_bytes_let_go : 0;
+    texture_bytes_let_go = 0;
     bytes = std::min(bytes, HEAP_WARM_LIMIT);  // headers may claim what no stage holds
     unsigned char* block = bytes ? static_cast<unsigned char*>(std::malloc(bytes)) : nullptr;
     if (!block) return HeapWarmUp{nullptr, 0, 0};
     return HeapWarmUp{block, bytes, static_cast<int>((bytes + WARM_CHUNK_BYTES - 1) / WARM_CHUNK_BYTES)};
 }
 
-// The texture memory a picture will take, from its header; 0 when it cannot be read.
-size_t claimed_texture_bytes(const char* path) {
-    std::FILE* file = file_open_regular(path);
-    if (!file) return 0;
+// The sides a picture's header claims, 0 x 0 when the file is not a picture
+// or shorter than its header needs (then its load fails as it would anyway).
+void read_claimed_sides(PredecodedPicture* picture) {
+    picture->header_w = picture->header_h = 0;
+    const int fd = file_open_regular_fd(picture->path);
+    if (fd < 0) return;
     unsigned char head[HEAD_BYTES] = {0};
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    const PictureHeader header = gfx_read_picture_header(head, got);
-    return header.kind == PICTURE_NONE ? 0 : static_cast<size_t>(header.w * header.h) * sizeof(uint32_t);
+    struct stat info;
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    const bool sized = fstat(fd, &info) == 0;
+    close(fd);
+    if (got <= 0 || !sized) return;
+    const PictureHeader header = gfx_read_picture_header(head, static_cast<size_t>(got));
+    if (header.kind == PICTURE_NONE || info.st_size < header.least_file_size) return;
+    picture->header_w = static_cast<int>(header.w);
+    picture->header_h = static_cast<int>(header.h);
 }
 
 // Each path once (counting its loads), in the order the loads will take them.
@@ -777,12 +884,32 @@ void list_predecode_paths(const char* const* paths, int count) {
         std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
         picture.key = colour_key;
         picture.loads_left = 1;
-        picture.texture_bytes = claimed_texture_bytes(paths[i]);
+        read_claimed_sides(&picture);
+        picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
         picture.state = JOB_QUEUED;
         picture.decoded = false;
         picture.picture = DecodedPicture{};
         ++predecoded_count;
     }
+}
+
+// The same list asked for again before any of its loads (the briefing lists
+// the stage's pictures, then the stage's load does) goes on decoding.
+void remember_list(const char* const* paths, int count) {
+    listed_count = std::min(count, PREDECODE_CAPACITY);
+    for (int i = 0; i < listed_count; ++i) {
+        std::snprintf(listed_paths[i], PREDECODE_PATH_CAPACITY, "%s", paths[i] ? paths[i] : "");
+    }
+    listed_key = colour_key;
+    list_touched = false;
+}
+
+bool same_list_untouched(const char* const* paths, int count) {
+    if (list_touched || textures_deferred || !paths || count != listed_count || colour_key != listed_key) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!paths[i] || std::strcmp(paths[i], listed_paths[i]) != 0) return false;
+    }
+    return predecoded_count > 0;
 }
 
 // ---- textures ------------------------------------------------------------------
@@ -803,12 +930,55 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture)
     return texture;
 }
 
+// A deferred texture of a picture listed ahead, when its file's header is
+// whole and it is keyed as the load would key it; NO_SLOT otherwise.
+int defer_texture(const char* path, int texture_slot) {
+    const int i = find_predecoded(path);
+    if (i == NO_SLOT || predecoded[i].header_w <= 0 || predecoded[i].key != colour_key) return NO_SLOT;
+    list_touched = true;
+    textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
+    ++waiting_textures;
+    return texture_slot;
+}
+
+// Makes the texture a deferred record waits for (nothing is drawn for a
+// picture that did not decode to the sides its header claimed).
+void make_waiting_texture(int texture_slot) {
+    TextureRecord& record = textures[texture_slot];
+    const int job = record.waiting_job;
+    record.waiting_job = NO_SLOT;
+    --waiting_textures;
+    DecodedPicture picture = {};
+    bool owned = false;
+    const bool taken = take_job_picture(job, false, &picture, &owned);
+    if (taken && picture.w == record.w && picture.h == record.h) {
+        record.texture = make_texture(platform_renderer(), picture);
+        record.opaque = picture.opaque;
+        if (record.texture) SDL_SetTextureBlendMode(record.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!record.texture) file_report_unreadable("picture", predecoded[job].path, "damaged or cut short");
+    if (owned) free_decoded(&picture);
+}
+
+bool job_done(int i) {
+    std::lock_guard<std::mutex> held(pool.lock);
+    return predecoded[i].state == JOB_DONE;
+}
+
+void make_waiting_textures(bool only_decoded) {
+    for (int slot = 0; slot < TEXTURE_CAPACITY && waiting_textures > 0; ++slot) {
+        const int job = textures[slot].waiting_job;
+        if (job != NO_SLOT && (!only_decoded || job_done(job))) make_waiting_texture(slot);
+    }
+}
+
 // Loads the file into a texture slot with no references yet; NO_SLOT on failure.
 int load_texture(const char* path) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !path) return NO_SLOT;
     const int texture_slot = find_free_texture();
     if (texture_slot == NO_SLOT) return NO_SLOT;
+    if (textures_deferred && defer_texture(path, texture_slot) != NO_SLOT) return texture_slot;
     bool owned = true;
     DecodedPicture picture = {};
     const char* reason = nullptr;
@@ -822,7 +992,7 @@ int load_texture(const char* path) {
     if (owned) free_decoded(&picture);
     if (!texture) return NO_SLOT;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque};
+    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque, NO_SLOT};
     return texture_slot;
 }
 
@@ -852,20 +1022,23 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 void gfx_stop_predecoding() { stop_workers(); }
 
 int gfx_predecode_images(const char* const* paths, int count) {
+    if (same_list_untouched(paths, count)) return 0;  // decoding ahead of its loads already
     drop_predecoded();
     if (!paths || count <= 0) return 0;
     keep_freed_memory();
     list_predecode_paths(paths, count);
+    remember_list(paths, count);
     if (predecoded_count == 0) return 0;
     start_workers();
     {
         std::lock_guard<std::mutex> held(pool.lock);
-        pool.warm = start_heap_warm_up();
+        // Deferred textures are made over the coming frames: no hurry to warm the heap for them.
+        pool.warm = textures_deferred ? HeapWarmUp{nullptr, 0, 0} : start_heap_warm_up();
         pool.chunks_left = pool.warm.chunks;
         pool.next_item = 0;
         pool.item_count = pool.warm.chunks + predecoded_count;
     }
-    pool.work_ready.notify_all();
+    if (!textures_deferred) pool.work_ready.notify_all();
     return 0;
 }
 
@@ -954,10 +1127,25 @@ int gfx_set_transparent_color(int r, int g, int b) {
     return 0;
 }
 
+int gfx_defer_textures(int on) {
+    const bool ending = textures_deferred && on == 0;
+    textures_deferred = on != 0;
+    if (ending) pool.work_ready.notify_all();
+    return 0;
+}
+
+int gfx_make_decoded_textures() {
+    if (waiting_textures > 0) make_waiting_textures(true);
+    return 0;
+}
+
+// A deferred texture is made before its first draw: drawing may wait for
+// a decode, play never does.
 bool gfx_find_image(int handle, GfxImageView* view) {
     const int slot = image_slot_of(handle);
     if (slot == NO_SLOT) return false;
     const ImageRecord& image = images[slot];
+    if (textures[image.texture_slot].waiting_job != NO_SLOT) make_waiting_texture(image.texture_slot);
     const TextureRecord& texture = textures[image.texture_slot];
     if (!texture.texture || image.source.w <= 0 || image.source.h <= 0) return false;
     *view = GfxImageView{texture.texture, image.source, texture.w, texture.h, texture.opaque};
@@ -987,10 +1175,16 @@ int platform_test_predecoded_left() {
 }
 
 void gfx_release_all_images() {
+    for (TextureRecord& record : textures) {
+        if (record.waiting_job != NO_SLOT) give_up_waiting_texture(record.waiting_job);
+        record.waiting_job = NO_SLOT;
+    }
+    waiting_textures = 0;
     stop_workers();
     for (TextureRecord& record : textures) {
+        note_texture_let_go(record);
         if (record.texture) SDL_DestroyTexture(record.texture);
-        record = TextureRecord{nullptr, 0, 0, 0, false};
+        record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
     }
     for (ImageRecord& image : images) image = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
     for (int& slot : image_index) slot = NO_SLOT;

@@ -41,6 +41,9 @@ void gfx_reset_back_screen();  // after the renderer lost its targets
 // The renderer the game draws with when it is not the window's (the software
 // renderer draws into the back screen's own pixels); null otherwise.
 SDL_Renderer* gfx_drawing_renderer();
+// Whether the game draws into the window itself (from the next bind on).
+void gfx_draw_straight_to_window(bool on);
+bool gfx_drawing_straight_to_window();
 void gfx_reset_draw_state();  // at sys_init
 // The software renderer: image textures are made streaming so the platform's
 // own rotate-and-scale can read their pixels (set when the back screen is made).
@@ -52,6 +55,7 @@ void gfx_apply_state_to_texture(SDL_Texture* texture);
 // function and sprites of either kind follow each other without a change of
 // GPU blend state. The software renderer keeps straight colour.
 void gfx_prepare_image_surface(SDL_Surface* surface);  // ARGB8888, before its texture is made
+bool gfx_images_premultiplied();  // whether gfx_prepare_image_surface changes pixels
 
 // Text: release the font and the rendered-string cache (at sys_end).
 void text_release_all();

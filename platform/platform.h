@@ -44,6 +44,15 @@ int gfx_delete_image(int handle, int flags = 0);
 // gfx_load_image or gfx_load_image_cells then only makes its texture. What
 // is not taken is freed at the next call (count 0 just frees) or at sys_end.
 int gfx_predecode_images(const char* const* paths, int count);
+// While on, a load of a picture that gfx_predecode_images listed returns its
+// handles at once, with the sides its file's header claims; its texture is
+// made when it is first drawn, or by gfx_make_decoded_textures once its
+// picture is decoded (a picture that then fails to decode draws nothing).
+// A gfx_predecode_images called while on does not grow the heap ahead, and
+// its decodes start when the deferring ends (what the caller loads in
+// between, the workers leave the machine to).
+int gfx_defer_textures(int on);
+int gfx_make_decoded_textures();  // never waits for a decode
 // Ends the decoding ahead and its worker threads (the next gfx_predecode_images
 // starts them again): a process about to fork calls it, as a forked copy has
 // none of the threads its parent waited on.

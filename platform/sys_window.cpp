@@ -342,14 +342,23 @@ int sys_process_messages() {
 
 namespace {
 
+bool old_present = false;  // benches: the present as it was, for reference
+
 bool picture_fills_output(int w, int h) {
+    if (old_present) return false;
     return w > 0 && h > 0 && static_cast<long>(w) * SCREEN_HEIGHT == static_cast<long>(h) * SCREEN_WIDTH;
 }
 
 // At exactly its own size the picture is copied pixel for pixel: filtering
 // would give the same pixels at a cost.
 SDL_ScaleMode output_scale_mode(int w, int h) {
+    if (old_present) return SDL_ScaleModeLinear;
     return w == SCREEN_WIDTH && h == SCREEN_HEIGHT ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+void choose_straight_drawing(int output_w, int output_h) {
+    gfx_draw_straight_to_window(!old_present && output_w == SCREEN_WIDTH && output_h == SCREEN_HEIGHT);
+    gfx_bind_back_screen();
 }
 
 // Start-up timing (tooling): the first presented frame is told on standard
@@ -362,27 +371,32 @@ void report_first_frame_and_close() {
 
 }  // namespace
 
+// A picture drawn straight into the window is only shown. Each frame draws
+// its picture anew from a clear, so whether the next one is drawn into the
+// window or into the back screen is chosen here, by the window's size now.
 int sys_flip() {
     SDL_Texture* back = gfx_back_screen();
     if (!sys.renderer || !back) return -1;
     SDL_SetRenderTarget(sys.renderer, nullptr);
     int output_w = 0, output_h = 0;
     if (SDL_GetRendererOutputSize(sys.renderer, &output_w, &output_h) != 0) output_w = output_h = 0;
-    // The picture fills a window of its own shape; other shapes have black bars.
-    if (!picture_fills_output(output_w, output_h)) {
-        SDL_SetRenderDrawBlendMode(sys.renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sys.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sys.renderer);
+    if (!gfx_drawing_straight_to_window()) {
+        // The picture fills a window of its own shape; other shapes have black bars.
+        if (!picture_fills_output(output_w, output_h)) {
+            SDL_SetRenderDrawBlendMode(sys.renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sys.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(sys.renderer);
+        }
+        SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(back, 255, 255, 255);
+        SDL_SetTextureAlphaMod(back, 255);
+        SDL_SetTextureScaleMode(back, output_scale_mode(output_w, output_h));
+        SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
     }
-    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(back, 255, 255, 255);
-    SDL_SetTextureAlphaMod(back, 255);
-    SDL_SetTextureScaleMode(back, output_scale_mode(output_w, output_h));
-    SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
     SDL_RenderPresent(sys.renderer);
     ++sys.flip_count;
     if (sys.exit_after_first_frame && sys.flip_count == 1) report_first_frame_and_close();
-    gfx_bind_back_screen();
+    choose_straight_drawing(output_w, output_h);
     return 0;
 }
 
@@ -422,6 +436,13 @@ void platform_test_use_headless_drivers(bool opengl) {
     sys.headless_gl = opengl;
 }
 void platform_test_request_close() { sys.close_requested = true; }
+// Takes effect at once: the next picture is drawn where that present wants it.
+void platform_test_use_old_present(bool on) {
+    old_present = on;
+    int output_w = 0, output_h = 0;
+    if (!sys.renderer || SDL_GetRendererOutputSize(sys.renderer, &output_w, &output_h) != 0) return;
+    choose_straight_drawing(output_w, output_h);
+}
 void platform_test_fail_message_box(bool fail) { sys.message_box_fails = fail; }
 int platform_test_flip_count() { return sys.flip_count; }
 

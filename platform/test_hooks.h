@@ -41,9 +41,41 @@ int platform_test_read_screen(uint32_t* out);
 // Whether image textures hold premultiplied colour (renderers with custom
 // blending; not the software renderer).
 bool platform_test_images_premultiplied();
-// Software renderer: turned and scaled sprites by the platform's own blit (on,
-// the default) or by SDL's rotate-copy (off), to compare the two.
+// Software renderer: sprites and plain copies by the platform's own blits (on,
+// the default) or by SDL's copy and rotate-copy (off), to compare the two.
 void platform_test_use_own_rotate(bool on);
+// Present as it was done before the window's shape was looked at: the picture
+// drawn into the back screen, then a clear of the window and a filtered copy
+// every frame (a bench's reference). Takes effect for the next picture.
+void platform_test_use_old_present(bool on);
+
+// Draw log: while on, every image, quad and box drawn is written down as the
+// SDL call the platform makes for it when its own blits are off (texture,
+// rectangles, turn, blend mode, modulation, filter and clip as set then), so
+// a bench can replay the same calls in plain SDL. Records past the capacity
+// are dropped; a null log stops it.
+struct SDL_Texture;
+struct SDL_Renderer;
+enum RecordedDrawKind { RECORDED_COPY, RECORDED_TURNED_COPY, RECORDED_QUAD, RECORDED_FILLED_BOX, RECORDED_BOX };
+struct RecordedDraw {
+    int kind;
+    SDL_Texture* texture;  // the game's
+    int source[4];         // x, y, w, h
+    float target[4];       // x, y, w, h
+    float corners[8];      // a quad's four corners, x and y
+    float texels[8];       // and where in the texture they are
+    double degrees;
+    int mirror;
+    int blend;               // SDL_BlendMode
+    uint8_t r, g, b, a;      // a texture's colour and alpha modulation, or a box's colour
+    int linear;              // texture filter
+    int clip_on, clip[4];    // x, y, w, h
+};
+void platform_test_record_draws(RecordedDraw* log, int capacity);
+int platform_test_recorded_draws();
+// A copy of one of the game's textures made on another renderer, with the
+// pixels the game's renderer holds (premultiplied where its images are).
+SDL_Texture* platform_test_copy_texture(SDL_Texture* texture, SDL_Renderer* onto);
 // Sends the renderer's queued draws now (with batching they wait for the
 // present), so that a bench times the drawing where it is asked for.
 void platform_test_flush_drawing();

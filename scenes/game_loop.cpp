@@ -311,6 +311,7 @@ bool end_frame() {
     count_frames_per_second();
     if (sys_process_messages() == -1) return false;
     sys_flip();
+    gfx_make_decoded_textures();  // the pictures of the start-up decoded meanwhile
     gfx_set_draw_screen(DRAW_SCREEN_BACK);
     gfx_clear_screen();
     wait_out_frame_period();

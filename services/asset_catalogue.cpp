@@ -413,6 +413,43 @@ void run_asset_loads(const AssetList& list) {
     for (int i = 0; i < list.count; ++i) run_one_load(list, list.loads[i]);
 }
 
+namespace {
+
+constexpr int AHEAD_PATHS = 512;
+char ahead_path_text[AHEAD_PATHS][PATH_SIZE];
+const char* ahead_paths[AHEAD_PATHS];
+int ahead_path_count;
+
+// Whether run_asset_loads reads this entry's file (a picture, or a sheet that fits its row).
+bool load_reads_a_file(const AssetLoad& load) {
+    if (load.kind != LOAD_PICTURE && load.kind != LOAD_SHEET) return false;
+    if (!asset_slot(load.table, load.row, load.frame)) return false;
+    return load.kind == LOAD_PICTURE ||
+           (load.count > 0 && load.per_row > 0 && load.frame + load.count <= asset_table_frames(load.table));
+}
+
+}  // namespace
+
+void begin_asset_file_list() { ahead_path_count = 0; }
+
+void note_asset_list_files(const AssetList& list) {
+    for (int i = 0; i < list.count && ahead_path_count < AHEAD_PATHS; ++i) {
+        if (!load_reads_a_file(list.loads[i])) continue;
+        asset_load_path(list, list.loads[i], ahead_path_text[ahead_path_count], PATH_SIZE);
+        ahead_paths[ahead_path_count] = ahead_path_text[ahead_path_count];
+        ++ahead_path_count;
+    }
+}
+
+void note_asset_file(const char* path) {
+    if (ahead_path_count >= AHEAD_PATHS || !path) return;
+    std::snprintf(ahead_path_text[ahead_path_count], PATH_SIZE, "%s", path);
+    ahead_paths[ahead_path_count] = ahead_path_text[ahead_path_count];
+    ++ahead_path_count;
+}
+
+void decode_noted_files_ahead() { gfx_predecode_images(ahead_paths, ahead_path_count); }
+
 void delete_asset_slots(int table, int first_row, int last_row, int first_frame, int last_frame) {
     for (int row = first_row; row <= last_row; ++row) {
         for (int frame = first_frame; frame <= last_frame; ++frame) {
@@ -460,9 +497,15 @@ bool game_data_folder_present() {
 
 void load_common_assets() {
     snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
+    begin_asset_file_list();
+    for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list);
+    // The title shows none of them: their textures are made as they are decoded.
+    gfx_defer_textures(1);
+    decode_noted_files_ahead();
     for (const AssetList& list : COMMON_LISTS) run_asset_loads(list);
     load_common_sound_effects();
     apply_se_volume();
+    gfx_defer_textures(0);
 }
 
 void unload_common_assets() {

@@ -206,6 +206,13 @@ int asset_table_frames(int table);
 void run_asset_loads(const AssetList& list);
 // The whole path of a list entry's file into out (at least 160 bytes).
 void asset_load_path(const AssetList& list, const AssetLoad& load, char* out, int size);
+// The picture files that lists will read, noted in the order their loads
+// run and then decoded ahead on several threads (gfx_predecode_images), so
+// that the loads only make their textures, each as soon as it is decoded.
+void begin_asset_file_list();
+void note_asset_list_files(const AssetList& list);
+void note_asset_file(const char* path);
+void decode_noted_files_ahead();
 // Deletes and zeroes frames first..last of rows first_row..last_row.
 void delete_asset_slots(int table, int first_row, int last_row, int first_frame, int last_frame);
 void delete_asset_rows(int table, int first_row, int last_row);

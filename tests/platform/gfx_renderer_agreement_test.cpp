@@ -77,6 +77,18 @@ bool render_scene(bool opengl, const std::string& picture, std::vector<uint32_t>
         draw_scene(sprite);
         pixels->assign(640 * 480, 0);
         drawn = platform_test_read_screen(pixels->data()) == 0;
+        // After a present at 1:1 the next frame is drawn straight into the window:
+        // the same picture again.
+        std::vector<uint32_t> again(640 * 480, 0);
+        sys_flip();
+        gfx_clear_screen();
+        draw_scene(sprite);
+        drawn = drawn && platform_test_read_screen(again.data()) == 0;
+        if (drawn) {
+            int differing = 0;
+            for (int i = 0; i < 640 * 480; ++i) differing += again[i] != (*pixels)[i];
+            EXPECT_EQ(differing, 0) << (opengl ? "OpenGL" : "software") << ": the frame after a present";
+        }
     }
     *premultiplied = platform_test_images_premultiplied();
     sys_end();

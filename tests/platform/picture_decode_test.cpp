@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/gfx_shared.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 
@@ -284,6 +286,145 @@ TEST_F(PictureDecode, DamagedPngsAreRefusedOrDecodedWithinTheirSides) {
     const std::string cut_path = write_bytes("cut_idat.png", cut);
     EXPECT_TRUE(decoded_pixels(cut_path, &w, &h).empty());
     EXPECT_EQ(gfx_load_image(cut_path.c_str()), -1);
+}
+
+uint32_t screen_rgb(int x, int y) { return platform_test_read_pixel(x, y) & RGB; }
+
+// Loads deferred while the pictures decode ahead return their handles at once
+// with their headers' sides; each texture is made at its first draw or once
+// decoded; a picture that cannot decode draws nothing; a handle let go before
+// its texture was made gives its picture back.
+TEST_F(PictureDecode, DeferredTexturesAreMadeBeforeTheyAreDrawn) {
+    const std::string first = write_bmp24("deferred_first.bmp", 8, 6, false);
+    const std::string sheet = write_bmp24("deferred_sheet.bmp", 16, 4, true);
+    const std::string dropped = write_bmp24("deferred_dropped.bmp", 4, 4, false);
+    std::vector<unsigned char> damaged = read_bytes(
+        write_png_kind({"deferred_source", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, false}, 30, 30));
+    damaged.resize(damaged.size() - 40);  // the end of its data and its end chunk gone
+    const std::string damaged_path = write_bytes("deferred_damaged.png", damaged);
+    const std::string missing = folder() + "deferred_missing.bmp";
+    const char* paths[] = {first.c_str(),        sheet.c_str(),   sheet.c_str(),
+                           damaged_path.c_str(), missing.c_str(), dropped.c_str()};
+    ASSERT_EQ(gfx_predecode_images(paths, 6), 0);
+    gfx_defer_textures(1);
+    const int picture = gfx_load_image(first.c_str());
+    int cells[2] = {0, 0};
+    EXPECT_EQ(gfx_load_image_cells(sheet.c_str(), 2, 2, 1, 8, 4, cells), 0);
+    const int whole_sheet = gfx_load_image(sheet.c_str());
+    const int broken = gfx_load_image(damaged_path.c_str());
+    EXPECT_EQ(gfx_load_image(missing.c_str()), -1);
+    const int let_go = gfx_load_image(dropped.c_str());
+    gfx_defer_textures(0);
+    gfx_set_transparent_color(0, 0, 0);  // a later key does not change pictures already loaded
+    for (int handle : {picture, cells[0], cells[1], whole_sheet, broken, let_go}) EXPECT_GT(handle, 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(gfx_get_image_size(whole_sheet, &w, &h), 0);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 4);
+    const int corner = gfx_derive_image(2, 1, 3, 3, picture);
+    EXPECT_GT(corner, 0);
+    EXPECT_EQ(gfx_delete_image(let_go), 0);
+
+    gfx_clear_screen();
+    gfx_draw_image(0, 0, picture, 0);
+    gfx_draw_image(20, 0, cells[1], 0);
+    gfx_draw_image(40, 0, corner, 0);
+    gfx_draw_image(60, 0, broken, 0);
+    gfx_make_decoded_textures();
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(screen_rgb(x, y), keyed(pattern_rgb(x, y)) & RGB);
+            EXPECT_EQ(screen_rgb(20 + x, y), keyed(pattern_rgb(8 + x, y)) & RGB);
+        }
+    }
+    EXPECT_EQ(screen_rgb(40, 0), keyed(pattern_rgb(2, 1)) & RGB);
+    for (int x = 60; x < 90; ++x) EXPECT_EQ(screen_rgb(x, 10), 0u);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);  // every picture taken or given back
+    for (int handle : {picture, cells[0], cells[1], whole_sheet, broken, corner})
+        EXPECT_EQ(gfx_delete_image(handle), 0);
+    gfx_set_transparent_color(255, 0, 255);
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+}
+
+// A uniform 4x4 BMP of one colour.
+std::string write_plain_bmp(const char* name, uint32_t rgb) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_BGR24);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff));
+    const std::string path = folder() + name;
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+// The same list asked for again before any load took from it goes on with the
+// pictures already decoded (the file changed since is not read again); once a
+// load has taken one, the list is decoded anew.
+TEST_F(PictureDecode, TheSameListAgainKeepsItsDecodesUntilALoadTakesOne) {
+    const std::string changing = write_plain_bmp("changing.bmp", 0xff0000);
+    const std::string other = write_plain_bmp("other.bmp", 0x00ff00);
+    const char* paths[] = {changing.c_str(), other.c_str()};
+    const auto drawn_colour = [&changing] {
+        const int image = gfx_load_image(changing.c_str());
+        gfx_clear_screen();
+        gfx_draw_image(0, 0, image, 0);
+        gfx_delete_image(image);
+        return screen_rgb(1, 1);
+    };
+    ASSERT_EQ(gfx_predecode_images(paths, 2), 0);
+    EXPECT_EQ(platform_test_predecoded_left(), 2);  // both decoded
+    write_plain_bmp("changing.bmp", 0x0000ff);
+    ASSERT_EQ(gfx_predecode_images(paths, 2), 0);
+    EXPECT_EQ(drawn_colour(), 0xff0000u);  // the first decode, kept
+    ASSERT_EQ(gfx_predecode_images(paths, 2), 0);
+    EXPECT_EQ(drawn_colour(), 0x0000ffu);  // decoded anew after a load took from the list
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+}
+
+// On OpenGL the decoder premultiplies as gfx_prepare_image_surface does, for
+// every colour and alpha. Skipped where the offscreen OpenGL driver cannot start.
+TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
+    const std::vector<std::string> names = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"};
+    std::vector<std::string> saved;
+    for (const std::string& name : names) {
+        const char* value = std::getenv(name.c_str());
+        saved.push_back(value ? value : "");
+        unsetenv(name.c_str());  // the runner's dummy drivers would win over OpenGL
+    }
+    platform_test_use_headless_drivers(true);
+    const bool started = sys_init() == 0;
+    const bool premultiplied = started && platform_test_images_premultiplied();
+    std::vector<uint32_t> got(256 * 256), want;
+    int w = 0, h = 0;
+    bool decoded = false;
+    if (premultiplied) {
+        gfx_set_transparent_color(255, 0, 255);
+        std::vector<uint32_t> argb(256 * 256);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x)
+                argb[y * 256 + x] = uint32_t(y) << 24 | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | ((x * 7) & 0xff);
+        }
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = image.height = 256;
+        image.format = PNG_FORMAT_BGRA;
+        const std::string path = folder() + "every_alpha.png";
+        png_image_write_to_file(&image, path.c_str(), 0, argb.data(), 0, nullptr);
+        want = simple_reader_pixels(path, &w, &h);
+        SDL_Surface* view =
+            SDL_CreateRGBSurfaceWithFormatFrom(want.data(), 256, 256, 32, 1024, SDL_PIXELFORMAT_ARGB8888);
+        gfx_prepare_image_surface(view);
+        SDL_FreeSurface(view);
+        decoded = platform_test_decode_picture(path.c_str(), got.data(), static_cast<int>(got.size()), &w, &h) == 0;
+    }
+    if (started) sys_end();
+    platform_test_use_headless_drivers(false);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!saved[i].empty()) setenv(names[i].c_str(), saved[i].c_str(), 1);
+    }
+    if (!premultiplied) GTEST_SKIP() << "no offscreen OpenGL renderer here";
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace
