@@ -10,8 +10,8 @@ set_tests_properties(campaign_keeps_high_score PROPERTIES
   FIXTURES_REQUIRED replay_check_game ENVIRONMENT "${HEADLESS_ENV}" RESOURCE_LOCK replay_check_game_option_files)
 # A new game on easy from stage 1 on (see campaign_easy.txt for where it ends):
 # its first 800 play frames in the normal run; with ZORVATH_LONG_REPLAYS the
-# whole run (some 50400 play frames, every stage won, to the ending), and the
-# high score and furthest stage the game keeps there.
+# whole run (some 50460 play frames, every stage won, to the ending and on to the
+# end screen), and the high score and furthest stage the game keeps.
 zorvath_stage_replay(campaign_easy SCRIPT campaign_easy.txt FRAMES 800 ARGS --stage 1 --difficulty 0 --weapons 0 1 --campaign --check-kept)
 set_tests_properties(replay_campaign_easy PROPERTIES RESOURCE_LOCK replay_check_game_option_files)
 # A new game on easy from stage 5 on (see campaign_from_stage5.txt): stages 5
