@@ -357,15 +357,17 @@ void run_stage_scenery(int type, int slot) {
     if (column >= 0) run(scenery_handlers_by_stage[type][column], slot);
 }
 
-// A stage's own handler for a common part type, or null.
-PartHandler stage_own_part_handler(int type) {
+// A stage's own handler for a common part type, or null. This and the common
+// part dispatch are inline in each type's dispatcher: every part runs through
+// one each frame.
+inline PartHandler stage_own_part_handler(int type) {
     for (const StagePartHandler& own : stage_own_part_handlers) {
         if (own.stage == stage_number && own.type == type) return own.handler;
     }
     return nullptr;
 }
 
-void run_common_part(int type, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
+inline void run_common_part(int type, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const PartHandler own = stage_own_part_handler(type);
     run(own ? own : part_handlers_by_sheet_set[sheet_set_row()][type], pool, slot, parts, index);
 }
