@@ -616,8 +616,9 @@ struct DecodePool {
     bool stopping;
     int next_item;  // the work items: the heap's chunks, then the jobs in the list's order
     int item_count;
-    int chunks_left;     // chunks not yet touched
-    size_t bytes_ahead;  // pixels of jobs started whose pictures are not yet freed
+    int chunks_left;        // chunks not yet touched
+    size_t bytes_ahead;     // pixels of jobs started whose pictures are not yet freed
+    bool waking_held_back;  // the workers wait for room
     HeapWarmUp warm;
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
@@ -625,6 +626,11 @@ struct DecodePool {
 DecodePool& pool = *new DecodePool();
 
 void drop_predecoded();
+// The last list as it was asked for, and whether any load has used it yet.
+char listed_paths[PREDECODE_CAPACITY][PREDECODE_PATH_CAPACITY];
+int listed_count = 0;
+uint32_t listed_key = 0;
+bool list_touched = true;
 void make_waiting_textures(bool only_decoded);
 
 int find_predecoded(const char* path) {
@@ -648,9 +654,17 @@ bool worker_may_start() {
 }
 
 // A picture's block is freed (taken by its last load, dropped or failed).
+// The workers held back are woken together once half the room is free, not
+// one by one at every picture taken.
 void release_ahead_bytes(const PredecodedPicture& job) {
+    const bool held_back = pool.bytes_ahead >= DECODE_AHEAD_BYTES;
     pool.bytes_ahead -= std::min(pool.bytes_ahead, job.texture_bytes);
-    pool.work_ready.notify_one();
+    if (pool.bytes_ahead < DECODE_AHEAD_BYTES / 2 && (held_back || pool.waking_held_back)) {
+        pool.waking_held_back = false;
+        pool.work_ready.notify_all();
+    } else if (held_back) {
+        pool.waking_held_back = true;
+    }
 }
 
 // Runs work item n with the pool unlocked; the lock is held on entry and exit.
@@ -739,6 +753,11 @@ void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
 // Waits for job i, running queued items meanwhile (job i itself once its turn comes).
 void finish_job(std::unique_lock<std::mutex>& held, int i) {
     release_heap_warm_up(held);
+    // A load waiting on a queued picture calls the held-back workers to the pictures after it.
+    if (predecoded[i].state == JOB_QUEUED && pool.waking_held_back) {
+        pool.waking_held_back = false;
+        pool.work_ready.notify_all();
+    }
     while (predecoded[i].state != JOB_DONE) {
         if (!run_next_item(held)) pool.work_done.wait(held, [i] { return predecoded[i].state == JOB_DONE; });
     }
@@ -746,6 +765,7 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
 
 // Ends the last list: queued jobs are not started, running ones are waited for.
 void drop_predecoded() {
+    list_touched = true;
     make_waiting_textures(false);
     std::unique_lock<std::mutex> held(pool.lock);
     pool.item_count = pool.next_item;
@@ -796,6 +816,7 @@ bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
 
 bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
     const int i = find_predecoded(path);
+    if (i != NO_SLOT) list_touched = true;
     return i != NO_SLOT && take_job_picture(i, true, out, owned);
 }
 
@@ -872,6 +893,25 @@ void list_predecode_paths(const char* const* paths, int count) {
     }
 }
 
+// The same list asked for again before any of its loads (the briefing lists
+// the stage's pictures, then the stage's load does) goes on decoding.
+void remember_list(const char* const* paths, int count) {
+    listed_count = std::min(count, PREDECODE_CAPACITY);
+    for (int i = 0; i < listed_count; ++i) {
+        std::snprintf(listed_paths[i], PREDECODE_PATH_CAPACITY, "%s", paths[i] ? paths[i] : "");
+    }
+    listed_key = colour_key;
+    list_touched = false;
+}
+
+bool same_list_untouched(const char* const* paths, int count) {
+    if (list_touched || textures_deferred || !paths || count != listed_count || colour_key != listed_key) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!paths[i] || std::strcmp(paths[i], listed_paths[i]) != 0) return false;
+    }
+    return predecoded_count > 0;
+}
+
 // ---- textures ------------------------------------------------------------------
 
 // On the software renderer a streaming texture is the same surface as a
@@ -895,6 +935,7 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture)
 int defer_texture(const char* path, int texture_slot) {
     const int i = find_predecoded(path);
     if (i == NO_SLOT || predecoded[i].header_w <= 0 || predecoded[i].key != colour_key) return NO_SLOT;
+    list_touched = true;
     textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
     ++waiting_textures;
     return texture_slot;
@@ -981,10 +1022,12 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 void gfx_stop_predecoding() { stop_workers(); }
 
 int gfx_predecode_images(const char* const* paths, int count) {
+    if (same_list_untouched(paths, count)) return 0;  // decoding ahead of its loads already
     drop_predecoded();
     if (!paths || count <= 0) return 0;
     keep_freed_memory();
     list_predecode_paths(paths, count);
+    remember_list(paths, count);
     if (predecoded_count == 0) return 0;
     start_workers();
     {

@@ -190,6 +190,8 @@ void load_briefing_assets() {
     file_close(file);
     run_asset_loads(SCENE_LISTS[BRIEFING_LIST]);
     briefing_assets_loaded = 1;
+    // The stage's pictures decode while the briefing plays; its load then takes them.
+    predecode_first_area_pictures(stage_row(static_cast<int16_t>(stage_number)));
 }
 
 void unload_briefing_assets() {

@@ -347,6 +347,40 @@ TEST_F(PictureDecode, DeferredTexturesAreMadeBeforeTheyAreDrawn) {
     EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
 }
 
+// A uniform 4x4 BMP of one colour.
+std::string write_plain_bmp(const char* name, uint32_t rgb) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_BGR24);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff));
+    const std::string path = folder() + name;
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+// The same list asked for again before any load took from it goes on with the
+// pictures already decoded (the file changed since is not read again); once a
+// load has taken one, the list is decoded anew.
+TEST_F(PictureDecode, TheSameListAgainKeepsItsDecodesUntilALoadTakesOne) {
+    const std::string changing = write_plain_bmp("changing.bmp", 0xff0000);
+    const std::string other = write_plain_bmp("other.bmp", 0x00ff00);
+    const char* paths[] = {changing.c_str(), other.c_str()};
+    const auto drawn_colour = [&changing] {
+        const int image = gfx_load_image(changing.c_str());
+        gfx_clear_screen();
+        gfx_draw_image(0, 0, image, 0);
+        gfx_delete_image(image);
+        return screen_rgb(1, 1);
+    };
+    ASSERT_EQ(gfx_predecode_images(paths, 2), 0);
+    EXPECT_EQ(platform_test_predecoded_left(), 2);  // both decoded
+    write_plain_bmp("changing.bmp", 0x0000ff);
+    ASSERT_EQ(gfx_predecode_images(paths, 2), 0);
+    EXPECT_EQ(drawn_colour(), 0xff0000u);  // the first decode, kept
+    ASSERT_EQ(gfx_predecode_images(paths, 2), 0);
+    EXPECT_EQ(drawn_colour(), 0x0000ffu);  // decoded anew after a load took from the list
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+}
+
 // On OpenGL the decoder premultiplies as gfx_prepare_image_surface does, for
 // every colour and alpha. Skipped where the offscreen OpenGL driver cannot start.
 TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {

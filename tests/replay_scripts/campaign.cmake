@@ -10,7 +10,13 @@ set_tests_properties(campaign_keeps_high_score PROPERTIES
   FIXTURES_REQUIRED replay_check_game ENVIRONMENT "${HEADLESS_ENV}" RESOURCE_LOCK replay_check_game_option_files)
 # A new game on easy from stage 1 on (see campaign_easy.txt for where it ends):
 # its first 800 play frames in the normal run; with ZORVATH_LONG_REPLAYS the
-# whole run (some 20030 play frames), and the high score and furthest stage the
-# game keeps where it ends.
+# whole run (some 39470 play frames, stages 1 to 4 won, the game over in stage 5),
+# and the high score and furthest stage the game keeps where it ends.
 zorvath_stage_replay(campaign_easy SCRIPT campaign_easy.txt FRAMES 800 ARGS --stage 1 --difficulty 0 --weapons 0 1 --campaign --check-kept)
 set_tests_properties(replay_campaign_easy PROPERTIES RESOURCE_LOCK replay_check_game_option_files)
+# A new game on easy from stage 5 on (see campaign_from_stage5.txt): stages 5
+# and 6 by their campaign runs, then the finale to the ending; its first 800
+# play frames in the normal run, with ZORVATH_LONG_REPLAYS the whole run (some
+# 15570 play frames) and the high score and furthest stage kept at the ending.
+zorvath_stage_replay(campaign_from_stage5 SCRIPT campaign_from_stage5.txt FRAMES 800 ARGS --stage 5 --difficulty 0 --weapons 0 1 --campaign --check-kept)
+set_tests_properties(replay_campaign_from_stage5 PROPERTIES RESOURCE_LOCK replay_check_game_option_files)

@@ -105,7 +105,8 @@ inline void reset_game_state() {
     difficulty_rank = 0;
     stage_number = FIRST_STAGE;
     stage_timer = STAGE_TIME_FRAMES;
-    boss_state = BOSS_STATE_NONE;
+    // the boss, its gauges and the view's effects, which a test's set piece leaves set
+    reset_boss_and_view_globals();
     clear_object_pools();
 }
 
