@@ -2,6 +2,7 @@
 // markers, bob and homing flight.
 #include "enemies/enemy_toolkit.h"
 
+#include "enemies/part_placement.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "world/collision.h"
@@ -45,34 +46,9 @@ struct Point {
     double x, y;
 };
 
-// The part's attach point on the actor, by the part's facing: mirrored along
-// the actor's angle when facing right.
-Point actor_attach_point(const Actor& a, const ActorPart& p) {
-    const double along = p.facing == ACTOR_FACING_RIGHT ? -p.offset_x : p.offset_x;
-    return {offset_x_by_angle(a.x, along, p.offset_y, a.angle), offset_y_by_angle(a.y, along, p.offset_y, a.angle)};
-}
-
-// While turning a part sits at its side offset only.
-Point turning_attach_point(const Actor& a, const ActorPart& p) {
-    return {offset_x_by_angle(a.x, 0.0, p.offset_y, a.angle), offset_y_by_angle(a.y, 0.0, p.offset_y, a.angle)};
-}
-
 Point recoiled(Point attach, double recoil, int angle) {
     const int a = wrap_angle(angle);
     return {attach.x - recoil * cos_table[a], attach.y - recoil * sin_table[a]};
-}
-
-Point placed_on_actor(const Actor& a, const ActorPart& p, int16_t angle_offset) {
-    if (p.facing == ACTOR_FACING_TURNING) return turning_attach_point(a, p);
-    return recoiled(actor_attach_point(a, p), p.recoil, angle_offset + p.angle);
-}
-
-// The state copy shared by both attach operations; false once the owner is free.
-bool copy_owner_state(ActorPart& p, int32_t owner_state) {
-    if (p.state != owner_state) p.age = 0;
-    p.state = owner_state;
-    if (owner_state != STATE_ACTIVE) p.firing = 0;
-    return owner_state != STATE_FREE;
 }
 
 }  // namespace
@@ -128,30 +104,25 @@ void turn_toward_player_5pose(Actor* pool, int16_t slot) {
 
 void place_part_on_actor(Actor* pool, int16_t slot, ActorPart* parts, int16_t index, int16_t angle_offset) {
     ActorPart& p = parts[index];
-    const Point at = placed_on_actor(pool[slot], p, angle_offset);
-    p.x = at.x;
-    p.y = at.y;
+    place_on_actor(pool[slot], p, angle_offset, p.x, p.y);
 }
 
 void ease_part_toward_actor(Actor* pool, int16_t slot, ActorPart* parts, int16_t index, int16_t divisor,
                             int16_t angle_offset) {
     ActorPart& p = parts[index];
-    const Point target = placed_on_actor(pool[slot], p, angle_offset);
+    double target_x = 0.0, target_y = 0.0;
+    place_on_actor(pool[slot], p, angle_offset, target_x, target_y);
     if (p.facing == ACTOR_FACING_TURNING) {
-        p.x = target.x;
-        p.y = target.y;
+        p.x = target_x;
+        p.y = target_y;
         return;
     }
-    p.x += (target.x - p.x) / divisor;
-    p.y += (target.y - p.y) / divisor;
+    p.x += (target_x - p.x) / divisor;
+    p.y += (target_y - p.y) / divisor;
 }
 
 bool attach_part_to_actor(Actor* pool, int16_t slot, ActorPart* parts, int16_t index, int16_t copy_facing) {
-    const Actor& a = pool[slot];
-    ActorPart& p = parts[index];
-    p.facing = copy_facing == 1 ? a.facing : ACTOR_FACING_LEFT;
-    place_part_on_actor(pool, slot, parts, index, 0);
-    return copy_owner_state(p, a.state);
+    return attach_to_actor(pool[slot], parts[index], copy_facing);
 }
 
 // Unlike the actor case, a right-facing part mirrors its side offset.

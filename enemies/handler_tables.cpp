@@ -226,7 +226,7 @@ PartHandler part_handlers_by_sheet_set[SHEET_SETS][PART_SHEET_TYPES] = {
 // the common leg chain elsewhere; stage 5's mechs carry an arm and a gun as the
 // second set's types 17 and 18, its walking and landing legs elsewhere (stage
 // 5 always plays with the second set).
-const StagePartHandler stage_own_part_handlers[STAGE_OWN_PART_HANDLERS] = {
+constexpr StagePartHandler stage_own_part_handlers[STAGE_OWN_PART_HANDLERS] = {
     {3, 43, stage3_boss_overlay_update},
     {5, 17, stage5_arm_update},
     {5, 18, stage5_gun_update},
@@ -357,15 +357,28 @@ void run_stage_scenery(int type, int slot) {
     if (column >= 0) run(scenery_handlers_by_stage[type][column], slot);
 }
 
-// A stage's own handler for a common part type, or null.
-PartHandler stage_own_part_handler(int type) {
+// The common part types some stage has its own handler for, one bit a type,
+// so that the other types skip the search.
+constexpr uint64_t stage_owned_part_types() {
+    uint64_t types = 0;
+    for (const StagePartHandler& own : stage_own_part_handlers) types |= uint64_t{1} << own.type;
+    return types;
+}
+static_assert(PART_TYPES <= 64, "one bit a part type");
+constexpr uint64_t STAGE_OWNED_PART_TYPES = stage_owned_part_types();
+
+// A stage's own handler for a common part type, or null. This and the common
+// part dispatch are inline in each type's dispatcher: every part runs through
+// one each frame.
+inline PartHandler stage_own_part_handler(int type) {
+    if (((STAGE_OWNED_PART_TYPES >> type) & 1) == 0) return nullptr;
     for (const StagePartHandler& own : stage_own_part_handlers) {
         if (own.stage == stage_number && own.type == type) return own.handler;
     }
     return nullptr;
 }
 
-void run_common_part(int type, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
+inline void run_common_part(int type, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     const PartHandler own = stage_own_part_handler(type);
     run(own ? own : part_handlers_by_sheet_set[sheet_set_row()][type], pool, slot, parts, index);
 }

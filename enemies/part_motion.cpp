@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "enemies/enemy_toolkit.h"
+#include "enemies/part_placement.h"
 #include "platform/runtime.h"
 #include "records/maths.h"
 #include "services/sound.h"
@@ -11,8 +12,6 @@
 #include "world/gait.h"
 
 namespace {
-
-constexpr int AGE_WRAP = 65535;
 
 // The gait's half cycles.
 constexpr int16_t HALF_CYCLE = 512;
@@ -191,6 +190,21 @@ bool show_legs(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     return p.anim_counter % POSE_STEP_FRAMES == 0;
 }
 
+// The walking cycle's part on its actor, inline for the legs and tracks that
+// run it on every part each frame.
+inline bool follow_actor(int rate, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int flags) {
+    ActorPart& p = parts[index];
+    count_part_age(p);
+    if (p.state == STATE_NEW) {
+        start_part(p);
+        return false;
+    }
+    if (p.state < STATE_ACTIVE) return false;
+    if (!attach_to_actor(pool[static_cast<int16_t>(slot)], parts[static_cast<int16_t>(index)], 1)) return false;
+    if (p.state == STATE_ACTIVE) advance_gait_phase(rate, &p.base_angle, pool[slot].ground_speed, flags);
+    return true;
+}
+
 }  // namespace
 
 void clear_actor_hit_circles(Actor* pool, uint16_t slot) {
@@ -230,8 +244,6 @@ void start_part(ActorPart& part) {
     part.pose = 0;
 }
 
-void count_part_age(ActorPart& part) { part.age = (part.age + 1) % AGE_WRAP; }
-
 bool snap_gait_half_cycle(int16_t previous, int16_t* phase) {
     if (previous == 0) return false;
     const int16_t now = *phase;
@@ -249,16 +261,7 @@ bool snap_gait_half_cycle(int16_t previous, int16_t* phase) {
 }
 
 bool follow_actor_with_gait(int rate, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int flags) {
-    ActorPart& p = parts[index];
-    count_part_age(p);
-    if (p.state == STATE_NEW) {
-        start_part(p);
-        return false;
-    }
-    if (p.state < STATE_ACTIVE) return false;
-    if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)) return false;
-    if (p.state == STATE_ACTIVE) advance_gait_phase(rate, &p.base_angle, pool[slot].ground_speed, flags);
-    return true;
+    return follow_actor(rate, pool, slot, parts, index, flags);
 }
 
 bool swing_part_with_gait(int rate, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int16_t rest_angle,
@@ -275,7 +278,7 @@ void update_track_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t in
                        int16_t hide_frame) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
-    if (!follow_actor_with_gait(rate, pool, slot, parts, index, 0)) return;
+    if (!follow_actor(rate, pool, slot, parts, index, 0)) return;
     if (p.state == STATE_ACTIVE) {
         p.angle = a.angle;
         p.frame = a.hit_mode == 0 ? frame_count : (p.base_angle / TRACK_PHASE_PER_FRAME) % frame_count;
@@ -292,7 +295,7 @@ void update_walking_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint
         return;
     }
     const int16_t previous = p.base_angle;
-    if (!follow_actor_with_gait(rate, pool, slot, parts, index, 0)) return;
+    if (!follow_actor(rate, pool, slot, parts, index, 0)) return;
     if (p.state != STATE_ACTIVE) return;
     const int phase = wrap_angle(p.base_angle);
     p.angle = 0;

@@ -15,11 +15,10 @@ void build_sin_cos_tables();
 
 // Inline: the actor and part updates and the hit pass call these for every
 // circle and part of every frame.
-inline int wrap_angle(int angle) {
-    int wrapped = angle % ANGLE_STEPS;
-    if (wrapped < 0) wrapped += ANGLE_STEPS;
-    return wrapped;
-}
+// The turn has a power-of-two number of steps, so the angle's low bits are its
+// remainder made non-negative (two's complement), with no division.
+static_assert((ANGLE_STEPS & (ANGLE_STEPS - 1)) == 0, "wrap_angle masks the low bits");
+inline int wrap_angle(int angle) { return angle & (ANGLE_STEPS - 1); }
 
 int angle_difference(int a, int b);
 int turn_toward_angle(int target, int current, int max_step);

@@ -993,6 +993,13 @@ void print_branch_summary(const std::vector<FrameHash>& frames) {
 }
 
 int run_branches(const Options& o) {
+    // The scripts part at a place in their bytes, which is a play frame only
+    // when one script plays one stage: a campaign's stages each start at
+    // their own part and drop what is left of the last one.
+    if (o.campaign) {
+        std::fprintf(stderr, "--branch tries variants of one stage: start the stage with --stage and practice options, not --campaign\n");
+        return 2;
+    }
     if (!read_branch_scripts(o)) return 2;
     std::printf("%zu scripts part at play frame %zu\n", branches.scripts.size(), branches.at);
     std::vector<FrameHash> frames;

@@ -36,6 +36,21 @@ TEST(GaitFootfall, SnapsOnlyWhenAHalfCycleIsCrossed) {
     }
 }
 
+// The age counts on and wraps to 0 at 65535; an age set out of range takes the
+// remainder as C++ does (a negative age stays negative).
+TEST(PartAge, CountsOnAndWrapsAt65535) {
+    const struct {
+        int32_t age, expected;
+    } cases[] = {{0, 1},  {65533, 65534}, {65534, 0},  {65535, 1},   {131069, 0},
+                 {-1, 0}, {-2, -1},       {-65536, 0}, {-65537, -1}, {INT32_MAX - 1, 32767}};
+    for (const auto& c : cases) {
+        ActorPart part{};
+        part.age = c.age;
+        count_part_age(part);
+        EXPECT_EQ(part.age, c.expected) << c.age;
+    }
+}
+
 TEST_F(PartMotion, HitCircleSettersWriteOneCircleAndIgnoreNumbersOutsideTheSix) {
     ActorPart& p = add_part(0, 0);
     set_part_hit_circle(owner().front_parts, 0, 2, 13, 48, -3);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/runtime.h"
 #include "records/game_state.h"
@@ -39,8 +40,9 @@ struct IntCase {
 };
 
 TEST_F(MathsTest, WrapAngle) {
-    const IntCase cases[] = {{-1, 0, 0, 1023},   {2048, 0, 0, 0}, {-2049, 0, 0, 1023},
-                             {1023, 0, 0, 1023}, {1024, 0, 0, 0}, {5000, 0, 0, 904}};
+    const IntCase cases[] = {{-1, 0, 0, 1023},  {2048, 0, 0, 0},      {-2049, 0, 0, 1023},    {1023, 0, 0, 1023},
+                             {1024, 0, 0, 0},   {5000, 0, 0, 904},    {-1024, 0, 0, 0},       {-1025, 0, 0, 1023},
+                             {-767, 0, 0, 257}, {INT32_MIN, 0, 0, 0}, {INT32_MAX, 0, 0, 1023}};
     for (const IntCase& c : cases) EXPECT_EQ(wrap_angle(c.a), c.expected) << c.a;
 }
 

@@ -55,6 +55,11 @@ for name in walk branch_left branch_fire; do
   [ "$(wc -l < "$name.txt.trace")" -eq $(($(wc -l < straight.txt) - 60)) ] ||
     fail "--branch $name: its trace has $(wc -l < "$name.txt.trace") frames"
 done
+# A campaign's scripts part at a place that is no play frame: refused.
+if "$runner" "$game" --branch branches.txt --stage 2 --difficulty 0 --campaign > /dev/null 2> errors.txt; then
+  fail "--branch with --campaign was not refused"
+fi
+grep -q "not --campaign" errors.txt || fail "--branch with --campaign: $(cat errors.txt)"
 
 # A practice start: the armour and power given, the generator drawn on from
 # its seed (the rand state is the last hash column); the playback given the
