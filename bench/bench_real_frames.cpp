@@ -41,6 +41,7 @@
 #include "services/asset_catalogue.h"
 #include "services/input_replay.h"
 #include "tests/support/plain_sdl_replay.h"
+#include "tools/scripts/input_script.h"
 #include "world/play_field_drawing.h"
 
 // Every allocation of the process is counted, on every thread: glibc's
@@ -114,47 +115,6 @@ bool enter_game_folder() {
     game_folder.path = folder;
     const std::string command = build_dir() + "/make_standin_data " + folder + " > /dev/null";
     return std::system(command.c_str()) == 0 && chdir(folder) == 0;
-}
-
-// "<frames> <buttons>" lines, as the replay runner reads them.
-bool read_script(const std::string& path, std::vector<uint8_t>* bytes) {
-    std::ifstream in(path);
-    if (!in) return false;
-    static const char BUTTONS[] = "LURDFJSX";
-    static const uint8_t BITS[] = {INPUT_LEFT, INPUT_UP,   INPUT_RIGHT,  INPUT_DOWN,
-                                   INPUT_FIRE, INPUT_JUMP, INPUT_SHIELD, INPUT_SPECIAL};
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t comment = line.find('#');
-        if (comment != std::string::npos) line.erase(comment);
-        std::istringstream words(line);
-        int frames = 0;
-        std::string buttons;
-        if (!(words >> frames >> buttons)) continue;
-        uint8_t byte = 0;
-        for (char c : buttons) {
-            const char* at = std::strchr(BUTTONS, c);
-            if (at && c) byte |= BITS[at - BUTTONS];
-        }
-        for (int i = 0; i < frames; ++i) bytes->push_back(byte);
-    }
-    return !bytes->empty();
-}
-
-int joypad_mask_for(uint8_t byte) {
-    static const struct {
-        uint8_t bit;
-        int slot;
-    } ACTIONS[] = {
-        {INPUT_LEFT, BIND_LEFT}, {INPUT_UP, BIND_UP},     {INPUT_RIGHT, BIND_RIGHT},   {INPUT_DOWN, BIND_DOWN},
-        {INPUT_FIRE, BIND_FIRE}, {INPUT_JUMP, BIND_JUMP}, {INPUT_SHIELD, BIND_SHIELD}, {INPUT_SPECIAL, BIND_SPECIAL},
-    };
-    int mask = 0;
-    for (const auto& action : ACTIONS) {
-        const int pad_bit = pad_bindings[action.slot];
-        if ((byte & action.bit) && pad_bit >= 0 && pad_bit < 16) mask |= 1 << pad_bit;
-    }
-    return mask;
 }
 
 // A new game straight at stage 1's load, weapons 0 and 1, on easy: the
@@ -344,7 +304,7 @@ void print_goals(bool opengl, const BossTimes& t) {
 void BM_Stage1BossFight(benchmark::State& state) {
     const bool opengl = state.range(0) == 1;
     std::vector<uint8_t> script;
-    if (!read_script(std::string(ZORVATH_SOURCE_DIR) + "/tests/replay_scripts/stage1_whole.txt", &script)) {
+    if (!read_script(ZORVATH_SOURCE_DIR "/tests/replay_scripts/stage1_whole.txt", &script)) {
         state.SkipWithError("cannot read the recorded stage-1 run");
         return;
     }
