@@ -3,8 +3,7 @@
 // run through the real actor driver. The plates, core, cover and beam are
 // this body's own; the guns, arms, fists and pods are read only through the
 // orders the body writes into them.
-#include "records/stage_table.h"
-#include "tests/support/stage1_fixture.h"
+#include "tests/support/stage6_fixture.h"
 
 namespace {
 
@@ -14,17 +13,10 @@ constexpr int CORE = 0, LEFT_BODY_GUN = 1, RIGHT_BODY_GUN = 2, LEFT_PLATE = 5, R
 constexpr double CELL_X = 5860.0, CELL_Y = 300.0;
 constexpr double BODY_X = CELL_X + 20.0, BODY_Y = CELL_Y + 196.0;
 
-class Stage6Boss : public stage1_test::Stage1World {
+class Stage6Boss : public stage6_test::Stage6World {
 protected:
     void SetUp() override {
-        Stage1World::SetUp();
-        stage_number = 6;
-        asset_half = SECOND_SHEET_SET;
-        map_columns = 200;
-        stage_timeline = 360;
-        difficulty = DIFFICULTY_NORMAL;
-        difficulty_rank = 0;
-        enemy_gauge_max[0] = enemy_gauge_max[1] = 0;
+        Stage6World::SetUp();
         view_at(BODY_X - 320.0);
         player.x = BODY_X - 200.0;
     }
