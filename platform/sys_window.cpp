@@ -44,7 +44,7 @@ struct SystemState {
     SDL_Renderer* renderer;
     bool video_from_box;  // the start-up box's video, kept for sys_init
 };
-SystemState sys = {"",    false, false, true,  false, false, 0,       false,  false,
+SystemState sys = {"",    false, false, true,  false, false, 0,       false,   false,
                    false, false, 0,     false, -1,    "",    nullptr, nullptr, false};
 
 bool is_headless_driver(const char* name) {
