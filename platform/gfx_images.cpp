@@ -257,14 +257,34 @@ PictureHeader bmp_header(const unsigned char* bytes, size_t size) {
 
 // ---- decoding ----------------------------------------------------------------
 
-// A decoded picture: ARGB8888 rows w pixels apart, keyed, and whether every
+// A decoded picture: rows w pixels apart in the texture's format (ARGB8888,
+// or ABGR8888 for a renderer that keeps RGBA texels), keyed, and whether every
 // pixel is opaque. The pixels are the decoder's own block, or a surface's.
 struct DecodedPicture {
     uint32_t* pixels;
     int w, h;
     bool opaque;
     SDL_Surface* surface;  // the owner of the pixels when not nullptr
+    uint32_t format;
 };
+
+// What a decode makes: the pixels' format and the colour key (0x00RRGGBB).
+struct PixelLayout {
+    uint32_t format;
+    uint32_t key;
+};
+
+bool red_first(const PixelLayout& layout) { return layout.format == SDL_PIXELFORMAT_ABGR8888; }
+
+uint32_t swap_red_blue(uint32_t p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
+
+// The colour key as the colour bits of a pixel of the layout.
+uint32_t key_word(const PixelLayout& layout) { return red_first(layout) ? swap_red_blue(layout.key) : layout.key; }
+
+// What a picture loaded now is decoded as: the renderer's format and the game's key.
+PixelLayout current_layout() { return PixelLayout{gfx_image_texture_format(), colour_key}; }
+
+bool same_layout(const PixelLayout& a, const PixelLayout& b) { return a.format == b.format && a.key == b.key; }
 
 void free_decoded(DecodedPicture* picture) {
     if (picture->surface) {
@@ -369,9 +389,9 @@ void png_warned(png_structp, png_const_charp) {}
 // through libpng's simple reader, which converts their gamma and depth.
 enum PngResult { PNG_DECODED, PNG_FAILED, PNG_NEEDS_SIMPLE_READER };
 
-// The transforms that give BGRA bytes (ARGB8888 in memory) from any 8-bit
-// or smaller colour type, as the simple reader gives them.
-void ask_for_bgra(png_structp png, png_infop info, int colour, int depth) {
+// The transforms that give BGRA bytes (ARGB8888 in memory), or RGBA bytes
+// (ABGR8888), from any 8-bit or smaller colour type, as the simple reader gives them.
+void ask_for_pixel_bytes(png_structp png, png_infop info, int colour, int depth, bool red_first_bytes) {
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if ((colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) && depth < 8) {
         png_set_expand_gray_1_2_4_to_8(png);
@@ -379,14 +399,15 @@ void ask_for_bgra(png_structp png, png_infop info, int colour, int depth) {
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (transparency) png_set_tRNS_to_alpha(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_bgr(png);
+    if (!red_first_bytes) png_set_bgr(png);
     if (!(colour & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 }
 
 // Locals that change between setjmp and longjmp are volatile.
-PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, uint32_t key, DecodedPicture* out) {
+PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, const PixelLayout& layout,
+                        DecodedPicture* out) {
     uint32_t* volatile pixels = nullptr;
     png_bytep* volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
@@ -406,7 +427,8 @@ PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, uint
     if (depth > 8 || png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM)) {
         return PNG_NEEDS_SIMPLE_READER;
     }
-    ask_for_bgra(png, info, colour, depth);
+    ask_for_pixel_bytes(png, info, colour, depth, red_first(layout));
+    const uint32_t key = key_word(layout);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * sizeof(uint32_t)) return PNG_FAILED;
     pixels = allocate_pixels(w, h);
     rows = static_cast<png_bytep*>(std::malloc(static_cast<size_t>(h) * sizeof(png_bytep)));
@@ -424,23 +446,24 @@ PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, uint
         kept_and = key_pixels(pixels, static_cast<size_t>(w) * h, key);
     }
     std::free(rows);
-    *out = DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr};
+    *out =
+        DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format};
     return PNG_DECODED;
 }
 
-PngResult decode_png_directly(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+PngResult decode_png_directly(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PngResult result = PNG_FAILED;
     if (info) {
         PngSource source = {bytes, size, 0};
-        result = read_png_rows(png, info, &source, key, out);
+        result = read_png_rows(png, info, &source, layout, out);
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return result;
 }
 
-bool decode_png_simply(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+bool decode_png_simply(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -450,21 +473,22 @@ bool decode_png_simply(const unsigned char* bytes, size_t size, uint32_t key, De
         png_image_free(&image);
         return false;
     }
-    image.format = PNG_FORMAT_BGRA;  // ARGB8888 in memory on little-endian
+    image.format = red_first(layout) ? PNG_FORMAT_RGBA : PNG_FORMAT_BGRA;  // ABGR8888 or ARGB8888 on little-endian
     if (!png_image_finish_read(&image, nullptr, pixels, 0, nullptr)) {
         png_image_free(&image);
         std::free(pixels);
         return false;
     }
     const size_t count = static_cast<size_t>(image.width) * image.height;
-    const bool opaque = all_opaque(key_pixels(pixels, count, key));
-    *out = DecodedPicture{pixels, static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr};
+    const bool opaque = all_opaque(key_pixels(pixels, count, key_word(layout)));
+    *out = DecodedPicture{pixels,       static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr,
+                          layout.format};
     return true;
 }
 
-bool decode_png(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
-    const PngResult result = decode_png_directly(bytes, size, key, out);
-    if (result == PNG_NEEDS_SIMPLE_READER) return decode_png_simply(bytes, size, key, out);
+bool decode_png(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
+    const PngResult result = decode_png_directly(bytes, size, layout, out);
+    if (result == PNG_NEEDS_SIMPLE_READER) return decode_png_simply(bytes, size, layout, out);
     return result == PNG_DECODED;
 }
 
@@ -476,15 +500,24 @@ uint32_t load_word(const unsigned char* at) {
     return word;  // little-endian, as the BMP's bytes
 }
 
-// A row of 24-bit BMP pixels (blue, green, red) as keyed ARGB, four at a
-// time from three words; returns the AND of the kept pixels.
+// A pixel of the layout from ARGB colour bits.
+template <bool RED_FIRST>
+uint32_t arranged(uint32_t argb) {
+    return RED_FIRST ? swap_red_blue(argb) : argb;
+}
+
+// A row of 24-bit BMP pixels (blue, green, red) as keyed ARGB (or ABGR), four
+// at a time from three words; returns the AND of the kept pixels.
+template <bool RED_FIRST>
 uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint32_t key) {
     uint32_t kept_and = ~0u;
     int64_t x = 0;
     for (; x + 4 <= w; x += 4, in += 12) {
         const uint32_t a = load_word(in), b = load_word(in + 4), c = load_word(in + 8);
-        const uint32_t p0 = keyed_bgr(a & RGB_MASK, key), p1 = keyed_bgr((a >> 24) | ((b & 0xffff) << 8), key);
-        const uint32_t p2 = keyed_bgr((b >> 16) | ((c & 0xff) << 16), key), p3 = keyed_bgr(c >> 8, key);
+        const uint32_t p0 = arranged<RED_FIRST>(keyed_bgr(a & RGB_MASK, key));
+        const uint32_t p1 = arranged<RED_FIRST>(keyed_bgr((a >> 24) | ((b & 0xffff) << 8), key));
+        const uint32_t p2 = arranged<RED_FIRST>(keyed_bgr((b >> 16) | ((c & 0xff) << 16), key));
+        const uint32_t p3 = arranged<RED_FIRST>(keyed_bgr(c >> 8, key));
         out[x] = p0;
         out[x + 1] = p1;
         out[x + 2] = p2;
@@ -492,7 +525,8 @@ uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint3
         kept_and &= p0 & p1 & p2 & p3;
     }
     for (; x < w; ++x, in += 3) {
-        const uint32_t p = keyed_bgr((uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | uint32_t(in[0]), key);
+        const uint32_t p =
+            arranged<RED_FIRST>(keyed_bgr((uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | uint32_t(in[0]), key));
         out[x] = p;
         kept_and &= p;
     }
@@ -501,7 +535,7 @@ uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint3
 
 // The common BMP (a 40-byte header, 24 bits, no compression) straight into
 // its pixels; false for any other kind, which SDL's reader then takes.
-bool decode_plain_bmp(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
     if (size < BMP_INFO_START + BMP_INFO_HEADER_SIZE) return false;
     if (little_endian(bytes + BMP_INFO_START, 4) != BMP_INFO_HEADER_SIZE) return false;
     if (little_endian(bytes + 26, 2) != 1 || little_endian(bytes + 28, 2) != 24) return false;
@@ -520,19 +554,21 @@ bool decode_plain_bmp(const unsigned char* bytes, size_t size, uint32_t key, Dec
     for (int64_t y = 0; y < h; ++y) {
         const int64_t file_row = height < 0 ? y : h - 1 - y;  // bottom-up unless the height is negative
         const unsigned char* in = bytes + offset + file_row * stride;
-        kept_and &= expand_bgr_row(in, pixels + y * w, w, key);
+        kept_and &= red_first(layout) ? expand_bgr_row<true>(in, pixels + y * w, w, layout.key)
+                                      : expand_bgr_row<false>(in, pixels + y * w, w, layout.key);
     }
-    *out = DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr};
+    *out =
+        DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format};
     return true;
 }
 
-bool decode_bmp(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
-    if (decode_plain_bmp(bytes, size, key, out)) return true;
+bool decode_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
+    if (decode_plain_bmp(bytes, size, layout, out)) return true;
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* loaded = source ? SDL_LoadBMP_RW(source, 1) : nullptr;
     if (!loaded) return false;
     SDL_Surface* converted =
-        sides_fit(loaded->w, loaded->h) ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        sides_fit(loaded->w, loaded->h) ? SDL_ConvertSurfaceFormat(loaded, layout.format, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (!converted) return false;
     if (converted->pitch != converted->w * static_cast<int>(sizeof(uint32_t))) {
@@ -540,13 +576,14 @@ bool decode_bmp(const unsigned char* bytes, size_t size, uint32_t key, DecodedPi
         return false;
     }
     uint32_t* pixels = static_cast<uint32_t*>(converted->pixels);
-    const bool opaque = all_opaque(key_pixels(pixels, static_cast<size_t>(converted->w) * converted->h, key));
-    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted};
+    const size_t count = static_cast<size_t>(converted->w) * converted->h;
+    const bool opaque = all_opaque(key_pixels(pixels, count, key_word(layout)));
+    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted, layout.format};
     return true;
 }
 
-// The picture as keyed ARGB pixels; on failure *reason says why.
-bool load_picture(const char* path, uint32_t key, DecodedPicture* out, const char** reason) {
+// The picture as keyed pixels of the layout; on failure *reason says why.
+bool load_picture(const char* path, const PixelLayout& layout, DecodedPicture* out, const char** reason) {
     long size = 0;
     unsigned char* bytes = file_read_whole(path, PICTURE_FILE_LIMIT, &size);
     if (!bytes) {
@@ -558,20 +595,20 @@ bool load_picture(const char* path, uint32_t key, DecodedPicture* out, const cha
                                           : "damaged or cut short";
     bool decoded = false;
     if (size >= header.least_file_size) {  // a torn file is refused before its pixels are allocated
-        if (header.kind == PICTURE_PNG) decoded = decode_png(bytes, static_cast<size_t>(size), key, out);
-        if (header.kind == PICTURE_BMP) decoded = decode_bmp(bytes, static_cast<size_t>(size), key, out);
+        if (header.kind == PICTURE_PNG) decoded = decode_png(bytes, static_cast<size_t>(size), layout, out);
+        if (header.kind == PICTURE_BMP) decoded = decode_bmp(bytes, static_cast<size_t>(size), layout, out);
     }
     std::free(bytes);
     return decoded;
 }
 
-// The file as keyed ARGB pixels, ready for its texture; safe on any thread
-// (no renderer involved).
-bool decode_picture(const char* path, uint32_t key, DecodedPicture* out, const char** reason) {
+// The file as keyed pixels of the layout, ready for its texture; safe on any
+// thread (no renderer involved).
+bool decode_picture(const char* path, const PixelLayout& layout, DecodedPicture* out, const char** reason) {
     const char* ignored = nullptr;
     if (!reason) reason = &ignored;
     *out = DecodedPicture{};
-    if (!load_picture(path, key, out, reason)) return false;
+    if (!load_picture(path, layout, out, reason)) return false;
     // Premultiplying leaves opaque pixels as they are.
     if (!out->opaque && gfx_images_premultiplied())
         premultiply_pixels(out->pixels, static_cast<size_t>(out->w) * out->h);
@@ -588,7 +625,7 @@ enum JobState { JOB_QUEUED, JOB_RUNNING, JOB_DONE };
 
 struct PredecodedPicture {
     char path[PREDECODE_PATH_CAPACITY];
-    uint32_t key;
+    PixelLayout layout;
     int loads_left;
     size_t texture_bytes;
     int header_w, header_h;  // 0 x 0 unless the file is a picture as long as its header needs
@@ -680,7 +717,7 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
         job.state = JOB_RUNNING;
         pool.bytes_ahead += job.texture_bytes;
         held.unlock();
-        job.decoded = decode_picture(job.path, job.key, &job.picture, nullptr);
+        job.decoded = decode_picture(job.path, job.layout, &job.picture, nullptr);
         held.lock();
         job.state = JOB_DONE;
         // A picture whose every load let go while it decoded is not kept.
@@ -798,7 +835,7 @@ bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
     finish_job(held, i);
     PredecodedPicture& job = predecoded[i];
     if (!job.decoded) return false;
-    if (check_key && job.key != colour_key) {
+    if (check_key && !same_layout(job.layout, current_layout())) {
         free_decoded(&job.picture);
         job.decoded = false;
         release_ahead_bytes(job);
@@ -882,7 +919,7 @@ void list_predecode_paths(const char* const* paths, int count) {
         }
         PredecodedPicture& picture = predecoded[predecoded_count];
         std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
-        picture.key = colour_key;
+        picture.layout = current_layout();
         picture.loads_left = 1;
         read_claimed_sides(&picture);
         picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
@@ -919,12 +956,12 @@ bool same_list_untouched(const char* const* paths, int count) {
 SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture) {
     const int access = gfx_readable_textures() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     const int pitch = picture.w * static_cast<int>(sizeof(uint32_t));
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, picture.w, picture.h);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, picture.format, access, picture.w, picture.h);
     if (texture && SDL_UpdateTexture(texture, nullptr, picture.pixels, pitch) == 0) return texture;
     if (texture) SDL_DestroyTexture(texture);
-    // A renderer without ARGB textures converts the pixels its own way.
+    // A renderer without textures of the format converts the pixels its own way.
     SDL_Surface* view =
-        SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.w, picture.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.w, picture.h, 32, pitch, picture.format);
     texture = view ? SDL_CreateTextureFromSurface(renderer, view) : nullptr;
     if (view) SDL_FreeSurface(view);
     return texture;
@@ -934,7 +971,9 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture)
 // whole and it is keyed as the load would key it; NO_SLOT otherwise.
 int defer_texture(const char* path, int texture_slot) {
     const int i = find_predecoded(path);
-    if (i == NO_SLOT || predecoded[i].header_w <= 0 || predecoded[i].key != colour_key) return NO_SLOT;
+    if (i == NO_SLOT || predecoded[i].header_w <= 0 || !same_layout(predecoded[i].layout, current_layout())) {
+        return NO_SLOT;
+    }
     list_touched = true;
     textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
     ++waiting_textures;
@@ -982,7 +1021,7 @@ int load_texture(const char* path) {
     bool owned = true;
     DecodedPicture picture = {};
     const char* reason = nullptr;
-    if (!take_predecoded(path, &picture, &owned) && !decode_picture(path, colour_key, &picture, &reason)) {
+    if (!take_predecoded(path, &picture, &owned) && !decode_picture(path, current_layout(), &picture, &reason)) {
         file_report_unreadable("picture", path, reason);
         return NO_SLOT;
     }
@@ -1154,10 +1193,13 @@ bool gfx_find_image(int handle, GfxImageView* view) {
 
 int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, int* w, int* h) {
     DecodedPicture picture = {};
-    if (!path || !out || !decode_picture(path, colour_key, &picture, nullptr)) return -1;
+    if (!path || !out || !decode_picture(path, current_layout(), &picture, nullptr)) return -1;
     const int64_t count = static_cast<int64_t>(picture.w) * picture.h;
     const bool fits = count <= capacity;
-    if (fits) std::memcpy(out, picture.pixels, static_cast<size_t>(count) * sizeof(uint32_t));
+    const bool red_first_pixels = picture.format == SDL_PIXELFORMAT_ABGR8888;
+    for (int64_t i = 0; fits && i < count; ++i) {
+        out[i] = red_first_pixels ? swap_red_blue(picture.pixels[i]) : picture.pixels[i];
+    }
     if (w) *w = picture.w;
     if (h) *h = picture.h;
     free_decoded(&picture);

@@ -381,8 +381,35 @@ TEST_F(PictureDecode, TheSameListAgainKeepsItsDecodesUntilALoadTakesOne) {
     EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
 }
 
+// A BMP from the pattern and the opaque corner of the every-alpha PNG, drawn
+// and read back: the places whose colour is not the file's.
+std::vector<std::string> draw_both_kinds(const std::string& png_path) {
+    std::vector<std::string> wrong;
+    const std::string bmp_path = write_bmp24("opengl.bmp", 9, 5, false);
+    const int bmp = gfx_load_image(bmp_path.c_str());
+    const int png = gfx_load_image(png_path.c_str());
+    gfx_clear_screen();
+    gfx_draw_image(0, 0, bmp, 0);
+    gfx_draw_image(0, 10, png, 0);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            if (screen_rgb(x, y) != (keyed(pattern_rgb(x, y)) & RGB)) wrong.push_back("bmp " + std::to_string(x));
+        }
+    }
+    // The PNG's last row is opaque: red from the column, green its mirror, blue seven times it.
+    for (int x = 0; x < 256; ++x) {
+        const uint32_t want = uint32_t(x) << 16 | uint32_t(255 - x) << 8 | ((x * 7) & 0xff);
+        if (screen_rgb(x, 10 + 255) != (keyed(want) & RGB)) wrong.push_back("png " + std::to_string(x));
+    }
+    gfx_delete_image(bmp);
+    gfx_delete_image(png);
+    return wrong;
+}
+
 // On OpenGL the decoder premultiplies as gfx_prepare_image_surface does, for
-// every colour and alpha. Skipped where the offscreen OpenGL driver cannot start.
+// every colour and alpha, and its textures (RGBA bytes there) draw the
+// pictures' own colours, a BMP's and a PNG's. Skipped where the offscreen
+// OpenGL driver cannot start.
 TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
     const std::vector<std::string> names = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"};
     std::vector<std::string> saved;
@@ -397,6 +424,7 @@ TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
     std::vector<uint32_t> got(256 * 256), want;
     int w = 0, h = 0;
     bool decoded = false;
+    std::vector<std::string> drawn;
     if (premultiplied) {
         gfx_set_transparent_color(255, 0, 255);
         std::vector<uint32_t> argb(256 * 256);
@@ -416,6 +444,7 @@ TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
         gfx_prepare_image_surface(view);
         SDL_FreeSurface(view);
         decoded = platform_test_decode_picture(path.c_str(), got.data(), static_cast<int>(got.size()), &w, &h) == 0;
+        drawn = draw_both_kinds(path);
     }
     if (started) sys_end();
     platform_test_use_headless_drivers(false);
@@ -425,6 +454,7 @@ TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
     if (!premultiplied) GTEST_SKIP() << "no offscreen OpenGL renderer here";
     ASSERT_TRUE(decoded);
     EXPECT_EQ(got, want);
+    EXPECT_TRUE(drawn.empty()) << drawn.front();
 }
 
 }  // namespace
