@@ -266,12 +266,15 @@ struct DecodedPicture {
     bool opaque;
     SDL_Surface* surface;  // the owner of the pixels when not nullptr
     uint32_t format;
+    bool keyed_or_opaque;  // every pixel opaque or the keyed 0: premultiplying changes none
 };
 
-// What a decode makes: the pixels' format and the colour key (0x00RRGGBB).
+// What a decode makes: the pixels' format, the colour key (0x00RRGGBB) and
+// whether colour is premultiplied by alpha.
 struct PixelLayout {
     uint32_t format;
     uint32_t key;
+    bool premultiplied;
 };
 
 bool red_first(const PixelLayout& layout) { return layout.format == SDL_PIXELFORMAT_ABGR8888; }
@@ -282,9 +285,11 @@ uint32_t swap_red_blue(uint32_t p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xf
 uint32_t key_word(const PixelLayout& layout) { return red_first(layout) ? swap_red_blue(layout.key) : layout.key; }
 
 // What a picture loaded now is decoded as: the renderer's format and the game's key.
-PixelLayout current_layout() { return PixelLayout{gfx_image_texture_format(), colour_key}; }
+PixelLayout current_layout() { return PixelLayout{gfx_image_texture_format(), colour_key, gfx_images_premultiplied()}; }
 
-bool same_layout(const PixelLayout& a, const PixelLayout& b) { return a.format == b.format && a.key == b.key; }
+bool same_layout(const PixelLayout& a, const PixelLayout& b) {
+    return a.format == b.format && a.key == b.key && a.premultiplied == b.premultiplied;
+}
 
 void free_decoded(DecodedPicture* picture) {
     if (picture->surface) {
@@ -446,8 +451,8 @@ PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, cons
         kept_and = key_pixels(pixels, static_cast<size_t>(w) * h, key);
     }
     std::free(rows);
-    *out =
-        DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format};
+    *out = DecodedPicture{
+        pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format, false};
     return PNG_DECODED;
 }
 
@@ -481,8 +486,8 @@ bool decode_png_simply(const unsigned char* bytes, size_t size, const PixelLayou
     }
     const size_t count = static_cast<size_t>(image.width) * image.height;
     const bool opaque = all_opaque(key_pixels(pixels, count, key_word(layout)));
-    *out = DecodedPicture{pixels,       static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr,
-                          layout.format};
+    *out = DecodedPicture{
+        pixels, static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr, layout.format, false};
     return true;
 }
 
@@ -557,8 +562,9 @@ bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout
         kept_and &= red_first(layout) ? expand_bgr_row<true>(in, pixels + y * w, w, layout.key)
                                       : expand_bgr_row<false>(in, pixels + y * w, w, layout.key);
     }
-    *out =
-        DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format};
+    // 24-bit rows have no alpha of their own: only the keyed pixels are not opaque.
+    *out = DecodedPicture{
+        pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format, true};
     return true;
 }
 
@@ -578,7 +584,7 @@ bool decode_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layo
     uint32_t* pixels = static_cast<uint32_t*>(converted->pixels);
     const size_t count = static_cast<size_t>(converted->w) * converted->h;
     const bool opaque = all_opaque(key_pixels(pixels, count, key_word(layout)));
-    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted, layout.format};
+    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted, layout.format, false};
     return true;
 }
 
@@ -609,9 +615,10 @@ bool decode_picture(const char* path, const PixelLayout& layout, DecodedPicture*
     if (!reason) reason = &ignored;
     *out = DecodedPicture{};
     if (!load_picture(path, layout, out, reason)) return false;
-    // Premultiplying leaves opaque pixels as they are.
-    if (!out->opaque && gfx_images_premultiplied())
+    // Premultiplying leaves opaque pixels and the keyed 0 as they are.
+    if (layout.premultiplied && !out->opaque && !out->keyed_or_opaque) {
         premultiply_pixels(out->pixels, static_cast<size_t>(out->w) * out->h);
+    }
     return true;
 }
 
@@ -619,9 +626,17 @@ bool decode_picture(const char* path, const PixelLayout& layout, DecodedPicture*
 
 // Each listed picture is a job: queued, taken by a worker (or by the main
 // thread when it needs the picture first) and done. The workers live until
-// the library ends; the main thread makes each texture as soon as its
-// picture is done, while the workers go on with the next.
+// the library ends. While a load waits for its picture, the main thread
+// makes the textures of the later pictures already decoded, so that the
+// uploads go on beside the decodes instead of after them.
 enum JobState { JOB_QUEUED, JOB_RUNNING, JOB_DONE };
+
+// A texture made from a decoded picture, with its sides and whether it is opaque.
+struct MadeTexture {
+    SDL_Texture* texture;
+    int w, h;
+    bool opaque;
+};
 
 struct PredecodedPicture {
     char path[PREDECODE_PATH_CAPACITY];
@@ -632,6 +647,16 @@ struct PredecodedPicture {
     int state;               // under the pool's lock
     bool decoded;
     DecodedPicture picture;  // written by the job's thread before it is done
+    MadeTexture made;        // the first load's texture, made ahead (main thread only)
+    bool made_tried;
+};
+
+// What a load takes of a job: the texture made ahead, or else the picture
+// (the caller's to free when owned: the picture's last load).
+struct TakenPicture {
+    MadeTexture made;
+    DecodedPicture picture;
+    bool owned;
 };
 PredecodedPicture predecoded[PREDECODE_CAPACITY];
 int predecoded_count = 0;
@@ -787,7 +812,36 @@ void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
     pool.warm.block = nullptr;
 }
 
-// Waits for job i, running queued items meanwhile (job i itself once its turn comes).
+MadeTexture make_image_texture(const DecodedPicture& picture);
+
+// A picture after job i that is decoded and has no texture yet, the first
+// in the list's order; NO_SLOT when none.
+int next_to_make_ahead(int i) {
+    for (int j = i + 1; j < predecoded_count; ++j) {
+        const PredecodedPicture& job = predecoded[j];
+        if (job.state == JOB_DONE && job.decoded && !job.made_tried && job.loads_left > 0) return j;
+    }
+    return NO_SLOT;
+}
+
+// The texture of job j's first load, made with the pool unlocked (the lock
+// held on entry and exit); its picture is freed when no other load needs it.
+void make_ahead(std::unique_lock<std::mutex>& held, int j) {
+    PredecodedPicture& job = predecoded[j];
+    job.made_tried = true;
+    held.unlock();
+    const MadeTexture made = make_image_texture(job.picture);
+    held.lock();
+    job.made = made;
+    if (made.texture && job.loads_left <= 1) {
+        free_decoded(&job.picture);
+        job.decoded = false;
+        release_ahead_bytes(job);
+    }
+}
+
+// Waits for job i on the main thread, making the textures of the pictures
+// decoded meanwhile, or running queued items (job i itself once its turn comes).
 void finish_job(std::unique_lock<std::mutex>& held, int i) {
     release_heap_warm_up(held);
     // A load waiting on a queued picture calls the held-back workers to the pictures after it.
@@ -796,8 +850,18 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
         pool.work_ready.notify_all();
     }
     while (predecoded[i].state != JOB_DONE) {
-        if (!run_next_item(held)) pool.work_done.wait(held, [i] { return predecoded[i].state == JOB_DONE; });
+        const int ahead = next_to_make_ahead(i);
+        if (ahead != NO_SLOT) {
+            make_ahead(held, ahead);
+        } else if (!run_next_item(held)) {
+            pool.work_done.wait(held);
+        }
     }
+}
+
+void destroy_made_texture(PredecodedPicture* job) {
+    if (job->made.texture) SDL_DestroyTexture(job->made.texture);
+    job->made = MadeTexture{nullptr, 0, 0, false};
 }
 
 // Ends the last list: queued jobs are not started, running ones are waited for.
@@ -815,6 +879,7 @@ void drop_predecoded() {
     });
     for (int i = 0; i < predecoded_count; ++i) {
         if (predecoded[i].decoded) free_decoded(&predecoded[i].picture);
+        destroy_made_texture(&predecoded[i]);
         predecoded[i].decoded = false;
         predecoded[i].state = JOB_DONE;
     }
@@ -826,24 +891,36 @@ void drop_predecoded() {
     predecoded_count = 0;
 }
 
-// The waiting picture of this path, once its decode is done; *owned tells
-// whether it is now the caller's to free (its last load). False when none
-// waits, or when it was keyed with another colour (then it is dropped).
-// A deferred texture keeps the key of its load.
-bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
+void drop_job_picture(PredecodedPicture* job) {
+    free_decoded(&job->picture);
+    job->decoded = false;
+    release_ahead_bytes(*job);
+}
+
+// What the next load of job i takes once its decode is done: the texture
+// made ahead, else the picture. False when there is neither, or when the
+// job was decoded for another key or format (then it is dropped). A deferred
+// texture keeps the layout of its load.
+bool take_job_picture(int i, bool check_layout, TakenPicture* out) {
     std::unique_lock<std::mutex> held(pool.lock);
     finish_job(held, i);
     PredecodedPicture& job = predecoded[i];
-    if (!job.decoded) return false;
-    if (check_key && !same_layout(job.layout, current_layout())) {
-        free_decoded(&job.picture);
-        job.decoded = false;
-        release_ahead_bytes(job);
+    *out = TakenPicture{MadeTexture{nullptr, 0, 0, false}, DecodedPicture{}, false};
+    if (check_layout && !same_layout(job.layout, current_layout())) {
+        if (job.decoded) drop_job_picture(&job);
+        destroy_made_texture(&job);
         return false;
     }
-    *out = job.picture;
-    *owned = --job.loads_left <= 0;
-    if (*owned) {
+    if (job.made.texture) {
+        out->made = job.made;
+        job.made.texture = nullptr;
+        if (--job.loads_left <= 0 && job.decoded) drop_job_picture(&job);
+        return true;
+    }
+    if (!job.decoded) return false;
+    out->picture = job.picture;
+    out->owned = --job.loads_left <= 0;
+    if (out->owned) {
         job.picture = DecodedPicture{};
         job.decoded = false;
         release_ahead_bytes(job);  // the caller frees it before its next load
@@ -851,20 +928,19 @@ bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
     return true;
 }
 
-bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
+bool take_predecoded(const char* path, TakenPicture* out) {
     const int i = find_predecoded(path);
     if (i != NO_SLOT) list_touched = true;
-    return i != NO_SLOT && take_job_picture(i, true, out, owned);
+    return i != NO_SLOT && take_job_picture(i, true, out);
 }
 
 // A deferred texture let go before it was made gives up its load of the picture.
 void give_up_waiting_texture(int i) {
     std::lock_guard<std::mutex> held(pool.lock);
     PredecodedPicture& job = predecoded[i];
-    if (--job.loads_left > 0 || !job.decoded) return;
-    free_decoded(&job.picture);
-    job.decoded = false;
-    release_ahead_bytes(job);
+    if (--job.loads_left > 0) return;
+    if (job.decoded) drop_job_picture(&job);
+    destroy_made_texture(&job);
 }
 
 // Big blocks come from the heap and stay there once freed, so that the
@@ -926,6 +1002,8 @@ void list_predecode_paths(const char* const* paths, int count) {
         picture.state = JOB_QUEUED;
         picture.decoded = false;
         picture.picture = DecodedPicture{};
+        picture.made = MadeTexture{nullptr, 0, 0, false};
+        picture.made_tried = false;
         ++predecoded_count;
     }
 }
@@ -967,6 +1045,21 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture)
     return texture;
 }
 
+// An image's texture: the picture's pixels, blended.
+MadeTexture make_image_texture(const DecodedPicture& picture) {
+    SDL_Renderer* renderer = platform_renderer();
+    SDL_Texture* texture = renderer ? make_texture(renderer, picture) : nullptr;
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return MadeTexture{texture, picture.w, picture.h, picture.opaque};
+}
+
+// The texture of a load that took from a job; the picture is freed when owned.
+MadeTexture texture_of_taken(TakenPicture* taken) {
+    const MadeTexture made = taken->made.texture ? taken->made : make_image_texture(taken->picture);
+    if (taken->owned) free_decoded(&taken->picture);
+    return made;
+}
+
 // A deferred texture of a picture listed ahead, when its file's header is
 // whole and it is keyed as the load would key it; NO_SLOT otherwise.
 int defer_texture(const char* path, int texture_slot) {
@@ -987,16 +1080,17 @@ void make_waiting_texture(int texture_slot) {
     const int job = record.waiting_job;
     record.waiting_job = NO_SLOT;
     --waiting_textures;
-    DecodedPicture picture = {};
-    bool owned = false;
-    const bool taken = take_job_picture(job, false, &picture, &owned);
-    if (taken && picture.w == record.w && picture.h == record.h) {
-        record.texture = make_texture(platform_renderer(), picture);
-        record.opaque = picture.opaque;
-        if (record.texture) SDL_SetTextureBlendMode(record.texture, SDL_BLENDMODE_BLEND);
+    TakenPicture taken;
+    if (take_job_picture(job, false, &taken)) {
+        const MadeTexture made = texture_of_taken(&taken);
+        if (made.texture && made.w == record.w && made.h == record.h) {
+            record.texture = made.texture;
+            record.opaque = made.opaque;
+        } else if (made.texture) {
+            SDL_DestroyTexture(made.texture);
+        }
     }
     if (!record.texture) file_report_unreadable("picture", predecoded[job].path, "damaged or cut short");
-    if (owned) free_decoded(&picture);
 }
 
 bool job_done(int i) {
@@ -1018,20 +1112,19 @@ int load_texture(const char* path) {
     const int texture_slot = find_free_texture();
     if (texture_slot == NO_SLOT) return NO_SLOT;
     if (textures_deferred && defer_texture(path, texture_slot) != NO_SLOT) return texture_slot;
-    bool owned = true;
-    DecodedPicture picture = {};
+    TakenPicture taken;
     const char* reason = nullptr;
-    if (!take_predecoded(path, &picture, &owned) && !decode_picture(path, current_layout(), &picture, &reason)) {
-        file_report_unreadable("picture", path, reason);
-        return NO_SLOT;
+    if (!take_predecoded(path, &taken)) {
+        taken.made = MadeTexture{nullptr, 0, 0, false};
+        taken.owned = true;
+        if (!decode_picture(path, current_layout(), &taken.picture, &reason)) {
+            file_report_unreadable("picture", path, reason);
+            return NO_SLOT;
+        }
     }
-    SDL_Texture* texture = make_texture(renderer, picture);
-    const int w = picture.w, h = picture.h;
-    const bool opaque = picture.opaque;
-    if (owned) free_decoded(&picture);
-    if (!texture) return NO_SLOT;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque, NO_SLOT};
+    const MadeTexture made = texture_of_taken(&taken);
+    if (!made.texture) return NO_SLOT;
+    textures[texture_slot] = TextureRecord{made.texture, 0, made.w, made.h, made.opaque, NO_SLOT};
     return texture_slot;
 }
 
@@ -1212,7 +1305,7 @@ int platform_test_predecoded_left() {
     std::unique_lock<std::mutex> held(pool.lock);
     for (int i = 0; i < predecoded_count; ++i) finish_job(held, i);
     int left = 0;
-    for (int i = 0; i < predecoded_count; ++i) left += predecoded[i].decoded ? 1 : 0;
+    for (int i = 0; i < predecoded_count; ++i) left += predecoded[i].decoded || predecoded[i].made.texture ? 1 : 0;
     return left;
 }
 

@@ -406,6 +406,39 @@ std::vector<std::string> draw_both_kinds(const std::string& png_path) {
     return wrong;
 }
 
+// While a load waits for its picture, the pictures decoded after it may get
+// their textures ahead of their loads: each load still draws its own file,
+// a picture listed twice gives both loads its pixels, and a picture decoded
+// for another colour key is decoded anew.
+TEST_F(PictureDecode, PicturesDecodedAheadOfTheirLoadsDrawTheirOwnFiles) {
+    const std::string big = write_bmp24("ahead_big.bmp", 1200, 900, false);
+    const std::string red = write_plain_bmp("ahead_red.bmp", 0xff0000);
+    const std::string green = write_plain_bmp("ahead_green.bmp", 0x00ff00);
+    const std::string magenta = write_plain_bmp("ahead_magenta.bmp", 0xff00ff);
+    const char* paths[] = {big.c_str(), red.c_str(), red.c_str(), green.c_str(), magenta.c_str()};
+    ASSERT_EQ(gfx_predecode_images(paths, 5), 0);
+    const int pictures[5] = {gfx_load_image(big.c_str()), gfx_load_image(red.c_str()), gfx_load_image(red.c_str()),
+                             gfx_load_image(green.c_str()), 0};
+    gfx_set_transparent_color(0, 0, 0);
+    const int unkeyed = gfx_load_image(magenta.c_str());
+    gfx_set_transparent_color(255, 0, 255);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);
+    gfx_clear_screen();
+    gfx_draw_image(0, 0, pictures[0], 0);
+    for (int i = 1; i < 4; ++i) gfx_draw_image(i * 10, 0, pictures[i], 0);
+    gfx_draw_image(40, 0, unkeyed, 0);
+    EXPECT_EQ(screen_rgb(11, 1), 0xff0000u);
+    EXPECT_EQ(screen_rgb(21, 1), 0xff0000u);
+    EXPECT_EQ(screen_rgb(31, 1), 0x00ff00u);
+    EXPECT_EQ(screen_rgb(41, 1), 0xff00ffu);
+    for (int y = 5; y < 480; y += 37) {
+        for (int x = 0; x < 640; x += 23) EXPECT_EQ(screen_rgb(x, y), keyed(pattern_rgb(x, y)) & RGB);
+    }
+    for (int handle : pictures) gfx_delete_image(handle);
+    gfx_delete_image(unkeyed);
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+}
+
 // On OpenGL the decoder premultiplies as gfx_prepare_image_surface does, for
 // every colour and alpha, and its textures (RGBA bytes there) draw the
 // pictures' own colours, a BMP's and a PNG's. Skipped where the offscreen
