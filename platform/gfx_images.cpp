@@ -10,6 +10,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define GFX_IMAGES_X86 1
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -511,12 +515,57 @@ uint32_t arranged(uint32_t argb) {
     return RED_FIRST ? swap_red_blue(argb) : argb;
 }
 
-// A row of 24-bit BMP pixels (blue, green, red) as keyed ARGB (or ABGR), four
-// at a time from three words; returns the AND of the kept pixels.
+#ifdef GFX_IMAGES_X86
+// Whether the processor has SSSE3's byte shuffle (every x86-64 made since 2006 has).
+bool has_byte_shuffle() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+
+// The first pixels of a row of 24-bit pixels, four from each 16-byte load
+// put in place by one byte shuffle, keyed by comparing their colour bits
+// with the key's (key_bits, in the pixels' order); every load stays inside
+// the row's w * 3 bytes. Returns how many pixels it made; their AND goes
+// into *kept_and.
+__attribute__((target("ssse3"))) int64_t expand_bgr_pixels_by_shuffle(const unsigned char* in, uint32_t* out, int64_t w,
+                                                                      uint32_t key_bits, bool red_first,
+                                                                      uint32_t* kept_and) {
+    const __m128i order = red_first ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
+                                    : _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(~RGB_MASK));
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key_bits));
+    __m128i all = _mm_set1_epi32(-1);
+    int64_t x = 0;
+    for (; x + 6 <= w; x += 4, in += 12) {
+        const __m128i colour = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), order);
+        const __m128i keyed = _mm_cmpeq_epi32(colour, keys);
+        const __m128i kept = _mm_andnot_si128(keyed, _mm_or_si128(colour, alpha));  // KEYED_PIXEL is 0
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), kept);
+        all = _mm_and_si128(all, kept);
+    }
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), all);
+    *kept_and &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+    return x;
+}
+#endif
+
+// A row of 24-bit BMP pixels (blue, green, red) as keyed ARGB (or ABGR), by
+// the byte shuffle where there is one, the rest four at a time from three
+// words; returns the AND of the kept pixels.
 template <bool RED_FIRST>
 uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint32_t key) {
     uint32_t kept_and = ~0u;
     int64_t x = 0;
+#ifdef GFX_IMAGES_X86
+    if (has_byte_shuffle()) {
+        x = expand_bgr_pixels_by_shuffle(in, out, w, arranged<RED_FIRST>(key), RED_FIRST, &kept_and);
+        in += x * 3;
+    }
+#endif
     for (; x + 4 <= w; x += 4, in += 12) {
         const uint32_t a = load_word(in), b = load_word(in + 4), c = load_word(in + 8);
         const uint32_t p0 = arranged<RED_FIRST>(keyed_bgr(a & RGB_MASK, key));

@@ -200,7 +200,8 @@ TEST_F(PictureDecode, EveryBmpRowLayoutGivesSdlsPixels) {
     const struct {
         int w, h;
         bool top_down;
-    } cases[] = {{1, 3, false}, {2, 2, false}, {3, 5, false}, {4, 4, true}, {5, 7, true}, {17, 9, false}};
+    } cases[] = {{1, 3, false}, {2, 2, false}, {3, 5, false},  {4, 4, true},   {5, 7, true},
+                 {6, 2, false}, {7, 3, true},  {17, 9, false}, {64, 3, false}, {101, 4, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.top_down ? " top-down" : ""));
         const std::string path = write_bmp24("layout.bmp", c.w, c.h, c.top_down);
