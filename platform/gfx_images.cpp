@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <malloc.h>
 #include <png.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -70,6 +71,9 @@ constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 // The workers yield to the main thread, which makes the textures and runs the frames.
 constexpr int WORKER_NICENESS = 5;
 constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
+// The textures the software renderer's decodes write into that are made
+// when a list is given (the others as its loads wait).
+constexpr size_t TARGETS_AHEAD_BYTES = 8 * 1024 * 1024;
 
 // A deferred texture (waiting_job not NO_SLOT) has its sides from its file's
 // header and no texture yet: it is made from that job's picture when it is
@@ -271,7 +275,16 @@ struct DecodedPicture {
     SDL_Surface* surface;  // the owner of the pixels when not nullptr
     uint32_t format;
     bool keyed_or_opaque;  // every pixel opaque or the keyed 0: premultiplying changes none
+    bool in_target;        // the pixels are a texture's own (PixelTarget), not to be freed
 };
+
+// Where a decode writes its pixels: a texture's own, rows w pixels apart,
+// when the picture has the sides it was made for; else a block of its own.
+struct PixelTarget {
+    uint32_t* pixels;
+    int64_t w, h;
+};
+constexpr PixelTarget OWN_BLOCK = {nullptr, 0, 0};
 
 // What a decode makes: the pixels' format, the colour key (0x00RRGGBB) and
 // whether colour is premultiplied by alpha.
@@ -298,15 +311,20 @@ bool same_layout(const PixelLayout& a, const PixelLayout& b) {
 void free_decoded(DecodedPicture* picture) {
     if (picture->surface) {
         SDL_FreeSurface(picture->surface);
-    } else {
+    } else if (!picture->in_target) {
         std::free(picture->pixels);
     }
     *picture = DecodedPicture{};
 }
 
-uint32_t* allocate_pixels(int64_t w, int64_t h) {
+uint32_t* allocate_pixels(const PixelTarget& into, int64_t w, int64_t h) {
     if (!sides_fit(w, h)) return nullptr;
+    if (into.pixels && into.w == w && into.h == h) return into.pixels;
     return static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w * h) * sizeof(uint32_t)));
+}
+
+void free_pixels(const PixelTarget& into, uint32_t* pixels) {
+    if (pixels != into.pixels) std::free(pixels);
 }
 
 // The colour key (black at alpha 0) over a run of pixels, in the same pass
@@ -416,11 +434,11 @@ void ask_for_pixel_bytes(png_structp png, png_infop info, int colour, int depth,
 
 // Locals that change between setjmp and longjmp are volatile.
 PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, const PixelLayout& layout,
-                        DecodedPicture* out) {
+                        const PixelTarget& into, DecodedPicture* out) {
     uint32_t* volatile pixels = nullptr;
     png_bytep* volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
-        std::free(pixels);
+        free_pixels(into, pixels);
         std::free(rows);
         return PNG_FAILED;
     }
@@ -439,7 +457,7 @@ PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, cons
     ask_for_pixel_bytes(png, info, colour, depth, red_first(layout));
     const uint32_t key = key_word(layout);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * sizeof(uint32_t)) return PNG_FAILED;
-    pixels = allocate_pixels(w, h);
+    pixels = allocate_pixels(into, w, h);
     rows = static_cast<png_bytep*>(std::malloc(static_cast<size_t>(h) * sizeof(png_bytep)));
     if (!pixels || !rows) png_error(png, "out of memory");
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + static_cast<size_t>(y) * w);
@@ -456,28 +474,30 @@ PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, cons
     }
     std::free(rows);
     *out = DecodedPicture{
-        pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format, false};
+        pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format, false, false};
     return PNG_DECODED;
 }
 
-PngResult decode_png_directly(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
+PngResult decode_png_directly(const unsigned char* bytes, size_t size, const PixelLayout& layout,
+                              const PixelTarget& into, DecodedPicture* out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PngResult result = PNG_FAILED;
     if (info) {
         PngSource source = {bytes, size, 0};
-        result = read_png_rows(png, info, &source, layout, out);
+        result = read_png_rows(png, info, &source, layout, into, out);
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return result;
 }
 
-bool decode_png_simply(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
+bool decode_png_simply(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
+                       DecodedPicture* out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes, size)) return false;
-    uint32_t* pixels = allocate_pixels(image.width, image.height);
+    uint32_t* pixels = allocate_pixels(into, image.width, image.height);
     if (!pixels) {
         png_image_free(&image);
         return false;
@@ -485,19 +505,21 @@ bool decode_png_simply(const unsigned char* bytes, size_t size, const PixelLayou
     image.format = red_first(layout) ? PNG_FORMAT_RGBA : PNG_FORMAT_BGRA;  // ABGR8888 or ARGB8888 on little-endian
     if (!png_image_finish_read(&image, nullptr, pixels, 0, nullptr)) {
         png_image_free(&image);
-        std::free(pixels);
+        free_pixels(into, pixels);
         return false;
     }
     const size_t count = static_cast<size_t>(image.width) * image.height;
     const bool opaque = all_opaque(key_pixels(pixels, count, key_word(layout)));
     *out = DecodedPicture{
-        pixels, static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr, layout.format, false};
+        pixels, static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr, layout.format, false,
+        false};
     return true;
 }
 
-bool decode_png(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
-    const PngResult result = decode_png_directly(bytes, size, layout, out);
-    if (result == PNG_NEEDS_SIMPLE_READER) return decode_png_simply(bytes, size, layout, out);
+bool decode_png(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
+                DecodedPicture* out) {
+    const PngResult result = decode_png_directly(bytes, size, layout, into, out);
+    if (result == PNG_NEEDS_SIMPLE_READER) return decode_png_simply(bytes, size, layout, into, out);
     return result == PNG_DECODED;
 }
 
@@ -589,7 +611,8 @@ uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint3
 
 // The common BMP (a 40-byte header, 24 bits, no compression) straight into
 // its pixels; false for any other kind, which SDL's reader then takes.
-bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
+bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
+                      DecodedPicture* out) {
     if (size < BMP_INFO_START + BMP_INFO_HEADER_SIZE) return false;
     if (little_endian(bytes + BMP_INFO_START, 4) != BMP_INFO_HEADER_SIZE) return false;
     if (little_endian(bytes + 26, 2) != 1 || little_endian(bytes + 28, 2) != 24) return false;
@@ -602,7 +625,7 @@ bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout
     if (offset < int64_t(BMP_INFO_START) + BMP_INFO_HEADER_SIZE || offset + stride * (h - 1) + w * 3 > int64_t(size)) {
         return false;
     }
-    uint32_t* pixels = allocate_pixels(w, h);
+    uint32_t* pixels = allocate_pixels(into, w, h);
     if (!pixels) return false;
     uint32_t kept_and = ~0u;
     for (int64_t y = 0; y < h; ++y) {
@@ -613,12 +636,13 @@ bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout
     }
     // 24-bit rows have no alpha of their own: only the keyed pixels are not opaque.
     *out = DecodedPicture{
-        pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format, true};
+        pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format, true, false};
     return true;
 }
 
-bool decode_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
-    if (decode_plain_bmp(bytes, size, layout, out)) return true;
+bool decode_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
+                DecodedPicture* out) {
+    if (decode_plain_bmp(bytes, size, layout, into, out)) return true;
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* loaded = source ? SDL_LoadBMP_RW(source, 1) : nullptr;
     if (!loaded) return false;
@@ -633,12 +657,13 @@ bool decode_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layo
     uint32_t* pixels = static_cast<uint32_t*>(converted->pixels);
     const size_t count = static_cast<size_t>(converted->w) * converted->h;
     const bool opaque = all_opaque(key_pixels(pixels, count, key_word(layout)));
-    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted, layout.format, false};
+    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted, layout.format, false, false};
     return true;
 }
 
 // The picture as keyed pixels of the layout; on failure *reason says why.
-bool load_picture(const char* path, const PixelLayout& layout, DecodedPicture* out, const char** reason) {
+bool load_picture(const char* path, const PixelLayout& layout, const PixelTarget& into, DecodedPicture* out,
+                  const char** reason) {
     long size = 0;
     unsigned char* bytes = file_read_whole(path, PICTURE_FILE_LIMIT, &size);
     if (!bytes) {
@@ -650,20 +675,23 @@ bool load_picture(const char* path, const PixelLayout& layout, DecodedPicture* o
                                           : "damaged or cut short";
     bool decoded = false;
     if (size >= header.least_file_size) {  // a torn file is refused before its pixels are allocated
-        if (header.kind == PICTURE_PNG) decoded = decode_png(bytes, static_cast<size_t>(size), layout, out);
-        if (header.kind == PICTURE_BMP) decoded = decode_bmp(bytes, static_cast<size_t>(size), layout, out);
+        if (header.kind == PICTURE_PNG) decoded = decode_png(bytes, static_cast<size_t>(size), layout, into, out);
+        if (header.kind == PICTURE_BMP) decoded = decode_bmp(bytes, static_cast<size_t>(size), layout, into, out);
     }
     std::free(bytes);
     return decoded;
 }
 
-// The file as keyed pixels of the layout, ready for its texture; safe on any
-// thread (no renderer involved).
-bool decode_picture(const char* path, const PixelLayout& layout, DecodedPicture* out, const char** reason) {
+// The file as keyed pixels of the layout, ready for its texture, written
+// into the target when it has the picture's sides; safe on any thread (no
+// renderer involved).
+bool decode_picture(const char* path, const PixelLayout& layout, const PixelTarget& into, DecodedPicture* out,
+                    const char** reason) {
     const char* ignored = nullptr;
     if (!reason) reason = &ignored;
     *out = DecodedPicture{};
-    if (!load_picture(path, layout, out, reason)) return false;
+    if (!load_picture(path, layout, into, out, reason)) return false;
+    out->in_target = out->pixels && out->pixels == into.pixels;
     // Premultiplying leaves opaque pixels and the keyed 0 as they are.
     if (layout.premultiplied && !out->opaque && !out->keyed_or_opaque) {
         premultiply_pixels(out->pixels, static_cast<size_t>(out->w) * out->h);
@@ -678,7 +706,14 @@ bool decode_picture(const char* path, const PixelLayout& layout, DecodedPicture*
 // the library ends. While a load waits for its picture, the main thread
 // makes the textures of the later pictures already decoded, so that the
 // uploads go on beside the decodes instead of after them.
+//
+// On the software renderer a texture's pixels are plain memory that stays
+// where it is: there the main thread makes each picture's texture before
+// its decode starts, in the list's order, and the decode writes into the
+// texture's own pixels (no block of its own, no copy). A job waits for the
+// main thread to say where it decodes (its target) before a worker starts it.
 enum JobState { JOB_QUEUED, JOB_RUNNING, JOB_DONE };
+enum TargetState { TARGET_UNDECIDED, TARGET_GIVEN, TARGET_NONE };
 
 // A texture made from a decoded picture, with its sides and whether it is opaque.
 struct MadeTexture {
@@ -698,6 +733,9 @@ struct PredecodedPicture {
     DecodedPicture picture;  // written by the job's thread before it is done
     MadeTexture made;        // the first load's texture, made ahead (main thread only)
     bool made_tried;
+    int target_state;    // under the pool's lock
+    PixelTarget target;  // the pixels of made's texture when given
+    size_t ahead_bytes;  // what the job counts in the pool's bytes ahead
 };
 
 // What a load takes of a job: the texture made ahead, or else the picture
@@ -728,9 +766,10 @@ struct DecodePool {
     int next_item;  // the work items: the heap's chunks, then the jobs in the list's order
     int item_count;
     int chunks_left;        // chunks not yet touched
-    size_t bytes_ahead;     // pixels of jobs started whose pictures are not yet freed
+    size_t bytes_ahead;     // pixels of jobs started whose own blocks are not yet freed
     bool waking_held_back;  // the workers wait for room
     HeapWarmUp warm;
+    int undecided_from;  // the first job whose target the main thread has not yet given
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
 // waiting on the pool, which must outlive them.
@@ -751,25 +790,45 @@ int find_predecoded(const char* path) {
     return NO_SLOT;
 }
 
+// The chunk's pages faulted in by one call where the system can (a fault a
+// page costs several times as much), else by a write to each.
 void touch_chunk(const HeapWarmUp& warm, int chunk) {
     const size_t from = static_cast<size_t>(chunk) * WARM_CHUNK_BYTES;
     const size_t to = std::min(warm.bytes, from + WARM_CHUNK_BYTES);
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(warm.block + from) + PAGE_BYTES - 1) & ~(PAGE_BYTES - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(warm.block + to) & ~(PAGE_BYTES - 1);
+    if (last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0) {
+        if (first > reinterpret_cast<uintptr_t>(warm.block + from)) warm.block[from] = 0;  // the page it starts in
+        return;
+    }
+#endif
     for (size_t at = from; at < to; at += PAGE_BYTES) warm.block[at] = 0;
 }
 
-// Whether a worker may start the next item: the heap's chunks always, a
-// decode while the pictures not yet taken leave room.
-bool worker_may_start() {
+// Whether the next item may start: the heap's chunks always, a decode once
+// its target is decided.
+bool next_item_ready() {
     if (pool.next_item >= pool.item_count) return false;
-    return pool.next_item < pool.warm.chunks || pool.bytes_ahead < DECODE_AHEAD_BYTES;
+    const int n = pool.next_item - pool.warm.chunks;
+    return n < 0 || predecoded[n].target_state != TARGET_UNDECIDED;
+}
+
+// Whether a worker may start the next item: when it is ready, a decode into
+// a block of its own while the pictures not yet taken leave room.
+bool worker_may_start() {
+    if (!next_item_ready()) return false;
+    const int n = pool.next_item - pool.warm.chunks;
+    return n < 0 || predecoded[n].target_state == TARGET_GIVEN || pool.bytes_ahead < DECODE_AHEAD_BYTES;
 }
 
 // A picture's block is freed (taken by its last load, dropped or failed).
 // The workers held back are woken together once half the room is free, not
 // one by one at every picture taken.
-void release_ahead_bytes(const PredecodedPicture& job) {
+void release_ahead_bytes(PredecodedPicture& job) {
     const bool held_back = pool.bytes_ahead >= DECODE_AHEAD_BYTES;
-    pool.bytes_ahead -= std::min(pool.bytes_ahead, job.texture_bytes);
+    pool.bytes_ahead -= std::min(pool.bytes_ahead, job.ahead_bytes);
+    job.ahead_bytes = 0;
     if (pool.bytes_ahead < DECODE_AHEAD_BYTES / 2 && (held_back || pool.waking_held_back)) {
         pool.waking_held_back = false;
         pool.work_ready.notify_all();
@@ -789,9 +848,10 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
     } else {
         PredecodedPicture& job = predecoded[n - chunks];
         job.state = JOB_RUNNING;
-        pool.bytes_ahead += job.texture_bytes;
+        job.ahead_bytes = job.target_state == TARGET_GIVEN ? 0 : job.texture_bytes;
+        pool.bytes_ahead += job.ahead_bytes;
         held.unlock();
-        job.decoded = decode_picture(job.path, job.layout, &job.picture, nullptr);
+        job.decoded = decode_picture(job.path, job.layout, job.target, &job.picture, nullptr);
         held.lock();
         job.state = JOB_DONE;
         // A picture whose every load let go while it decoded is not kept.
@@ -804,9 +864,9 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
     pool.work_done.notify_all();
 }
 
-// Takes the next queued item; false when none is left.
+// Takes the next queued item; false when none is left or it is not ready.
 bool run_next_item(std::unique_lock<std::mutex>& held) {
-    if (pool.next_item >= pool.item_count) return false;
+    if (!next_item_ready()) return false;
     run_item(held, pool.next_item++);
     return true;
 }
@@ -863,6 +923,41 @@ void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
 
 MadeTexture make_image_texture(const DecodedPicture& picture);
 
+// A texture made ahead and never taken; its memory stays with the heap.
+void destroy_made_texture(PredecodedPicture* job) {
+    if (job->made.texture) {
+        SDL_DestroyTexture(job->made.texture);
+        texture_bytes_let_go += static_cast<size_t>(job->made.w) * job->made.h * sizeof(uint32_t);
+    }
+    job->made = MadeTexture{nullptr, 0, 0, false};
+}
+MadeTexture make_target_texture(uint32_t format, int w, int h, PixelTarget* target);
+
+// Whether the pictures of a list are decoded into their textures' own pixels.
+bool decodes_into_textures() { return gfx_readable_textures() && !textures_deferred; }
+
+// The main thread says where the next undecided job decodes: into a texture
+// of its header's sides made now (with the pool unlocked), or into a block
+// of its own (a picture loaded twice has a texture a load, made from it).
+void give_next_target(std::unique_lock<std::mutex>& held) {
+    PredecodedPicture& job = predecoded[pool.undecided_from++];
+    const bool wanted = decodes_into_textures() && job.header_w > 0 && job.loads_left == 1;
+    MadeTexture made = {nullptr, 0, 0, false};
+    PixelTarget target = OWN_BLOCK;
+    if (wanted) {
+        held.unlock();
+        made = make_target_texture(job.layout.format, job.header_w, job.header_h, &target);
+        held.lock();
+    }
+    job.made = made;
+    job.made_tried = wanted;
+    job.target = target;
+    job.target_state = made.texture ? TARGET_GIVEN : TARGET_NONE;
+    pool.work_ready.notify_one();
+}
+
+bool targets_undecided() { return pool.undecided_from < predecoded_count; }
+
 // A picture after job i that is decoded and has no texture yet, the first
 // in the list's order; NO_SLOT when none.
 int next_to_make_ahead(int i) {
@@ -900,7 +995,9 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
     }
     while (predecoded[i].state != JOB_DONE) {
         const int ahead = next_to_make_ahead(i);
-        if (ahead != NO_SLOT) {
+        if (targets_undecided()) {
+            give_next_target(held);
+        } else if (ahead != NO_SLOT) {
             make_ahead(held, ahead);
         } else if (!run_next_item(held)) {
             pool.work_done.wait(held);
@@ -908,9 +1005,19 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
     }
 }
 
-void destroy_made_texture(PredecodedPicture* job) {
-    if (job->made.texture) SDL_DestroyTexture(job->made.texture);
-    job->made = MadeTexture{nullptr, 0, 0, false};
+// A decode into its texture's pixels gives the load that texture; a decode
+// that failed, or wrote a block of its own, lets the texture go.
+void settle_target(PredecodedPicture* job) {
+    if (job->target_state != TARGET_GIVEN) return;
+    job->target_state = TARGET_NONE;
+    job->target = OWN_BLOCK;
+    if (job->decoded && job->picture.in_target) {
+        job->made.opaque = job->picture.opaque;
+        job->picture = DecodedPicture{};
+        job->decoded = false;
+    } else {
+        destroy_made_texture(job);
+    }
 }
 
 // Ends the last list: queued jobs are not started, running ones are waited for.
@@ -937,6 +1044,7 @@ void drop_predecoded() {
     pool.chunks_left = 0;
     pool.bytes_ahead = 0;
     pool.next_item = pool.item_count = 0;
+    pool.undecided_from = 0;
     predecoded_count = 0;
 }
 
@@ -955,6 +1063,7 @@ bool take_job_picture(int i, bool check_layout, TakenPicture* out) {
     finish_job(held, i);
     PredecodedPicture& job = predecoded[i];
     *out = TakenPicture{MadeTexture{nullptr, 0, 0, false}, DecodedPicture{}, false};
+    settle_target(&job);
     if (check_layout && !same_layout(job.layout, current_layout())) {
         if (job.decoded) drop_job_picture(&job);
         destroy_made_texture(&job);
@@ -1053,6 +1162,9 @@ void list_predecode_paths(const char* const* paths, int count) {
         picture.picture = DecodedPicture{};
         picture.made = MadeTexture{nullptr, 0, 0, false};
         picture.made_tried = false;
+        picture.target_state = TARGET_UNDECIDED;
+        picture.target = OWN_BLOCK;
+        picture.ahead_bytes = 0;
         ++predecoded_count;
     }
 }
@@ -1074,6 +1186,19 @@ bool same_list_untouched(const char* const* paths, int count) {
         if (!paths[i] || std::strcmp(paths[i], listed_paths[i]) != 0) return false;
     }
     return predecoded_count > 0;
+}
+
+// The textures go where the warm heap is, and the first of them are made at
+// once so that the workers have pictures to decode before the loads start
+// (the rest are made while the loads wait).
+void give_first_targets() {
+    std::unique_lock<std::mutex> held(pool.lock);
+    release_heap_warm_up(held);
+    size_t given = 0;
+    while (targets_undecided() && given < TARGETS_AHEAD_BYTES) {
+        given += predecoded[pool.undecided_from].texture_bytes;
+        give_next_target(held);
+    }
 }
 
 // ---- textures ------------------------------------------------------------------
@@ -1100,6 +1225,26 @@ MadeTexture make_image_texture(const DecodedPicture& picture) {
     SDL_Texture* texture = renderer ? make_texture(renderer, picture) : nullptr;
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return MadeTexture{texture, picture.w, picture.h, picture.opaque};
+}
+
+// A streaming texture whose pixels a decode writes (software renderer, whose
+// textures keep their pixels in place for their life: the platform's own
+// blits read them so), blended; no texture when its rows are not w apart.
+MadeTexture make_target_texture(uint32_t format, int w, int h, PixelTarget* target) {
+    SDL_Renderer* renderer = platform_renderer();
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        SDL_UnlockTexture(texture);
+        if (pitch == w * static_cast<int>(sizeof(uint32_t))) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            *target = PixelTarget{static_cast<uint32_t*>(pixels), w, h};
+            return MadeTexture{texture, w, h, false};
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    return MadeTexture{nullptr, 0, 0, false};
 }
 
 // The texture of a load that took from a job; the picture is freed when owned.
@@ -1166,7 +1311,7 @@ int load_texture(const char* path) {
     if (!take_predecoded(path, &taken)) {
         taken.made = MadeTexture{nullptr, 0, 0, false};
         taken.owned = true;
-        if (!decode_picture(path, current_layout(), &taken.picture, &reason)) {
+        if (!decode_picture(path, current_layout(), OWN_BLOCK, &taken.picture, &reason)) {
             file_report_unreadable("picture", path, reason);
             return NO_SLOT;
         }
@@ -1211,6 +1356,7 @@ int gfx_predecode_images(const char* const* paths, int count) {
     remember_list(paths, count);
     if (predecoded_count == 0) return 0;
     start_workers();
+    const bool into_textures = decodes_into_textures();
     {
         std::lock_guard<std::mutex> held(pool.lock);
         // Deferred textures are made over the coming frames: no hurry to warm the heap for them.
@@ -1218,8 +1364,13 @@ int gfx_predecode_images(const char* const* paths, int count) {
         pool.chunks_left = pool.warm.chunks;
         pool.next_item = 0;
         pool.item_count = pool.warm.chunks + predecoded_count;
+        pool.undecided_from = into_textures ? 0 : predecoded_count;
+        if (!into_textures) {
+            for (int i = 0; i < predecoded_count; ++i) predecoded[i].target_state = TARGET_NONE;
+        }
     }
     if (!textures_deferred) pool.work_ready.notify_all();
+    if (into_textures) give_first_targets();
     return 0;
 }
 
@@ -1335,7 +1486,7 @@ bool gfx_find_image(int handle, GfxImageView* view) {
 
 int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, int* w, int* h) {
     DecodedPicture picture = {};
-    if (!path || !out || !decode_picture(path, current_layout(), &picture, nullptr)) return -1;
+    if (!path || !out || !decode_picture(path, current_layout(), OWN_BLOCK, &picture, nullptr)) return -1;
     const int64_t count = static_cast<int64_t>(picture.w) * picture.h;
     const bool fits = count <= capacity;
     const bool red_first_pixels = picture.format == SDL_PIXELFORMAT_ABGR8888;

@@ -291,6 +291,67 @@ TEST_F(PictureDecode, DamagedPngsAreRefusedOrDecodedWithinTheirSides) {
 
 uint32_t screen_rgb(int x, int y) { return platform_test_read_pixel(x, y) & RGB; }
 
+// Damaged files decoded ahead (on the software renderer straight into their
+// textures' pixels) load as they do alone: refused, or drawn with the
+// pixels a lone decode gives, never more than their sides.
+TEST_F(PictureDecode, DamagedFilesDecodedAheadLoadAsTheyDoAlone) {
+    const PngKind kind = {"ahead_damage_source", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false};
+    const std::vector<unsigned char> whole = read_bytes(write_png_kind(kind, 40, 40));
+    const size_t idat = first_idat(whole);
+    ASSERT_GT(idat, 0u);
+    std::vector<std::string> paths;
+    for (size_t offset : {size_t(3), size_t(40), size_t(200)}) {
+        std::vector<unsigned char> damaged = whole;
+        damaged[idat + 8 + offset] ^= 0x5a;
+        paths.push_back(write_bytes(("ahead_damaged_" + std::to_string(offset) + ".png").c_str(), damaged));
+    }
+    paths.push_back(write_bytes("ahead_cut.png", std::vector<unsigned char>(whole.begin(), whole.end() - 60)));
+    std::vector<unsigned char> no_data = whole;
+    no_data[idat + 4] ^= 0x20;  // "iDAT": an unknown ancillary chunk, skipped; no picture data left
+    std::vector<unsigned char> bad_sum = whole;
+    bad_sum[bad_sum.size() - 13] ^= 0x55;  // the last IDAT's CRC: the picture decodes all the same
+    paths.push_back(write_bytes("ahead_no_data.png", no_data));
+    const size_t decodes_all_the_same = paths.size();
+    paths.push_back(write_bytes("ahead_bad_sum.png", bad_sum));
+    std::vector<unsigned char> bmp = read_bytes(write_bmp24("ahead_source.bmp", 30, 20, false));
+    bmp.resize(bmp.size() - 100);
+    paths.push_back(write_bytes("ahead_cut.bmp", bmp));
+    std::vector<unsigned char> wide = read_bytes(write_bmp24("ahead_wide_source.bmp", 30, 20, false));
+    wide[18] = 200;  // a header claiming more pixels than the file holds
+    paths.push_back(write_bytes("ahead_wide.bmp", wide));
+    std::vector<const char*> list;
+    for (const std::string& path : paths) list.push_back(path.c_str());
+    // What each load draws (an empty picture when it is refused), first from the list, then alone.
+    const auto drawn = [](const std::string& path) {
+        std::vector<uint32_t> pixels;
+        const int handle = gfx_load_image(path.c_str());
+        int w = 0, h = 0;
+        if (handle <= 0 || gfx_get_image_size(handle, &w, &h) != 0) return pixels;
+        gfx_clear_screen();
+        gfx_draw_image(0, 0, handle, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) pixels.push_back(screen_rgb(x, y));
+        }
+        gfx_delete_image(handle);
+        return pixels;
+    };
+    ASSERT_EQ(gfx_predecode_images(list.data(), static_cast<int>(list.size())), 0);
+    std::vector<std::vector<uint32_t>> ahead;
+    for (const std::string& path : paths) ahead.push_back(drawn(path));
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> alone = drawn(paths[i]);
+        EXPECT_EQ(ahead[i], alone);
+        EXPECT_EQ(alone.empty(), decoded_pixels(paths[i], &w, &h).empty());
+        if (!alone.empty()) {
+            EXPECT_EQ(alone.size(), static_cast<size_t>(w) * h);
+        }
+    }
+    EXPECT_FALSE(ahead[decodes_all_the_same].empty());
+}
+
 // Loads deferred while the pictures decode ahead return their handles at once
 // with their headers' sides; each texture is made at its first draw or once
 // decoded; a picture that cannot decode draws nothing; a handle let go before
