@@ -43,7 +43,8 @@ constexpr int16_t HALF_CYCLE = 512;
 
 // Walking legs: the frame by phase and leg set, the stride's sway along x,
 // the lift while moving, and a footstep from long strides; hidden while the
-// actor is off the ground when hide_when_airborne is 1.
+// actor is off the ground when hide_when_airborne is 1. The actor's fields
+// are read once: the part's own writes never reach them.
 [[gnu::always_inline]] inline void walk_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index,
                                                   int rate, int16_t stride, int16_t hide_when_airborne) {
     using namespace walking_legs;
@@ -54,20 +55,32 @@ constexpr int16_t HALF_CYCLE = 512;
         return;
     }
     const int16_t previous = p.base_angle;
-    if (!follow_actor_on_gait(rate, a, p, 0)) return;
-    if (p.state != STATE_ACTIVE) return;
+    count_part_age(p);
+    if (p.state == STATE_NEW) {
+        start_part(p);
+        return;
+    }
+    if (p.state < STATE_ACTIVE) return;
+    const int32_t facing = a.facing;
+    const int32_t state = a.state;
+    const double ground_speed = a.ground_speed;
+    p.facing = facing;
+    place_on_actor(a, p, 0, p.x, p.y);
+    copy_owner_state(p, state);
+    if (state != STATE_ACTIVE) return;
+    advance_gait_phase(rate, &p.base_angle, ground_speed, 0);
     const int phase = wrap_angle(p.base_angle);
     p.angle = 0;
-    const bool left = p.facing == ACTOR_FACING_LEFT;
-    if (p.facing == ACTOR_FACING_TURNING) {
+    if (facing == ACTOR_FACING_TURNING) {
         p.frame = -1;
-    } else if (p.variant == 1) {
-        p.frame = gait_frame(left ? FIRST_SET_LEFT : FIRST_SET_RIGHT, phase);
     } else {
-        p.frame = gait_frame(left ? OTHER_SET_LEFT : OTHER_SET_RIGHT, phase);
+        const bool left = facing == ACTOR_FACING_LEFT;
+        const int base =
+            p.variant == 1 ? (left ? FIRST_SET_LEFT : FIRST_SET_RIGHT) : (left ? OTHER_SET_LEFT : OTHER_SET_RIGHT);
+        p.frame = gait_frame(base, phase);
     }
     p.x += stride * cos_table[phase];
-    if (a.ground_speed != 0.0) {
+    if (ground_speed != 0.0) {
         if (phase > LIFT_A) p.y -= 1;
         if (phase > LIFT_B_FROM && phase < LIFT_B_TO) p.y -= 1;
         if (phase > LIFT_C_FROM && phase < LIFT_C_TO) p.y -= 1;

@@ -32,13 +32,28 @@ inline void advance_gait_phase(int rate, int16_t* phase, double speed, int flags
     *phase = static_cast<int16_t>(wrap_angle(speed > 0.0 ? *phase + step : *phase - step));
 }
 
-// The leg frame for a phase: base while the legs pass each other, base + 1
-// in the first half of the stride, base - 1 around the footfall at 0.
-inline int16_t gait_frame(int base, int phase) {
-    if ((phase >= gait::PASSING_LOW_FROM && phase <= gait::PASSING_LOW_TO) ||
-        (phase >= gait::PASSING_HIGH_FROM && phase <= gait::PASSING_HIGH_TO)) {
-        return static_cast<int16_t>(base);
+// The leg frame's step from its base by phase, one entry a phase: 0 while
+// the legs pass each other, +1 in the first half of the stride, -1 around
+// the footfall at 0.
+struct GaitFrameSteps {
+    int8_t step[1024];
+};
+constexpr GaitFrameSteps gait_frame_steps() {
+    GaitFrameSteps steps{};
+    for (int phase = 0; phase < 1024; ++phase) {
+        const bool passing = (phase >= gait::PASSING_LOW_FROM && phase <= gait::PASSING_LOW_TO) ||
+                             (phase >= gait::PASSING_HIGH_FROM && phase <= gait::PASSING_HIGH_TO);
+        const bool first_half = phase > gait::PASSING_LOW_TO && phase < gait::PASSING_HIGH_FROM;
+        steps.step[phase] = static_cast<int8_t>(passing ? 0 : first_half ? 1 : -1);
     }
-    if (phase > gait::PASSING_LOW_TO && phase < gait::PASSING_HIGH_FROM) return static_cast<int16_t>(base + 1);
-    return static_cast<int16_t>(base - 1);
+    return steps;
+}
+inline constexpr GaitFrameSteps GAIT_FRAME_STEPS = gait_frame_steps();
+
+// The leg frame for a phase: base while the legs pass each other, base + 1
+// in the first half of the stride, base - 1 around the footfall at 0 (and
+// for a phase outside 0..1023).
+inline int16_t gait_frame(int base, int phase) {
+    if (static_cast<unsigned>(phase) >= 1024u) return static_cast<int16_t>(base - 1);
+    return static_cast<int16_t>(base + GAIT_FRAME_STEPS.step[phase]);
 }
