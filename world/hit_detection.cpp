@@ -92,9 +92,39 @@ Centre body_centre(const Actor& a, int c) {
             offset_y_mirrored(a.facing_sign, a.y, a.hit_dx[c], a.hit_dy[c], a.angle) + a.draw_offset_y};
 }
 
-Centre part_centre(const ActorPart& p, int c) {
-    return {offset_x_side_mirrored(p.facing_sign, p.x, p.hit_dx[c], p.hit_dy[c], p.angle),
-            offset_y_side_mirrored(p.facing_sign, p.y, p.hit_dx[c], p.hit_dy[c], p.angle) + p.draw_offset_y};
+// A part's circles share its angle: the tables are read once for all of
+// them, and each centre comes out exactly as offset_x_side_mirrored and
+// offset_y_side_mirrored (plus the draw offset) give it, step for step.
+struct Turn {
+    double along_x, along_y;  // the angle's
+    double left_x, left_y;    // a quarter turn on, for an across offset above 0
+    double right_x, right_y;  // a quarter turn back, for one below 0
+};
+
+Turn turn_of(int angle) {
+    const int along = wrap_angle(angle);
+    const int left = wrap_angle(angle + ANGLE_QUARTER_TURN);
+    const int right = wrap_angle(angle - ANGLE_QUARTER_TURN);
+    return {cos_table[along], sin_table[along], cos_table[left], sin_table[left], cos_table[right], sin_table[right]};
+}
+
+Centre part_centre(const ActorPart& p, const Turn& turn, int c) {
+    const double along = p.hit_dx[c];
+    const double across = p.facing_sign * static_cast<double>(p.hit_dy[c]);
+    double along_x = 0.0, along_y = 0.0;
+    if (along != 0.0) {
+        along_x = turn.along_x * along;
+        along_y = turn.along_y * along;
+    }
+    double across_x = 0.0, across_y = 0.0;
+    if (across > 0.0) {
+        across_x = turn.left_x * across;
+        across_y = turn.left_y * across;
+    } else if (across < 0.0) {
+        across_x = turn.right_x * (-across);
+        across_y = turn.right_y * (-across);
+    }
+    return {(p.x + along_x) + across_x, ((p.y + along_y) + across_y) + p.draw_offset_y};
 }
 
 // --- what each hit mode does ---
@@ -203,49 +233,52 @@ Box box_around(double x, double y, double reach) {
 // whatever its sign. A mirroring sign scales its offset. The largest size in
 // each row (radius, along, across) bounds the sum for every circle, and the
 // rows' extremes over several parts bound every one of them.
-constexpr int ROW_LANES = 8;  // a row read as eight lanes, the compiler takes them at once
+constexpr int ROW_LANES = 8;
 constexpr int ROWS = 3;
-constexpr int ROW_CELLS = ROWS * ROW_LANES;
 // Where each row's six cells lie among its eight lanes: the radius and along
 // rows are read from their starts (the two lanes past their ends hold the next
 // row's first cells), the across row so as to end where it ends, all within
 // the three rows' 36 bytes.
 constexpr int ROW_FIRST_LANE[ROWS] = {0, 0, ROW_LANES - ACTOR_HIT_CIRCLES};
 
-template <typename Record>
-void read_rows(const Record& r, int16_t (&rows)[ROW_CELLS]) {
-    static_assert(offsetof(Record, hit_dx) == offsetof(Record, hit_radius) + sizeof r.hit_radius &&
-                      offsetof(Record, hit_dy) == offsetof(Record, hit_dx) + sizeof r.hit_dx,
-                  "the three rows lie one after another");
-    constexpr size_t row_bytes = sizeof rows / ROWS;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&r);
-    std::memcpy(rows, bytes + offsetof(Record, hit_radius), row_bytes);
-    std::memcpy(rows + ROW_LANES, bytes + offsetof(Record, hit_dx), row_bytes);
-    std::memcpy(rows + 2 * ROW_LANES, bytes + offsetof(Record, hit_dy) + sizeof r.hit_dy - row_bytes, row_bytes);
+// A row read as eight lanes, which the processor takes at once (the compilers
+// we build with both know these vectors).
+typedef int16_t Lanes __attribute__((vector_size(ROW_LANES * sizeof(int16_t))));
+
+Lanes lanes_at(const unsigned char* bytes) {
+    Lanes lanes;
+    std::memcpy(&lanes, bytes, sizeof lanes);
+    return lanes;
 }
 
 // The extremes of each row over one record or several.
 struct RowExtremes {
-    int16_t high[ROW_CELLS];
-    int16_t low[ROW_CELLS];
+    Lanes high[ROWS] = {};
+    Lanes low[ROWS] = {};
 };
 
 template <typename Record>
 void gather_rows(RowExtremes& extremes, const Record& r) {
-    int16_t rows[ROW_CELLS];
-    read_rows(r, rows);
-    for (int i = 0; i < ROW_CELLS; ++i) {
-        extremes.high[i] = rows[i] > extremes.high[i] ? rows[i] : extremes.high[i];
-        extremes.low[i] = rows[i] < extremes.low[i] ? rows[i] : extremes.low[i];
+    static_assert(offsetof(Record, hit_dx) == offsetof(Record, hit_radius) + sizeof r.hit_radius &&
+                      offsetof(Record, hit_dy) == offsetof(Record, hit_dx) + sizeof r.hit_dx,
+                  "the three rows lie one after another");
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&r);
+    const Lanes rows[ROWS] = {
+        lanes_at(bytes + offsetof(Record, hit_radius)),
+        lanes_at(bytes + offsetof(Record, hit_dx)),
+        lanes_at(bytes + offsetof(Record, hit_dy) + sizeof r.hit_dy - sizeof(Lanes)),
+    };
+    for (int row = 0; row < ROWS; ++row) {
+        extremes.high[row] = rows[row] > extremes.high[row] ? rows[row] : extremes.high[row];
+        extremes.low[row] = rows[row] < extremes.low[row] ? rows[row] : extremes.low[row];
     }
 }
 
 int row_size(const RowExtremes& extremes, int row) {
     int high = 0, low = 0;
-    const int first = row * ROW_LANES + ROW_FIRST_LANE[row];
-    for (int i = first; i < first + ACTOR_HIT_CIRCLES; ++i) {
-        if (extremes.high[i] > high) high = extremes.high[i];
-        if (extremes.low[i] < low) low = extremes.low[i];
+    for (int i = ROW_FIRST_LANE[row]; i < ROW_FIRST_LANE[row] + ACTOR_HIT_CIRCLES; ++i) {
+        if (extremes.high[row][i] > high) high = extremes.high[row][i];
+        if (extremes.low[row][i] < low) low = extremes.low[row][i];
     }
     return high > -low ? high : -low;
 }
@@ -352,19 +385,23 @@ struct ActorPlace {
     int count[PART_LISTS];
     uint64_t live[PART_LISTS];      // the parts a test takes, one bit each
     uint64_t measured[PART_LISTS];  // the parts whose circles are measured
-    // The places (y with the draw offset); not a number beyond PLACE_LIMIT.
+    // The places (y with the draw offset).
     double x[PART_LISTS][FRONT_PART_COUNT];
     double y[PART_LISTS][FRONT_PART_COUNT];
     PartCircles circles[PART_LISTS][FRONT_PART_COUNT];
 };
 
+// The first part of a mask (not empty).
+int first_part(uint64_t parts) { return __builtin_ctzll(parts); }
+
 ActorPlace pass_place;   // the actor the pass is at
 ActorPlace loose_place;  // for the tests called on their own
 
 void measure_part_circles(const ActorPart& p, PartCircles& out) {
+    const Turn turn = turn_of(p.angle);
     Box box = NO_PLACE;
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        out.centre[c] = part_centre(p, c);
+        out.centre[c] = part_centre(p, turn, c);
         grow_box(box, box_around(out.centre[c].x, out.centre[c].y, std::abs(p.hit_radius[c])));
     }
     out.box = box;
@@ -389,41 +426,49 @@ const Centre* body_centres(const Actor& a, ActorPlace& place) {
 
 // The tests take only parts in state 2 with a frame; the pass never sets a
 // part's frame, and a part it changes leaves state 2, never enters it. The
-// parts' box spans their places, grown by a reach none of them exceeds.
+// parts' box spans their places, grown by a reach none of them exceeds; a
+// place beyond PLACE_LIMIT makes the box and the reach the whole plane. A
+// place that is not a number may be left out (or not): no circle there
+// touches anything, every comparison with it failing, and the one test with
+// an effect all the same, the homing shots' offer of targets, is never
+// skipped.
 void place_actor(Actor& a, ActorPlace& out) {
     const int reach = circles_reach(a, std::abs(a.facing_sign), 1);
     out.body_box = box_around(a.x, a.y + a.draw_offset_y, reach);
     out.body_centred = false;
     Box places = NO_PLACE;
-    RowExtremes rows{};
-    int sign_scale = 0;
-    bool bounded = true;
+    RowExtremes rows;
+    int sign_high = 0, sign_low = 0;
     PartList lists[PART_LISTS];
     part_lists(a, lists);
     for (int l = 0; l < PART_LISTS; ++l) {
+        const ActorPart* parts = lists[l].parts;
+        double* xs = out.x[l];
+        double* ys = out.y[l];
         uint64_t live = 0;
         for (int i = 0; i < lists[l].count; ++i) {
-            const ActorPart& p = lists[l].parts[i];
+            const ActorPart& p = parts[i];
             const double x = p.x, y = p.y + p.draw_offset_y;
-            const bool near_origin = std::abs(x) < PLACE_LIMIT && std::abs(y) < PLACE_LIMIT;
-            out.x[l][i] = near_origin ? x : std::numeric_limits<double>::quiet_NaN();
-            out.y[l][i] = y;
+            xs[i] = x;
+            ys[i] = y;
             if (p.state != STATE_ACTIVE || p.frame < 0) continue;
             live |= uint64_t{1} << i;
-            bounded = bounded && near_origin;
-            if (x < places.min_x) places.min_x = x;
-            if (x > places.max_x) places.max_x = x;
-            if (y < places.min_y) places.min_y = y;
-            if (y > places.max_y) places.max_y = y;
+            places.min_x = places.min_x < x ? places.min_x : x;
+            places.max_x = places.max_x > x ? places.max_x : x;
+            places.min_y = places.min_y < y ? places.min_y : y;
+            places.max_y = places.max_y > y ? places.max_y : y;
             gather_rows(rows, p);
-            if (std::abs(p.facing_sign) > sign_scale) sign_scale = std::abs(p.facing_sign);
+            sign_high = sign_high > p.facing_sign ? sign_high : p.facing_sign;
+            sign_low = sign_low < p.facing_sign ? sign_low : p.facing_sign;
         }
         out.count[l] = lists[l].count;
         out.live[l] = live;
         out.measured[l] = 0;
     }
-    const int parts_reach = rows_reach(rows, 1, sign_scale);
-    out.parts_reach = parts_reach;
+    const bool bounded = places.min_x > -PLACE_LIMIT && places.max_x < PLACE_LIMIT && places.min_y > -PLACE_LIMIT &&
+                         places.max_y < PLACE_LIMIT;
+    const int parts_reach = rows_reach(rows, 1, sign_high > -sign_low ? sign_high : -sign_low);
+    out.parts_reach = bounded ? parts_reach : FAR;
     out.parts_box = !bounded ? WHOLE_PLANE
                              : Box{places.min_x - parts_reach, places.max_x + parts_reach, places.min_y - parts_reach,
                                    places.max_y + parts_reach};
@@ -432,8 +477,7 @@ void place_actor(Actor& a, ActorPlace& out) {
 }
 
 // The parts of a list a test takes whose places lie within the parts' reach
-// of the box, one bit each: the others' circles are all apart from it. A
-// place that is not a number is never apart.
+// of the box, one bit each: the others' circles are all apart from it.
 uint64_t parts_near(const ActorPlace& place, int list, const Box& box) {
     const double grow = place.parts_reach + BOX_SPARE;
     const double min_x = box.min_x - grow, max_x = box.max_x + grow;
@@ -447,8 +491,6 @@ uint64_t parts_near(const ActorPlace& place, int list, const Box& box) {
     }
     return near & place.live[list];
 }
-
-int first_part(uint64_t parts) { return __builtin_ctzll(parts); }
 
 // --- the shot tests ---
 

@@ -390,6 +390,38 @@ TEST_F(HitReach, ASweepOfPlacementsFindsWhatTheCircleTestsFind) {
     EXPECT_LT(touched, PLACEMENTS * 9 / 10);
 }
 
+TEST_F(HitReach, APartsCentresAreOfferedToHomingShotsExactlyAsTheOffsetsPlaceThem) {
+    // The pass works out a part's centres from its angle once; each must be
+    // the very value the offset functions give, to the last bit.
+    Sweep rng{20261221u};
+    for (int n = 0; n < 500; ++n) {
+        clear_object_pools();
+        Actor& a = place_actor(map_enemy_pool, 0, SX, SY, 3, 0);
+        ActorPart& p = add_front_part(a, 0, SX + rng.between(-4000, 4000) / 16.0, SY + rng.between(-4000, 4000) / 7.0,
+                                      PART_HIT_TAKES_DAMAGE, 0);
+        p.angle = static_cast<int16_t>(rng.between(-3000, 3000));
+        p.facing_sign = static_cast<int16_t>(rng.between(-2, 2));
+        p.draw_offset_y = static_cast<int16_t>(rng.between(-9, 9));
+        const int c = rng.below(ACTOR_HIT_CIRCLES);
+        for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+            // The other circles lie far off, so that circle c is the nearest.
+            p.hit_dx[k] = k == c ? static_cast<int16_t>(rng.between(-90, 90)) : 30000;
+            p.hit_dy[k] = k == c ? static_cast<int16_t>(rng.between(-90, 90)) : 0;
+        }
+        if (rng.below(4) == 0) p.hit_dx[c] = 0;
+        if (rng.below(4) == 0) p.hit_dy[c] = 0;
+        PlayerShot& m = shot_after_first_update(39, SHOT_MISSILE, 0, SX, SY, 0);
+        m.x = SX;
+        m.y = SY;
+        m.homing_state = 1;
+        update_hit_detection();
+        const PartCentre expected = centre_of(p, c);
+        ASSERT_EQ(m.homing_state, 2) << n;
+        ASSERT_EQ(std::memcmp(&m.target_x, &expected.x, sizeof expected.x), 0) << n << ": " << m.target_x;
+        ASSERT_EQ(std::memcmp(&m.target_y, &expected.y, sizeof expected.y), 0) << n << ": " << m.target_y;
+    }
+}
+
 // Parts of every size in both lists, some the tests do not take, two actors
 // and three shots: the pass skips parts by the places of all of an actor's
 // parts and by each part's circles, and must still hit, in the same order,
