@@ -397,14 +397,24 @@ int first_part(uint64_t parts) { return __builtin_ctzll(parts); }
 ActorPlace pass_place;   // the actor the pass is at
 ActorPlace loose_place;  // for the tests called on their own
 
+// A centre that is not a number may be left out of the box, as a place may.
 void measure_part_circles(const ActorPart& p, PartCircles& out) {
     const Turn turn = turn_of(p.angle);
     Box box = NO_PLACE;
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        out.centre[c] = part_centre(p, turn, c);
-        grow_box(box, box_around(out.centre[c].x, out.centre[c].y, std::abs(p.hit_radius[c])));
+        const Centre centre = part_centre(p, turn, c);
+        out.centre[c] = centre;
+        const double size = std::abs(p.hit_radius[c]);
+        const double min_x = centre.x - size, max_x = centre.x + size;
+        const double min_y = centre.y - size, max_y = centre.y + size;
+        box.min_x = box.min_x < min_x ? box.min_x : min_x;
+        box.max_x = box.max_x > max_x ? box.max_x : max_x;
+        box.min_y = box.min_y < min_y ? box.min_y : min_y;
+        box.max_y = box.max_y > max_y ? box.max_y : max_y;
     }
-    out.box = box;
+    const bool bounded =
+        box.min_x > -PLACE_LIMIT && box.max_x < PLACE_LIMIT && box.min_y > -PLACE_LIMIT && box.max_y < PLACE_LIMIT;
+    out.box = bounded ? box : WHOLE_PLANE;
 }
 
 const PartCircles& part_circles(ActorPlace& place, int list, int i, const ActorPart& p) {
@@ -431,8 +441,8 @@ const Centre* body_centres(const Actor& a, ActorPlace& place) {
 // place that is not a number may be left out (or not): no circle there
 // touches anything, every comparison with it failing, and the one test with
 // an effect all the same, the homing shots' offer of targets, is never
-// skipped.
-void place_actor(Actor& a, ActorPlace& out) {
+// skipped. With reset_beam_stops every part's beam stop is reset on the way.
+void place_actor(Actor& a, ActorPlace& out, bool reset_beam_stops) {
     const int reach = circles_reach(a, std::abs(a.facing_sign), 1);
     out.body_box = box_around(a.x, a.y + a.draw_offset_y, reach);
     out.body_centred = false;
@@ -442,15 +452,17 @@ void place_actor(Actor& a, ActorPlace& out) {
     PartList lists[PART_LISTS];
     part_lists(a, lists);
     for (int l = 0; l < PART_LISTS; ++l) {
-        const ActorPart* parts = lists[l].parts;
+        ActorPart* parts = lists[l].parts;
         double* xs = out.x[l];
         double* ys = out.y[l];
         uint64_t live = 0;
+        const int16_t beam_stop_reset = BEAM_UNCAPPED;
         for (int i = 0; i < lists[l].count; ++i) {
-            const ActorPart& p = parts[i];
+            ActorPart& p = parts[i];
             const double x = p.x, y = p.y + p.draw_offset_y;
             xs[i] = x;
             ys[i] = y;
+            if (reset_beam_stops) p.beam_stop = beam_stop_reset;
             if (p.state != STATE_ACTIVE || p.frame < 0) continue;
             live |= uint64_t{1} << i;
             places.min_x = places.min_x < x ? places.min_x : x;
@@ -741,16 +753,13 @@ void contact_with_body(Actor* pool, int slot, ActorPlace& place, const Box& mech
     }
 }
 
-// Every part's beam stop is reset; no contact reads one. Only the parts near
-// the mech are tested, in their order.
+// Only the parts near the mech are tested, in their order (the beam stops
+// were reset when the slot was placed).
 void contact_with_parts(Actor* pool, int slot, ActorPlace& place, const Box& mech) {
+    if (boxes_apart(place.parts_box, mech)) return;
     Actor& a = pool[slot];
     PartList lists[PART_LISTS];
     part_lists(a, lists);
-    for (const PartList& list : lists) {
-        for (int k = 0; k < list.count; ++k) list.parts[k].beam_stop = BEAM_UNCAPPED;
-    }
-    if (boxes_apart(place.parts_box, mech)) return;
     for (int16_t list = PART_LISTS - 2; list < PART_LISTS; ++list) {
         for (uint64_t near = parts_near(place, list, mech); near != 0; near &= near - 1) {
             const int k = first_part(near);
@@ -839,20 +848,24 @@ void drain_armour_after_time_out() {
 }
 
 // One pool's tests, with the pass's boxes measured.
+// The melee reach test changes nothing but the blocked flag, so whether the
+// slot is tested on is known before it, and the place measured for it resets
+// the beam stops on the way (nothing in the slot's tests reads them).
 void test_actor_pool(Actor* pool, int count) {
     for (int i = 0; i < count; ++i) {
         Actor& a = pool[i];
+        const bool tested = !is_box_off_screen(a.x, a.y, a.active_margin_x, a.active_margin_y) && a.state > STATE_FREE;
         // A slot is measured only when a test needs its place.
         bool placed = false;
         bool reach = player.blocked == 1;
         if (!reach && a.state == STATE_ACTIVE && body_mode_in_melee_reach(a.hit_mode)) {
-            place_actor(a, pass_place);
+            place_actor(a, pass_place, tested);
             placed = true;
             reach = melee_reach(a, pass_place, pass_boxes.block);
         }
         player.blocked = reach ? 1 : 0;
-        if (is_box_off_screen(a.x, a.y, a.active_margin_x, a.active_margin_y) || a.state <= STATE_FREE) continue;
-        if (!placed) place_actor(a, pass_place);
+        if (!tested) continue;
+        if (!placed) place_actor(a, pass_place, true);
         hit_actor_with_shots(pool, i, pass_place, pass_boxes);
         if (player.hit_points > 0) contact_with_body(pool, i, pass_place, pass_boxes.mech);
         contact_with_parts(pool, i, pass_place, pass_boxes.mech);
@@ -881,13 +894,13 @@ void hit_test_actor_pool(Actor* pool, int count) {
 
 int16_t hit_test_shot_actor(Actor* pool, int shot_slot, int actor_slot) {
     Actor& a = pool[actor_slot];
-    place_actor(a, loose_place);
+    place_actor(a, loose_place, false);
     return shot_against_actor(a, loose_place, shot_slot, shot_box(player_shot_pool[shot_slot]));
 }
 
 int16_t hit_test_actor_contact(Actor* pool, int slot, double& x, double& y) {
     Actor& a = pool[slot];
-    place_actor(a, loose_place);
+    place_actor(a, loose_place, false);
     return actor_contact(a, loose_place, mech_box(), x, y);
 }
 
@@ -950,7 +963,7 @@ void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t 
 
 bool hit_test_melee_reach(Actor* pool, int slot) {
     Actor& a = pool[slot];
-    place_actor(a, loose_place);
+    place_actor(a, loose_place, false);
     return melee_reach(a, loose_place, block_box());
 }
 
