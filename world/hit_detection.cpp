@@ -760,7 +760,7 @@ void contact_with_parts(Actor* pool, int slot, ActorPlace& place, const Box& mec
     Actor& a = pool[slot];
     PartList lists[PART_LISTS];
     part_lists(a, lists);
-    for (int16_t list = PART_LISTS - 2; list < PART_LISTS; ++list) {
+    for (int16_t list = PART_LIST_BACK; list <= PART_LIST_FRONT; ++list) {
         for (uint64_t near = parts_near(place, list, mech); near != 0; near &= near - 1) {
             const int k = first_part(near);
             ActorPart& p = lists[list].parts[k];
@@ -847,10 +847,10 @@ void drain_armour_after_time_out() {
     }
 }
 
-// One pool's tests, with the pass's boxes measured.
-// The melee reach test changes nothing but the blocked flag, so whether the
-// slot is tested on is known before it, and the place measured for it resets
-// the beam stops on the way (nothing in the slot's tests reads them).
+// One pool's tests, with the pass's boxes measured. The melee reach test
+// changes nothing but the blocked flag, so whether a slot is tested on is
+// known before it, and the place measured for the slot resets the beam stops
+// on the way (nothing in the slot's tests reads them).
 void test_actor_pool(Actor* pool, int count) {
     for (int i = 0; i < count; ++i) {
         Actor& a = pool[i];
