@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/gfx_rotate.h"
@@ -42,6 +43,7 @@ SDL_Texture* back_screen = nullptr;
 bool straight_to_window = false;
 bool premultiplied_images = false;  // set when the back screen is made
 bool software_renderer = false;     // likewise
+uint32_t image_format = SDL_PIXELFORMAT_ARGB8888;  // likewise
 bool own_blits_on = true;           // tests compare them with SDL's own
 // The software renderer: the back screen is a streaming texture of the
 // window's renderer, whose pixels stay where they are; a second software
@@ -474,6 +476,18 @@ bool create_drawing_surface(SDL_Renderer* window_renderer) {
     return true;
 }
 
+// The software renderer draws ARGB pixels, as its back screen holds them. An
+// OpenGL renderer (Mesa's among them) keeps RGBA texels, which ABGR8888
+// pixels are, byte for byte: those are uploaded by a copy, ARGB ones by a
+// swizzle of every pixel.
+uint32_t texture_format_taken_as_it_is(const SDL_RendererInfo& info) {
+    if (software_renderer || std::strcmp(info.name, "opengl") != 0) return SDL_PIXELFORMAT_ARGB8888;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888) return SDL_PIXELFORMAT_ABGR8888;
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 }  // namespace
 
 // ---- back screen -----------------------------------------------------------
@@ -482,8 +496,10 @@ bool gfx_create_back_screen() {
     SDL_Renderer* renderer = platform_window_renderer();
     if (!renderer) return false;
     SDL_RendererInfo info;
-    software_renderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) info = SDL_RendererInfo{"", 0, 0, {}, 0, 0};
+    software_renderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     premultiplied_images = false;  // the software renderer has only the standard blend modes
+    image_format = SDL_PIXELFORMAT_ARGB8888;
     if (software_renderer) {
         if (!create_drawing_surface(renderer)) {
             gfx_destroy_back_screen();
@@ -495,6 +511,7 @@ bool gfx_create_back_screen() {
         if (!back_screen) return false;
         premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
     }
+    image_format = texture_format_taken_as_it_is(info);
     SDL_SetTextureBlendMode(back_screen, SDL_BLENDMODE_NONE);
     gfx_bind_back_screen();
     gfx_clear_screen();
@@ -534,6 +551,7 @@ bool gfx_drawing_straight_to_window() { return straight_to_window; }
 
 bool gfx_readable_textures() { return software_renderer; }
 bool gfx_images_premultiplied() { return premultiplied_images; }
+uint32_t gfx_image_texture_format() { return image_format; }
 
 SDL_Texture* gfx_back_screen() { return back_screen; }
 

@@ -3,12 +3,17 @@
 #include <SDL.h>
 #include <malloc.h>
 #include <png.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define GFX_IMAGES_X86 1
 #endif
 
 #include <algorithm>
@@ -66,6 +71,9 @@ constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 // The workers yield to the main thread, which makes the textures and runs the frames.
 constexpr int WORKER_NICENESS = 5;
 constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
+// The textures the software renderer's decodes write into that are made
+// when a list is given (the others as its loads wait).
+constexpr size_t TARGETS_AHEAD_BYTES = 8 * 1024 * 1024;
 
 // A deferred texture (waiting_job not NO_SLOT) has its sides from its file's
 // header and no texture yet: it is made from that job's picture when it is
@@ -257,27 +265,66 @@ PictureHeader bmp_header(const unsigned char* bytes, size_t size) {
 
 // ---- decoding ----------------------------------------------------------------
 
-// A decoded picture: ARGB8888 rows w pixels apart, keyed, and whether every
+// A decoded picture: rows w pixels apart in the texture's format (ARGB8888,
+// or ABGR8888 for a renderer that keeps RGBA texels), keyed, and whether every
 // pixel is opaque. The pixels are the decoder's own block, or a surface's.
 struct DecodedPicture {
     uint32_t* pixels;
     int w, h;
     bool opaque;
     SDL_Surface* surface;  // the owner of the pixels when not nullptr
+    uint32_t format;
+    bool keyed_or_opaque;  // every pixel opaque or the keyed 0: premultiplying changes none
+    bool in_target;        // the pixels are a texture's own (PixelTarget), not to be freed
 };
+
+// Where a decode writes its pixels: a texture's own, rows w pixels apart,
+// when the picture has the sides it was made for; else a block of its own.
+struct PixelTarget {
+    uint32_t* pixels;
+    int64_t w, h;
+};
+constexpr PixelTarget OWN_BLOCK = {nullptr, 0, 0};
+
+// What a decode makes: the pixels' format, the colour key (0x00RRGGBB) and
+// whether colour is premultiplied by alpha.
+struct PixelLayout {
+    uint32_t format;
+    uint32_t key;
+    bool premultiplied;
+};
+
+bool red_first(const PixelLayout& layout) { return layout.format == SDL_PIXELFORMAT_ABGR8888; }
+
+uint32_t swap_red_blue(uint32_t p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
+
+// The colour key as the colour bits of a pixel of the layout.
+uint32_t key_word(const PixelLayout& layout) { return red_first(layout) ? swap_red_blue(layout.key) : layout.key; }
+
+// What a picture loaded now is decoded as: the renderer's format and the game's key.
+PixelLayout current_layout() { return PixelLayout{gfx_image_texture_format(), colour_key, gfx_images_premultiplied()}; }
+
+bool same_layout(const PixelLayout& a, const PixelLayout& b) {
+    return a.format == b.format && a.key == b.key && a.premultiplied == b.premultiplied;
+}
 
 void free_decoded(DecodedPicture* picture) {
     if (picture->surface) {
         SDL_FreeSurface(picture->surface);
-    } else {
+    } else if (!picture->in_target) {
         std::free(picture->pixels);
     }
     *picture = DecodedPicture{};
 }
 
-uint32_t* allocate_pixels(int64_t w, int64_t h) {
+uint32_t* allocate_pixels(const PixelTarget& into, int64_t w, int64_t h) {
     if (!sides_fit(w, h)) return nullptr;
+    if (into.pixels && into.w == w && into.h == h) return into.pixels;
     return static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w * h) * sizeof(uint32_t)));
+}
+
+void free_pixels(const PixelTarget& into, uint32_t* pixels) {
+    if (pixels != into.pixels) std::free(pixels);
 }
 
 // The colour key (black at alpha 0) over a run of pixels, in the same pass
@@ -369,9 +416,9 @@ void png_warned(png_structp, png_const_charp) {}
 // through libpng's simple reader, which converts their gamma and depth.
 enum PngResult { PNG_DECODED, PNG_FAILED, PNG_NEEDS_SIMPLE_READER };
 
-// The transforms that give BGRA bytes (ARGB8888 in memory) from any 8-bit
-// or smaller colour type, as the simple reader gives them.
-void ask_for_bgra(png_structp png, png_infop info, int colour, int depth) {
+// The transforms that give BGRA bytes (ARGB8888 in memory), or RGBA bytes
+// (ABGR8888), from any 8-bit or smaller colour type, as the simple reader gives them.
+void ask_for_pixel_bytes(png_structp png, png_infop info, int colour, int depth, bool red_first_bytes) {
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if ((colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) && depth < 8) {
         png_set_expand_gray_1_2_4_to_8(png);
@@ -379,18 +426,19 @@ void ask_for_bgra(png_structp png, png_infop info, int colour, int depth) {
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (transparency) png_set_tRNS_to_alpha(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_bgr(png);
+    if (!red_first_bytes) png_set_bgr(png);
     if (!(colour & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 }
 
 // Locals that change between setjmp and longjmp are volatile.
-PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, uint32_t key, DecodedPicture* out) {
+PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, const PixelLayout& layout,
+                        const PixelTarget& into, DecodedPicture* out) {
     uint32_t* volatile pixels = nullptr;
     png_bytep* volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
-        std::free(pixels);
+        free_pixels(into, pixels);
         std::free(rows);
         return PNG_FAILED;
     }
@@ -406,9 +454,10 @@ PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, uint
     if (depth > 8 || png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM)) {
         return PNG_NEEDS_SIMPLE_READER;
     }
-    ask_for_bgra(png, info, colour, depth);
+    ask_for_pixel_bytes(png, info, colour, depth, red_first(layout));
+    const uint32_t key = key_word(layout);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * sizeof(uint32_t)) return PNG_FAILED;
-    pixels = allocate_pixels(w, h);
+    pixels = allocate_pixels(into, w, h);
     rows = static_cast<png_bytep*>(std::malloc(static_cast<size_t>(h) * sizeof(png_bytep)));
     if (!pixels || !rows) png_error(png, "out of memory");
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + static_cast<size_t>(y) * w);
@@ -424,47 +473,53 @@ PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, uint
         kept_and = key_pixels(pixels, static_cast<size_t>(w) * h, key);
     }
     std::free(rows);
-    *out = DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr};
+    *out = DecodedPicture{
+        pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format, false, false};
     return PNG_DECODED;
 }
 
-PngResult decode_png_directly(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+PngResult decode_png_directly(const unsigned char* bytes, size_t size, const PixelLayout& layout,
+                              const PixelTarget& into, DecodedPicture* out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PngResult result = PNG_FAILED;
     if (info) {
         PngSource source = {bytes, size, 0};
-        result = read_png_rows(png, info, &source, key, out);
+        result = read_png_rows(png, info, &source, layout, into, out);
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return result;
 }
 
-bool decode_png_simply(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+bool decode_png_simply(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
+                       DecodedPicture* out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes, size)) return false;
-    uint32_t* pixels = allocate_pixels(image.width, image.height);
+    uint32_t* pixels = allocate_pixels(into, image.width, image.height);
     if (!pixels) {
         png_image_free(&image);
         return false;
     }
-    image.format = PNG_FORMAT_BGRA;  // ARGB8888 in memory on little-endian
+    image.format = red_first(layout) ? PNG_FORMAT_RGBA : PNG_FORMAT_BGRA;  // ABGR8888 or ARGB8888 on little-endian
     if (!png_image_finish_read(&image, nullptr, pixels, 0, nullptr)) {
         png_image_free(&image);
-        std::free(pixels);
+        free_pixels(into, pixels);
         return false;
     }
     const size_t count = static_cast<size_t>(image.width) * image.height;
-    const bool opaque = all_opaque(key_pixels(pixels, count, key));
-    *out = DecodedPicture{pixels, static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr};
+    const bool opaque = all_opaque(key_pixels(pixels, count, key_word(layout)));
+    *out = DecodedPicture{
+        pixels, static_cast<int>(image.width), static_cast<int>(image.height), opaque, nullptr, layout.format, false,
+        false};
     return true;
 }
 
-bool decode_png(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
-    const PngResult result = decode_png_directly(bytes, size, key, out);
-    if (result == PNG_NEEDS_SIMPLE_READER) return decode_png_simply(bytes, size, key, out);
+bool decode_png(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
+                DecodedPicture* out) {
+    const PngResult result = decode_png_directly(bytes, size, layout, into, out);
+    if (result == PNG_NEEDS_SIMPLE_READER) return decode_png_simply(bytes, size, layout, into, out);
     return result == PNG_DECODED;
 }
 
@@ -476,15 +531,69 @@ uint32_t load_word(const unsigned char* at) {
     return word;  // little-endian, as the BMP's bytes
 }
 
-// A row of 24-bit BMP pixels (blue, green, red) as keyed ARGB, four at a
-// time from three words; returns the AND of the kept pixels.
+// A pixel of the layout from ARGB colour bits.
+template <bool RED_FIRST>
+uint32_t arranged(uint32_t argb) {
+    return RED_FIRST ? swap_red_blue(argb) : argb;
+}
+
+#ifdef GFX_IMAGES_X86
+// Whether the processor has SSSE3's byte shuffle (every x86-64 made since 2006 has).
+bool has_byte_shuffle() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+
+// The first pixels of a row of 24-bit pixels, four from each 16-byte load
+// put in place by one byte shuffle, keyed by comparing their colour bits
+// with the key's (key_bits, in the pixels' order); every load stays inside
+// the row's w * 3 bytes. Returns how many pixels it made; their AND goes
+// into *kept_and.
+__attribute__((target("ssse3"))) int64_t expand_bgr_pixels_by_shuffle(const unsigned char* in, uint32_t* out, int64_t w,
+                                                                      uint32_t key_bits, bool red_first,
+                                                                      uint32_t* kept_and) {
+    const __m128i order = red_first ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
+                                    : _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(~RGB_MASK));
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key_bits));
+    __m128i all = _mm_set1_epi32(-1);
+    int64_t x = 0;
+    for (; x + 6 <= w; x += 4, in += 12) {
+        const __m128i colour = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), order);
+        const __m128i keyed = _mm_cmpeq_epi32(colour, keys);
+        const __m128i kept = _mm_andnot_si128(keyed, _mm_or_si128(colour, alpha));  // KEYED_PIXEL is 0
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), kept);
+        all = _mm_and_si128(all, kept);
+    }
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), all);
+    *kept_and &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+    return x;
+}
+#endif
+
+// A row of 24-bit BMP pixels (blue, green, red) as keyed ARGB (or ABGR), by
+// the byte shuffle where there is one, the rest four at a time from three
+// words; returns the AND of the kept pixels.
+template <bool RED_FIRST>
 uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint32_t key) {
     uint32_t kept_and = ~0u;
     int64_t x = 0;
+#ifdef GFX_IMAGES_X86
+    if (has_byte_shuffle()) {
+        x = expand_bgr_pixels_by_shuffle(in, out, w, arranged<RED_FIRST>(key), RED_FIRST, &kept_and);
+        in += x * 3;
+    }
+#endif
     for (; x + 4 <= w; x += 4, in += 12) {
         const uint32_t a = load_word(in), b = load_word(in + 4), c = load_word(in + 8);
-        const uint32_t p0 = keyed_bgr(a & RGB_MASK, key), p1 = keyed_bgr((a >> 24) | ((b & 0xffff) << 8), key);
-        const uint32_t p2 = keyed_bgr((b >> 16) | ((c & 0xff) << 16), key), p3 = keyed_bgr(c >> 8, key);
+        const uint32_t p0 = arranged<RED_FIRST>(keyed_bgr(a & RGB_MASK, key));
+        const uint32_t p1 = arranged<RED_FIRST>(keyed_bgr((a >> 24) | ((b & 0xffff) << 8), key));
+        const uint32_t p2 = arranged<RED_FIRST>(keyed_bgr((b >> 16) | ((c & 0xff) << 16), key));
+        const uint32_t p3 = arranged<RED_FIRST>(keyed_bgr(c >> 8, key));
         out[x] = p0;
         out[x + 1] = p1;
         out[x + 2] = p2;
@@ -492,7 +601,8 @@ uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint3
         kept_and &= p0 & p1 & p2 & p3;
     }
     for (; x < w; ++x, in += 3) {
-        const uint32_t p = keyed_bgr((uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | uint32_t(in[0]), key);
+        const uint32_t p =
+            arranged<RED_FIRST>(keyed_bgr((uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | uint32_t(in[0]), key));
         out[x] = p;
         kept_and &= p;
     }
@@ -501,7 +611,8 @@ uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint3
 
 // The common BMP (a 40-byte header, 24 bits, no compression) straight into
 // its pixels; false for any other kind, which SDL's reader then takes.
-bool decode_plain_bmp(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
+bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
+                      DecodedPicture* out) {
     if (size < BMP_INFO_START + BMP_INFO_HEADER_SIZE) return false;
     if (little_endian(bytes + BMP_INFO_START, 4) != BMP_INFO_HEADER_SIZE) return false;
     if (little_endian(bytes + 26, 2) != 1 || little_endian(bytes + 28, 2) != 24) return false;
@@ -514,25 +625,29 @@ bool decode_plain_bmp(const unsigned char* bytes, size_t size, uint32_t key, Dec
     if (offset < int64_t(BMP_INFO_START) + BMP_INFO_HEADER_SIZE || offset + stride * (h - 1) + w * 3 > int64_t(size)) {
         return false;
     }
-    uint32_t* pixels = allocate_pixels(w, h);
+    uint32_t* pixels = allocate_pixels(into, w, h);
     if (!pixels) return false;
     uint32_t kept_and = ~0u;
     for (int64_t y = 0; y < h; ++y) {
         const int64_t file_row = height < 0 ? y : h - 1 - y;  // bottom-up unless the height is negative
         const unsigned char* in = bytes + offset + file_row * stride;
-        kept_and &= expand_bgr_row(in, pixels + y * w, w, key);
+        kept_and &= red_first(layout) ? expand_bgr_row<true>(in, pixels + y * w, w, layout.key)
+                                      : expand_bgr_row<false>(in, pixels + y * w, w, layout.key);
     }
-    *out = DecodedPicture{pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr};
+    // 24-bit rows have no alpha of their own: only the keyed pixels are not opaque.
+    *out = DecodedPicture{
+        pixels, static_cast<int>(w), static_cast<int>(h), all_opaque(kept_and), nullptr, layout.format, true, false};
     return true;
 }
 
-bool decode_bmp(const unsigned char* bytes, size_t size, uint32_t key, DecodedPicture* out) {
-    if (decode_plain_bmp(bytes, size, key, out)) return true;
+bool decode_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
+                DecodedPicture* out) {
+    if (decode_plain_bmp(bytes, size, layout, into, out)) return true;
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* loaded = source ? SDL_LoadBMP_RW(source, 1) : nullptr;
     if (!loaded) return false;
     SDL_Surface* converted =
-        sides_fit(loaded->w, loaded->h) ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        sides_fit(loaded->w, loaded->h) ? SDL_ConvertSurfaceFormat(loaded, layout.format, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (!converted) return false;
     if (converted->pitch != converted->w * static_cast<int>(sizeof(uint32_t))) {
@@ -540,13 +655,15 @@ bool decode_bmp(const unsigned char* bytes, size_t size, uint32_t key, DecodedPi
         return false;
     }
     uint32_t* pixels = static_cast<uint32_t*>(converted->pixels);
-    const bool opaque = all_opaque(key_pixels(pixels, static_cast<size_t>(converted->w) * converted->h, key));
-    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted};
+    const size_t count = static_cast<size_t>(converted->w) * converted->h;
+    const bool opaque = all_opaque(key_pixels(pixels, count, key_word(layout)));
+    *out = DecodedPicture{pixels, converted->w, converted->h, opaque, converted, layout.format, false, false};
     return true;
 }
 
-// The picture as keyed ARGB pixels; on failure *reason says why.
-bool load_picture(const char* path, uint32_t key, DecodedPicture* out, const char** reason) {
+// The picture as keyed pixels of the layout; on failure *reason says why.
+bool load_picture(const char* path, const PixelLayout& layout, const PixelTarget& into, DecodedPicture* out,
+                  const char** reason) {
     long size = 0;
     unsigned char* bytes = file_read_whole(path, PICTURE_FILE_LIMIT, &size);
     if (!bytes) {
@@ -558,23 +675,27 @@ bool load_picture(const char* path, uint32_t key, DecodedPicture* out, const cha
                                           : "damaged or cut short";
     bool decoded = false;
     if (size >= header.least_file_size) {  // a torn file is refused before its pixels are allocated
-        if (header.kind == PICTURE_PNG) decoded = decode_png(bytes, static_cast<size_t>(size), key, out);
-        if (header.kind == PICTURE_BMP) decoded = decode_bmp(bytes, static_cast<size_t>(size), key, out);
+        if (header.kind == PICTURE_PNG) decoded = decode_png(bytes, static_cast<size_t>(size), layout, into, out);
+        if (header.kind == PICTURE_BMP) decoded = decode_bmp(bytes, static_cast<size_t>(size), layout, into, out);
     }
     std::free(bytes);
     return decoded;
 }
 
-// The file as keyed ARGB pixels, ready for its texture; safe on any thread
-// (no renderer involved).
-bool decode_picture(const char* path, uint32_t key, DecodedPicture* out, const char** reason) {
+// The file as keyed pixels of the layout, ready for its texture, written
+// into the target when it has the picture's sides; safe on any thread (no
+// renderer involved).
+bool decode_picture(const char* path, const PixelLayout& layout, const PixelTarget& into, DecodedPicture* out,
+                    const char** reason) {
     const char* ignored = nullptr;
     if (!reason) reason = &ignored;
     *out = DecodedPicture{};
-    if (!load_picture(path, key, out, reason)) return false;
-    // Premultiplying leaves opaque pixels as they are.
-    if (!out->opaque && gfx_images_premultiplied())
+    if (!load_picture(path, layout, into, out, reason)) return false;
+    out->in_target = out->pixels && out->pixels == into.pixels;
+    // Premultiplying leaves opaque pixels and the keyed 0 as they are.
+    if (layout.premultiplied && !out->opaque && !out->keyed_or_opaque) {
         premultiply_pixels(out->pixels, static_cast<size_t>(out->w) * out->h);
+    }
     return true;
 }
 
@@ -582,19 +703,47 @@ bool decode_picture(const char* path, uint32_t key, DecodedPicture* out, const c
 
 // Each listed picture is a job: queued, taken by a worker (or by the main
 // thread when it needs the picture first) and done. The workers live until
-// the library ends; the main thread makes each texture as soon as its
-// picture is done, while the workers go on with the next.
+// the library ends. While a load waits for its picture, the main thread
+// makes the textures of the later pictures already decoded, so that the
+// uploads go on beside the decodes instead of after them.
+//
+// On the software renderer a texture's pixels are plain memory that stays
+// where it is: there the main thread makes each picture's texture before
+// its decode starts, in the list's order, and the decode writes into the
+// texture's own pixels (no block of its own, no copy). A job waits for the
+// main thread to say where it decodes (its target) before a worker starts it.
 enum JobState { JOB_QUEUED, JOB_RUNNING, JOB_DONE };
+enum TargetState { TARGET_UNDECIDED, TARGET_GIVEN, TARGET_NONE };
+
+// A texture made from a decoded picture, with its sides and whether it is opaque.
+struct MadeTexture {
+    SDL_Texture* texture;
+    int w, h;
+    bool opaque;
+};
 
 struct PredecodedPicture {
     char path[PREDECODE_PATH_CAPACITY];
-    uint32_t key;
+    PixelLayout layout;
     int loads_left;
     size_t texture_bytes;
     int header_w, header_h;  // 0 x 0 unless the file is a picture as long as its header needs
     int state;               // under the pool's lock
     bool decoded;
     DecodedPicture picture;  // written by the job's thread before it is done
+    MadeTexture made;        // the first load's texture, made ahead (main thread only)
+    bool made_tried;
+    int target_state;    // under the pool's lock
+    PixelTarget target;  // the pixels of made's texture when given
+    size_t ahead_bytes;  // what the job counts in the pool's bytes ahead
+};
+
+// What a load takes of a job: the texture made ahead, or else the picture
+// (the caller's to free when owned: the picture's last load).
+struct TakenPicture {
+    MadeTexture made;
+    DecodedPicture picture;
+    bool owned;
 };
 PredecodedPicture predecoded[PREDECODE_CAPACITY];
 int predecoded_count = 0;
@@ -617,9 +766,10 @@ struct DecodePool {
     int next_item;  // the work items: the heap's chunks, then the jobs in the list's order
     int item_count;
     int chunks_left;        // chunks not yet touched
-    size_t bytes_ahead;     // pixels of jobs started whose pictures are not yet freed
+    size_t bytes_ahead;     // pixels of jobs started whose own blocks are not yet freed
     bool waking_held_back;  // the workers wait for room
     HeapWarmUp warm;
+    int undecided_from;  // the first job whose target the main thread has not yet given
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
 // waiting on the pool, which must outlive them.
@@ -640,25 +790,45 @@ int find_predecoded(const char* path) {
     return NO_SLOT;
 }
 
+// The chunk's pages faulted in by one call where the system can (a fault a
+// page costs several times as much), else by a write to each.
 void touch_chunk(const HeapWarmUp& warm, int chunk) {
     const size_t from = static_cast<size_t>(chunk) * WARM_CHUNK_BYTES;
     const size_t to = std::min(warm.bytes, from + WARM_CHUNK_BYTES);
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(warm.block + from) + PAGE_BYTES - 1) & ~(PAGE_BYTES - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(warm.block + to) & ~(PAGE_BYTES - 1);
+    if (last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0) {
+        if (first > reinterpret_cast<uintptr_t>(warm.block + from)) warm.block[from] = 0;  // the page it starts in
+        return;
+    }
+#endif
     for (size_t at = from; at < to; at += PAGE_BYTES) warm.block[at] = 0;
 }
 
-// Whether a worker may start the next item: the heap's chunks always, a
-// decode while the pictures not yet taken leave room.
-bool worker_may_start() {
+// Whether the next item may start: the heap's chunks always, a decode once
+// its target is decided.
+bool next_item_ready() {
     if (pool.next_item >= pool.item_count) return false;
-    return pool.next_item < pool.warm.chunks || pool.bytes_ahead < DECODE_AHEAD_BYTES;
+    const int n = pool.next_item - pool.warm.chunks;
+    return n < 0 || predecoded[n].target_state != TARGET_UNDECIDED;
+}
+
+// Whether a worker may start the next item: when it is ready, a decode into
+// a block of its own while the pictures not yet taken leave room.
+bool worker_may_start() {
+    if (!next_item_ready()) return false;
+    const int n = pool.next_item - pool.warm.chunks;
+    return n < 0 || predecoded[n].target_state == TARGET_GIVEN || pool.bytes_ahead < DECODE_AHEAD_BYTES;
 }
 
 // A picture's block is freed (taken by its last load, dropped or failed).
 // The workers held back are woken together once half the room is free, not
 // one by one at every picture taken.
-void release_ahead_bytes(const PredecodedPicture& job) {
+void release_ahead_bytes(PredecodedPicture& job) {
     const bool held_back = pool.bytes_ahead >= DECODE_AHEAD_BYTES;
-    pool.bytes_ahead -= std::min(pool.bytes_ahead, job.texture_bytes);
+    pool.bytes_ahead -= std::min(pool.bytes_ahead, job.ahead_bytes);
+    job.ahead_bytes = 0;
     if (pool.bytes_ahead < DECODE_AHEAD_BYTES / 2 && (held_back || pool.waking_held_back)) {
         pool.waking_held_back = false;
         pool.work_ready.notify_all();
@@ -678,9 +848,10 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
     } else {
         PredecodedPicture& job = predecoded[n - chunks];
         job.state = JOB_RUNNING;
-        pool.bytes_ahead += job.texture_bytes;
+        job.ahead_bytes = job.target_state == TARGET_GIVEN ? 0 : job.texture_bytes;
+        pool.bytes_ahead += job.ahead_bytes;
         held.unlock();
-        job.decoded = decode_picture(job.path, job.key, &job.picture, nullptr);
+        job.decoded = decode_picture(job.path, job.layout, job.target, &job.picture, nullptr);
         held.lock();
         job.state = JOB_DONE;
         // A picture whose every load let go while it decoded is not kept.
@@ -693,9 +864,9 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
     pool.work_done.notify_all();
 }
 
-// Takes the next queued item; false when none is left.
+// Takes the next queued item; false when none is left or it is not ready.
 bool run_next_item(std::unique_lock<std::mutex>& held) {
-    if (pool.next_item >= pool.item_count) return false;
+    if (!next_item_ready()) return false;
     run_item(held, pool.next_item++);
     return true;
 }
@@ -750,7 +921,71 @@ void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
     pool.warm.block = nullptr;
 }
 
-// Waits for job i, running queued items meanwhile (job i itself once its turn comes).
+MadeTexture make_image_texture(const DecodedPicture& picture);
+
+// A texture made ahead and never taken; its memory stays with the heap.
+void destroy_made_texture(PredecodedPicture* job) {
+    if (job->made.texture) {
+        SDL_DestroyTexture(job->made.texture);
+        texture_bytes_let_go += static_cast<size_t>(job->made.w) * job->made.h * sizeof(uint32_t);
+    }
+    job->made = MadeTexture{nullptr, 0, 0, false};
+}
+MadeTexture make_target_texture(uint32_t format, int w, int h, PixelTarget* target);
+
+// Whether the pictures of a list are decoded into their textures' own pixels.
+bool decodes_into_textures() { return gfx_readable_textures() && !textures_deferred; }
+
+// The main thread says where the next undecided job decodes: into a texture
+// of its header's sides made now (with the pool unlocked), or into a block
+// of its own (a picture loaded twice has a texture a load, made from it).
+void give_next_target(std::unique_lock<std::mutex>& held) {
+    PredecodedPicture& job = predecoded[pool.undecided_from++];
+    const bool wanted = decodes_into_textures() && job.header_w > 0 && job.loads_left == 1;
+    MadeTexture made = {nullptr, 0, 0, false};
+    PixelTarget target = OWN_BLOCK;
+    if (wanted) {
+        held.unlock();
+        made = make_target_texture(job.layout.format, job.header_w, job.header_h, &target);
+        held.lock();
+    }
+    job.made = made;
+    job.made_tried = wanted;
+    job.target = target;
+    job.target_state = made.texture ? TARGET_GIVEN : TARGET_NONE;
+    pool.work_ready.notify_one();
+}
+
+bool targets_undecided() { return pool.undecided_from < predecoded_count; }
+
+// A picture after job i that is decoded and has no texture yet, the first
+// in the list's order; NO_SLOT when none.
+int next_to_make_ahead(int i) {
+    for (int j = i + 1; j < predecoded_count; ++j) {
+        const PredecodedPicture& job = predecoded[j];
+        if (job.state == JOB_DONE && job.decoded && !job.made_tried && job.loads_left > 0) return j;
+    }
+    return NO_SLOT;
+}
+
+// The texture of job j's first load, made with the pool unlocked (the lock
+// held on entry and exit); its picture is freed when no other load needs it.
+void make_ahead(std::unique_lock<std::mutex>& held, int j) {
+    PredecodedPicture& job = predecoded[j];
+    job.made_tried = true;
+    held.unlock();
+    const MadeTexture made = make_image_texture(job.picture);
+    held.lock();
+    job.made = made;
+    if (made.texture && job.loads_left <= 1) {
+        free_decoded(&job.picture);
+        job.decoded = false;
+        release_ahead_bytes(job);
+    }
+}
+
+// Waits for job i on the main thread, making the textures of the pictures
+// decoded meanwhile, or running queued items (job i itself once its turn comes).
 void finish_job(std::unique_lock<std::mutex>& held, int i) {
     release_heap_warm_up(held);
     // A load waiting on a queued picture calls the held-back workers to the pictures after it.
@@ -759,7 +994,29 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
         pool.work_ready.notify_all();
     }
     while (predecoded[i].state != JOB_DONE) {
-        if (!run_next_item(held)) pool.work_done.wait(held, [i] { return predecoded[i].state == JOB_DONE; });
+        const int ahead = next_to_make_ahead(i);
+        if (targets_undecided()) {
+            give_next_target(held);
+        } else if (ahead != NO_SLOT) {
+            make_ahead(held, ahead);
+        } else if (!run_next_item(held)) {
+            pool.work_done.wait(held);
+        }
+    }
+}
+
+// A decode into its texture's pixels gives the load that texture; a decode
+// that failed, or wrote a block of its own, lets the texture go.
+void settle_target(PredecodedPicture* job) {
+    if (job->target_state != TARGET_GIVEN) return;
+    job->target_state = TARGET_NONE;
+    job->target = OWN_BLOCK;
+    if (job->decoded && job->picture.in_target) {
+        job->made.opaque = job->picture.opaque;
+        job->picture = DecodedPicture{};
+        job->decoded = false;
+    } else {
+        destroy_made_texture(job);
     }
 }
 
@@ -778,6 +1035,7 @@ void drop_predecoded() {
     });
     for (int i = 0; i < predecoded_count; ++i) {
         if (predecoded[i].decoded) free_decoded(&predecoded[i].picture);
+        destroy_made_texture(&predecoded[i]);
         predecoded[i].decoded = false;
         predecoded[i].state = JOB_DONE;
     }
@@ -786,27 +1044,41 @@ void drop_predecoded() {
     pool.chunks_left = 0;
     pool.bytes_ahead = 0;
     pool.next_item = pool.item_count = 0;
+    pool.undecided_from = 0;
     predecoded_count = 0;
 }
 
-// The waiting picture of this path, once its decode is done; *owned tells
-// whether it is now the caller's to free (its last load). False when none
-// waits, or when it was keyed with another colour (then it is dropped).
-// A deferred texture keeps the key of its load.
-bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
+void drop_job_picture(PredecodedPicture* job) {
+    free_decoded(&job->picture);
+    job->decoded = false;
+    release_ahead_bytes(*job);
+}
+
+// What the next load of job i takes once its decode is done: the texture
+// made ahead, else the picture. False when there is neither, or when the
+// job was decoded for another key or format (then it is dropped). A deferred
+// texture keeps the layout of its load.
+bool take_job_picture(int i, bool check_layout, TakenPicture* out) {
     std::unique_lock<std::mutex> held(pool.lock);
     finish_job(held, i);
     PredecodedPicture& job = predecoded[i];
-    if (!job.decoded) return false;
-    if (check_key && job.key != colour_key) {
-        free_decoded(&job.picture);
-        job.decoded = false;
-        release_ahead_bytes(job);
+    *out = TakenPicture{MadeTexture{nullptr, 0, 0, false}, DecodedPicture{}, false};
+    settle_target(&job);
+    if (check_layout && !same_layout(job.layout, current_layout())) {
+        if (job.decoded) drop_job_picture(&job);
+        destroy_made_texture(&job);
         return false;
     }
-    *out = job.picture;
-    *owned = --job.loads_left <= 0;
-    if (*owned) {
+    if (job.made.texture) {
+        out->made = job.made;
+        job.made.texture = nullptr;
+        if (--job.loads_left <= 0 && job.decoded) drop_job_picture(&job);
+        return true;
+    }
+    if (!job.decoded) return false;
+    out->picture = job.picture;
+    out->owned = --job.loads_left <= 0;
+    if (out->owned) {
         job.picture = DecodedPicture{};
         job.decoded = false;
         release_ahead_bytes(job);  // the caller frees it before its next load
@@ -814,20 +1086,19 @@ bool take_job_picture(int i, bool check_key, DecodedPicture* out, bool* owned) {
     return true;
 }
 
-bool take_predecoded(const char* path, DecodedPicture* out, bool* owned) {
+bool take_predecoded(const char* path, TakenPicture* out) {
     const int i = find_predecoded(path);
     if (i != NO_SLOT) list_touched = true;
-    return i != NO_SLOT && take_job_picture(i, true, out, owned);
+    return i != NO_SLOT && take_job_picture(i, true, out);
 }
 
 // A deferred texture let go before it was made gives up its load of the picture.
 void give_up_waiting_texture(int i) {
     std::lock_guard<std::mutex> held(pool.lock);
     PredecodedPicture& job = predecoded[i];
-    if (--job.loads_left > 0 || !job.decoded) return;
-    free_decoded(&job.picture);
-    job.decoded = false;
-    release_ahead_bytes(job);
+    if (--job.loads_left > 0) return;
+    if (job.decoded) drop_job_picture(&job);
+    destroy_made_texture(&job);
 }
 
 // Big blocks come from the heap and stay there once freed, so that the
@@ -882,13 +1153,18 @@ void list_predecode_paths(const char* const* paths, int count) {
         }
         PredecodedPicture& picture = predecoded[predecoded_count];
         std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
-        picture.key = colour_key;
+        picture.layout = current_layout();
         picture.loads_left = 1;
         read_claimed_sides(&picture);
         picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
         picture.state = JOB_QUEUED;
         picture.decoded = false;
         picture.picture = DecodedPicture{};
+        picture.made = MadeTexture{nullptr, 0, 0, false};
+        picture.made_tried = false;
+        picture.target_state = TARGET_UNDECIDED;
+        picture.target = OWN_BLOCK;
+        picture.ahead_bytes = 0;
         ++predecoded_count;
     }
 }
@@ -912,6 +1188,19 @@ bool same_list_untouched(const char* const* paths, int count) {
     return predecoded_count > 0;
 }
 
+// The textures go where the warm heap is, and the first of them are made at
+// once so that the workers have pictures to decode before the loads start
+// (the rest are made while the loads wait).
+void give_first_targets() {
+    std::unique_lock<std::mutex> held(pool.lock);
+    release_heap_warm_up(held);
+    size_t given = 0;
+    while (targets_undecided() && given < TARGETS_AHEAD_BYTES) {
+        given += predecoded[pool.undecided_from].texture_bytes;
+        give_next_target(held);
+    }
+}
+
 // ---- textures ------------------------------------------------------------------
 
 // On the software renderer a streaming texture is the same surface as a
@@ -919,22 +1208,59 @@ bool same_list_untouched(const char* const* paths, int count) {
 SDL_Texture* make_texture(SDL_Renderer* renderer, const DecodedPicture& picture) {
     const int access = gfx_readable_textures() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     const int pitch = picture.w * static_cast<int>(sizeof(uint32_t));
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, picture.w, picture.h);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, picture.format, access, picture.w, picture.h);
     if (texture && SDL_UpdateTexture(texture, nullptr, picture.pixels, pitch) == 0) return texture;
     if (texture) SDL_DestroyTexture(texture);
-    // A renderer without ARGB textures converts the pixels its own way.
+    // A renderer without textures of the format converts the pixels its own way.
     SDL_Surface* view =
-        SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.w, picture.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.w, picture.h, 32, pitch, picture.format);
     texture = view ? SDL_CreateTextureFromSurface(renderer, view) : nullptr;
     if (view) SDL_FreeSurface(view);
     return texture;
+}
+
+// An image's texture: the picture's pixels, blended.
+MadeTexture make_image_texture(const DecodedPicture& picture) {
+    SDL_Renderer* renderer = platform_renderer();
+    SDL_Texture* texture = renderer ? make_texture(renderer, picture) : nullptr;
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return MadeTexture{texture, picture.w, picture.h, picture.opaque};
+}
+
+// A streaming texture whose pixels a decode writes (software renderer, whose
+// textures keep their pixels in place for their life: the platform's own
+// blits read them so), blended; no texture when its rows are not w apart.
+MadeTexture make_target_texture(uint32_t format, int w, int h, PixelTarget* target) {
+    SDL_Renderer* renderer = platform_renderer();
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        SDL_UnlockTexture(texture);
+        if (pitch == w * static_cast<int>(sizeof(uint32_t))) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            *target = PixelTarget{static_cast<uint32_t*>(pixels), w, h};
+            return MadeTexture{texture, w, h, false};
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    return MadeTexture{nullptr, 0, 0, false};
+}
+
+// The texture of a load that took from a job; the picture is freed when owned.
+MadeTexture texture_of_taken(TakenPicture* taken) {
+    const MadeTexture made = taken->made.texture ? taken->made : make_image_texture(taken->picture);
+    if (taken->owned) free_decoded(&taken->picture);
+    return made;
 }
 
 // A deferred texture of a picture listed ahead, when its file's header is
 // whole and it is keyed as the load would key it; NO_SLOT otherwise.
 int defer_texture(const char* path, int texture_slot) {
     const int i = find_predecoded(path);
-    if (i == NO_SLOT || predecoded[i].header_w <= 0 || predecoded[i].key != colour_key) return NO_SLOT;
+    if (i == NO_SLOT || predecoded[i].header_w <= 0 || !same_layout(predecoded[i].layout, current_layout())) {
+        return NO_SLOT;
+    }
     list_touched = true;
     textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
     ++waiting_textures;
@@ -948,16 +1274,17 @@ void make_waiting_texture(int texture_slot) {
     const int job = record.waiting_job;
     record.waiting_job = NO_SLOT;
     --waiting_textures;
-    DecodedPicture picture = {};
-    bool owned = false;
-    const bool taken = take_job_picture(job, false, &picture, &owned);
-    if (taken && picture.w == record.w && picture.h == record.h) {
-        record.texture = make_texture(platform_renderer(), picture);
-        record.opaque = picture.opaque;
-        if (record.texture) SDL_SetTextureBlendMode(record.texture, SDL_BLENDMODE_BLEND);
+    TakenPicture taken;
+    if (take_job_picture(job, false, &taken)) {
+        const MadeTexture made = texture_of_taken(&taken);
+        if (made.texture && made.w == record.w && made.h == record.h) {
+            record.texture = made.texture;
+            record.opaque = made.opaque;
+        } else if (made.texture) {
+            SDL_DestroyTexture(made.texture);
+        }
     }
     if (!record.texture) file_report_unreadable("picture", predecoded[job].path, "damaged or cut short");
-    if (owned) free_decoded(&picture);
 }
 
 bool job_done(int i) {
@@ -979,20 +1306,19 @@ int load_texture(const char* path) {
     const int texture_slot = find_free_texture();
     if (texture_slot == NO_SLOT) return NO_SLOT;
     if (textures_deferred && defer_texture(path, texture_slot) != NO_SLOT) return texture_slot;
-    bool owned = true;
-    DecodedPicture picture = {};
+    TakenPicture taken;
     const char* reason = nullptr;
-    if (!take_predecoded(path, &picture, &owned) && !decode_picture(path, colour_key, &picture, &reason)) {
-        file_report_unreadable("picture", path, reason);
-        return NO_SLOT;
+    if (!take_predecoded(path, &taken)) {
+        taken.made = MadeTexture{nullptr, 0, 0, false};
+        taken.owned = true;
+        if (!decode_picture(path, current_layout(), OWN_BLOCK, &taken.picture, &reason)) {
+            file_report_unreadable("picture", path, reason);
+            return NO_SLOT;
+        }
     }
-    SDL_Texture* texture = make_texture(renderer, picture);
-    const int w = picture.w, h = picture.h;
-    const bool opaque = picture.opaque;
-    if (owned) free_decoded(&picture);
-    if (!texture) return NO_SLOT;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures[texture_slot] = TextureRecord{texture, 0, w, h, opaque, NO_SLOT};
+    const MadeTexture made = texture_of_taken(&taken);
+    if (!made.texture) return NO_SLOT;
+    textures[texture_slot] = TextureRecord{made.texture, 0, made.w, made.h, made.opaque, NO_SLOT};
     return texture_slot;
 }
 
@@ -1030,6 +1356,7 @@ int gfx_predecode_images(const char* const* paths, int count) {
     remember_list(paths, count);
     if (predecoded_count == 0) return 0;
     start_workers();
+    const bool into_textures = decodes_into_textures();
     {
         std::lock_guard<std::mutex> held(pool.lock);
         // Deferred textures are made over the coming frames: no hurry to warm the heap for them.
@@ -1037,8 +1364,13 @@ int gfx_predecode_images(const char* const* paths, int count) {
         pool.chunks_left = pool.warm.chunks;
         pool.next_item = 0;
         pool.item_count = pool.warm.chunks + predecoded_count;
+        pool.undecided_from = into_textures ? 0 : predecoded_count;
+        if (!into_textures) {
+            for (int i = 0; i < predecoded_count; ++i) predecoded[i].target_state = TARGET_NONE;
+        }
     }
     if (!textures_deferred) pool.work_ready.notify_all();
+    if (into_textures) give_first_targets();
     return 0;
 }
 
@@ -1154,10 +1486,13 @@ bool gfx_find_image(int handle, GfxImageView* view) {
 
 int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, int* w, int* h) {
     DecodedPicture picture = {};
-    if (!path || !out || !decode_picture(path, colour_key, &picture, nullptr)) return -1;
+    if (!path || !out || !decode_picture(path, current_layout(), OWN_BLOCK, &picture, nullptr)) return -1;
     const int64_t count = static_cast<int64_t>(picture.w) * picture.h;
     const bool fits = count <= capacity;
-    if (fits) std::memcpy(out, picture.pixels, static_cast<size_t>(count) * sizeof(uint32_t));
+    const bool red_first_pixels = picture.format == SDL_PIXELFORMAT_ABGR8888;
+    for (int64_t i = 0; fits && i < count; ++i) {
+        out[i] = red_first_pixels ? swap_red_blue(picture.pixels[i]) : picture.pixels[i];
+    }
     if (w) *w = picture.w;
     if (h) *h = picture.h;
     free_decoded(&picture);
@@ -1170,7 +1505,7 @@ int platform_test_predecoded_left() {
     std::unique_lock<std::mutex> held(pool.lock);
     for (int i = 0; i < predecoded_count; ++i) finish_job(held, i);
     int left = 0;
-    for (int i = 0; i < predecoded_count; ++i) left += predecoded[i].decoded ? 1 : 0;
+    for (int i = 0; i < predecoded_count; ++i) left += predecoded[i].decoded || predecoded[i].made.texture ? 1 : 0;
     return left;
 }
 

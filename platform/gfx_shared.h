@@ -36,7 +36,7 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size);
 bool gfx_create_back_screen();
 void gfx_destroy_back_screen();
 SDL_Texture* gfx_back_screen();
-void gfx_bind_back_screen();  // target + the kept clip, after any target change
+void gfx_bind_back_screen();   // target + the kept clip, after any target change
 void gfx_reset_back_screen();  // after the renderer lost its targets
 // The renderer the game draws with when it is not the window's (the software
 // renderer draws into the back screen's own pixels); null otherwise.
@@ -55,7 +55,10 @@ void gfx_apply_state_to_texture(SDL_Texture* texture);
 // function and sprites of either kind follow each other without a change of
 // GPU blend state. The software renderer keeps straight colour.
 void gfx_prepare_image_surface(SDL_Surface* surface);  // ARGB8888, before its texture is made
-bool gfx_images_premultiplied();  // whether gfx_prepare_image_surface changes pixels
+bool gfx_images_premultiplied();                       // whether gfx_prepare_image_surface changes pixels
+// The SDL pixel format image textures are made in: the one the renderer
+// stores without converting (ABGR8888 on OpenGL, ARGB8888 on the software renderer).
+uint32_t gfx_image_texture_format();
 
 // Text: release the font and the rendered-string cache (at sys_end).
 void text_release_all();

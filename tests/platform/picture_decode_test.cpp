@@ -200,7 +200,8 @@ TEST_F(PictureDecode, EveryBmpRowLayoutGivesSdlsPixels) {
     const struct {
         int w, h;
         bool top_down;
-    } cases[] = {{1, 3, false}, {2, 2, false}, {3, 5, false}, {4, 4, true}, {5, 7, true}, {17, 9, false}};
+    } cases[] = {{1, 3, false}, {2, 2, false}, {3, 5, false},  {4, 4, true},   {5, 7, true},
+                 {6, 2, false}, {7, 3, true},  {17, 9, false}, {64, 3, false}, {101, 4, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.top_down ? " top-down" : ""));
         const std::string path = write_bmp24("layout.bmp", c.w, c.h, c.top_down);
@@ -289,6 +290,67 @@ TEST_F(PictureDecode, DamagedPngsAreRefusedOrDecodedWithinTheirSides) {
 }
 
 uint32_t screen_rgb(int x, int y) { return platform_test_read_pixel(x, y) & RGB; }
+
+// Damaged files decoded ahead (on the software renderer straight into their
+// textures' pixels) load as they do alone: refused, or drawn with the
+// pixels a lone decode gives, never more than their sides.
+TEST_F(PictureDecode, DamagedFilesDecodedAheadLoadAsTheyDoAlone) {
+    const PngKind kind = {"ahead_damage_source", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false};
+    const std::vector<unsigned char> whole = read_bytes(write_png_kind(kind, 40, 40));
+    const size_t idat = first_idat(whole);
+    ASSERT_GT(idat, 0u);
+    std::vector<std::string> paths;
+    for (size_t offset : {size_t(3), size_t(40), size_t(200)}) {
+        std::vector<unsigned char> damaged = whole;
+        damaged[idat + 8 + offset] ^= 0x5a;
+        paths.push_back(write_bytes(("ahead_damaged_" + std::to_string(offset) + ".png").c_str(), damaged));
+    }
+    paths.push_back(write_bytes("ahead_cut.png", std::vector<unsigned char>(whole.begin(), whole.end() - 60)));
+    std::vector<unsigned char> no_data = whole;
+    no_data[idat + 4] ^= 0x20;  // "iDAT": an unknown ancillary chunk, skipped; no picture data left
+    std::vector<unsigned char> bad_sum = whole;
+    bad_sum[bad_sum.size() - 13] ^= 0x55;  // the last IDAT's CRC: the picture decodes all the same
+    paths.push_back(write_bytes("ahead_no_data.png", no_data));
+    const size_t decodes_all_the_same = paths.size();
+    paths.push_back(write_bytes("ahead_bad_sum.png", bad_sum));
+    std::vector<unsigned char> bmp = read_bytes(write_bmp24("ahead_source.bmp", 30, 20, false));
+    bmp.resize(bmp.size() - 100);
+    paths.push_back(write_bytes("ahead_cut.bmp", bmp));
+    std::vector<unsigned char> wide = read_bytes(write_bmp24("ahead_wide_source.bmp", 30, 20, false));
+    wide[18] = 200;  // a header claiming more pixels than the file holds
+    paths.push_back(write_bytes("ahead_wide.bmp", wide));
+    std::vector<const char*> list;
+    for (const std::string& path : paths) list.push_back(path.c_str());
+    // What each load draws (an empty picture when it is refused), first from the list, then alone.
+    const auto drawn = [](const std::string& path) {
+        std::vector<uint32_t> pixels;
+        const int handle = gfx_load_image(path.c_str());
+        int w = 0, h = 0;
+        if (handle <= 0 || gfx_get_image_size(handle, &w, &h) != 0) return pixels;
+        gfx_clear_screen();
+        gfx_draw_image(0, 0, handle, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) pixels.push_back(screen_rgb(x, y));
+        }
+        gfx_delete_image(handle);
+        return pixels;
+    };
+    ASSERT_EQ(gfx_predecode_images(list.data(), static_cast<int>(list.size())), 0);
+    std::vector<std::vector<uint32_t>> ahead;
+    for (const std::string& path : paths) ahead.push_back(drawn(path));
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> alone = drawn(paths[i]);
+        EXPECT_EQ(ahead[i], alone);
+        EXPECT_EQ(alone.empty(), decoded_pixels(paths[i], &w, &h).empty());
+        if (!alone.empty()) {
+            EXPECT_EQ(alone.size(), static_cast<size_t>(w) * h);
+        }
+    }
+    EXPECT_FALSE(ahead[decodes_all_the_same].empty());
+}
 
 // Loads deferred while the pictures decode ahead return their handles at once
 // with their headers' sides; each texture is made at its first draw or once
@@ -381,8 +443,68 @@ TEST_F(PictureDecode, TheSameListAgainKeepsItsDecodesUntilALoadTakesOne) {
     EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
 }
 
+// A BMP from the pattern and the opaque corner of the every-alpha PNG, drawn
+// and read back: the places whose colour is not the file's.
+std::vector<std::string> draw_both_kinds(const std::string& png_path) {
+    std::vector<std::string> wrong;
+    const std::string bmp_path = write_bmp24("opengl.bmp", 9, 5, false);
+    const int bmp = gfx_load_image(bmp_path.c_str());
+    const int png = gfx_load_image(png_path.c_str());
+    gfx_clear_screen();
+    gfx_draw_image(0, 0, bmp, 0);
+    gfx_draw_image(0, 10, png, 0);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            if (screen_rgb(x, y) != (keyed(pattern_rgb(x, y)) & RGB)) wrong.push_back("bmp " + std::to_string(x));
+        }
+    }
+    // The PNG's last row is opaque: red from the column, green its mirror, blue seven times it.
+    for (int x = 0; x < 256; ++x) {
+        const uint32_t want = uint32_t(x) << 16 | uint32_t(255 - x) << 8 | ((x * 7) & 0xff);
+        if (screen_rgb(x, 10 + 255) != (keyed(want) & RGB)) wrong.push_back("png " + std::to_string(x));
+    }
+    gfx_delete_image(bmp);
+    gfx_delete_image(png);
+    return wrong;
+}
+
+// While a load waits for its picture, the pictures decoded after it may get
+// their textures ahead of their loads: each load still draws its own file,
+// a picture listed twice gives both loads its pixels, and a picture decoded
+// for another colour key is decoded anew.
+TEST_F(PictureDecode, PicturesDecodedAheadOfTheirLoadsDrawTheirOwnFiles) {
+    const std::string big = write_bmp24("ahead_big.bmp", 1200, 900, false);
+    const std::string red = write_plain_bmp("ahead_red.bmp", 0xff0000);
+    const std::string green = write_plain_bmp("ahead_green.bmp", 0x00ff00);
+    const std::string magenta = write_plain_bmp("ahead_magenta.bmp", 0xff00ff);
+    const char* paths[] = {big.c_str(), red.c_str(), red.c_str(), green.c_str(), magenta.c_str()};
+    ASSERT_EQ(gfx_predecode_images(paths, 5), 0);
+    const int pictures[5] = {gfx_load_image(big.c_str()), gfx_load_image(red.c_str()), gfx_load_image(red.c_str()),
+                             gfx_load_image(green.c_str()), 0};
+    gfx_set_transparent_color(0, 0, 0);
+    const int unkeyed = gfx_load_image(magenta.c_str());
+    gfx_set_transparent_color(255, 0, 255);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);
+    gfx_clear_screen();
+    gfx_draw_image(0, 0, pictures[0], 0);
+    for (int i = 1; i < 4; ++i) gfx_draw_image(i * 10, 0, pictures[i], 0);
+    gfx_draw_image(40, 0, unkeyed, 0);
+    EXPECT_EQ(screen_rgb(11, 1), 0xff0000u);
+    EXPECT_EQ(screen_rgb(21, 1), 0xff0000u);
+    EXPECT_EQ(screen_rgb(31, 1), 0x00ff00u);
+    EXPECT_EQ(screen_rgb(41, 1), 0xff00ffu);
+    for (int y = 5; y < 480; y += 37) {
+        for (int x = 0; x < 640; x += 23) EXPECT_EQ(screen_rgb(x, y), keyed(pattern_rgb(x, y)) & RGB);
+    }
+    for (int handle : pictures) gfx_delete_image(handle);
+    gfx_delete_image(unkeyed);
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+}
+
 // On OpenGL the decoder premultiplies as gfx_prepare_image_surface does, for
-// every colour and alpha. Skipped where the offscreen OpenGL driver cannot start.
+// every colour and alpha, and its textures (RGBA bytes there) draw the
+// pictures' own colours, a BMP's and a PNG's. Skipped where the offscreen
+// OpenGL driver cannot start.
 TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
     const std::vector<std::string> names = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"};
     std::vector<std::string> saved;
@@ -397,6 +519,7 @@ TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
     std::vector<uint32_t> got(256 * 256), want;
     int w = 0, h = 0;
     bool decoded = false;
+    std::vector<std::string> drawn;
     if (premultiplied) {
         gfx_set_transparent_color(255, 0, 255);
         std::vector<uint32_t> argb(256 * 256);
@@ -416,6 +539,7 @@ TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
         gfx_prepare_image_surface(view);
         SDL_FreeSurface(view);
         decoded = platform_test_decode_picture(path.c_str(), got.data(), static_cast<int>(got.size()), &w, &h) == 0;
+        drawn = draw_both_kinds(path);
     }
     if (started) sys_end();
     platform_test_use_headless_drivers(false);
@@ -425,6 +549,7 @@ TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
     if (!premultiplied) GTEST_SKIP() << "no offscreen OpenGL renderer here";
     ASSERT_TRUE(decoded);
     EXPECT_EQ(got, want);
+    EXPECT_TRUE(drawn.empty()) << drawn.front();
 }
 
 }  // namespace
