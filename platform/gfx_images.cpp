@@ -22,9 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
 
@@ -55,8 +53,8 @@ constexpr size_t BMP_INFO_START = 14;
 constexpr int64_t BMP_CORE_HEADER_SIZE = 12;  // the old header with 16-bit sides
 constexpr int64_t BMP_INFO_HEADER_SIZE = 40;
 constexpr int64_t BMP_UNCOMPRESSED = 0, BMP_BITFIELDS = 3;
-constexpr size_t HEAD_BYTES = 64;           // enough of a file for either header
-constexpr size_t PIECE_BYTES = 128 * 1024;  // a picture file is read this much at a time
+constexpr size_t HEAD_BYTES = 64;          // enough of a file for either header
+constexpr size_t PIECE_BYTES = 64 * 1024;  // a picture file is read this much at a time
 const unsigned char PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 const unsigned char BMP_MAGIC[2] = {'B', 'M'};
 
@@ -397,19 +395,13 @@ void premultiply_pixels(uint32_t* pixels, size_t count) {
 
 bool all_opaque(uint32_t kept_and) { return (kept_and & ~RGB_MASK) == ~RGB_MASK; }
 
-// A picture file, read a piece at a time into the thread's own buffer, which
-// serves every load: the file's bytes need no block of their own.
+// A picture file, read a piece at a time into a buffer on the decoding
+// thread's stack, which every load reuses: the file's bytes need no block of
+// their own.
 struct PictureBytes {
     int fd;
     int64_t size;
 };
-
-// The calling thread's piece buffer; null when there is no memory for it.
-unsigned char* thread_piece() {
-    thread_local std::unique_ptr<unsigned char[]> piece;
-    if (!piece) piece.reset(new (std::nothrow) unsigned char[PIECE_BYTES]);
-    return piece.get();
-}
 
 // count bytes (at most a piece) at offset, read into piece; null when the
 // file holds fewer (it is cut short, or shrank).
@@ -746,9 +738,9 @@ bool load_picture(const char* path, const PixelLayout& layout, const PixelTarget
     unsigned char head[HEAD_BYTES] = {0};
     const bool sized = fstat(fd, &info) == 0;
     const ssize_t got = sized && info.st_size <= PICTURE_FILE_LIMIT ? pread(fd, head, sizeof head, 0) : -1;
-    unsigned char* piece = thread_piece();
+    unsigned char piece[PIECE_BYTES];
     bool decoded = false;
-    if (!sized || info.st_size > PICTURE_FILE_LIMIT || got < 0 || !piece) {
+    if (!sized || info.st_size > PICTURE_FILE_LIMIT || got < 0) {
         *reason = file_error_text(sized && info.st_size > PICTURE_FILE_LIMIT ? EFBIG : EIO);
     } else {
         const PictureHeader header = gfx_read_picture_header(head, static_cast<size_t>(got));
