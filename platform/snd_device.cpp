@@ -1,17 +1,27 @@
-// Sound handles over SDL audio: WAV files converted once at load, Ogg Vorbis
+// Sound handles over SDL audio: WAV files converted once at load (or, while
+// converting in the background, on a worker thread of their own), Ogg Vorbis
 // kept as file bytes and decoded while playing, all mixed in the device
 // callback. Every change to a voice happens under the device lock.
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/snd_mixer.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -25,8 +35,12 @@ constexpr int DEVICE_BUFFER_FRAMES = 1024;
 constexpr int RESAMPLE_PUT_BYTES = 512;  // small puts keep SDL's stream exact
 constexpr int OGG_HOLE_RETRIES = 8;
 constexpr int SND_MODE_LOOP = 3;
+constexpr int CONVERTER_NICENESS = 5;  // the main thread runs the frames first
 
 enum SoundKind { SOUND_NONE = 0, SOUND_WAV = 1, SOUND_OGG = 2 };
+// A WAV's conversion: none to do (done at load, or settled), queued for the
+// worker, running (on the worker or on a thread that needs the sound now), done.
+enum ConversionState { CONVERSION_NONE, CONVERSION_QUEUED, CONVERSION_RUNNING, CONVERSION_DONE };
 
 struct MemoryReader {
     const unsigned char* bytes;
@@ -44,12 +58,24 @@ struct OggSource {
     bool converter_flushed;
 };
 
+// A WAV file's samples as read and their conversion as planned at load; the
+// conversion may run on any thread, as it touches nothing else.
+struct WavConversion {
+    SDL_AudioCVT cvt;  // its buffer becomes the record's pcm
+    Uint8* data;       // the file's samples, until converted
+    Uint32 length;
+    int frames;      // once converted
+    bool converted;  // false: it failed
+    char* path;      // while in the background, to name it if it fails
+};
+
 struct SoundRecord {
     int handle;  // 0: free slot
     int kind;
     int16_t* pcm;               // WAV, converted to the output format
     unsigned char* file_bytes;  // Ogg, the whole file
     OggSource ogg;
+    WavConversion wav;
 };
 
 SoundRecord records[SOUND_SLOTS];
@@ -180,14 +206,16 @@ bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
 
 // ---- WAV ------------------------------------------------------------------
 
-bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndVoice& voice) {
+// Reads the file's format and samples and plans their conversion: false for
+// a file it cannot play. The conversion itself is convert_wav's.
+bool read_wav(SoundRecord& record, const unsigned char* bytes, size_t size) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!stream) return false;
     SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(stream, 1, &format, &data, &length)) return false;
-    SDL_AudioCVT cvt;
+    SDL_AudioCVT& cvt = record.wav.cvt;
     // SDL converts in int lengths, and a tiny sample rate blows a few bytes up
     // a million times: a file whose working buffer would outgrow the decoded
     // bound (well below an int) is refused.
@@ -200,23 +228,139 @@ bool load_wav(SoundRecord& record, const unsigned char* bytes, size_t size, SndV
         return false;
     }
     cvt.len = static_cast<int>(length);
-    cvt.buf = static_cast<Uint8*>(std::malloc(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1) + 4));
-    if (!cvt.buf) {
-        SDL_FreeWAV(data);
-        return false;
-    }
-    if (length > 0) std::memcpy(cvt.buf, data, length);  // an empty data chunk may come without a buffer
-    SDL_FreeWAV(data);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        std::free(cvt.buf);
-        return false;
-    }
-    const int bytes_out = cvt.needed ? cvt.len_cvt : cvt.len;
-    record.pcm = reinterpret_cast<int16_t*>(cvt.buf);
     record.kind = SOUND_WAV;
-    voice.pcm = record.pcm;
-    voice.frames = bytes_out / static_cast<int>(sizeof(int16_t) * SND_OUTPUT_CHANNELS);
+    record.wav.data = data;
+    record.wav.length = length;
     return true;
+}
+
+// The samples read_wav kept, converted into a buffer of the record's own
+// (its pcm); false when there is no memory or SDL's conversion fails. The big
+// buffer is taken here, not at load: on a worker thread, the loading thread
+// neither maps nor faults in its memory.
+bool convert_wav(WavConversion& wav, int16_t** pcm) {
+    SDL_AudioCVT& cvt = wav.cvt;
+    const size_t growth = static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1);
+    cvt.buf = static_cast<Uint8*>(std::malloc(wav.length * growth + 4));
+    *pcm = reinterpret_cast<int16_t*>(cvt.buf);
+    // An empty data chunk may come without a buffer.
+    if (cvt.buf && wav.length > 0) std::memcpy(cvt.buf, wav.data, wav.length);
+    SDL_FreeWAV(wav.data);
+    wav.data = nullptr;
+    if (!cvt.buf || (cvt.needed && SDL_ConvertAudio(&cvt) != 0)) return false;
+    const int bytes_out = cvt.needed ? cvt.len_cvt : cvt.len;
+    wav.frames = bytes_out / static_cast<int>(sizeof(int16_t) * SND_OUTPUT_CHANNELS);
+    return true;
+}
+
+// ---- converting in the background -------------------------------------------
+
+// The queued WAV conversions (record slots in load order) and their worker.
+// A slot deleted or converted elsewhere while queued is skipped when its turn
+// comes; a full ring converts on the loading thread instead. Each slot's
+// ConversionState is kept here, under the lock, apart from its record.
+struct ConversionQueue {
+    std::mutex lock;
+    std::condition_variable work_ready, work_done;
+    std::thread worker;
+    pid_t started_in;  // the process whose worker it is
+    bool started;
+    bool stopping;
+    bool paused;  // tests: the worker holds the conversion it took
+    int states[SOUND_SLOTS];
+    int slots[SOUND_SLOTS];
+    int head;
+    int count;
+};
+// Never destroyed: a program that ends without sys_end leaves its worker
+// waiting on the queue, which must outlive it.
+ConversionQueue& conversions = *new ConversionQueue();
+bool converting_in_background = false;
+
+// Runs a queued conversion with the queue unlocked; held on entry and exit.
+void run_conversion(std::unique_lock<std::mutex>& held, int slot, bool on_worker) {
+    conversions.states[slot] = CONVERSION_RUNNING;
+    if (on_worker) conversions.work_ready.wait(held, [] { return !conversions.paused || conversions.stopping; });
+    held.unlock();
+    SoundRecord& record = records[slot];
+    record.wav.converted = convert_wav(record.wav, &record.pcm);
+    held.lock();
+    conversions.states[slot] = CONVERSION_DONE;
+    conversions.work_done.notify_all();
+}
+
+// A thread of our own, not SDL's: SDL's per-thread state (the error a failed
+// conversion sets) is released as it ends.
+void conversion_worker() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), CONVERTER_NICENESS);
+    std::unique_lock<std::mutex> held(conversions.lock);
+    for (;;) {
+        conversions.work_ready.wait(held, [] { return conversions.stopping || conversions.count > 0; });
+        if (conversions.stopping) break;
+        const int slot = conversions.slots[conversions.head];
+        conversions.head = (conversions.head + 1) % SOUND_SLOTS;
+        --conversions.count;
+        if (conversions.states[slot] == CONVERSION_QUEUED) run_conversion(held, slot, true);
+    }
+    held.unlock();
+    SDL_TLSCleanup();
+}
+
+// False when the conversion cannot be queued (then the caller converts).
+bool queue_conversion(int slot, const char* path) {
+    std::lock_guard<std::mutex> held(conversions.lock);
+    if (conversions.count == SOUND_SLOTS) return false;
+    if (!conversions.started) {
+        try {
+            conversions.worker = std::thread(conversion_worker);
+            conversions.started = true;
+            conversions.started_in = getpid();
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    records[slot].wav.path = strdup(path);
+    conversions.states[slot] = CONVERSION_QUEUED;
+    conversions.slots[(conversions.head + conversions.count) % SOUND_SLOTS] = slot;
+    ++conversions.count;
+    conversions.work_ready.notify_one();
+    return true;
+}
+
+// Whether the record's conversion ran; one still queued is dropped when
+// `needed` is false, and converted here when it is true (no need to wait for
+// the worker to come to it); one running is waited for.
+bool end_conversion(int slot, bool needed) {
+    std::unique_lock<std::mutex> held(conversions.lock);
+    int& state = conversions.states[slot];
+    if (state == CONVERSION_NONE) return false;
+    if (state == CONVERSION_QUEUED) {
+        if (!needed) {
+            state = CONVERSION_NONE;
+            return false;
+        }
+        run_conversion(held, slot, false);
+    }
+    conversions.work_done.wait(held, [&state] { return state == CONVERSION_DONE; });
+    state = CONVERSION_NONE;
+    return true;
+}
+
+// A forked copy has no worker of its own to end (its parent's is not there).
+void stop_conversion_worker() {
+    {
+        std::lock_guard<std::mutex> held(conversions.lock);
+        if (!conversions.started) return;
+        conversions.stopping = true;
+    }
+    conversions.work_ready.notify_all();
+    if (conversions.started_in == getpid())
+        conversions.worker.join();
+    else
+        new (&conversions.worker) std::thread();  // forgotten, not destroyed: it is joinable
+    std::lock_guard<std::mutex> held(conversions.lock);
+    conversions.started = false;
+    conversions.stopping = false;
 }
 
 // ---- records ----------------------------------------------------------------
@@ -234,9 +378,13 @@ unsigned char* read_sound_file(const char* path, size_t* size) {
     return bytes;
 }
 
+// A conversion still in the background is dropped or waited for first.
 void free_record(SoundRecord& record) {
+    end_conversion(static_cast<int>(&record - records), false);
     if (record.ogg.open) ov_clear(&record.ogg.file);
     if (record.ogg.converter) SDL_FreeAudioStream(record.ogg.converter);
+    SDL_FreeWAV(record.wav.data);
+    std::free(record.wav.path);
     std::free(record.pcm);
     std::free(record.file_bytes);
     record = SoundRecord{};
@@ -259,7 +407,8 @@ int claim_handle() {
 }
 
 // Takes the file bytes: an Ogg keeps them for decoding, a WAV frees them once
-// converted. The voice is built here and published under the lock later.
+// read. The voice is built here and published under the lock later; a WAV's
+// samples join it once converted (at once unless in the background).
 bool decode_into(SoundRecord& record, unsigned char* bytes, size_t size, SndVoice& voice) {
     voice = SndVoice{};
     voice.volume = SND_VOLUME_MAX;
@@ -271,12 +420,74 @@ bool decode_into(SoundRecord& record, unsigned char* bytes, size_t size, SndVoic
         voice.source = &record.ogg;
         return true;
     }
-    const bool loaded = load_wav(record, bytes, size, voice);
+    const bool read = read_wav(record, bytes, size);
     std::free(bytes);
-    return loaded;
+    return read;
+}
+
+// Converts a WAV read at load; false without memory or when SDL's conversion fails.
+bool convert_now(SoundRecord& record, SndVoice& voice) {
+    if (!convert_wav(record.wav, &record.pcm)) return false;
+    voice.pcm = record.pcm;
+    voice.frames = record.wav.frames;
+    return true;
+}
+
+void report_unplayable(const char* path) {
+    file_report_unreadable("sound", path, "not a WAV or Ogg Vorbis file it can play");
+}
+
+// A handle whose samples are converting in the background gets them first,
+// converted here if the worker has not begun; false (and the handle let go,
+// as if its load had failed) when they could not be converted.
+bool settle_samples(int slot) {
+    SoundRecord& record = records[slot];
+    if (!end_conversion(slot, true)) return true;
+    if (!record.wav.converted) {
+        report_unplayable(record.wav.path);
+        lock_voices();
+        voices[slot] = SndVoice{};
+        unlock_voices();
+        free_record(record);
+        return false;
+    }
+    std::free(record.wav.path);
+    record.wav.path = nullptr;
+    lock_voices();
+    voices[slot].pcm = record.pcm;
+    voices[slot].frames = record.wav.frames;
+    unlock_voices();
+    return true;
 }
 
 }  // namespace
+
+int snd_convert_in_background(int on) {
+    converting_in_background = on != 0;
+    return 0;
+}
+
+void platform_test_pause_sound_conversions(bool on) {
+    {
+        std::lock_guard<std::mutex> held(conversions.lock);
+        conversions.paused = on;
+    }
+    conversions.work_ready.notify_all();
+}
+
+int platform_test_sound_conversions_running() {
+    std::lock_guard<std::mutex> held(conversions.lock);
+    int running = 0;
+    for (int state : conversions.states) running += state == CONVERSION_RUNNING ? 1 : 0;
+    return running;
+}
+
+void snd_finish_background_conversions() {
+    for (int slot = 0; slot < SOUND_SLOTS; ++slot) {
+        if (records[slot].handle) settle_samples(slot);
+    }
+    stop_conversion_worker();
+}
 
 // Every mode keeps the file in memory; the mode is only remembered.
 int snd_set_load_mode(int mode) {
@@ -302,9 +513,13 @@ int snd_load(const char* path, int, int) {
     SoundRecord& record = records[slot];
     record = SoundRecord{};
     SndVoice voice;
-    if (!decode_into(record, bytes, size, voice)) {
+    const bool read = decode_into(record, bytes, size, voice);
+    const bool converted =
+        read && (record.kind != SOUND_WAV || (converting_in_background && queue_conversion(slot, path)) ||
+                 convert_now(record, voice));
+    if (!converted) {
         free_record(record);
-        file_report_unreadable("sound", path, "not a WAV or Ogg Vorbis file it can play");
+        report_unplayable(path);
         return -1;
     }
     record.handle = handle;
@@ -317,7 +532,7 @@ int snd_load(const char* path, int, int) {
 // Any other mode plays once, like mode 1; play always begins at the start.
 int snd_play(int handle, int mode, int) {
     const int slot = slot_of(handle);
-    if (slot < 0) return -1;
+    if (slot < 0 || !settle_samples(slot)) return -1;
     lock_voices();
     SndVoice& voice = voices[slot];
     voice.position = 0;
@@ -442,7 +657,9 @@ int platform_audio_open() {
     return 0;
 }
 
+// The conversion worker ends with the device (the next background load starts it again).
 void platform_audio_close() {
+    stop_conversion_worker();
     if (!device) return;
     SDL_CloseAudioDevice(device);
     device = 0;

@@ -91,6 +91,11 @@ struct PlatformLoadRecord {
     bool sound;
 };
 void platform_test_log_loads(bool on);
+// Sounds converted in the background (snd_convert_in_background): while
+// paused, the worker takes its next conversion and holds it, running, until
+// the pause ends; how many conversions are running now.
+void platform_test_pause_sound_conversions(bool on);
+int platform_test_sound_conversions_running();
 // While on, files that cannot be loaded are not named on standard error (a
 // tool listing the loads in an empty folder).
 void platform_test_quiet_load_reports(bool on);

@@ -251,10 +251,15 @@ void load_sound_effect(int id, const char* path) {
     snd_set_volume(effect_handle_volume(), sound_handles[id]);
 }
 
+// Nothing plays before the start-up's first frame: the effects' samples
+// convert on the sound worker meanwhile, and one asked for sooner waits for
+// its own conversion.
 void load_common_sound_effects() {
+    snd_convert_in_background(1);
     for (int id = 0; id < SOUND_COUNT; ++id) {
         if (COMMON_SOUND_FILES[id]) load_sound_effect(id, COMMON_SOUND_FILES[id]);
     }
+    snd_convert_in_background(0);
 }
 
 // A weapon outside the menu's three (only a damaged replay) sounds as the

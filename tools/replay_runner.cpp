@@ -354,6 +354,7 @@ constexpr int BRANCHES_AT_ONCE = 6;
 // them all and ends there. False in the parent when a fork failed.
 bool fork_branches(const std::vector<uint8_t>** input) {
     gfx_stop_predecoding();
+    snd_finish_background_conversions();
     std::fflush(stdout);
     std::fflush(stderr);
     int running = 0;

@@ -92,9 +92,39 @@ Centre body_centre(const Actor& a, int c) {
             offset_y_mirrored(a.facing_sign, a.y, a.hit_dx[c], a.hit_dy[c], a.angle) + a.draw_offset_y};
 }
 
-Centre part_centre(const ActorPart& p, int c) {
-    return {offset_x_side_mirrored(p.facing_sign, p.x, p.hit_dx[c], p.hit_dy[c], p.angle),
-            offset_y_side_mirrored(p.facing_sign, p.y, p.hit_dx[c], p.hit_dy[c], p.angle) + p.draw_offset_y};
+// A part's circles share its angle: the tables are read once for all of
+// them, and each centre comes out exactly as offset_x_side_mirrored and
+// offset_y_side_mirrored (plus the draw offset) give it, step for step.
+struct Turn {
+    double along_x, along_y;  // the angle's
+    double left_x, left_y;    // a quarter turn on, for an across offset above 0
+    double right_x, right_y;  // a quarter turn back, for one below 0
+};
+
+Turn turn_of(int angle) {
+    const int along = wrap_angle(angle);
+    const int left = wrap_angle(angle + ANGLE_QUARTER_TURN);
+    const int right = wrap_angle(angle - ANGLE_QUARTER_TURN);
+    return {cos_table[along], sin_table[along], cos_table[left], sin_table[left], cos_table[right], sin_table[right]};
+}
+
+Centre part_centre(const ActorPart& p, const Turn& turn, int c) {
+    const double along = p.hit_dx[c];
+    const double across = p.facing_sign * static_cast<double>(p.hit_dy[c]);
+    double along_x = 0.0, along_y = 0.0;
+    if (along != 0.0) {
+        along_x = turn.along_x * along;
+        along_y = turn.along_y * along;
+    }
+    double across_x = 0.0, across_y = 0.0;
+    if (across > 0.0) {
+        across_x = turn.left_x * across;
+        across_y = turn.left_y * across;
+    } else if (across < 0.0) {
+        across_x = turn.right_x * (-across);
+        across_y = turn.right_y * (-across);
+    }
+    return {(p.x + along_x) + across_x, ((p.y + along_y) + across_y) + p.draw_offset_y};
 }
 
 // --- what each hit mode does ---
@@ -145,15 +175,6 @@ void offer_homing_target(PlayerShot& s, Centre c) {
     }
 }
 
-bool shot_touches(const PlayerShot& s, Centre c, int16_t radius, bool slim) {
-    for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
-        if (s.hit_radius[k] == 0) continue;
-        const double r1 = slim ? SLIM_RADIUS : s.hit_radius[k];
-        if (swept_circles_overlap(s.hit_x[k], s.hit_y[k], c.x, c.y, r1, radius, s.speed, s.angle)) return true;
-    }
-    return false;
-}
-
 bool shot_cannot_hit_actors(const PlayerShot& s) { return s.hit_delay >= 1 && s.hit_delay < SHOT_FUSE_ARMED; }
 
 bool homing_passes_armour(const PlayerShot& s) {
@@ -168,7 +189,7 @@ bool homing_passes_armour(const PlayerShot& s) {
 // BOX_SPARE on either axis no pair of their circles can overlap, so the
 // per-circle tests are skipped with the same outcome. Nothing the pass does
 // moves a shot, the mech, an actor or a part, so the boxes are measured once
-// per pool, and an actor's once per actor; circle centres are worked out
+// per pass, and an actor's once per actor; circle centres are worked out
 // only for what a box lets through, once, and reused by every test after.
 // The spare pixel covers the rounding of the centres and of the probe row,
 // which stays far below it while places are within PLACE_LIMIT and moves
@@ -212,49 +233,52 @@ Box box_around(double x, double y, double reach) {
 // whatever its sign. A mirroring sign scales its offset. The largest size in
 // each row (radius, along, across) bounds the sum for every circle, and the
 // rows' extremes over several parts bound every one of them.
-constexpr int ROW_LANES = 8;  // a row read as eight lanes, the compiler takes them at once
+constexpr int ROW_LANES = 8;
 constexpr int ROWS = 3;
-constexpr int ROW_CELLS = ROWS * ROW_LANES;
 // Where each row's six cells lie among its eight lanes: the radius and along
 // rows are read from their starts (the two lanes past their ends hold the next
 // row's first cells), the across row so as to end where it ends, all within
 // the three rows' 36 bytes.
 constexpr int ROW_FIRST_LANE[ROWS] = {0, 0, ROW_LANES - ACTOR_HIT_CIRCLES};
 
-template <typename Record>
-void read_rows(const Record& r, int16_t (&rows)[ROW_CELLS]) {
-    static_assert(offsetof(Record, hit_dx) == offsetof(Record, hit_radius) + sizeof r.hit_radius &&
-                      offsetof(Record, hit_dy) == offsetof(Record, hit_dx) + sizeof r.hit_dx,
-                  "the three rows lie one after another");
-    constexpr size_t row_bytes = sizeof rows / ROWS;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&r);
-    std::memcpy(rows, bytes + offsetof(Record, hit_radius), row_bytes);
-    std::memcpy(rows + ROW_LANES, bytes + offsetof(Record, hit_dx), row_bytes);
-    std::memcpy(rows + 2 * ROW_LANES, bytes + offsetof(Record, hit_dy) + sizeof r.hit_dy - row_bytes, row_bytes);
+// A row read as eight lanes, which the processor takes at once (the compilers
+// we build with both know these vectors).
+typedef int16_t Lanes __attribute__((vector_size(ROW_LANES * sizeof(int16_t))));
+
+Lanes lanes_at(const unsigned char* bytes) {
+    Lanes lanes;
+    std::memcpy(&lanes, bytes, sizeof lanes);
+    return lanes;
 }
 
 // The extremes of each row over one record or several.
 struct RowExtremes {
-    int16_t high[ROW_CELLS];
-    int16_t low[ROW_CELLS];
+    Lanes high[ROWS] = {};
+    Lanes low[ROWS] = {};
 };
 
 template <typename Record>
 void gather_rows(RowExtremes& extremes, const Record& r) {
-    int16_t rows[ROW_CELLS];
-    read_rows(r, rows);
-    for (int i = 0; i < ROW_CELLS; ++i) {
-        extremes.high[i] = rows[i] > extremes.high[i] ? rows[i] : extremes.high[i];
-        extremes.low[i] = rows[i] < extremes.low[i] ? rows[i] : extremes.low[i];
+    static_assert(offsetof(Record, hit_dx) == offsetof(Record, hit_radius) + sizeof r.hit_radius &&
+                      offsetof(Record, hit_dy) == offsetof(Record, hit_dx) + sizeof r.hit_dx,
+                  "the three rows lie one after another");
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&r);
+    const Lanes rows[ROWS] = {
+        lanes_at(bytes + offsetof(Record, hit_radius)),
+        lanes_at(bytes + offsetof(Record, hit_dx)),
+        lanes_at(bytes + offsetof(Record, hit_dy) + sizeof r.hit_dy - sizeof(Lanes)),
+    };
+    for (int row = 0; row < ROWS; ++row) {
+        extremes.high[row] = rows[row] > extremes.high[row] ? rows[row] : extremes.high[row];
+        extremes.low[row] = rows[row] < extremes.low[row] ? rows[row] : extremes.low[row];
     }
 }
 
 int row_size(const RowExtremes& extremes, int row) {
     int high = 0, low = 0;
-    const int first = row * ROW_LANES + ROW_FIRST_LANE[row];
-    for (int i = first; i < first + ACTOR_HIT_CIRCLES; ++i) {
-        if (extremes.high[i] > high) high = extremes.high[i];
-        if (extremes.low[i] < low) low = extremes.low[i];
+    for (int i = ROW_FIRST_LANE[row]; i < ROW_FIRST_LANE[row] + ACTOR_HIT_CIRCLES; ++i) {
+        if (extremes.high[row][i] > high) high = extremes.high[row][i];
+        if (extremes.low[row][i] < low) low = extremes.low[row][i];
     }
     return high > -low ? high : -low;
 }
@@ -312,9 +336,11 @@ Box mech_box() {
     return box;
 }
 
-// What the pass measures once per pool. A shot not in flight now cannot take
-// flight during the pass (only a shot being tested goes back to flying), so
-// the box around those in flight holds every shot the pool's tests take.
+// What the pass measures once, before the first pool. A shot not in flight
+// now cannot take flight during the pass (only a shot being tested goes back
+// to flying), so the box around those in flight holds every shot the pools'
+// tests take; the pass moves neither a shot nor the mech, nor raises or
+// lowers the shield, and a homing shot it offers a target to stays homing.
 struct PassBoxes {
     Box block;
     Box mech;
@@ -335,42 +361,69 @@ void measure_pass(PassBoxes& out) {
     }
 }
 
-// An actor's place this pass: the boxes of its body and of its parts, their
-// centres once a test needs them.
-struct PartPlace {
-    int reach;  // of its circles from its place; -1 until a test needs it
-    bool centred;
+// An actor's place this pass: the boxes of its body and of its parts, each
+// part's place in a row of its own (so that a test runs through the places
+// without reading the big part records), and the circles of the body and of
+// each part once a test needs them.
+constexpr int PART_LISTS = 2;
+static_assert(BACK_PART_COUNT <= 64 && FRONT_PART_COUNT <= 64, "a list's parts fit one mask");
+
+// A part's circle centres and the box around its circles, each by its
+// radius's size whatever its sign.
+struct PartCircles {
     Centre centre[ACTOR_HIT_CIRCLES];
+    Box box;
 };
 
 struct ActorPlace {
     Box body_box;
     bool body_centred;
     Centre body[ACTOR_HIT_CIRCLES];
-    Box parts_box;  // around every part a test takes: state 2, a frame
-    Box box;        // the body's and the parts'
-    PartPlace parts[2][FRONT_PART_COUNT];
+    Box parts_box;       // around every part a test takes: state 2, a frame
+    Box box;             // the body's and the parts'
+    double parts_reach;  // no such part's circles reach farther from its place
+    int count[PART_LISTS];
+    uint64_t live[PART_LISTS];      // the parts a test takes, one bit each
+    uint64_t measured[PART_LISTS];  // the parts whose circles are measured
+    // The places (y with the draw offset).
+    double x[PART_LISTS][FRONT_PART_COUNT];
+    double y[PART_LISTS][FRONT_PART_COUNT];
+    PartCircles circles[PART_LISTS][FRONT_PART_COUNT];
 };
+
+// The first part of a mask (not empty).
+int first_part(uint64_t parts) { return __builtin_ctzll(parts); }
 
 ActorPlace pass_place;   // the actor the pass is at
 ActorPlace loose_place;  // for the tests called on their own
 
-void place_part(PartPlace& out) {
-    out.reach = -1;
-    out.centred = false;
-}
-
-Box part_box(const ActorPart& p, PartPlace& place) {
-    if (place.reach < 0) place.reach = circles_reach(p, 1, std::abs(p.facing_sign));
-    return box_around(p.x, p.y + p.draw_offset_y, place.reach);
-}
-
-const Centre* part_centres(const ActorPart& p, PartPlace& place) {
-    if (!place.centred) {
-        for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) place.centre[c] = part_centre(p, c);
-        place.centred = true;
+// A centre that is not a number may be left out of the box, as a place may.
+void measure_part_circles(const ActorPart& p, PartCircles& out) {
+    const Turn turn = turn_of(p.angle);
+    Box box = NO_PLACE;
+    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+        const Centre centre = part_centre(p, turn, c);
+        out.centre[c] = centre;
+        const double size = std::abs(p.hit_radius[c]);
+        const double min_x = centre.x - size, max_x = centre.x + size;
+        const double min_y = centre.y - size, max_y = centre.y + size;
+        box.min_x = box.min_x < min_x ? box.min_x : min_x;
+        box.max_x = box.max_x > max_x ? box.max_x : max_x;
+        box.min_y = box.min_y < min_y ? box.min_y : min_y;
+        box.max_y = box.max_y > max_y ? box.max_y : max_y;
     }
-    return place.centre;
+    const bool bounded =
+        box.min_x > -PLACE_LIMIT && box.max_x < PLACE_LIMIT && box.min_y > -PLACE_LIMIT && box.max_y < PLACE_LIMIT;
+    out.box = bounded ? box : WHOLE_PLANE;
+}
+
+const PartCircles& part_circles(ActorPlace& place, int list, int i, const ActorPart& p) {
+    const uint64_t bit = uint64_t{1} << i;
+    if (!(place.measured[list] & bit)) {
+        measure_part_circles(p, place.circles[list][i]);
+        place.measured[list] |= bit;
+    }
+    return place.circles[list][i];
 }
 
 const Centre* body_centres(const Actor& a, ActorPlace& place) {
@@ -383,33 +436,51 @@ const Centre* body_centres(const Actor& a, ActorPlace& place) {
 
 // The tests take only parts in state 2 with a frame; the pass never sets a
 // part's frame, and a part it changes leaves state 2, never enters it. The
-// parts' box spans their places, grown by a reach none of them exceeds.
-void place_actor(Actor& a, ActorPlace& out) {
+// parts' box spans their places, grown by a reach none of them exceeds; a
+// place beyond PLACE_LIMIT makes the box and the reach the whole plane. A
+// place that is not a number may be left out (or not): no circle there
+// touches anything, every comparison with it failing, and the one test with
+// an effect all the same, the homing shots' offer of targets, is never
+// skipped. With reset_beam_stops every part's beam stop is reset on the way.
+void place_actor(Actor& a, ActorPlace& out, bool reset_beam_stops) {
     const int reach = circles_reach(a, std::abs(a.facing_sign), 1);
     out.body_box = box_around(a.x, a.y + a.draw_offset_y, reach);
     out.body_centred = false;
     Box places = NO_PLACE;
-    RowExtremes rows{};
-    int sign_scale = 0;
-    bool bounded = true;
-    PartList lists[2];
+    RowExtremes rows;
+    int sign_high = 0, sign_low = 0;
+    PartList lists[PART_LISTS];
     part_lists(a, lists);
-    for (int l = 0; l < 2; ++l) {
+    for (int l = 0; l < PART_LISTS; ++l) {
+        ActorPart* parts = lists[l].parts;
+        double* xs = out.x[l];
+        double* ys = out.y[l];
+        uint64_t live = 0;
+        const int16_t beam_stop_reset = BEAM_UNCAPPED;
         for (int i = 0; i < lists[l].count; ++i) {
-            const ActorPart& p = lists[l].parts[i];
-            place_part(out.parts[l][i]);
-            if (p.state != STATE_ACTIVE || p.frame < 0) continue;
+            ActorPart& p = parts[i];
             const double x = p.x, y = p.y + p.draw_offset_y;
-            bounded = bounded && std::abs(x) < PLACE_LIMIT && std::abs(y) < PLACE_LIMIT;
-            if (x < places.min_x) places.min_x = x;
-            if (x > places.max_x) places.max_x = x;
-            if (y < places.min_y) places.min_y = y;
-            if (y > places.max_y) places.max_y = y;
+            xs[i] = x;
+            ys[i] = y;
+            if (reset_beam_stops) p.beam_stop = beam_stop_reset;
+            if (p.state != STATE_ACTIVE || p.frame < 0) continue;
+            live |= uint64_t{1} << i;
+            places.min_x = places.min_x < x ? places.min_x : x;
+            places.max_x = places.max_x > x ? places.max_x : x;
+            places.min_y = places.min_y < y ? places.min_y : y;
+            places.max_y = places.max_y > y ? places.max_y : y;
             gather_rows(rows, p);
-            if (std::abs(p.facing_sign) > sign_scale) sign_scale = std::abs(p.facing_sign);
+            sign_high = sign_high > p.facing_sign ? sign_high : p.facing_sign;
+            sign_low = sign_low < p.facing_sign ? sign_low : p.facing_sign;
         }
+        out.count[l] = lists[l].count;
+        out.live[l] = live;
+        out.measured[l] = 0;
     }
-    const int parts_reach = rows_reach(rows, 1, sign_scale);
+    const bool bounded = places.min_x > -PLACE_LIMIT && places.max_x < PLACE_LIMIT && places.min_y > -PLACE_LIMIT &&
+                         places.max_y < PLACE_LIMIT;
+    const int parts_reach = rows_reach(rows, 1, sign_high > -sign_low ? sign_high : -sign_low);
+    out.parts_reach = bounded ? parts_reach : FAR;
     out.parts_box = !bounded ? WHOLE_PLANE
                              : Box{places.min_x - parts_reach, places.max_x + parts_reach, places.min_y - parts_reach,
                                    places.max_y + parts_reach};
@@ -417,7 +488,35 @@ void place_actor(Actor& a, ActorPlace& out) {
     grow_box(out.box, out.parts_box);
 }
 
+// The parts of a list a test takes whose places lie within the parts' reach
+// of the box, one bit each: the others' circles are all apart from it.
+uint64_t parts_near(const ActorPlace& place, int list, const Box& box) {
+    const double grow = place.parts_reach + BOX_SPARE;
+    const double min_x = box.min_x - grow, max_x = box.max_x + grow;
+    const double min_y = box.min_y - grow, max_y = box.max_y + grow;
+    const double* xs = place.x[list];
+    const double* ys = place.y[list];
+    uint64_t near = 0;
+    for (int i = 0; i < place.count[list]; ++i) {
+        const bool apart = xs[i] < min_x || xs[i] > max_x || ys[i] < min_y || ys[i] > max_y;
+        near |= static_cast<uint64_t>(!apart) << i;
+    }
+    return near & place.live[list];
+}
+
 // --- the shot tests ---
+
+// A circle of radius 0 or below is never touched by a shot, nor one whose box
+// lies apart from the shot's.
+bool shot_touches(const PlayerShot& s, const Box& shot, Centre c, int16_t radius, bool slim) {
+    if (radius <= 0 || boxes_apart(box_around(c.x, c.y, radius), shot)) return false;
+    for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
+        if (s.hit_radius[k] == 0) continue;
+        const double r1 = slim ? SLIM_RADIUS : s.hit_radius[k];
+        if (swept_circles_overlap(s.hit_x[k], s.hit_y[k], c.x, c.y, r1, radius, s.speed, s.angle)) return true;
+    }
+    return false;
+}
 
 // The shot's part outcome once it touched a part that does not pass the
 // damage to the actor.
@@ -445,11 +544,12 @@ void shot_meets_part(int shot_slot, ActorPart* parts, int index) {
 int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& shot) {
     PlayerShot& s = player_shot_pool[shot_slot];
     if (boxes_apart(place.parts_box, shot)) return -1;
-    PartList lists[2];
+    PartList lists[PART_LISTS];
     part_lists(a, lists);
-    for (int l = 0; l < 2; ++l) {
+    for (int l = 0; l < PART_LISTS; ++l) {
         const PartList& list = lists[l];
-        for (int i = 0; i < list.count; ++i) {
+        for (uint64_t near = parts_near(place, l, shot); near != 0; near &= near - 1) {
+            const int i = first_part(near);
             ActorPart& p = list.parts[i];
             if (p.state != STATE_ACTIVE || p.hit_mode < PART_HIT_SHOTS_FROM || p.frame < 0) continue;
             bool slim = false;
@@ -457,13 +557,12 @@ int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& s
                 if (homing_passes_armour(s)) continue;
                 slim = true;
             }
-            PartPlace& part_place = place.parts[l][i];
-            if (boxes_apart(part_box(p, part_place), shot)) continue;
-            const Centre* centres = part_centres(p, part_place);
+            const PartCircles& circles = part_circles(place, l, i, p);
+            if (boxes_apart(circles.box, shot)) continue;
             bool touched = false;
             for (int c = 0; c < ACTOR_HIT_CIRCLES && !touched; ++c) {
-                if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, centres[c]);
-                touched = shot_touches(s, centres[c], p.hit_radius[c], slim);
+                if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, circles.centre[c]);
+                touched = shot_touches(s, shot, circles.centre[c], p.hit_radius[c], slim);
             }
             if (!touched) continue;
             if (p.hit_mode == PART_HIT_TO_ACTOR) return SHOT_DAMAGES_ACTOR;
@@ -491,7 +590,7 @@ int16_t hit_test_shot_body(Actor& a, ActorPlace& place, PlayerShot& s, const Box
         if (!armour) offer_homing_target(s, centre);
         const int margin = radius > BODY_CULL_MARGIN ? radius : BODY_CULL_MARGIN;
         if (is_off_screen(centre.x, centre.y, margin, 1)) continue;
-        if (shot_touches(s, centre, radius, slim)) return armour ? SHOT_STOPPED : SHOT_DAMAGES_ACTOR;
+        if (shot_touches(s, shot, centre, radius, slim)) return armour ? SHOT_STOPPED : SHOT_DAMAGES_ACTOR;
     }
     return SHOT_MISSES;
 }
@@ -583,15 +682,17 @@ int16_t actor_contact(Actor& a, ActorPlace& place, const Box& mech, double& x, d
     return CONTACT_NO_TOUCH;
 }
 
-int16_t part_contact(ActorPart* parts, int index, PartPlace& place, const Box& mech, double& x, double& y) {
-    ActorPart& p = parts[index];
+// circles_of() gives the part's measured circles; they are measured only
+// once the part's mode and state let the test go on.
+template <typename CirclesOf>
+int16_t part_contact(ActorPart& p, CirclesOf circles_of, const Box& mech, double& x, double& y) {
     if (p.state <= STATE_FREE || !part_mode_touches_player(p.hit_mode)) return 0;
-    if (boxes_apart(part_box(p, place), mech)) return 0;
-    const Centre* centres = part_centres(p, place);
+    const PartCircles& circles = circles_of();
+    if (boxes_apart(circles.box, mech)) return 0;
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
         const int16_t radius = p.hit_radius[c];
         if (radius <= 0) continue;
-        const Centre centre = centres[c];
+        const Centre centre = circles.centre[c];
         x = centre.x;
         y = centre.y;
         if (is_off_screen(centre.x, centre.y, radius, 1)) continue;
@@ -611,17 +712,17 @@ bool melee_reach(Actor& a, ActorPlace& place, const Box& block) {
     if (player.blocked == 1) return true;
     if (!body_mode_in_melee_reach(a.hit_mode) || a.state != STATE_ACTIVE) return false;
     if (!boxes_apart(place.parts_box, block)) {
-        PartList lists[2];
+        PartList lists[PART_LISTS];
         part_lists(a, lists);
-        for (int l = 0; l < 2; ++l) {
-            for (int i = 0; i < lists[l].count; ++i) {
+        for (int l = 0; l < PART_LISTS; ++l) {
+            for (uint64_t near = parts_near(place, l, block); near != 0; near &= near - 1) {
+                const int i = first_part(near);
                 const ActorPart& p = lists[l].parts[i];
                 if (p.state != STATE_ACTIVE || p.frame < 0 || !part_mode_in_melee_reach(p.hit_mode)) continue;
-                PartPlace& part_place = place.parts[l][i];
-                if (boxes_apart(part_box(p, part_place), block)) continue;
-                const Centre* centres = part_centres(p, part_place);
+                const PartCircles& circles = part_circles(place, l, i, p);
+                if (boxes_apart(circles.box, block)) continue;
                 for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-                    if (touches_block(centres[c], p.hit_radius[c])) return true;
+                    if (touches_block(circles.centre[c], p.hit_radius[c])) return true;
                 }
             }
         }
@@ -652,23 +753,24 @@ void contact_with_body(Actor* pool, int slot, ActorPlace& place, const Box& mech
     }
 }
 
+// Only the parts near the mech are tested, in their order (the beam stops
+// were reset when the slot was placed).
 void contact_with_parts(Actor* pool, int slot, ActorPlace& place, const Box& mech) {
+    if (boxes_apart(place.parts_box, mech)) return;
     Actor& a = pool[slot];
-    PartList lists[2];
+    PartList lists[PART_LISTS];
     part_lists(a, lists);
-    // Far from the mech, no part touches it: only the beam stops are reset.
-    const bool apart = boxes_apart(place.parts_box, mech);
     for (int16_t list = PART_LIST_BACK; list <= PART_LIST_FRONT; ++list) {
-        for (int k = 0; k < lists[list].count; ++k) {
+        for (uint64_t near = parts_near(place, list, mech); near != 0; near &= near - 1) {
+            const int k = first_part(near);
             ActorPart& p = lists[list].parts[k];
-            p.beam_stop = BEAM_UNCAPPED;
-            if (apart || p.state != STATE_ACTIVE || p.hit_mode == PART_HIT_NONE ||
-                p.hit_mode == PART_HIT_TAKES_DAMAGE || p.frame < 0 ||
-                is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
+            if (p.state != STATE_ACTIVE || p.hit_mode == PART_HIT_NONE || p.hit_mode == PART_HIT_TAKES_DAMAGE ||
+                p.frame < 0 || is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
                 continue;
             }
             double x = 0.0, y = 0.0;
-            const int16_t r = part_contact(lists[list].parts, k, place.parts[list][k], mech, x, y);
+            const int16_t r = part_contact(
+                p, [&]() -> const PartCircles& { return part_circles(place, list, k, p); }, mech, x, y);
             if (r == -1) damage_shield(p.contact_damage);
             if (r == 1) damage_player(p.contact_damage);
             if (r != 0) {
@@ -745,15 +847,41 @@ void drain_armour_after_time_out() {
     }
 }
 
+// One pool's tests, with the pass's boxes measured. The melee reach test
+// changes nothing but the blocked flag, so whether a slot is tested on is
+// known before it, and the place measured for the slot resets the beam stops
+// on the way (nothing in the slot's tests reads them).
+void test_actor_pool(Actor* pool, int count) {
+    for (int i = 0; i < count; ++i) {
+        Actor& a = pool[i];
+        const bool tested = !is_box_off_screen(a.x, a.y, a.active_margin_x, a.active_margin_y) && a.state > STATE_FREE;
+        // A slot is measured only when a test needs its place.
+        bool placed = false;
+        bool reach = player.blocked == 1;
+        if (!reach && a.state == STATE_ACTIVE && body_mode_in_melee_reach(a.hit_mode)) {
+            place_actor(a, pass_place, tested);
+            placed = true;
+            reach = melee_reach(a, pass_place, pass_boxes.block);
+        }
+        player.blocked = reach ? 1 : 0;
+        if (!tested) continue;
+        if (!placed) place_actor(a, pass_place, true);
+        hit_actor_with_shots(pool, i, pass_place, pass_boxes);
+        if (player.hit_points > 0) contact_with_body(pool, i, pass_place, pass_boxes.mech);
+        contact_with_parts(pool, i, pass_place, pass_boxes.mech);
+    }
+}
+
 }  // namespace
 
 void update_hit_detection() {
     player.beam_cap = BEAM_UNCAPPED;
     stop_beam_at_walls();
     player.blocked = 0;
-    hit_test_actor_pool(map_enemy_pool, MAP_ENEMY_COUNT);
-    hit_test_actor_pool(spawned_unit_pool, SPAWNED_UNIT_COUNT);
-    hit_test_actor_pool(launched_unit_pool, LAUNCHED_UNIT_COUNT);
+    measure_pass(pass_boxes);
+    test_actor_pool(map_enemy_pool, MAP_ENEMY_COUNT);
+    test_actor_pool(spawned_unit_pool, SPAWNED_UNIT_COUNT);
+    test_actor_pool(launched_unit_pool, LAUNCHED_UNIT_COUNT);
     hit_test_item_containers();
     hit_test_enemy_bullets();
     drain_armour_after_time_out();
@@ -761,41 +889,29 @@ void update_hit_detection() {
 
 void hit_test_actor_pool(Actor* pool, int count) {
     measure_pass(pass_boxes);
-    for (int i = 0; i < count; ++i) {
-        Actor& a = pool[i];
-        // A slot is measured only when a test needs its place.
-        bool placed = false;
-        bool reach = player.blocked == 1;
-        if (!reach && a.state == STATE_ACTIVE && body_mode_in_melee_reach(a.hit_mode)) {
-            place_actor(a, pass_place);
-            placed = true;
-            reach = melee_reach(a, pass_place, pass_boxes.block);
-        }
-        player.blocked = reach ? 1 : 0;
-        if (is_box_off_screen(a.x, a.y, a.active_margin_x, a.active_margin_y) || a.state <= STATE_FREE) continue;
-        if (!placed) place_actor(a, pass_place);
-        hit_actor_with_shots(pool, i, pass_place, pass_boxes);
-        if (player.hit_points > 0) contact_with_body(pool, i, pass_place, pass_boxes.mech);
-        contact_with_parts(pool, i, pass_place, pass_boxes.mech);
-    }
+    test_actor_pool(pool, count);
 }
 
 int16_t hit_test_shot_actor(Actor* pool, int shot_slot, int actor_slot) {
     Actor& a = pool[actor_slot];
-    place_actor(a, loose_place);
+    place_actor(a, loose_place, false);
     return shot_against_actor(a, loose_place, shot_slot, shot_box(player_shot_pool[shot_slot]));
 }
 
 int16_t hit_test_actor_contact(Actor* pool, int slot, double& x, double& y) {
     Actor& a = pool[slot];
-    place_actor(a, loose_place);
+    place_actor(a, loose_place, false);
     return actor_contact(a, loose_place, mech_box(), x, y);
 }
 
 int16_t hit_test_part_contact(ActorPart* parts, int index, double& x, double& y) {
-    PartPlace place;
-    place_part(place);
-    return part_contact(parts, index, place, mech_box(), x, y);
+    ActorPart& p = parts[index];
+    PartCircles circles;
+    const auto measure = [&]() -> const PartCircles& {
+        measure_part_circles(p, circles);
+        return circles;
+    };
+    return part_contact(p, measure, mech_box(), x, y);
 }
 
 void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t /*list*/, int16_t /*part*/, double x,
@@ -847,7 +963,7 @@ void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t 
 
 bool hit_test_melee_reach(Actor* pool, int slot) {
     Actor& a = pool[slot];
-    place_actor(a, loose_place);
+    place_actor(a, loose_place, false);
     return melee_reach(a, loose_place, block_box());
 }
 

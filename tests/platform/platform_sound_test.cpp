@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -477,6 +478,117 @@ TEST_F(PlatformSoundHandles, OggRestartBeginsAtTheStart) {
     pump(20000);
     snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
     EXPECT_EQ(pump(3000), first);
+}
+
+// ---- converting in the background --------------------------------------------
+
+// Two seconds of a 22050 Hz mono 16-bit tone, as the game's effects are made:
+// its conversion to the output format resamples.
+std::vector<unsigned char> resampled_wav() {
+    std::vector<unsigned char> data;
+    for (int i = 0; i < 44100; ++i) {
+        const double wave = std::sin(2.0 * 3.14159265358979 * 440.0 * i / 22050.0);
+        put_u16(data, static_cast<uint16_t>(static_cast<int16_t>(12000.0 * wave + (i % 7) * 300)));
+    }
+    return wav_file(22050, 1, 16, data);
+}
+
+// Everything a handle plays from its start, mixed alone, until it stops.
+std::vector<int16_t> played_alone(int handle) {
+    EXPECT_EQ(snd_play(handle, SOUND_PLAY_BACKGROUND, 1), 0);
+    std::vector<int16_t> out;
+    while (snd_is_playing(handle) == 1 && out.size() < 2u * 200000) {
+        const std::vector<int16_t> step = pump(4096);
+        out.insert(out.end(), step.begin(), step.end());
+    }
+    snd_stop(handle);
+    return out;
+}
+
+class PlatformSoundBackground : public PlatformSoundHandles {
+protected:
+    void TearDown() override {
+        platform_test_pause_sound_conversions(false);
+        snd_convert_in_background(0);
+        PlatformSoundHandles::TearDown();
+    }
+    // Waits (up to 5 s) until the worker holds n conversions.
+    static bool worker_holds(int n) {
+        for (int i = 0; i < 1000 && platform_test_sound_conversions_running() != n; ++i) SDL_Delay(5);
+        return platform_test_sound_conversions_running() == n;
+    }
+};
+
+// A sound played while its conversion runs on the worker waits for it; one
+// the worker has not begun converts at the play; either plays the samples a
+// load converting at once gives, at the volume set before they were ready.
+TEST_F(PlatformSoundBackground, ASoundPlayedBeforeItsConversionEndsPlaysTheSameSamples) {
+    const std::string path = file("tone.wav", resampled_wav());
+    const int at_once = snd_load(path.c_str());
+    ASSERT_GT(at_once, 0);
+    snd_set_volume(200, at_once);
+    const std::vector<int16_t> expected = played_alone(at_once);
+    ASSERT_GT(expected.size(), 2u * 88000);
+
+    platform_test_pause_sound_conversions(true);
+    snd_convert_in_background(1);
+    const int running = snd_load(path.c_str());
+    const int queued = snd_load(path.c_str());
+    snd_convert_in_background(0);
+    ASSERT_GT(running, 0);
+    ASSERT_GT(queued, running);
+    ASSERT_TRUE(worker_holds(1));
+    // Loaded, not playing, and their volume kept for when they are ready.
+    EXPECT_EQ(snd_is_playing(running), 0);
+    EXPECT_EQ(snd_is_playing(queued), 0);
+    EXPECT_EQ(snd_set_volume(200, running), 0);
+    EXPECT_EQ(snd_set_volume(200, queued), 0);
+
+    // The queued one, still held behind the running one, converts here.
+    EXPECT_EQ(played_alone(queued), expected);
+    EXPECT_EQ(platform_test_sound_conversions_running(), 1);
+
+    // The running one is waited for: the worker goes on only some time after
+    // the play has begun to wait.
+    std::thread release([] {
+        SDL_Delay(50);
+        platform_test_pause_sound_conversions(false);
+    });
+    EXPECT_EQ(played_alone(running), expected);
+    release.join();
+    EXPECT_EQ(platform_test_sound_conversions_running(), 0);
+}
+
+// Deleted before their conversion, sounds let go of it (one held running is
+// waited for); the worker goes on with the next, which plays as it should.
+TEST_F(PlatformSoundBackground, SoundsDeletedBeforeTheirConversionLetItGo) {
+    const std::string path = file("tone.wav", resampled_wav());
+    const int at_once = snd_load(path.c_str());
+    const std::vector<int16_t> expected = played_alone(at_once);
+
+    platform_test_pause_sound_conversions(true);
+    snd_convert_in_background(1);
+    const int running = snd_load(path.c_str());
+    const int dropped = snd_load(path.c_str());
+    const int kept = snd_load(path.c_str());
+    snd_convert_in_background(0);
+    ASSERT_TRUE(worker_holds(1));
+    EXPECT_EQ(snd_delete(dropped), 0);
+    std::thread release([] {
+        SDL_Delay(20);
+        platform_test_pause_sound_conversions(false);
+    });
+    EXPECT_EQ(snd_delete(running), 0);
+    release.join();
+    EXPECT_EQ(snd_is_playing(running), -1);
+    EXPECT_EQ(snd_is_playing(dropped), -1);
+    EXPECT_EQ(played_alone(kept), expected);
+    // A load that fails is still refused at once, and nothing is left to convert.
+    snd_convert_in_background(1);
+    EXPECT_EQ(snd_load(file("junk.wav", {'R', 'I', 'F', 'F', 1, 2, 3}).c_str()), -1);
+    snd_convert_in_background(0);
+    snd_finish_background_conversions();
+    EXPECT_EQ(platform_test_sound_conversions_running(), 0);
 }
 
 // ---- the device ----------------------------------------------------------------

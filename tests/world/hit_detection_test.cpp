@@ -538,6 +538,31 @@ TEST_F(Contact, StoppedBeamBulletsCutTheirPartsBeam) {
     EXPECT_EQ(gun.beam_stop, 4);
 }
 
+TEST_F(Contact, BeamStopsAreResetOnlyForActorsInView) {
+    // Every part of a list of an actor in view, taken by the tests or not, is
+    // reset; an actor beyond its margin, in melee reach mode or not, keeps
+    // its parts' stops.
+    Actor& seen = place_actor(map_enemy_pool, 0, AX, AY, BODY_HIT_DEFAULT, 0);
+    Actor& far_melee = place_actor(map_enemy_pool, 1, AX + 2000, AY, BODY_HIT_DEFAULT, 0);
+    Actor& far_other = place_actor(map_enemy_pool, 2, AX + 2000, AY, BODY_HIT_NONE, 0);
+    Actor& freed = place_actor(map_enemy_pool, 3, AX, AY, BODY_HIT_DEFAULT, 0);
+    freed.state = STATE_FREE;
+    for (Actor* a : {&seen, &far_melee, &far_other, &freed}) {
+        add_front_part(*a, 3, AX, AY, PART_HIT_TAKES_DAMAGE, 8);
+        a->back_part_count = 2;
+        a->back_parts[1].state = STATE_DYING;
+        for (int i = 0; i < 4; ++i) a->front_parts[i].beam_stop = 5;
+        for (int i = 0; i < 2; ++i) a->back_parts[i].beam_stop = 5;
+    }
+    update_hit_detection();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(seen.front_parts[i].beam_stop, BEAM_UNCAPPED) << i;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(seen.back_parts[i].beam_stop, BEAM_UNCAPPED) << i;
+    for (const Actor* a : {&far_melee, &far_other, &freed}) {
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(a->front_parts[i].beam_stop, 5) << i;
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(a->back_parts[i].beam_stop, 5) << i;
+    }
+}
+
 TEST_F(Contact, HurtingActorsLoseFiftyEveryFrameAndHarmlessOnesPush) {
     Actor& a = place_actor(map_enemy_pool, 0, player.x + 20, player.y, 3, 12);
     a.contact_hurts = 1;

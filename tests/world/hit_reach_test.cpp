@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "tests/support/shot_world.h"
 #include "world/collision.h"
@@ -117,9 +118,9 @@ TEST_F(HitReach, EveryCircleOfEveryPartCountsForReach) {
         bool spent;
     };
     const RowCase rows[] = {
-        {"radius", 20, 0, 16, 0, 0, true},   {"radius, short", 20, 0, 14, 0, 0, false},
-        {"along", 50, 0, 8, -50, 0, true},   {"along, short", 50, 0, 8, -30, 0, false},
-        {"across", 0, 40, 8, 0, -40, true},  {"across, short", 0, 40, 8, 0, -20, false},
+        {"radius", 20, 0, 16, 0, 0, true},  {"radius, short", 20, 0, 14, 0, 0, false},
+        {"along", 50, 0, 8, -50, 0, true},  {"along, short", 50, 0, 8, -30, 0, false},
+        {"across", 0, 40, 8, 0, -40, true}, {"across, short", 0, 40, 8, 0, -20, false},
     };
     for (const RowCase& r : rows) {
         for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
@@ -383,6 +384,168 @@ TEST_F(HitReach, ASweepOfPlacementsFindsWhatTheCircleTestsFind) {
     // The sweep is near the edges only if it lands on both sides of them.
     EXPECT_GT(shots_hit, PLACEMENTS / 10);
     EXPECT_LT(shots_hit, PLACEMENTS * 9 / 10);
+    EXPECT_GT(reached, PLACEMENTS / 10);
+    EXPECT_LT(reached, PLACEMENTS * 9 / 10);
+    EXPECT_GT(touched, PLACEMENTS / 10);
+    EXPECT_LT(touched, PLACEMENTS * 9 / 10);
+}
+
+TEST_F(HitReach, APartsCentresAreOfferedToHomingShotsExactlyAsTheOffsetsPlaceThem) {
+    // The pass works out a part's centres from its angle once; each must be
+    // the very value the offset functions give, to the last bit.
+    Sweep rng{20261221u};
+    for (int n = 0; n < 500; ++n) {
+        clear_object_pools();
+        Actor& a = place_actor(map_enemy_pool, 0, SX, SY, 3, 0);
+        ActorPart& p = add_front_part(a, 0, SX + rng.between(-4000, 4000) / 16.0, SY + rng.between(-4000, 4000) / 7.0,
+                                      PART_HIT_TAKES_DAMAGE, 0);
+        p.angle = static_cast<int16_t>(rng.between(-3000, 3000));
+        p.facing_sign = static_cast<int16_t>(rng.between(-2, 2));
+        p.draw_offset_y = static_cast<int16_t>(rng.between(-9, 9));
+        const int c = rng.below(ACTOR_HIT_CIRCLES);
+        for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+            // The other circles lie far off, so that circle c is the nearest.
+            p.hit_dx[k] = k == c ? static_cast<int16_t>(rng.between(-90, 90)) : 30000;
+            p.hit_dy[k] = k == c ? static_cast<int16_t>(rng.between(-90, 90)) : 0;
+        }
+        if (rng.below(4) == 0) p.hit_dx[c] = 0;
+        if (rng.below(4) == 0) p.hit_dy[c] = 0;
+        PlayerShot& m = shot_after_first_update(39, SHOT_MISSILE, 0, SX, SY, 0);
+        m.x = SX;
+        m.y = SY;
+        m.homing_state = 1;
+        update_hit_detection();
+        const PartCentre expected = centre_of(p, c);
+        ASSERT_EQ(m.homing_state, 2) << n;
+        ASSERT_EQ(std::memcmp(&m.target_x, &expected.x, sizeof expected.x), 0) << n << ": " << m.target_x;
+        ASSERT_EQ(std::memcmp(&m.target_y, &expected.y, sizeof expected.y), 0) << n << ": " << m.target_y;
+    }
+}
+
+// Parts of every size in both lists, some the tests do not take, two actors
+// and three shots: the pass skips parts by the places of all of an actor's
+// parts and by each part's circles, and must still hit, in the same order,
+// exactly the parts the circle tests alone find.
+struct SweepPart {
+    int actor, list, index;
+};
+
+ActorPart& part_at(const SweepPart& where) {
+    Actor& a = map_enemy_pool[where.actor];
+    return where.list == PART_LIST_BACK ? a.back_parts[where.index] : a.front_parts[where.index];
+}
+
+TEST_F(HitReach, ASweepOfManyPartsHitsWhatTheCircleTestsFindInOrder) {
+    Sweep rng{20261220u};
+    const double speeds[] = {0.0, 7.0, 19.0, 45.5};
+    constexpr int PLACEMENTS = 400;
+    constexpr int32_t PART_ARMOUR = 100000;
+    int shots_hit = 0, shots_missed = 0, reached = 0, touched = 0, high_index_hits = 0, damage = 0;
+    for (int n = 0; n < PLACEMENTS; ++n) {
+        clear_object_pools();
+        // The mech wanders in and out of the parts' spread.
+        place_mech(SX + rng.between(-240, 240), SY + rng.between(-240, 240));
+        if (rng.below(3) == 0) raise_shield();
+        place_block(SX + rng.between(-60, 60), SY + rng.between(-60, 60), static_cast<int16_t>(rng.between(2, 16)));
+        player.knockback_speed = 0.0;
+
+        PlayerShot* shots[3];
+        for (int j = 0; j < 3; ++j) {
+            PlayerShot& s = shot_after_first_update(j, SHOT_RIFLE, 0, SX, SY, 0);
+            s.speed = speeds[rng.below(4)];
+            s.angle = static_cast<int16_t>(rng.below(ANGLE_STEPS));
+            for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
+                s.hit_radius[k] = rng.below(3) == 0 ? 0 : static_cast<int16_t>(rng.between(1, 9));
+                s.hit_x[k] = static_cast<int16_t>(SX + rng.between(-70, 70));
+                s.hit_y[k] = static_cast<int16_t>(SY + rng.between(-70, 70));
+            }
+            shots[j] = &s;
+            damage = s.damage;
+        }
+
+        std::vector<SweepPart> parts;
+        for (int actor = 0; actor < 2; ++actor) {
+            Actor& a = place_actor(map_enemy_pool, actor, 200.0 + 220.0 * actor, 100.0, 3, 0);
+            a.active_margin_x = a.active_margin_y = 400;
+            a.back_part_count = static_cast<int16_t>(rng.below(BACK_PART_COUNT + 1));
+            a.front_part_count = static_cast<int16_t>(rng.below(FRONT_PART_COUNT + 1));
+            for (int list = PART_LIST_BACK; list <= PART_LIST_FRONT; ++list) {
+                const int count = list == PART_LIST_BACK ? a.back_part_count : a.front_part_count;
+                for (int i = 0; i < count; ++i) {
+                    const SweepPart where{actor, list, i};
+                    ActorPart& p = part_at(where);
+                    std::memset(static_cast<void*>(&p), 0, sizeof p);
+                    // One part in ten is not taken: not in state 2, or without a frame.
+                    const int skip = rng.below(20);
+                    p.state = skip == 0 ? STATE_DYING : STATE_ACTIVE;
+                    p.frame = skip == 1 ? -1 : 0;
+                    p.hit_mode = PART_HIT_TAKES_DAMAGE_PUSHES;
+                    p.hit_points = PART_ARMOUR;
+                    p.x = SX + rng.between(-600, 600) / 4.0;
+                    p.y = SY + rng.between(-600, 600) / 4.0;
+                    p.angle = static_cast<int16_t>(rng.below(ANGLE_STEPS));
+                    p.facing_sign = static_cast<int16_t>(rng.between(-2, 2));
+                    p.draw_offset_y = static_cast<int16_t>(rng.between(-6, 6));
+                    // Most parts are small; a few reach far, so that the
+                    // parts' common reach is far larger than most need.
+                    const int size = rng.below(8) == 0 ? 40 : 8;
+                    for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
+                        if (rng.below(3) == 0) continue;
+                        p.hit_radius[c] = static_cast<int16_t>(rng.between(-4, size));
+                        p.hit_dx[c] = static_cast<int16_t>(rng.between(-size, size));
+                        p.hit_dy[c] = static_cast<int16_t>(rng.between(-size, size));
+                    }
+                    parts.push_back(where);
+                }
+            }
+        }
+
+        // What the circle tests alone say: actor by actor, each shot still
+        // flying is spent on the first part it reaches, back list first.
+        std::vector<int> hits(parts.size(), 0);
+        bool spent[3] = {false, false, false};
+        bool block_expected = false, mech_expected = false;
+        for (int actor = 0; actor < 2; ++actor) {
+            for (int j = 0; j < 3; ++j) {
+                for (size_t q = 0; q < parts.size() && !spent[j]; ++q) {
+                    const ActorPart& p = part_at(parts[q]);
+                    if (parts[q].actor != actor || p.state != STATE_ACTIVE || p.frame < 0) continue;
+                    if (shot_reaches(*shots[j], p)) {
+                        hits[q] += 1;
+                        spent[j] = true;
+                    }
+                }
+            }
+        }
+        for (const SweepPart& where : parts) {
+            const ActorPart& p = part_at(where);
+            if (p.state != STATE_ACTIVE || p.frame < 0) continue;
+            block_expected = block_expected || block_reaches(p);
+            mech_expected = mech_expected || mech_reaches(p);
+        }
+
+        update_hit_detection();
+        for (size_t q = 0; q < parts.size(); ++q) {
+            const ActorPart& p = part_at(parts[q]);
+            ASSERT_EQ(PART_ARMOUR - p.hit_points, hits[q] * shots[0]->damage)
+                << "placement " << n << ", actor " << parts[q].actor << ", list " << parts[q].list << ", part "
+                << parts[q].index;
+            high_index_hits += hits[q] > 0 && parts[q].index >= 32;
+        }
+        for (int j = 0; j < 3; ++j) {
+            ASSERT_EQ(shots[j]->state == STATE_DYING, spent[j]) << "placement " << n << ", shot " << j;
+            shots_hit += spent[j];
+            shots_missed += !spent[j];
+        }
+        ASSERT_EQ(player.blocked == 1, block_expected) << "reach, placement " << n;
+        ASSERT_EQ(player.knockback_speed > 0.0, mech_expected) << "contact, placement " << n;
+        reached += block_expected;
+        touched += mech_expected;
+    }
+    EXPECT_GT(damage, 0);
+    EXPECT_GT(shots_hit, PLACEMENTS / 4);
+    EXPECT_GT(shots_missed, PLACEMENTS / 4);
+    EXPECT_GT(high_index_hits, 0);
     EXPECT_GT(reached, PLACEMENTS / 10);
     EXPECT_LT(reached, PLACEMENTS * 9 / 10);
     EXPECT_GT(touched, PLACEMENTS / 10);
