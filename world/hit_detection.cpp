@@ -94,37 +94,39 @@ Centre body_centre(const Actor& a, int c) {
 
 // A part's circles share its angle: the tables are read once for all of
 // them, and each centre comes out exactly as offset_x_side_mirrored and
-// offset_y_side_mirrored (plus the draw offset) give it, step for step.
+// offset_y_side_mirrored (plus the draw offset) give it, step for step, x and
+// y side by side in the two lanes of a pair (the compilers we build with both
+// know these vectors; each lane takes the very operations the scalar would).
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
 struct Turn {
-    double along_x, along_y;  // the angle's
-    double left_x, left_y;    // a quarter turn on, for an across offset above 0
-    double right_x, right_y;  // a quarter turn back, for one below 0
+    Pair along;  // the angle's cosine and sine
+    Pair left;   // a quarter turn on, for an across offset above 0
+    Pair right;  // a quarter turn back, for one below 0
 };
 
 Turn turn_of(int angle) {
     const int along = wrap_angle(angle);
     const int left = wrap_angle(angle + ANGLE_QUARTER_TURN);
     const int right = wrap_angle(angle - ANGLE_QUARTER_TURN);
-    return {cos_table[along], sin_table[along], cos_table[left], sin_table[left], cos_table[right], sin_table[right]};
+    return {Pair{cos_table[along], sin_table[along]}, Pair{cos_table[left], sin_table[left]},
+            Pair{cos_table[right], sin_table[right]}};
 }
 
-Centre part_centre(const ActorPart& p, const Turn& turn, int c) {
+// The draw offset is added to y alone: x takes -0, which leaves every value
+// as it is.
+Pair part_centre(const ActorPart& p, const Turn& turn, int c) {
     const double along = p.hit_dx[c];
     const double across = p.facing_sign * static_cast<double>(p.hit_dy[c]);
-    double along_x = 0.0, along_y = 0.0;
-    if (along != 0.0) {
-        along_x = turn.along_x * along;
-        along_y = turn.along_y * along;
-    }
-    double across_x = 0.0, across_y = 0.0;
+    Pair along_offset = {0.0, 0.0};
+    if (along != 0.0) along_offset = turn.along * Pair{along, along};
+    Pair across_offset = {0.0, 0.0};
     if (across > 0.0) {
-        across_x = turn.left_x * across;
-        across_y = turn.left_y * across;
+        across_offset = turn.left * Pair{across, across};
     } else if (across < 0.0) {
-        across_x = turn.right_x * (-across);
-        across_y = turn.right_y * (-across);
+        across_offset = turn.right * Pair{-across, -across};
     }
-    return {(p.x + along_x) + across_x, ((p.y + along_y) + across_y) + p.draw_offset_y};
+    return ((Pair{p.x, p.y} + along_offset) + across_offset) + Pair{-0.0, static_cast<double>(p.draw_offset_y)};
 }
 
 // --- what each hit mode does ---
@@ -400,21 +402,18 @@ ActorPlace loose_place;  // for the tests called on their own
 // A centre that is not a number may be left out of the box, as a place may.
 void measure_part_circles(const ActorPart& p, PartCircles& out) {
     const Turn turn = turn_of(p.angle);
-    Box box = NO_PLACE;
+    Pair low = {FAR, FAR}, high = {-FAR, -FAR};
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        const Centre centre = part_centre(p, turn, c);
-        out.centre[c] = centre;
+        const Pair centre = part_centre(p, turn, c);
+        out.centre[c] = {centre[0], centre[1]};
         const double size = std::abs(p.hit_radius[c]);
-        const double min_x = centre.x - size, max_x = centre.x + size;
-        const double min_y = centre.y - size, max_y = centre.y + size;
-        box.min_x = box.min_x < min_x ? box.min_x : min_x;
-        box.max_x = box.max_x > max_x ? box.max_x : max_x;
-        box.min_y = box.min_y < min_y ? box.min_y : min_y;
-        box.max_y = box.max_y > max_y ? box.max_y : max_y;
+        const Pair circle_low = centre - Pair{size, size}, circle_high = centre + Pair{size, size};
+        low = low < circle_low ? low : circle_low;
+        high = high > circle_high ? high : circle_high;
     }
     const bool bounded =
-        box.min_x > -PLACE_LIMIT && box.max_x < PLACE_LIMIT && box.min_y > -PLACE_LIMIT && box.max_y < PLACE_LIMIT;
-    out.box = bounded ? box : WHOLE_PLANE;
+        low[0] > -PLACE_LIMIT && high[0] < PLACE_LIMIT && low[1] > -PLACE_LIMIT && high[1] < PLACE_LIMIT;
+    out.box = bounded ? Box{low[0], high[0], low[1], high[1]} : WHOLE_PLANE;
 }
 
 const PartCircles& part_circles(ActorPlace& place, int list, int i, const ActorPart& p) {
