@@ -5,6 +5,7 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "enemies/stage_handlers.h"
+#include "enemies/walking_legs.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "world/effects.h"
@@ -322,15 +323,15 @@ void common_landing_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, ui
 }
 
 void common_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    update_walking_legs_part(pool, slot, parts, index, WALK_RATE, WALK_STRIDE, 0);
+    walk_legs_part(pool, slot, parts, index, WALK_RATE, WALK_STRIDE, 0);
 }
 
 void common_grounded_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    update_walking_legs_part(pool, slot, parts, index, WALK_RATE, WALK_STRIDE, 1);
+    walk_legs_part(pool, slot, parts, index, WALK_RATE, WALK_STRIDE, 1);
 }
 
 void common_long_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    update_walking_legs_part(pool, slot, parts, index, LONG_WALK_RATE, LONG_WALK_STRIDE, 1);
+    walk_legs_part(pool, slot, parts, index, LONG_WALK_RATE, LONG_WALK_STRIDE, 1);
 }
 
 void half1_small_track_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {

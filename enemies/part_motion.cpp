@@ -5,6 +5,7 @@
 
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_placement.h"
+#include "enemies/walking_legs.h"
 #include "platform/runtime.h"
 #include "records/maths.h"
 #include "services/sound.h"
@@ -23,14 +24,6 @@ constexpr double SWING_SCALE = 512.0;
 
 // Tracks.
 constexpr int TRACK_PHASE_PER_FRAME = 64;
-
-// Walking legs: frames by leg set, the lifting windows, the footstep.
-constexpr int WALK_FIRST_SET_LEFT = 1, WALK_FIRST_SET_RIGHT = 4;
-constexpr int WALK_OTHER_SET_LEFT = 7, WALK_OTHER_SET_RIGHT = 10;
-constexpr int WALK_LIFT_A = 512;
-constexpr int WALK_LIFT_B_FROM = 576, WALK_LIFT_B_TO = 960;
-constexpr int WALK_LIFT_C_FROM = 640, WALK_LIFT_C_TO = 896;
-constexpr int16_t LOUD_STRIDE = 12;
 
 // Jumping and landing legs.
 constexpr int POSE_STEP_FRAMES = 4;
@@ -190,19 +183,9 @@ bool show_legs(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     return p.anim_counter % POSE_STEP_FRAMES == 0;
 }
 
-// The walking cycle's part on its actor, inline for the legs and tracks that
-// run it on every part each frame.
-inline bool follow_actor(int rate, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int flags) {
-    ActorPart& p = parts[index];
-    count_part_age(p);
-    if (p.state == STATE_NEW) {
-        start_part(p);
-        return false;
-    }
-    if (p.state < STATE_ACTIVE) return false;
-    if (!attach_to_actor(pool[static_cast<int16_t>(slot)], parts[static_cast<int16_t>(index)], 1)) return false;
-    if (p.state == STATE_ACTIVE) advance_gait_phase(rate, &p.base_angle, pool[slot].ground_speed, flags);
-    return true;
+// The walking cycle's part on its actor.
+bool follow_actor(int rate, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int flags) {
+    return follow_actor_on_gait(rate, pool[slot], parts[index], flags);
 }
 
 }  // namespace
@@ -288,32 +271,7 @@ void update_track_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t in
 
 void update_walking_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, int rate, int16_t stride,
                               int16_t hide_when_airborne) {
-    const Actor& a = pool[slot];
-    ActorPart& p = parts[index];
-    if (hide_when_airborne == 1 && (a.airborne_frames != 0 || a.landing_timer != 0)) {
-        p.frame = -1;
-        return;
-    }
-    const int16_t previous = p.base_angle;
-    if (!follow_actor(rate, pool, slot, parts, index, 0)) return;
-    if (p.state != STATE_ACTIVE) return;
-    const int phase = wrap_angle(p.base_angle);
-    p.angle = 0;
-    const bool left = p.facing == ACTOR_FACING_LEFT;
-    if (p.facing == ACTOR_FACING_TURNING) {
-        p.frame = -1;
-    } else if (p.variant == 1) {
-        p.frame = gait_frame(left ? WALK_FIRST_SET_LEFT : WALK_FIRST_SET_RIGHT, phase);
-    } else {
-        p.frame = gait_frame(left ? WALK_OTHER_SET_LEFT : WALK_OTHER_SET_RIGHT, phase);
-    }
-    p.x += stride * cos_table[phase];
-    if (a.ground_speed != 0.0) {
-        if (phase > WALK_LIFT_A) p.y -= 1;
-        if (in_window(phase, WALK_LIFT_B_FROM, WALK_LIFT_B_TO)) p.y -= 1;
-        if (in_window(phase, WALK_LIFT_C_FROM, WALK_LIFT_C_TO)) p.y -= 1;
-    }
-    if (stride > LOUD_STRIDE && previous > HALF_CYCLE && phase <= HALF_CYCLE) request_sound(SOUND_MECH_STEP_2);
+    walk_legs_part(pool, slot, parts, index, rate, stride, hide_when_airborne);
 }
 
 void update_jumping_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {

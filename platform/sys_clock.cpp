@@ -85,12 +85,6 @@ int rand() {
 
 void srand(unsigned seed) { rt_rand_state = seed; }
 
-// Out of range (or NaN) gives INT_MIN, as the x86 truncating conversion does.
-int truncate_to_int(double value) {
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
-    return static_cast<int>(value);
-}
-
 }  // namespace rt
 
 uint32_t platform_test_rand_state() { return rt_rand_state; }

@@ -198,13 +198,7 @@ int probe_step(double x, double y, double prev_x, double prev_y, int16_t half_wi
 
 int crossed_angle(int offset, int angle) { return wrap_angle(offset + angle); }
 
-double screen_x(double x) { return world_to_screen_x(x); }
-double screen_y(double y) { return world_to_screen_y(y); }
-
 }  // namespace
-
-double world_to_screen_x(double x) { return x + scroll_x; }
-double world_to_screen_y(double y) { return y + scroll_y; }
 
 int get_collision_cell(double x, double y, int16_t& column, int16_t& row) {
     const int c = column_of(x);
@@ -330,19 +324,6 @@ int read_turn_back_marker(double x, double y, double bottom_extent, int16_t mark
         if (code == turn_left + 1) return 1;
     }
     return 0;
-}
-
-bool is_off_screen(double x, double y, int margin, uint8_t check_top) {
-    const double sx = screen_x(x);
-    const double sy = screen_y(y);
-    if (sx < -margin || sx > VIEW_WIDTH + margin || sy > VIEW_HEIGHT + margin) return true;
-    return check_top == 1 && sy < -margin;
-}
-
-bool is_box_off_screen(double x, double y, int half_width, int half_height) {
-    const double sx = screen_x(x);
-    const double sy = screen_y(y);
-    return sx < -half_width || sx > VIEW_WIDTH + half_width || sy < -half_height || sy > VIEW_HEIGHT + half_height;
 }
 
 bool is_box_off_screen_unless_exempt(double x, double y, int half_width, int half_height, uint8_t exempt) {

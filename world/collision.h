@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+#include "platform/screen_size.h"
+#include "records/game_state.h"
+
 enum {
     COLLISION_SOLID = 1,
     COLLISION_ONE_WAY_FIRST = 33,
@@ -69,12 +72,22 @@ int probe_map_step_contact(double x, double y, double prev_x, double prev_y, int
 int read_turn_back_marker(double x, double y, double bottom_extent, int16_t marker_kind);
 
 // A world position on the screen: the scroll added.
-double world_to_screen_x(double x);
-double world_to_screen_y(double y);
+inline double world_to_screen_x(double x) { return x + scroll_x; }
+inline double world_to_screen_y(double y) { return y + scroll_y; }
 
 // Whether a point lies beyond the view's left, right or bottom edge by more
-// than margin, or, when check_top is 1, beyond its top edge.
-bool is_off_screen(double x, double y, int margin, uint8_t check_top);
+// than margin, or, when check_top is 1, beyond its top edge. Inline, as the
+// box test below: every shot, bullet, actor and part takes them each frame.
+inline bool is_off_screen(double x, double y, int margin, uint8_t check_top) {
+    const double sx = world_to_screen_x(x);
+    const double sy = world_to_screen_y(y);
+    if (sx < -margin || sx > VIEW_WIDTH + margin || sy > VIEW_HEIGHT + margin) return true;
+    return check_top == 1 && sy < -margin;
+}
 // Whether a box around (x, y) lies wholly outside the view.
-bool is_box_off_screen(double x, double y, int half_width, int half_height);
+inline bool is_box_off_screen(double x, double y, int half_width, int half_height) {
+    const double sx = world_to_screen_x(x);
+    const double sy = world_to_screen_y(y);
+    return sx < -half_width || sx > VIEW_WIDTH + half_width || sy < -half_height || sy > VIEW_HEIGHT + half_height;
+}
 bool is_box_off_screen_unless_exempt(double x, double y, int half_width, int half_height, uint8_t exempt);

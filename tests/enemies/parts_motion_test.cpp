@@ -1,9 +1,12 @@
 // Gaits, swings, the leg and track behaviours, stomps and toppling, on a
 // hand-made owner scripted over frames.
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "enemies/legs_and_followers.h"
 #include "enemies/part_motion.h"
+#include "enemies/part_placement.h"
 #include "records/maths.h"
 #include "tests/support/parts_fixture.h"
 
@@ -34,6 +37,32 @@ TEST(GaitFootfall, SnapsOnlyWhenAHalfCycleIsCrossed) {
         EXPECT_EQ(snap_gait_half_cycle(c.previous, &phase), c.footfall) << c.previous << " -> " << c.phase;
         EXPECT_EQ(phase, c.snapped) << c.previous << " -> " << c.phase;
     }
+}
+
+// The parts' paired offset gives offset_x_by_angle's and offset_y_by_angle's
+// results bit for bit, signed zeros and not-a-number included.
+TEST(PartPlacement, PairedOffsetMatchesTheSingleOffsetsBitForBit) {
+    build_sin_cos_tables();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double points[] = {0.0, -0.0, 123.456, -77.25};
+    const double lengths[] = {0.0, -0.0, 12.5, -40.0, nan};
+    const int angles[] = {0, 1, 255, 256, 511, 700, 1023, -3, 2000};
+    auto bits = [](double v) {
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (double x : points)
+        for (double distance : lengths)
+            for (double side : lengths)
+                for (int angle : angles) {
+                    double px = 0.0, py = 0.0;
+                    offset_point_by_angle(x, -x, distance, side, angle, px, py);
+                    EXPECT_EQ(bits(px), bits(offset_x_by_angle(x, distance, side, angle)))
+                        << x << " " << distance << " " << side << " " << angle;
+                    EXPECT_EQ(bits(py), bits(offset_y_by_angle(-x, distance, side, angle)))
+                        << x << " " << distance << " " << side << " " << angle;
+                }
 }
 
 // The age counts on and wraps to 0 at 65535; an age set out of range takes the

@@ -33,8 +33,9 @@ TEST(Gait, PhaseAdvancesByTheGroundSpeed) {
 }
 
 TEST(Gait, FrameByPhase) {
-    const int cases[][2] = {{0, 3},   {191, 3}, {192, 4}, {320, 4}, {321, 5},
-                            {703, 5}, {704, 4}, {832, 4}, {833, 3}, {1023, 3}};
+    // A phase outside the cycle gets the footfall frame.
+    const int cases[][2] = {{0, 3},   {191, 3}, {192, 4}, {320, 4},  {321, 5}, {703, 5},
+                            {704, 4}, {832, 4}, {833, 3}, {1023, 3}, {-1, 3},  {1024, 3}};
     for (const auto& c : cases) EXPECT_EQ(gait_frame(4, c[0]), c[1]) << c[0];
 }
 
