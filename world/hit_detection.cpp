@@ -447,7 +447,7 @@ void place_actor(Actor& a, ActorPlace& out, bool reset_beam_stops) {
     out.body_centred = false;
     Box places = NO_PLACE;
     RowExtremes rows;
-    Lanes sign_high = {}, sign_low = {};
+    int sign_high = 0, sign_low = 0;
     PartList lists[PART_LISTS];
     part_lists(a, lists);
     for (int l = 0; l < PART_LISTS; ++l) {
@@ -469,11 +469,8 @@ void place_actor(Actor& a, ActorPlace& out, bool reset_beam_stops) {
             places.min_y = places.min_y < y ? places.min_y : y;
             places.max_y = places.max_y > y ? places.max_y : y;
             gather_rows(rows, p);
-            // The facing sign's extremes in lane 0 of a row read from it.
-            static_assert(offsetof(ActorPart, facing_sign) + sizeof(Lanes) <= sizeof(ActorPart), "within the part");
-            const Lanes sign = lanes_at(reinterpret_cast<const unsigned char*>(&p) + offsetof(ActorPart, facing_sign));
-            sign_high = sign > sign_high ? sign : sign_high;
-            sign_low = sign < sign_low ? sign : sign_low;
+            sign_high = sign_high > p.facing_sign ? sign_high : p.facing_sign;
+            sign_low = sign_low < p.facing_sign ? sign_low : p.facing_sign;
         }
         out.count[l] = lists[l].count;
         out.live[l] = live;
@@ -481,8 +478,7 @@ void place_actor(Actor& a, ActorPlace& out, bool reset_beam_stops) {
     }
     const bool bounded = places.min_x > -PLACE_LIMIT && places.max_x < PLACE_LIMIT && places.min_y > -PLACE_LIMIT &&
                          places.max_y < PLACE_LIMIT;
-    const int sign_scale = sign_high[0] > -sign_low[0] ? sign_high[0] : -sign_low[0];
-    const int parts_reach = rows_reach(rows, 1, sign_scale);
+    const int parts_reach = rows_reach(rows, 1, sign_high > -sign_low ? sign_high : -sign_low);
     out.parts_reach = bounded ? parts_reach : FAR;
     out.parts_box = !bounded ? WHOLE_PLANE
                              : Box{places.min_x - parts_reach, places.max_x + parts_reach, places.min_y - parts_reach,
