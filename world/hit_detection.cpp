@@ -4,6 +4,7 @@
 // before a test returned.
 #include "world/hit_detection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -387,9 +388,15 @@ struct ActorPlace {
     int count[PART_LISTS];
     uint64_t live[PART_LISTS];      // the parts a test takes, one bit each
     uint64_t measured[PART_LISTS];  // the parts whose circles are measured
+    // The sizes of the radius, along and across rows (the last scaled by the
+    // mirroring) over those parts; the radius's is FAR when the box is the
+    // whole plane.
+    double radius_size, along_size, across_size;
+    uint64_t turned[PART_LISTS];  // the parts whose turned reach is worked out
     // The places (y with the draw offset).
     double x[PART_LISTS][FRONT_PART_COUNT];
     double y[PART_LISTS][FRONT_PART_COUNT];
+    Centre turned_reach[PART_LISTS][FRONT_PART_COUNT];
     PartCircles circles[PART_LISTS][FRONT_PART_COUNT];
 };
 
@@ -475,11 +482,16 @@ void place_actor(Actor& a, ActorPlace& out, bool reset_beam_stops) {
         out.count[l] = lists[l].count;
         out.live[l] = live;
         out.measured[l] = 0;
+        out.turned[l] = 0;
     }
     const bool bounded = places.min_x > -PLACE_LIMIT && places.max_x < PLACE_LIMIT && places.min_y > -PLACE_LIMIT &&
                          places.max_y < PLACE_LIMIT;
-    const int parts_reach = rows_reach(rows, 1, sign_high > -sign_low ? sign_high : -sign_low);
+    const int sign_scale = sign_high > -sign_low ? sign_high : -sign_low;
+    const int parts_reach = rows_reach(rows, 1, sign_scale);
     out.parts_reach = bounded ? parts_reach : FAR;
+    out.radius_size = bounded ? row_size(rows, 0) : FAR;
+    out.along_size = row_size(rows, 1);
+    out.across_size = row_size(rows, 2) * sign_scale;
     out.parts_box = !bounded ? WHOLE_PLANE
                              : Box{places.min_x - parts_reach, places.max_x + parts_reach, places.min_y - parts_reach,
                                    places.max_y + parts_reach};
@@ -501,6 +513,33 @@ uint64_t parts_near(const ActorPlace& place, int list, const Box& box) {
         near |= static_cast<uint64_t>(!apart) << i;
     }
     return near & place.live[list];
+}
+
+// Whether every circle of a part a test takes lies apart from the box. Before
+// its circles are measured, by its turned reach: an offset turned by the
+// part's angle moves a centre along x by at most |along| |cos| + |across|
+// |cos a quarter turn on or back|, and along y likewise by the sines, and the
+// rows' sizes bound every offset and radius; once measured, by their box.
+bool part_apart(ActorPlace& place, int list, int i, const ActorPart& p, const Box& box) {
+    const uint64_t bit = uint64_t{1} << i;
+    if (place.measured[list] & bit) return boxes_apart(place.circles[list][i].box, box);
+    Centre& reach = place.turned_reach[list][i];
+    if (!(place.turned[list] & bit)) {
+        const int along = wrap_angle(p.angle);
+        const int left = wrap_angle(p.angle + ANGLE_QUARTER_TURN);
+        const int right = wrap_angle(p.angle - ANGLE_QUARTER_TURN);
+        const double across_cos = std::max(std::abs(cos_table[left]), std::abs(cos_table[right]));
+        const double across_sin = std::max(std::abs(sin_table[left]), std::abs(sin_table[right]));
+        reach.x = place.radius_size + place.along_size * std::abs(cos_table[along]) + place.across_size * across_cos;
+        reach.y = place.radius_size + place.along_size * std::abs(sin_table[along]) + place.across_size * across_sin;
+        place.turned[list] |= bit;
+    }
+    const double x = place.x[list][i], y = place.y[list][i];
+    if (x + reach.x + BOX_SPARE < box.min_x || box.max_x + BOX_SPARE < x - reach.x ||
+        y + reach.y + BOX_SPARE < box.min_y || box.max_y + BOX_SPARE < y - reach.y) {
+        return true;
+    }
+    return boxes_apart(part_circles(place, list, i, p).box, box);
 }
 
 // --- the shot tests ---
@@ -556,8 +595,8 @@ int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& s
                 if (homing_passes_armour(s)) continue;
                 slim = true;
             }
+            if (part_apart(place, l, i, p, shot)) continue;
             const PartCircles& circles = part_circles(place, l, i, p);
-            if (boxes_apart(circles.box, shot)) continue;
             bool touched = false;
             for (int c = 0; c < ACTOR_HIT_CIRCLES && !touched; ++c) {
                 if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, circles.centre[c]);
@@ -718,8 +757,8 @@ bool melee_reach(Actor& a, ActorPlace& place, const Box& block) {
                 const int i = first_part(near);
                 const ActorPart& p = lists[l].parts[i];
                 if (p.state != STATE_ACTIVE || p.frame < 0 || !part_mode_in_melee_reach(p.hit_mode)) continue;
+                if (part_apart(place, l, i, p, block)) continue;
                 const PartCircles& circles = part_circles(place, l, i, p);
-                if (boxes_apart(circles.box, block)) continue;
                 for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
                     if (touches_block(circles.centre[c], p.hit_radius[c])) return true;
                 }
@@ -767,6 +806,7 @@ void contact_with_parts(Actor* pool, int slot, ActorPlace& place, const Box& mec
                 p.frame < 0 || is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
                 continue;
             }
+            if (part_apart(place, list, k, p, mech)) continue;  // so part_contact() would give 0
             double x = 0.0, y = 0.0;
             const int16_t r = part_contact(
                 p, [&]() -> const PartCircles& { return part_circles(place, list, k, p); }, mech, x, y);
