@@ -1,7 +1,9 @@
 // Image handles: BMP and PNG files turned into textures, cut into cells or
 // cut-outs that share one texture. A texture lives as long as any handle on it.
 #include <SDL.h>
-#include <malloc.h>
+#if __has_include(<malloc.h>)
+#include <malloc.h>  // mallopt, where the C library has it
+#endif
 #include <png.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -1184,8 +1186,10 @@ void give_up_waiting_texture(int i) {
 void keep_freed_memory() {
     static bool kept = false;
     if (kept) return;
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
     mallopt(M_MMAP_THRESHOLD, HEAP_MMAP_THRESHOLD);
     mallopt(M_TRIM_THRESHOLD, HEAP_TRIM_THRESHOLD);
+#endif
     kept = true;
 }
 
