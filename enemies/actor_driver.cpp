@@ -5,6 +5,8 @@
 #include "enemies/actor_driver.h"
 
 #include "enemies/handler_tables.h"
+#include "enemies/legs_and_followers.h"
+#include "enemies/walking_legs.h"
 #include "enemies/wave_generators.h"
 #include "platform/screen_size.h"
 #include "records/game_state.h"
@@ -85,7 +87,8 @@ int16_t decayed_flash(int16_t flash) {
 
 // One list of parts; the count is read again at every step, since a handler
 // may add parts.
-void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& count, int capacity) {
+void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& count, int capacity,
+                      const PartHandler (&running)[PART_TYPES]) {
     Actor& actor = pool[slot];
     for (int index = 0; index < count && index < capacity; ++index) {
         ActorPart& part = parts[index];
@@ -94,8 +97,11 @@ void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& co
         part.beam_steps_last = part.beam_steps;
         part.beam_steps = 0;
         const int32_t type = part.type;
-        if (type >= 0 && type < PART_TYPES && part_handlers[type]) {
-            part_handlers[type](pool, static_cast<uint16_t>(slot), parts, static_cast<uint16_t>(index));
+        const PartHandler handler = type >= 0 && type < PART_TYPES ? running[type] : nullptr;
+        if (handler == common_grounded_walking_legs_update) {
+            grounded_walking_legs_part(pool, static_cast<uint16_t>(slot), parts, static_cast<uint16_t>(index));
+        } else if (handler) {
+            handler(pool, static_cast<uint16_t>(slot), parts, static_cast<uint16_t>(index));
         }
         part.glow_drawn = 0;
         if (part.recoil > 0.0) {
@@ -152,7 +158,11 @@ void update_actors() {
 
 // A record freed by its handler, or by the won stage, still runs its parts
 // and decays once more in that frame.
+// The part handlers are chosen once a pass: no handler changes the tables, the
+// sheet set or the stage during play.
 void update_actor_pool(Actor* pool, int pool_kind, int slot_count) {
+    PartHandler running[PART_TYPES];
+    choose_running_part_handlers(running);
     for (int slot = 0; slot < slot_count; ++slot) {
         Actor& actor = pool[slot];
         if (actor.state < STATE_NEW) continue;
@@ -165,8 +175,8 @@ void update_actor_pool(Actor* pool, int pool_kind, int slot_count) {
             }
         }
         actor.facing_sign = facing_sign_of(actor.facing);
-        update_part_list(pool, slot, actor.back_parts, actor.back_part_count, BACK_PART_COUNT);
-        update_part_list(pool, slot, actor.front_parts, actor.front_part_count, FRONT_PART_COUNT);
+        update_part_list(pool, slot, actor.back_parts, actor.back_part_count, BACK_PART_COUNT, running);
+        update_part_list(pool, slot, actor.front_parts, actor.front_part_count, FRONT_PART_COUNT, running);
         if (pool_kind != POOL_SCENERY && actor.knockback_speed > 0.0) {
             actor.knockback_speed -= KNOCKBACK_DECAY;
             if (actor.knockback_speed < 0.0) actor.knockback_speed = 0.0;

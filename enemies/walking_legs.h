@@ -23,6 +23,9 @@ constexpr int LIFT_B_FROM = 576, LIFT_B_TO = 960;
 constexpr int LIFT_C_FROM = 640, LIFT_C_TO = 896;
 constexpr int16_t LOUD_STRIDE = 12;
 constexpr int16_t HALF_CYCLE = 512;
+// The common legs' rate and stride.
+constexpr int WALK_RATE = 4;
+constexpr int16_t WALK_STRIDE = 8;
 
 }  // namespace walking_legs
 
@@ -86,4 +89,11 @@ constexpr int16_t HALF_CYCLE = 512;
         if (phase > LIFT_C_FROM && phase < LIFT_C_TO) p.y -= 1;
     }
     if (stride > LOUD_STRIDE && previous > HALF_CYCLE && phase <= HALF_CYCLE) request_sound(SOUND_MECH_STEP_2);
+}
+
+// The common grounded walking legs, hidden while the actor is off the ground:
+// the legs most walkers carry, so the part pass runs them inline.
+[[gnu::always_inline]] inline void grounded_walking_legs_part(Actor* pool, uint16_t slot, ActorPart* parts,
+                                                              uint16_t index) {
+    walk_legs_part(pool, slot, parts, index, walking_legs::WALK_RATE, walking_legs::WALK_STRIDE, 1);
 }
