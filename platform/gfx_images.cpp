@@ -53,7 +53,8 @@ constexpr size_t BMP_INFO_START = 14;
 constexpr int64_t BMP_CORE_HEADER_SIZE = 12;  // the old header with 16-bit sides
 constexpr int64_t BMP_INFO_HEADER_SIZE = 40;
 constexpr int64_t BMP_UNCOMPRESSED = 0, BMP_BITFIELDS = 3;
-constexpr size_t HEAD_BYTES = 64;  // enough of a file for either header
+constexpr size_t HEAD_BYTES = 64;          // enough of a file for either header
+constexpr size_t PIECE_BYTES = 64 * 1024;  // a picture file is read this much at a time
 const unsigned char PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 const unsigned char BMP_MAGIC[2] = {'B', 'M'};
 
@@ -394,17 +395,53 @@ void premultiply_pixels(uint32_t* pixels, size_t count) {
 
 bool all_opaque(uint32_t kept_and) { return (kept_and & ~RGB_MASK) == ~RGB_MASK; }
 
-// libpng's own reader, from memory: a read past the end is an error.
+// A picture file, read a piece at a time into a buffer on the decoding
+// thread's stack, which every load reuses: the file's bytes need no block of
+// their own.
+struct PictureBytes {
+    int fd;
+    int64_t size;
+};
+
+// count bytes (at most a piece) at offset, read into piece; null when the
+// file holds fewer (it is cut short, or shrank).
+const unsigned char* bytes_at(const PictureBytes& file, int64_t offset, size_t count, unsigned char* piece) {
+    if (offset < 0 || static_cast<int64_t>(count) > file.size - offset || count > PIECE_BYTES) return nullptr;
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = pread(file.fd, piece + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return nullptr;
+        done += static_cast<size_t>(got);
+    }
+    return piece;
+}
+
+// libpng's own reader over the file's bytes: a read past the end is an error.
 struct PngSource {
-    const unsigned char* bytes;
-    size_t size, at;
+    PictureBytes file;
+    unsigned char* piece;
+    int64_t next;        // the file offset of the piece's end
+    size_t filled, pos;  // what the piece holds, and how much of it was read
 };
 
 void read_png_bytes(png_structp png, png_bytep out, size_t count) {
     PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (count > source->size - source->at) png_error(png, "cut short");
-    std::memcpy(out, source->bytes + source->at, count);
-    source->at += count;
+    while (count > 0) {
+        if (source->pos == source->filled) {
+            const int64_t left = source->file.size - source->next;
+            const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, int64_t(PIECE_BYTES)));
+            if (!wanted || !bytes_at(source->file, source->next, wanted, source->piece)) png_error(png, "cut short");
+            source->next += static_cast<int64_t>(wanted);
+            source->filled = wanted;
+            source->pos = 0;
+        }
+        const size_t part = std::min(count, source->filled - source->pos);
+        std::memcpy(out, source->piece + source->pos, part);
+        out += part;
+        source->pos += part;
+        count -= part;
+    }
 }
 
 [[noreturn]] void png_failed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -478,13 +515,13 @@ PngResult read_png_rows(png_structp png, png_infop info, PngSource* source, cons
     return PNG_DECODED;
 }
 
-PngResult decode_png_directly(const unsigned char* bytes, size_t size, const PixelLayout& layout,
+PngResult decode_png_directly(const PictureBytes& file, unsigned char* piece, const PixelLayout& layout,
                               const PixelTarget& into, DecodedPicture* out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PngResult result = PNG_FAILED;
     if (info) {
-        PngSource source = {bytes, size, 0};
+        PngSource source = {file, piece, 0, 0, 0};
         result = read_png_rows(png, info, &source, layout, into, out);
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -516,10 +553,18 @@ bool decode_png_simply(const unsigned char* bytes, size_t size, const PixelLayou
     return true;
 }
 
-bool decode_png(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
-                DecodedPicture* out) {
-    const PngResult result = decode_png_directly(bytes, size, layout, into, out);
-    if (result == PNG_NEEDS_SIMPLE_READER) return decode_png_simply(bytes, size, layout, into, out);
+bool decode_whole_png(const char* path, const PixelLayout& layout, const PixelTarget& into, DecodedPicture* out) {
+    long size = 0;
+    unsigned char* bytes = file_read_whole(path, PICTURE_FILE_LIMIT, &size);
+    const bool decoded = bytes && decode_png_simply(bytes, static_cast<size_t>(size), layout, into, out);
+    std::free(bytes);
+    return decoded;
+}
+
+bool decode_png(const char* path, const PictureBytes& file, unsigned char* piece, const PixelLayout& layout,
+                const PixelTarget& into, DecodedPicture* out) {
+    const PngResult result = decode_png_directly(file, piece, layout, into, out);
+    if (result == PNG_NEEDS_SIMPLE_READER) return decode_whole_png(path, layout, into, out);
     return result == PNG_DECODED;
 }
 
@@ -611,9 +656,11 @@ uint32_t expand_bgr_row(const unsigned char* in, uint32_t* out, int64_t w, uint3
 
 // The common BMP (a 40-byte header, 24 bits, no compression) straight into
 // its pixels; false for any other kind, which SDL's reader then takes.
-bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
-                      DecodedPicture* out) {
-    if (size < BMP_INFO_START + BMP_INFO_HEADER_SIZE) return false;
+// The rows are read a piece at a time, each expanded while it is in the cache.
+bool decode_plain_bmp(const unsigned char* bytes, size_t head_size, const PictureBytes& file, unsigned char* piece,
+                      const PixelLayout& layout, const PixelTarget& into, DecodedPicture* out) {
+    const int64_t size = file.size;
+    if (head_size < BMP_INFO_START + BMP_INFO_HEADER_SIZE) return false;
     if (little_endian(bytes + BMP_INFO_START, 4) != BMP_INFO_HEADER_SIZE) return false;
     if (little_endian(bytes + 26, 2) != 1 || little_endian(bytes + 28, 2) != 24) return false;
     if (little_endian(bytes + 30, 4) != BMP_UNCOMPRESSED) return false;
@@ -622,17 +669,26 @@ bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout
     const int64_t offset = little_endian(bytes + BMP_PIXEL_OFFSET_AT, 4);
     if (!sides_fit(w, h)) return false;
     const int64_t stride = (w * 3 + 3) / 4 * 4;
-    if (offset < int64_t(BMP_INFO_START) + BMP_INFO_HEADER_SIZE || offset + stride * (h - 1) + w * 3 > int64_t(size)) {
+    if (offset < int64_t(BMP_INFO_START) + BMP_INFO_HEADER_SIZE || offset + stride * (h - 1) + w * 3 > size) {
         return false;
     }
     uint32_t* pixels = allocate_pixels(into, w, h);
     if (!pixels) return false;
     uint32_t kept_and = ~0u;
-    for (int64_t y = 0; y < h; ++y) {
-        const int64_t file_row = height < 0 ? y : h - 1 - y;  // bottom-up unless the height is negative
-        const unsigned char* in = bytes + offset + file_row * stride;
-        kept_and &= red_first(layout) ? expand_bgr_row<true>(in, pixels + y * w, w, layout.key)
-                                      : expand_bgr_row<false>(in, pixels + y * w, w, layout.key);
+    const int64_t rows_a_piece = std::max<int64_t>(1, int64_t(PIECE_BYTES) / stride);
+    for (int64_t first = 0; first < h; first += rows_a_piece) {
+        const int64_t rows = std::min(rows_a_piece, h - first);  // file rows, the last without its padding
+        const unsigned char* in =
+            bytes_at(file, offset + first * stride, static_cast<size_t>(stride * (rows - 1) + w * 3), piece);
+        if (!in) {
+            free_pixels(into, pixels);
+            return false;
+        }
+        for (int64_t row = first; row < first + rows; ++row, in += stride) {
+            const int64_t y = height < 0 ? row : h - 1 - row;  // bottom-up unless the height is negative
+            kept_and &= red_first(layout) ? expand_bgr_row<true>(in, pixels + y * w, w, layout.key)
+                                          : expand_bgr_row<false>(in, pixels + y * w, w, layout.key);
+        }
     }
     // 24-bit rows have no alpha of their own: only the keyed pixels are not opaque.
     *out = DecodedPicture{
@@ -640,9 +696,8 @@ bool decode_plain_bmp(const unsigned char* bytes, size_t size, const PixelLayout
     return true;
 }
 
-bool decode_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layout, const PixelTarget& into,
-                DecodedPicture* out) {
-    if (decode_plain_bmp(bytes, size, layout, into, out)) return true;
+// Any other BMP by SDL's reader, from the whole file.
+bool decode_bmp_by_sdl(const unsigned char* bytes, size_t size, const PixelLayout& layout, DecodedPicture* out) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* loaded = source ? SDL_LoadBMP_RW(source, 1) : nullptr;
     if (!loaded) return false;
@@ -661,24 +716,46 @@ bool decode_bmp(const unsigned char* bytes, size_t size, const PixelLayout& layo
     return true;
 }
 
-// The picture as keyed pixels of the layout; on failure *reason says why.
-bool load_picture(const char* path, const PixelLayout& layout, const PixelTarget& into, DecodedPicture* out,
-                  const char** reason) {
+bool decode_whole_bmp(const char* path, const PixelLayout& layout, DecodedPicture* out) {
     long size = 0;
     unsigned char* bytes = file_read_whole(path, PICTURE_FILE_LIMIT, &size);
-    if (!bytes) {
+    const bool decoded = bytes && decode_bmp_by_sdl(bytes, static_cast<size_t>(size), layout, out);
+    std::free(bytes);
+    return decoded;
+}
+
+// The picture as keyed pixels of the layout, the file read a piece at a time
+// (the rare kinds the libraries' own readers take are read whole); on
+// failure *reason says why.
+bool load_picture(const char* path, const PixelLayout& layout, const PixelTarget& into, DecodedPicture* out,
+                  const char** reason) {
+    const int fd = file_open_regular_fd(path);
+    if (fd < 0) {
         *reason = file_error_text(errno);
         return false;
     }
-    const PictureHeader header = gfx_read_picture_header(bytes, static_cast<size_t>(size));
-    *reason = header.kind == PICTURE_NONE ? "not a BMP or PNG picture within 8192 x 8192 and 16 M pixels"
-                                          : "damaged or cut short";
+    struct stat info;
+    unsigned char head[HEAD_BYTES] = {0};
+    const bool sized = fstat(fd, &info) == 0;
+    const ssize_t got = sized && info.st_size <= PICTURE_FILE_LIMIT ? pread(fd, head, sizeof head, 0) : -1;
+    unsigned char piece[PIECE_BYTES];
     bool decoded = false;
-    if (size >= header.least_file_size) {  // a torn file is refused before its pixels are allocated
-        if (header.kind == PICTURE_PNG) decoded = decode_png(bytes, static_cast<size_t>(size), layout, into, out);
-        if (header.kind == PICTURE_BMP) decoded = decode_bmp(bytes, static_cast<size_t>(size), layout, into, out);
+    if (!sized || info.st_size > PICTURE_FILE_LIMIT || got < 0) {
+        *reason = file_error_text(sized && info.st_size > PICTURE_FILE_LIMIT ? EFBIG : EIO);
+    } else {
+        const PictureHeader header = gfx_read_picture_header(head, static_cast<size_t>(got));
+        *reason = header.kind == PICTURE_NONE ? "not a BMP or PNG picture within 8192 x 8192 and 16 M pixels"
+                                              : "damaged or cut short";
+        const PictureBytes file = {fd, static_cast<int64_t>(info.st_size)};
+        if (file.size >= header.least_file_size) {  // a torn file is refused before its pixels are allocated
+            if (header.kind == PICTURE_PNG) decoded = decode_png(path, file, piece, layout, into, out);
+            if (header.kind == PICTURE_BMP) {
+                decoded = decode_plain_bmp(head, static_cast<size_t>(got), file, piece, layout, into, out) ||
+                          decode_whole_bmp(path, layout, out);
+            }
+        }
     }
-    std::free(bytes);
+    close(fd);
     return decoded;
 }
 

@@ -120,7 +120,7 @@ std::vector<uint32_t> simple_reader_pixels(const std::string& path, int* w, int*
 }
 
 std::vector<uint32_t> decoded_pixels(const std::string& path, int* w, int* h) {
-    std::vector<uint32_t> pixels(64 * 64);
+    std::vector<uint32_t> pixels(1024 * 1024);
     if (platform_test_decode_picture(path.c_str(), pixels.data(), static_cast<int>(pixels.size()), w, h) != 0) {
         return {};
     }
@@ -156,9 +156,19 @@ TEST_F(PictureDecode, EveryPngKindGivesTheSimpleReadersPixels) {
         {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE, false, false},
         {"rgb8_gamma", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, true},
     };
-    for (const PngKind& kind : kinds) {
+    struct Sized {
+        PngKind kind;
+        int w, h;
+    };
+    std::vector<Sized> cases;
+    for (const PngKind& kind : kinds) cases.push_back(Sized{kind, 21, 13});
+    // Files longer than the reader's piece of the file at a time.
+    cases.push_back(Sized{{"rgba8_long", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false, false}, 700, 500});
+    cases.push_back(Sized{{"rgb8_long_gamma", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, true}, 700, 500});
+    for (const Sized& c : cases) {
+        const PngKind& kind = c.kind;
         SCOPED_TRACE(kind.name);
-        const std::string path = write_png_kind(kind, 21, 13);
+        const std::string path = write_png_kind(kind, c.w, c.h);
         int want_w = 0, want_h = 0, w = 0, h = 0;
         const std::vector<uint32_t> want = simple_reader_pixels(path, &want_w, &want_h);
         ASSERT_FALSE(want.empty());
