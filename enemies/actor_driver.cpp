@@ -85,10 +85,13 @@ int16_t decayed_flash(int16_t flash) {
     return next < 0 ? 0 : next;
 }
 
+// Each part type's handler for the pool pass under way, chosen at its start:
+// no handler changes the tables, the sheet set or the stage during play.
+PartHandler running_part_handlers[PART_TYPES];
+
 // One list of parts; the count is read again at every step, since a handler
 // may add parts.
-void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& count, int capacity,
-                      const PartHandler (&running)[PART_TYPES]) {
+void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& count, int capacity) {
     Actor& actor = pool[slot];
     for (int index = 0; index < count && index < capacity; ++index) {
         ActorPart& part = parts[index];
@@ -97,9 +100,9 @@ void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& co
         part.beam_steps_last = part.beam_steps;
         part.beam_steps = 0;
         const int32_t type = part.type;
-        const PartHandler handler = type >= 0 && type < PART_TYPES ? running[type] : nullptr;
+        const PartHandler handler = type >= 0 && type < PART_TYPES ? running_part_handlers[type] : nullptr;
         if (handler == common_grounded_walking_legs_update) {
-            grounded_walking_legs_part(pool, static_cast<uint16_t>(slot), parts, static_cast<uint16_t>(index));
+            grounded_walking_legs_on_actor(actor, part);
         } else if (handler) {
             handler(pool, static_cast<uint16_t>(slot), parts, static_cast<uint16_t>(index));
         }
@@ -158,11 +161,8 @@ void update_actors() {
 
 // A record freed by its handler, or by the won stage, still runs its parts
 // and decays once more in that frame.
-// The part handlers are chosen once a pass: no handler changes the tables, the
-// sheet set or the stage during play.
 void update_actor_pool(Actor* pool, int pool_kind, int slot_count) {
-    PartHandler running[PART_TYPES];
-    choose_running_part_handlers(running);
+    choose_running_part_handlers(running_part_handlers);
     for (int slot = 0; slot < slot_count; ++slot) {
         Actor& actor = pool[slot];
         if (actor.state < STATE_NEW) continue;
@@ -175,8 +175,8 @@ void update_actor_pool(Actor* pool, int pool_kind, int slot_count) {
             }
         }
         actor.facing_sign = facing_sign_of(actor.facing);
-        update_part_list(pool, slot, actor.back_parts, actor.back_part_count, BACK_PART_COUNT, running);
-        update_part_list(pool, slot, actor.front_parts, actor.front_part_count, FRONT_PART_COUNT, running);
+        update_part_list(pool, slot, actor.back_parts, actor.back_part_count, BACK_PART_COUNT);
+        update_part_list(pool, slot, actor.front_parts, actor.front_part_count, FRONT_PART_COUNT);
         if (pool_kind != POOL_SCENERY && actor.knockback_speed > 0.0) {
             actor.knockback_speed -= KNOCKBACK_DECAY;
             if (actor.knockback_speed < 0.0) actor.knockback_speed = 0.0;

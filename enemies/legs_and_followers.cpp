@@ -327,7 +327,7 @@ void common_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, ui
 }
 
 void common_grounded_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    grounded_walking_legs_part(pool, slot, parts, index);
+    grounded_walking_legs_on_actor(pool[slot], parts[index]);
 }
 
 void common_long_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
