@@ -482,6 +482,8 @@ int platform_test_sound_conversions_running() {
     return running;
 }
 
+void platform_test_close_audio_device() { platform_audio_close(); }
+
 void snd_finish_background_conversions() {
     for (int slot = 0; slot < SOUND_SLOTS; ++slot) {
         if (records[slot].handle) settle_samples(slot);

@@ -42,9 +42,10 @@ struct SystemState {
     char lock_path[LOCK_PATH_CAPACITY];
     SDL_Window* window;
     SDL_Renderer* renderer;
+    bool video_from_box;  // the start-up box's video, kept for sys_init
 };
-SystemState sys = {"",    false, false, true,  false, false, 0,       false,  false,
-                   false, false, 0,     false, -1,    "",    nullptr, nullptr};
+SystemState sys = {"",    false, false, true,  false, false, 0,       false,   false,
+                   false, false, 0,     false, -1,    "",    nullptr, nullptr, false};
 
 bool is_headless_driver(const char* name) {
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "evdev") == 0;
@@ -82,8 +83,13 @@ void apply_driver_hints() {
 }
 
 // Display libraries write their own complaints while SDL tries each driver;
-// what went wrong is told once, from SDL's error.
+// what went wrong is told once, from SDL's error. The start-up box's video,
+// started with the same drivers, is taken over as it is.
 bool start_video() {
+    if (sys.video_from_box) {
+        sys.video_from_box = false;
+        return true;
+    }
     const int quiet = platform_quiet_stderr_begin();
     const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
     platform_quiet_stderr_end(quiet);
@@ -430,7 +436,10 @@ bool platform_headless() {
 
 // A child forked by a test keeps its parent's lock name, so it counts as a
 // second copy of the same program.
+// Video a start-up box left up was started with the drivers chosen before.
 void platform_test_use_headless_drivers(bool opengl) {
+    if (sys.video_from_box) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sys.video_from_box = false;
     if (!sys.headless_drivers) sys.lock_owner_pid = static_cast<long>(getpid());
     sys.headless_drivers = true;
     sys.headless_gl = opengl;
@@ -451,11 +460,14 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
     (void)type;  // always Yes/No with the question: the only box the game shows
     apply_driver_hints();
     // Video must be up before the box: otherwise SDL may open a blocking X11
-    // box even under the dummy driver.
-    const int quiet = platform_quiet_stderr_begin();
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    platform_quiet_stderr_end(quiet);
-    if (!video) return IDNO;  // sys_init tells why
+    // box even under the dummy driver. It stays up for sys_init, which comes
+    // next: the display is opened once.
+    if (!sys.video_from_box) {
+        const int quiet = platform_quiet_stderr_begin();
+        sys.video_from_box = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        platform_quiet_stderr_end(quiet);
+    }
+    if (!sys.video_from_box) return IDNO;  // sys_init tells why
     int answer = IDNO;
     if (!platform_headless() || sys.message_box_fails) {
         char text_utf8[1024];
@@ -482,6 +494,5 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
                          sys.message_box_fails ? "no message box" : SDL_GetError());
         }
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return answer;
 }

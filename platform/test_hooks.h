@@ -96,6 +96,11 @@ void platform_test_log_loads(bool on);
 // the pause ends; how many conversions are running now.
 void platform_test_pause_sound_conversions(bool on);
 int platform_test_sound_conversions_running();
+// Closes the sound device: its mixing thread would not survive a fork (a
+// forked copy waiting on the lock that thread held would wait forever), so a
+// tool that forks the game closes it first. Sounds then start and stop as
+// asked but are not mixed; nothing of the game's state depends on them.
+void platform_test_close_audio_device();
 // While on, files that cannot be loaded are not named on standard error (a
 // tool listing the loads in an empty folder).
 void platform_test_quiet_load_reports(bool on);

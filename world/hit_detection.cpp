@@ -4,6 +4,7 @@
 // before a test returned.
 #include "world/hit_detection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -94,37 +95,39 @@ Centre body_centre(const Actor& a, int c) {
 
 // A part's circles share its angle: the tables are read once for all of
 // them, and each centre comes out exactly as offset_x_side_mirrored and
-// offset_y_side_mirrored (plus the draw offset) give it, step for step.
+// offset_y_side_mirrored (plus the draw offset) give it, step for step, x and
+// y side by side in the two lanes of a pair (the compilers we build with both
+// know these vectors; each lane takes the very operations the scalar would).
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
 struct Turn {
-    double along_x, along_y;  // the angle's
-    double left_x, left_y;    // a quarter turn on, for an across offset above 0
-    double right_x, right_y;  // a quarter turn back, for one below 0
+    Pair along;  // the angle's cosine and sine
+    Pair left;   // a quarter turn on, for an across offset above 0
+    Pair right;  // a quarter turn back, for one below 0
 };
 
 Turn turn_of(int angle) {
     const int along = wrap_angle(angle);
     const int left = wrap_angle(angle + ANGLE_QUARTER_TURN);
     const int right = wrap_angle(angle - ANGLE_QUARTER_TURN);
-    return {cos_table[along], sin_table[along], cos_table[left], sin_table[left], cos_table[right], sin_table[right]};
+    return {Pair{cos_table[along], sin_table[along]}, Pair{cos_table[left], sin_table[left]},
+            Pair{cos_table[right], sin_table[right]}};
 }
 
-Centre part_centre(const ActorPart& p, const Turn& turn, int c) {
+// The draw offset is added to y alone: x takes -0, which leaves every value
+// as it is.
+Pair part_centre(const ActorPart& p, const Turn& turn, int c) {
     const double along = p.hit_dx[c];
     const double across = p.facing_sign * static_cast<double>(p.hit_dy[c]);
-    double along_x = 0.0, along_y = 0.0;
-    if (along != 0.0) {
-        along_x = turn.along_x * along;
-        along_y = turn.along_y * along;
-    }
-    double across_x = 0.0, across_y = 0.0;
+    Pair along_offset = {0.0, 0.0};
+    if (along != 0.0) along_offset = turn.along * Pair{along, along};
+    Pair across_offset = {0.0, 0.0};
     if (across > 0.0) {
-        across_x = turn.left_x * across;
-        across_y = turn.left_y * across;
+        across_offset = turn.left * Pair{across, across};
     } else if (across < 0.0) {
-        across_x = turn.right_x * (-across);
-        across_y = turn.right_y * (-across);
+        across_offset = turn.right * Pair{-across, -across};
     }
-    return {(p.x + along_x) + across_x, ((p.y + along_y) + across_y) + p.draw_offset_y};
+    return ((Pair{p.x, p.y} + along_offset) + across_offset) + Pair{-0.0, static_cast<double>(p.draw_offset_y)};
 }
 
 // --- what each hit mode does ---
@@ -385,9 +388,15 @@ struct ActorPlace {
     int count[PART_LISTS];
     uint64_t live[PART_LISTS];      // the parts a test takes, one bit each
     uint64_t measured[PART_LISTS];  // the parts whose circles are measured
+    // The sizes of the radius, along and across rows (the last scaled by the
+    // mirroring) over those parts; the radius's is FAR when the box is the
+    // whole plane.
+    double radius_size, along_size, across_size;
+    uint64_t turned[PART_LISTS];  // the parts whose turned reach is worked out
     // The places (y with the draw offset).
     double x[PART_LISTS][FRONT_PART_COUNT];
     double y[PART_LISTS][FRONT_PART_COUNT];
+    Centre turned_reach[PART_LISTS][FRONT_PART_COUNT];
     PartCircles circles[PART_LISTS][FRONT_PART_COUNT];
 };
 
@@ -400,21 +409,18 @@ ActorPlace loose_place;  // for the tests called on their own
 // A centre that is not a number may be left out of the box, as a place may.
 void measure_part_circles(const ActorPart& p, PartCircles& out) {
     const Turn turn = turn_of(p.angle);
-    Box box = NO_PLACE;
+    Pair low = {FAR, FAR}, high = {-FAR, -FAR};
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
-        const Centre centre = part_centre(p, turn, c);
-        out.centre[c] = centre;
+        const Pair centre = part_centre(p, turn, c);
+        out.centre[c] = {centre[0], centre[1]};
         const double size = std::abs(p.hit_radius[c]);
-        const double min_x = centre.x - size, max_x = centre.x + size;
-        const double min_y = centre.y - size, max_y = centre.y + size;
-        box.min_x = box.min_x < min_x ? box.min_x : min_x;
-        box.max_x = box.max_x > max_x ? box.max_x : max_x;
-        box.min_y = box.min_y < min_y ? box.min_y : min_y;
-        box.max_y = box.max_y > max_y ? box.max_y : max_y;
+        const Pair circle_low = centre - Pair{size, size}, circle_high = centre + Pair{size, size};
+        low = low < circle_low ? low : circle_low;
+        high = high > circle_high ? high : circle_high;
     }
     const bool bounded =
-        box.min_x > -PLACE_LIMIT && box.max_x < PLACE_LIMIT && box.min_y > -PLACE_LIMIT && box.max_y < PLACE_LIMIT;
-    out.box = bounded ? box : WHOLE_PLANE;
+        low[0] > -PLACE_LIMIT && high[0] < PLACE_LIMIT && low[1] > -PLACE_LIMIT && high[1] < PLACE_LIMIT;
+    out.box = bounded ? Box{low[0], high[0], low[1], high[1]} : WHOLE_PLANE;
 }
 
 const PartCircles& part_circles(ActorPlace& place, int list, int i, const ActorPart& p) {
@@ -476,11 +482,16 @@ void place_actor(Actor& a, ActorPlace& out, bool reset_beam_stops) {
         out.count[l] = lists[l].count;
         out.live[l] = live;
         out.measured[l] = 0;
+        out.turned[l] = 0;
     }
     const bool bounded = places.min_x > -PLACE_LIMIT && places.max_x < PLACE_LIMIT && places.min_y > -PLACE_LIMIT &&
                          places.max_y < PLACE_LIMIT;
-    const int parts_reach = rows_reach(rows, 1, sign_high > -sign_low ? sign_high : -sign_low);
+    const int sign_scale = sign_high > -sign_low ? sign_high : -sign_low;
+    const int parts_reach = rows_reach(rows, 1, sign_scale);
     out.parts_reach = bounded ? parts_reach : FAR;
+    out.radius_size = bounded ? row_size(rows, 0) : FAR;
+    out.along_size = row_size(rows, 1);
+    out.across_size = row_size(rows, 2) * sign_scale;
     out.parts_box = !bounded ? WHOLE_PLANE
                              : Box{places.min_x - parts_reach, places.max_x + parts_reach, places.min_y - parts_reach,
                                    places.max_y + parts_reach};
@@ -502,6 +513,33 @@ uint64_t parts_near(const ActorPlace& place, int list, const Box& box) {
         near |= static_cast<uint64_t>(!apart) << i;
     }
     return near & place.live[list];
+}
+
+// Whether every circle of a part a test takes lies apart from the box. Before
+// its circles are measured, by its turned reach: an offset turned by the
+// part's angle moves a centre along x by at most |along| |cos| + |across|
+// |cos a quarter turn on or back|, and along y likewise by the sines, and the
+// rows' sizes bound every offset and radius; once measured, by their box.
+bool part_apart(ActorPlace& place, int list, int i, const ActorPart& p, const Box& box) {
+    const uint64_t bit = uint64_t{1} << i;
+    if (place.measured[list] & bit) return boxes_apart(place.circles[list][i].box, box);
+    Centre& reach = place.turned_reach[list][i];
+    if (!(place.turned[list] & bit)) {
+        const int along = wrap_angle(p.angle);
+        const int left = wrap_angle(p.angle + ANGLE_QUARTER_TURN);
+        const int right = wrap_angle(p.angle - ANGLE_QUARTER_TURN);
+        const double across_cos = std::max(std::abs(cos_table[left]), std::abs(cos_table[right]));
+        const double across_sin = std::max(std::abs(sin_table[left]), std::abs(sin_table[right]));
+        reach.x = place.radius_size + place.along_size * std::abs(cos_table[along]) + place.across_size * across_cos;
+        reach.y = place.radius_size + place.along_size * std::abs(sin_table[along]) + place.across_size * across_sin;
+        place.turned[list] |= bit;
+    }
+    const double x = place.x[list][i], y = place.y[list][i];
+    if (x + reach.x + BOX_SPARE < box.min_x || box.max_x + BOX_SPARE < x - reach.x ||
+        y + reach.y + BOX_SPARE < box.min_y || box.max_y + BOX_SPARE < y - reach.y) {
+        return true;
+    }
+    return boxes_apart(part_circles(place, list, i, p).box, box);
 }
 
 // --- the shot tests ---
@@ -557,8 +595,8 @@ int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& s
                 if (homing_passes_armour(s)) continue;
                 slim = true;
             }
+            if (part_apart(place, l, i, p, shot)) continue;
             const PartCircles& circles = part_circles(place, l, i, p);
-            if (boxes_apart(circles.box, shot)) continue;
             bool touched = false;
             for (int c = 0; c < ACTOR_HIT_CIRCLES && !touched; ++c) {
                 if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, circles.centre[c]);
@@ -719,8 +757,8 @@ bool melee_reach(Actor& a, ActorPlace& place, const Box& block) {
                 const int i = first_part(near);
                 const ActorPart& p = lists[l].parts[i];
                 if (p.state != STATE_ACTIVE || p.frame < 0 || !part_mode_in_melee_reach(p.hit_mode)) continue;
+                if (part_apart(place, l, i, p, block)) continue;
                 const PartCircles& circles = part_circles(place, l, i, p);
-                if (boxes_apart(circles.box, block)) continue;
                 for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
                     if (touches_block(circles.centre[c], p.hit_radius[c])) return true;
                 }
@@ -768,6 +806,7 @@ void contact_with_parts(Actor* pool, int slot, ActorPlace& place, const Box& mec
                 p.frame < 0 || is_box_off_screen(p.x, p.y, a.active_margin_x, a.active_margin_y)) {
                 continue;
             }
+            if (part_apart(place, list, k, p, mech)) continue;  // so part_contact() would give 0
             double x = 0.0, y = 0.0;
             const int16_t r = part_contact(
                 p, [&]() -> const PartCircles& { return part_circles(place, list, k, p); }, mech, x, y);

@@ -263,6 +263,32 @@ TEST_F(HitReach, APartFarFromItsActorIsStillHit) {
     EXPECT_LT(p.hit_points, 100);
 }
 
+TEST_F(HitReach, APartPlacedNowhereLeavesTheOthersTested) {
+    // A part placed at a value that is not a number touches nothing, and one
+    // at infinity makes the parts' reach the whole plane: either way, before
+    // or after it in the list, the part beside it is still hit by the shot,
+    // reaches the reach circles and pushes the mech.
+    const double nowhere[] = {std::nan(""), INFINITY, -INFINITY};
+    for (double bad : nowhere) {
+        for (int bad_index : {0, 2}) {
+            clear_object_pools();
+            place_mech(SX + 20, SY);
+            place_block(SX, SY, 10);
+            player.knockback_speed = 0.0;
+            Actor& a = place_actor(map_enemy_pool, 0, 200.0, 100.0, 3, 0);
+            a.active_margin_x = a.active_margin_y = 400;
+            add_front_part(a, bad_index, bad, SY, PART_HIT_TAKES_DAMAGE_PUSHES, 8);
+            ActorPart& good = add_front_part(a, 1, SX, SY, PART_HIT_TAKES_DAMAGE_PUSHES, 8);
+            PlayerShot& s = shot(5, 0, 0);
+            update_hit_detection();
+            EXPECT_EQ(s.state, STATE_DYING) << bad << ", " << bad_index;
+            EXPECT_LT(good.hit_points, 100) << bad << ", " << bad_index;
+            EXPECT_EQ(player.blocked, 1) << bad << ", " << bad_index;
+            EXPECT_GT(player.knockback_speed, 0.0) << bad << ", " << bad_index;
+        }
+    }
+}
+
 // --- the seeded sweep ---
 
 // A small generator of its own, so the placements are the same everywhere.
