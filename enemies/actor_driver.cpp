@@ -5,6 +5,8 @@
 #include "enemies/actor_driver.h"
 
 #include "enemies/handler_tables.h"
+#include "enemies/legs_and_followers.h"
+#include "enemies/walking_legs.h"
 #include "enemies/wave_generators.h"
 #include "platform/screen_size.h"
 #include "records/game_state.h"
@@ -83,6 +85,10 @@ int16_t decayed_flash(int16_t flash) {
     return next < 0 ? 0 : next;
 }
 
+// Each part type's handler for the pool pass under way, chosen at its start:
+// no handler changes the tables, the sheet set or the stage during play.
+PartHandler running_part_handlers[PART_TYPES];
+
 // One list of parts; the count is read again at every step, since a handler
 // may add parts.
 void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& count, int capacity) {
@@ -94,8 +100,11 @@ void update_part_list(Actor* pool, int slot, ActorPart* parts, const int16_t& co
         part.beam_steps_last = part.beam_steps;
         part.beam_steps = 0;
         const int32_t type = part.type;
-        if (type >= 0 && type < PART_TYPES && part_handlers[type]) {
-            part_handlers[type](pool, static_cast<uint16_t>(slot), parts, static_cast<uint16_t>(index));
+        const PartHandler handler = type >= 0 && type < PART_TYPES ? running_part_handlers[type] : nullptr;
+        if (handler == common_grounded_walking_legs_update) {
+            grounded_walking_legs_on_actor(actor, part);
+        } else if (handler) {
+            handler(pool, static_cast<uint16_t>(slot), parts, static_cast<uint16_t>(index));
         }
         part.glow_drawn = 0;
         if (part.recoil > 0.0) {
@@ -153,6 +162,7 @@ void update_actors() {
 // A record freed by its handler, or by the won stage, still runs its parts
 // and decays once more in that frame.
 void update_actor_pool(Actor* pool, int pool_kind, int slot_count) {
+    choose_running_part_handlers(running_part_handlers);
     for (int slot = 0; slot < slot_count; ++slot) {
         Actor& actor = pool[slot];
         if (actor.state < STATE_NEW) continue;

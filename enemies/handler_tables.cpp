@@ -378,14 +378,31 @@ inline PartHandler stage_own_part_handler(int type) {
     return nullptr;
 }
 
+// Part types whose table entry is their handler itself, with no dispatcher.
+constexpr uint64_t DIRECT_PART_TYPES = uint64_t{1} << 12 | uint64_t{1} << 13 | uint64_t{1} << 42;
+constexpr int LEG_CHAIN_PART_TYPE = 43;
+
+// The handler a part type's dispatcher picks at this moment, or null.
+inline PartHandler chosen_part_handler(int type) {
+    if (type < PART_SHEET_TYPES) {
+        const PartHandler own = stage_own_part_handler(type);
+        return own ? own : part_handlers_by_sheet_set[sheet_set_row()][type];
+    }
+    // Type 43 is the common leg chain unless the stage has its own.
+    if (type == LEG_CHAIN_PART_TYPE) {
+        const PartHandler own = stage_own_part_handler(type);
+        return own ? own : common_leg_chain_update;
+    }
+    const int column = stage_column();
+    return column >= 0 ? part_handlers_by_stage[type - FIRST_STAGE_PART_TYPE][column] : nullptr;
+}
+
 inline void run_common_part(int type, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    const PartHandler own = stage_own_part_handler(type);
-    run(own ? own : part_handlers_by_sheet_set[sheet_set_row()][type], pool, slot, parts, index);
+    run(chosen_part_handler(type), pool, slot, parts, index);
 }
 
 void run_stage_part(int type, Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    const int column = stage_column();
-    if (column >= 0) run(part_handlers_by_stage[type - FIRST_STAGE_PART_TYPE][column], pool, slot, parts, index);
+    run(chosen_part_handler(type), pool, slot, parts, index);
 }
 
 }  // namespace
@@ -566,10 +583,8 @@ void dispatch_part_type40(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t
 void dispatch_part_type41(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     run_stage_part(41, pool, slot, parts, index);
 }
-// Type 43 is the common leg chain unless the stage has its own.
 void dispatch_part_type43(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    const PartHandler own = stage_own_part_handler(43);
-    run(own ? own : common_leg_chain_update, pool, slot, parts, index);
+    run_common_part(43, pool, slot, parts, index);
 }
 void dispatch_part_type44(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     run_stage_part(44, pool, slot, parts, index);
@@ -690,3 +705,26 @@ PartHandler part_handlers[PART_TYPES] = {
     dispatch_part_type43,  // 43
     dispatch_part_type44,  // 44
 };
+
+namespace {
+
+// The table as built, so that an entry swapped since is told from its
+// dispatcher. Constant initialisation fills part_handlers before this copy.
+struct PartHandlerTable {
+    PartHandler handler[PART_TYPES];
+};
+const PartHandlerTable built_part_handlers = [] {
+    PartHandlerTable table{};
+    for (int type = 0; type < PART_TYPES; ++type) table.handler[type] = part_handlers[type];
+    return table;
+}();
+
+}  // namespace
+
+void choose_running_part_handlers(PartHandler (&running)[PART_TYPES]) {
+    for (int type = 0; type < PART_TYPES; ++type) {
+        const PartHandler entry = part_handlers[type];
+        const bool dispatched = ((DIRECT_PART_TYPES >> type) & 1) == 0;
+        running[type] = dispatched && entry == built_part_handlers.handler[type] ? chosen_part_handler(type) : entry;
+    }
+}

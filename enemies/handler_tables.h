@@ -38,6 +38,12 @@ extern ActorHandler launched_unit_handlers[LAUNCHED_UNIT_TYPES];
 extern ActorHandler scenery_handlers[SCENERY_TYPES];
 extern PartHandler part_handlers[PART_TYPES];
 
+// Per part type, the handler its table entry runs now: the one the type's
+// dispatcher picks by the sheet set and stage, or the entry itself where it is
+// no dispatcher (or one put in its place). Null runs nothing. Valid while
+// the tables, asset_half and stage_number stay as they are.
+void choose_running_part_handlers(PartHandler (&running)[PART_TYPES]);
+
 // What the dispatchers choose from.
 extern ActorHandler map_enemy_handlers_by_sheet_set[SHEET_SETS][MAP_ENEMY_SHEET_TYPES];
 extern ActorHandler map_enemy_handlers_by_stage[MAP_ENEMY_STAGE_TYPES][STAGE_COUNT];

@@ -61,8 +61,8 @@ constexpr SecondChainJoint SECOND_CHAIN[3] = {
 };
 
 // Walking legs and tracks: rate, stride / frame count.
-constexpr int WALK_RATE = 4, LONG_WALK_RATE = 5;
-constexpr int16_t WALK_STRIDE = 8, LONG_WALK_STRIDE = 10;
+constexpr int WALK_RATE = walking_legs::WALK_RATE, LONG_WALK_RATE = 5;
+constexpr int16_t WALK_STRIDE = walking_legs::WALK_STRIDE, LONG_WALK_STRIDE = 10;
 constexpr int SMALL_TRACK_RATE = 4, LARGE_TRACK_RATE = 6;
 constexpr int16_t TRACK_FRAMES = 4;
 constexpr int16_t TRACK_NEVER_HIDES = -1;
@@ -327,7 +327,7 @@ void common_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, ui
 }
 
 void common_grounded_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    walk_legs_part(pool, slot, parts, index, WALK_RATE, WALK_STRIDE, 1);
+    grounded_walking_legs_on_actor(pool[slot], parts[index]);
 }
 
 void common_long_walking_legs_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {

@@ -23,6 +23,9 @@ constexpr int LIFT_B_FROM = 576, LIFT_B_TO = 960;
 constexpr int LIFT_C_FROM = 640, LIFT_C_TO = 896;
 constexpr int16_t LOUD_STRIDE = 12;
 constexpr int16_t HALF_CYCLE = 512;
+// The common legs' rate and stride.
+constexpr int WALK_RATE = 4;
+constexpr int16_t WALK_STRIDE = 8;
 
 }  // namespace walking_legs
 
@@ -45,11 +48,9 @@ constexpr int16_t HALF_CYCLE = 512;
 // the lift while moving, and a footstep from long strides; hidden while the
 // actor is off the ground when hide_when_airborne is 1. The actor's fields
 // are read once: the part's own writes never reach them.
-[[gnu::always_inline]] inline void walk_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index,
-                                                  int rate, int16_t stride, int16_t hide_when_airborne) {
+[[gnu::always_inline]] inline void walk_legs_on_actor(const Actor& a, ActorPart& p, int rate, int16_t stride,
+                                                      int16_t hide_when_airborne) {
     using namespace walking_legs;
-    const Actor& a = pool[slot];
-    ActorPart& p = parts[index];
     if (hide_when_airborne == 1 && (a.airborne_frames != 0 || a.landing_timer != 0)) {
         p.frame = -1;
         return;
@@ -86,4 +87,15 @@ constexpr int16_t HALF_CYCLE = 512;
         if (phase > LIFT_C_FROM && phase < LIFT_C_TO) p.y -= 1;
     }
     if (stride > LOUD_STRIDE && previous > HALF_CYCLE && phase <= HALF_CYCLE) request_sound(SOUND_MECH_STEP_2);
+}
+
+[[gnu::always_inline]] inline void walk_legs_part(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index,
+                                                  int rate, int16_t stride, int16_t hide_when_airborne) {
+    walk_legs_on_actor(pool[slot], parts[index], rate, stride, hide_when_airborne);
+}
+
+// The common grounded walking legs, hidden while the actor is off the ground:
+// the legs most walkers carry, so the part pass runs them inline.
+[[gnu::always_inline]] inline void grounded_walking_legs_on_actor(const Actor& a, ActorPart& p) {
+    walk_legs_on_actor(a, p, walking_legs::WALK_RATE, walking_legs::WALK_STRIDE, 1);
 }

@@ -209,6 +209,50 @@ TEST_F(ActorDriver, PoolsRunInOrderAndEachActorBeforeItsParts) {
     }
 }
 
+// The pass runs each part through what its type's dispatcher picks at the
+// time, taken afresh every frame: the loaded sheet set, the stage, an entry
+// put in the table's place.
+TEST_F(ActorDriver, PartsRunWhatTheirTypePicksThatFrame) {
+    enum { FIRST_SET = 20, SECOND_SET, STAGE_OWN, PUT_IN_PLACE };
+    map_enemy_handlers[0] = empty_handler;
+    part_handlers_by_sheet_set[0][9] = record_part<FIRST_SET>;
+    part_handlers_by_sheet_set[1][9] = record_part<SECOND_SET>;
+    for (int s = 0; s < STAGE_COUNT; ++s) part_handlers_by_stage[44 - 20][s] = record_part<STAGE_OWN>;
+    part_handlers[3] = record_part<PUT_IN_PLACE>;
+    Actor& a = place(map_enemy_pool, 0, STATE_ACTIVE);
+    a.activated = 1;
+    init_part(a.back_parts, 0, 9, 0, 0, 0, 0);
+    init_part(a.back_parts, 1, 44, 0, 0, 0, 0);
+    init_part(a.back_parts, 2, 3, 0, 0, 0, 0);
+    a.back_part_count = 3;
+    struct Case {
+        int16_t half, stage;
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        {FIRST_SHEET_SET, 1, {FIRST_SET, STAGE_OWN, PUT_IN_PLACE}},
+        {SECOND_SHEET_SET, 1, {SECOND_SET, STAGE_OWN, PUT_IN_PLACE}},
+        {SECOND_SHEET_SET, 99, {SECOND_SET, PUT_IN_PLACE}},  // the control check runs no stage type
+        {FIRST_SHEET_SET, 5, {FIRST_SET, STAGE_OWN, PUT_IN_PLACE}},
+    };
+    for (const Case& c : cases) {
+        calls().clear();
+        asset_half = c.half;
+        stage_number = c.stage;
+        update_actors();
+        std::vector<int> got;
+        for (const Call& call : calls()) got.push_back(call.tag);
+        EXPECT_EQ(got, c.want) << c.half << " " << c.stage;
+    }
+    // An entry put back to its dispatcher is dispatched again.
+    part_handlers[3] = dispatch_part_type3;
+    part_handlers_by_sheet_set[0][3] = record_part<FIRST_SET>;
+    calls().clear();
+    update_actors();
+    ASSERT_EQ(calls().size(), 3u);
+    EXPECT_EQ(calls()[2].tag, FIRST_SET);
+}
+
 // A handler that gives its actor one more front part each frame.
 void grow_front_parts(int slot) {
     Actor& a = map_enemy_pool[slot];
