@@ -39,15 +39,19 @@ constexpr int16_t WALK_STRIDE = 8;
         return false;
     }
     if (p.state < STATE_ACTIVE) return false;
-    if (!attach_to_actor(a, p, 1)) return false;
-    if (p.state == STATE_ACTIVE) advance_gait_phase(rate, &p.base_angle, a.ground_speed, flags);
+    // The actor's fields are read once: the part's own writes never reach them.
+    const int32_t state = a.state;
+    const double ground_speed = a.ground_speed;
+    p.facing = a.facing;
+    place_on_actor(a, p, 0, p.x, p.y);
+    if (!copy_owner_state(p, state)) return false;
+    if (state == STATE_ACTIVE) advance_gait_phase(rate, &p.base_angle, ground_speed, flags);
     return true;
 }
 
 // Walking legs: the frame by phase and leg set, the stride's sway along x,
 // the lift while moving, and a footstep from long strides; hidden while the
-// actor is off the ground when hide_when_airborne is 1. The actor's fields
-// are read once: the part's own writes never reach them.
+// actor is off the ground when hide_when_airborne is 1.
 [[gnu::always_inline]] inline void walk_legs_on_actor(const Actor& a, ActorPart& p, int rate, int16_t stride,
                                                       int16_t hide_when_airborne) {
     using namespace walking_legs;
@@ -56,20 +60,9 @@ constexpr int16_t WALK_STRIDE = 8;
         return;
     }
     const int16_t previous = p.base_angle;
-    count_part_age(p);
-    if (p.state == STATE_NEW) {
-        start_part(p);
-        return;
-    }
-    if (p.state < STATE_ACTIVE) return;
-    const int32_t facing = a.facing;
-    const int32_t state = a.state;
+    if (!follow_actor_on_gait(rate, a, p, 0) || p.state != STATE_ACTIVE) return;
+    const int32_t facing = p.facing;
     const double ground_speed = a.ground_speed;
-    p.facing = facing;
-    place_on_actor(a, p, 0, p.x, p.y);
-    copy_owner_state(p, state);
-    if (state != STATE_ACTIVE) return;
-    advance_gait_phase(rate, &p.base_angle, ground_speed, 0);
     const int phase = wrap_angle(p.base_angle);
     p.angle = 0;
     if (facing == ACTOR_FACING_TURNING) {
