@@ -210,6 +210,19 @@ struct DeathCase {
     bool won;
     bool true_form;
 };
+const char* const DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "insane"};
+
+// Logs and CTest's names show a case by what it is, not by its bytes (whose
+// padding changes from run to run).
+void PrintTo(const DeathCase& c, std::ostream* out) {
+    *out << DIFFICULTY_NAMES[c.difficulty] << (c.won ? ", won" : "") << (c.true_form ? ", the true form rises" : "");
+}
+
+TEST(Stage6BossDeathNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(DeathCase{DIFFICULTY_EASY, true, false}), "easy, won");
+    EXPECT_EQ(::testing::PrintToString(DeathCase{DIFFICULTY_INSANE, false, true}), "insane, the true form rises");
+}
+
 class Stage6BossDeath : public Stage6Boss, public ::testing::WithParamInterface<DeathCase> {};
 
 TEST_P(Stage6BossDeath, TheCoreGoneTheBodyBlastsThenWinsOrReleasesTheTrueForm) {
@@ -239,7 +252,6 @@ TEST_P(Stage6BossDeath, TheCoreGoneTheBodyBlastsThenWinsOrReleasesTheTrueForm) {
 }
 
 std::string difficulty_name(const ::testing::TestParamInfo<DeathCase>& param_info) {
-    static const char* const DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "insane"};
     return DIFFICULTY_NAMES[param_info.param.difficulty];
 }
 

@@ -94,6 +94,16 @@ struct Countdown {
     int difficulty, rank;
     int16_t n;
 };
+// Logs and CTest's names show a case by what it is, not by its bytes.
+void PrintTo(const Countdown& c, std::ostream* out) {
+    static const char* const DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "insane"};
+    *out << DIFFICULTY_NAMES[c.difficulty] << " at rank " << c.rank << ": every " << c.n << " frames";
+}
+
+TEST(Stage6CountdownNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(Countdown{DIFFICULTY_NORMAL, 100, 240}), "normal at rank 100: every 240 frames");
+}
+
 class Stage6Countdown : public Stage6Traps, public ::testing::WithParamInterface<Countdown> {};
 
 TEST_P(Stage6Countdown, TheDischargeCountdownRestartsEveryNFrames) {

@@ -82,6 +82,17 @@ struct OrderAges {
     int difficulty;
     int32_t ball, spiral, missiles;
 };
+// Logs and CTest's names show a case by what it is, not by its bytes.
+void PrintTo(const OrderAges& c, std::ostream* out) {
+    *out << (c.difficulty == DIFFICULTY_HARD ? "hard" : "insane") << ": ball at " << c.ball << ", spiral at "
+         << c.spiral << ", missiles at " << c.missiles;
+}
+
+TEST(Stage6TrueFormOrderNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(OrderAges{DIFFICULTY_HARD, 404, 920, 694}),
+              "hard: ball at 404, spiral at 920, missiles at 694");
+}
+
 class Stage6TrueFormOrders : public Stage6TrueForm, public ::testing::WithParamInterface<OrderAges> {};
 
 TEST_P(Stage6TrueFormOrders, TheBallComesFirstAndTheOrdersDueDuringItAreSkipped) {
