@@ -3,7 +3,7 @@
 # build and once with AddressSanitizer and UndefinedBehaviorSanitizer; between
 # the two, a clang build checks that replays play the same in both compilers.
 # The tests run headless on SDL's dummy video and audio drivers. Under CI
-# (CI set) the fuzz targets then run too, 30 s each.
+# (CI set) the fuzz targets then run too, all at once, 150 s each.
 # Warnings are errors here; a plain build keeps them as warnings.
 set -eu
 top="$(cd "$(dirname "$0")" && pwd)"
@@ -30,5 +30,5 @@ if [ "${ZORVATH_SKIP_SANITIZERS:-0}" != "1" ]; then
 fi
 
 if [ -n "${CI:-}" ]; then
-  "$top/fuzz/run_fuzzers.sh"
+  ZORVATH_FUZZ_SECONDS="${ZORVATH_FUZZ_SECONDS:-150}" "$top/fuzz/run_fuzzers.sh"
 fi
