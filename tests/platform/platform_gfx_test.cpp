@@ -650,11 +650,15 @@ TEST_F(PlatformGfx, ARefusedPictureIsReportedWithItsCause) {
     ASSERT_NE(file, nullptr);
     std::fputs("plain words where a picture should be, long enough for any header", file);
     std::fclose(file);
+    const std::string empty = temp_folder() + "/reason_empty.bmp";
+    file = std::fopen(empty.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
     const struct {
         std::string path;
         const char* reason;
     } cases[] = {
-        {cut_short(text, "reason_empty.bmp", 0), "empty"},
+        {empty, "empty"},
         {text, "not a BMP or PNG picture (its signature is neither)"},
         {write_bmp_header("reason_huge.bmp", 9000, 10),
          "a header that is damaged, or sides over 8192 x 8192 or 16 M pixels"},
