@@ -3,6 +3,8 @@
 // run through the real actor driver. The plates, core, cover and beam are
 // this body's own; the guns, arms, fists and pods are read only through the
 // orders the body writes into them.
+#include <vector>
+
 #include "tests/support/stage6_fixture.h"
 
 namespace {
@@ -183,10 +185,12 @@ TEST_F(Stage6Boss, ACoreAttackLaysSixShellsAcrossTheArenaFloorAndTheBeamSweeps) 
     part(CORE).fire_timer = 2;  // an even attack walks from the arena's left end
     part(BEAM).fire_timer = 2;
     clear_sound_requests();
-    frame();
+    rt::srand(stage1_test::SEED);
+    frame();  // the core takes its order with one draw, the first of the frame
     EXPECT_TRUE(heard(SOUND_STAGE_33));
     int shells = 0;
     double first_x = 0.0, last_x = 0.0;
+    std::vector<int> shell_frames;
     for (int f = 0; f < 120; ++f) {
         frame();
         for (EnemyBullet& b : enemy_bullet_pool) {
@@ -194,12 +198,17 @@ TEST_F(Stage6Boss, ACoreAttackLaysSixShellsAcrossTheArenaFloorAndTheBeamSweeps) 
             if (shells == 0) first_x = b.x;
             last_x = b.x;
             ++shells;
+            shell_frames.push_back(f);
             b.state = STATE_FREE;
         }
     }
     EXPECT_EQ(shells, 6);
-    EXPECT_GT(first_x, 5520.0);
+    // From 5560, moved in by (2 mod 3) x 20 + the draw mod 31 - 15.
+    EXPECT_EQ(first_x, 5560.0 + 40.0 + rand_after(0) % 31 - 15.0);
     EXPECT_EQ(last_x - first_x, 5 * 120.0);
+    // The order's frame counts 7 on to 8 (the glow); 9 on the next, and so
+    // on: shells at 56 to 96 by 8.
+    EXPECT_EQ(shell_frames, (std::vector<int>{47, 55, 63, 71, 79, 87}));
     EXPECT_EQ(part(CORE).fire_timer, 0);
     EXPECT_EQ(part(BEAM).fire_timer, 0);
     EXPECT_EQ(part(BEAM).angle, 896);  // 640 turned to 896 through the lower half
