@@ -214,6 +214,48 @@ TEST_F(Stage6Boss, ACoreAttackLaysSixShellsAcrossTheArenaFloorAndTheBeamSweeps) 
     EXPECT_EQ(part(BEAM).angle, 896);  // 640 turned to 896 through the lower half
 }
 
+TEST_F(Stage6Boss, AnOddBeamOrderSweepsFromUpRightWithTwentyBurstsWalkingLeftFrom6200) {
+    Actor& a = fighting_boss();
+    part(LEFT_PLATE).state = STATE_DYING;
+    part(RIGHT_PLATE).state = STATE_DYING;
+    while (a.age < 100) frame();
+    for (Effect& e : effect_pool) e.state = STATE_FREE;
+    part(BEAM).fire_timer = 1;
+    frame();  // the order: 7, then 8 in the same frame
+    EXPECT_EQ(part(BEAM).angle, 896);
+    std::vector<double> bursts;
+    int sounds = 0, frames_run = 0;
+    bool counted[EFFECT_COUNT] = {};
+    while (part(BEAM).fire_timer != 0 && frames_run < 200) {
+        const int16_t angle_before = part(BEAM).angle;
+        const int16_t t_before = part(BEAM).fire_timer;
+        quiet();  // requests and cool-downs: each frame's sound shows
+        frame();
+        ++frames_run;
+        // The angle turns by 16 from 40 on (the value this frame counts to).
+        if (t_before + 1 >= 40) {
+            EXPECT_EQ(part(BEAM).angle, (angle_before + 16) % 1024) << t_before;
+        } else {
+            EXPECT_EQ(part(BEAM).angle, angle_before) << t_before;
+        }
+        sounds += heard(SOUND_EXPLOSION_SMALL);
+        for (int i = 0; i < EFFECT_COUNT; ++i) {
+            const Effect& e = effect_pool[i];
+            if (e.state != STATE_FREE && e.kind == 0 && e.y == 720.0 && !counted[i]) {
+                counted[i] = true;
+                bursts.push_back(e.x);
+            }
+        }
+    }
+    // 8 to 87: 80 frames, the turn through 768 steps from 40.
+    EXPECT_EQ(frames_run, 79);
+    EXPECT_EQ(part(BEAM).angle, 640);
+    ASSERT_EQ(bursts.size(), 20u);
+    // The floor point moves 26 every frame from 48, a burst every other frame.
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(bursts[k], 6200.0 - 52.0 * k) << k;
+    EXPECT_EQ(sounds, 10);
+}
+
 struct DeathCase {
     int difficulty;
     bool won;
