@@ -121,7 +121,7 @@ TEST_F(TentacleBoss, TheOpeningPhaseSendsTheTentaclesUpByDifficulty) {
             frame();
         }
         EXPECT_EQ(first, c.first) << c.difficulty;
-        EXPECT_GE(boss().pattern, 1);  // the first long rise set it
+        EXPECT_EQ(boss().pattern, 1);  // the first long rise set it; no main-phase frame yet
     }
 }
 
@@ -156,7 +156,9 @@ TEST_F(TentacleBoss, LaterCyclesSkipTheOpening) {
         }
         // Position 0 of the second cycle jumps to 900: no second opening.
         EXPECT_EQ(jumped_to, 5400 + 900) << d;
-        EXPECT_GE(boss().pattern, 2) << d;
+        // 1 from the first long rise, and one for each main-phase frame of the
+        // first cycle (positions 900 to 3500); the jump frame runs no phase.
+        EXPECT_EQ(boss().pattern, 1 + 2601) << d;
     }
 }
 
