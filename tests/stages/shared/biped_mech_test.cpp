@@ -317,9 +317,10 @@ TEST_F(BipedMech, TurnsThroughFourPosesOnceThePlayerHasBeenBehindIt) {
 TEST_F(BipedMech, ThePunchReachesOutHurtsAtFullReachOnlyAndWithdraws) {
     awake(100.0, 0);
     player.y = mech().y;
-    std::vector<int> reach, visible_mode, hidden_mode, cool_down;
+    std::vector<int> reach, visible_mode, hidden_mode, cool_down, age;
     for (int f = 0; f < 40; ++f) {
         frames_at_distance(1, 100.0);
+        age.push_back(back(BACK_PUNCH).age);
         cool_down.push_back(mech().pattern);
         reach.push_back(back(BACK_PUNCH).anim_counter);
         visible_mode.push_back(back(BACK_PUNCH).hit_mode);
@@ -330,8 +331,13 @@ TEST_F(BipedMech, ThePunchReachesOutHurtsAtFullReachOnlyAndWithdraws) {
     for (int f = 0; f < 40 && full < 0; ++f) {
         if (reach[f] == 6) full = f;
     }
-    ASSERT_GE(full, 10);
-    EXPECT_LE(full, 11);
+    // A step on each of the arm's even ages from the trigger frame: full on the sixth.
+    int even = 0, want_full = -1;
+    for (int f = 0; f < 40 && want_full < 0; ++f) {
+        if (age[f] % 2 == 0 && ++even == 6) want_full = f;
+    }
+    ASSERT_GE(full, 0);
+    EXPECT_EQ(full, want_full);
     EXPECT_EQ(visible_mode[full], 1);
     EXPECT_EQ(back(BACK_PUNCH).contact_damage, 12);
     for (int f = 0; f < 40; ++f) {
@@ -348,8 +354,12 @@ TEST_F(BipedMech, ThePunchReachesOutHurtsAtFullReachOnlyAndWithdraws) {
         EXPECT_EQ(cool_down[f], 20) << f;  // renewed by each dropped trigger
         if (reach[f] == 0) back_at = f;
     }
-    EXPECT_GE(back_at, full + 21);
-    EXPECT_LE(back_at, full + 24);
+    // Back a step on each age divisible by 4 after the full reach: at 0 on the sixth.
+    int fourths = 0, want_back = -1;
+    for (int f = full + 1; f < 40 && want_back < 0; ++f) {
+        if (age[f] % 4 == 0 && ++fourths == 6) want_back = f;
+    }
+    EXPECT_EQ(back_at, want_back);
     // Back at rest, the next trigger takes: out again.
     EXPECT_GT(reach[back_at + 3], 0);
 }
