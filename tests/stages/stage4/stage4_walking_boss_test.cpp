@@ -430,4 +430,43 @@ TEST_F(WalkingBossFighting, ADecisionWalksTowardATargetAt380OrMoreAndBacksOffFro
     }
 }
 
+TEST_F(WalkingBossFighting, TheLaserChargesWithAPulseEveryFrameFor180FramesThenBurns80) {
+    laser().fire_timer = -1;  // ordered while standing: it starts on the next frame
+    std::vector<int> pulses, particles, flames, glows, beams;
+    int charge_sound = -1, beam_sound = -1;
+    for (int k = 1; k <= 270; ++k) {
+        quiet();
+        for (EnemyBullet& b : enemy_bullet_pool) b.state = STATE_FREE;  // each frame counts its own
+        boss().age = 200;                                               // away from the orders' ages
+        frame();
+        const int pulse = live_bullets(BULLET_CHARGE_PULSE), beam = live_bullets(BULLET_BEAM);
+        if (pulse > 0) pulses.push_back(k);
+        if (live_bullets(17) > 0) particles.push_back(k);
+        if (live_bullets(16) > 0) flames.push_back(k);
+        if (live_bullets(18) > 0) glows.push_back(k);
+        if (beam > 0) beams.push_back(k);
+        EXPECT_LE(pulse + beam, 1) << k;
+        if (heard(SOUND_CHARGE)) charge_sound = k;
+        if (heard(SOUND_ENEMY_SHOT_8)) beam_sound = k;
+        if (k <= 260) {
+            EXPECT_EQ(boss().speed, 0.0) << k;
+        }
+    }
+    // 260 on the first frame: the flame and the charge sound; the pulse on
+    // every frame above 80 (180 of them), particles on the laser's even ages.
+    EXPECT_EQ(flames, std::vector<int>{1});
+    EXPECT_EQ(charge_sound, 1);
+    ASSERT_EQ(pulses.size(), 180u);
+    EXPECT_EQ(pulses.front(), 1);
+    EXPECT_EQ(pulses.back(), 180);
+    EXPECT_EQ(particles.size(), 90u);
+    // 80 on frame 181: the glow and the beam's sound; a segment on each of its 80 frames.
+    EXPECT_EQ(glows, std::vector<int>{181});
+    EXPECT_EQ(beam_sound, 181);
+    ASSERT_EQ(beams.size(), 80u);
+    EXPECT_EQ(beams.front(), 181);
+    EXPECT_EQ(beams.back(), 260);
+    EXPECT_EQ(laser().fire_timer, 0);
+}
+
 }  // namespace
