@@ -70,6 +70,10 @@ TEST_F(Stage6Boss, ItWaitsDarkForTriggerOneThenTakesTheGaugesAndFadesOnlyOnceThe
     EXPECT_EQ(enemy_gauge_max[1], 0);
     frames(20);
     EXPECT_EQ(a.brightness, -160);  // the clock has not run down yet
+    stage_timeline = -511;
+    frame();
+    EXPECT_EQ(a.brightness, -160);  // nor at -511
+    EXPECT_EQ(part(CORE).brightness, 0);
     stage_timeline = -512;
     frame();
     EXPECT_EQ(a.brightness, -159);
