@@ -260,6 +260,37 @@ TEST_F(Stage6Boss, AnOddBeamOrderSweepsFromUpRightWithTwentyBurstsWalkingLeftFro
     EXPECT_EQ(sounds, 10);
 }
 
+// The core and pod order's period p by what still stands: 320 with both
+// plates, 160 with one; then 160, 120 or 80 by the body guns left. Each order
+// (age mod L(p) = L(p/2)) steps the shared counter.
+TEST_F(Stage6Boss, TheCoreAndPodOrderPeriodFollowsThePlatesAndBodyGunsLeft) {
+    struct Case {
+        bool left_plate, right_plate, left_gun, right_gun;
+        int p;
+    };
+    const Case cases[] = {
+        {true, true, true, true, 320},   {false, true, true, true, 160},   {false, true, false, true, 120},
+        {false, false, true, true, 160}, {false, false, false, true, 120}, {false, false, false, false, 80},
+    };
+    for (const Case& c : cases) {
+        for (int off : {-1, 0, 1}) {
+            SetUp();
+            Actor& a = fighting_boss();
+            if (!c.left_plate) part(LEFT_PLATE).state = STATE_FREE;
+            if (!c.right_plate) part(RIGHT_PLATE).state = STATE_FREE;
+            if (!c.left_gun) part(LEFT_BODY_GUN).state = STATE_FREE;
+            if (!c.right_gun) part(RIGHT_BODY_GUN).state = STATE_FREE;
+            frames(2);  // an exposed core restarts the fight clock
+            const int order_age = scale_interval_by_difficulty_longer(static_cast<int16_t>(c.p)) +
+                                  scale_interval_by_difficulty_longer(static_cast<int16_t>(c.p / 2));
+            a.substate = 0;
+            a.age = order_age + off - 1;
+            frame();
+            EXPECT_EQ(a.substate, off == 0 ? 1 : 0) << "p " << c.p << " off " << off;
+        }
+    }
+}
+
 struct DeathCase {
     int difficulty;
     bool won;
