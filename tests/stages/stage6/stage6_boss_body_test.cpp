@@ -291,6 +291,38 @@ TEST_F(Stage6Boss, TheCoreAndPodOrderPeriodFollowsThePlatesAndBodyGunsLeft) {
     }
 }
 
+// The plate guns' fans by c, 100 while both body guns stand and 75 after:
+// order A at L(c/3) and order B at L(c/3 + c/2) of L(3c/2); B steps the
+// shared counter.
+TEST_F(Stage6Boss, ThePlateGunOrdersPeriodShortensOnceABodyGunIsGone) {
+    const auto L = [](int n) { return int(scale_interval_by_difficulty_longer(static_cast<int16_t>(n))); };
+    struct Case {
+        bool both_guns;
+        int age;
+        bool order_a, order_b;
+    };
+    const Case cases[] = {
+        {true, L(150) + L(33), true, false},   {true, L(150) + L(83), false, true},
+        {true, L(112) + L(25), false, false},  {true, L(112) + L(62), false, false},
+        {false, L(112) + L(25), true, false},  {false, L(112) + L(62), false, true},
+        {false, L(150) + L(33), false, false}, {false, L(150) + L(83), false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Actor& a = fighting_boss();
+        if (!c.both_guns) part(LEFT_BODY_GUN).state = STATE_FREE;
+        frame();
+        for (int i : {LEFT_PLATE_GUN, RIGHT_PLATE_GUN}) part(i).fire_timer = 0;
+        a.substate = 0;
+        a.age = c.age - 1;
+        frame();
+        // An order of 1 is taken up by the gun later in the same frame: 2.
+        EXPECT_EQ(part(LEFT_PLATE_GUN).fire_timer, c.order_a ? 2 : 0) << c.both_guns << " age " << c.age;
+        EXPECT_EQ(part(RIGHT_PLATE_GUN).fire_timer, c.order_b ? 2 : 0) << c.both_guns << " age " << c.age;
+        EXPECT_EQ(a.substate, c.order_b ? 1 : 0) << c.both_guns << " age " << c.age;
+    }
+}
+
 struct DeathCase {
     int difficulty;
     bool won;
