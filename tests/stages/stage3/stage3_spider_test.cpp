@@ -123,7 +123,16 @@ TEST_F(Spider, FallsOutOfTheShaftOnceDestroyedAndIsGoneBelowY1400) {
     EXPECT_GT(spider().y, 1400.0);
     EXPECT_LT(spider().y - y, 400.0 + 10.0);
     EXPECT_EQ(enemy_gauge_max[0], 0);
-    // Falling from rest with 0.075 a frame: about sqrt(2 * 400 / 0.075) frames.
+    // Falling from rest (y += vy, then vy += 0.075 in single precision): freed
+    // on the first frame its y is past 1400.
+    double fall_y = y, vy = 0.07500000298023224;  // the dying frame's step from rest
+    int want = 0;
+    while (!(fall_y > 1400.0)) {
+        fall_y += vy;
+        vy += 0.07500000298023224;
+        ++want;
+    }
+    EXPECT_EQ(f, want);
     EXPECT_NEAR(f, std::sqrt(2.0 * (1400.0 - y) / 0.075), 3.0);
 }
 
