@@ -390,17 +390,18 @@ TEST_F(Stage2WalkerBossFighting, AnArmedBeamChargesSixtyFramesOnceTheBodyStandsT
     frame();
     EXPECT_EQ(cannon().fire_timer, -1);
     boss().speed = 0.0;
-    int first_laser = -1, last_laser = -1, sound_at = -1;
+    int first_laser = -1, last_laser = -1, sound_at = -1, laser_frames = 0;
     for (int f = 1; f <= 140; ++f) {
         boss().age = 300;
         quiet();
         for (EnemyBullet& b : enemy_bullet_pool) b.state = STATE_FREE;  // each frame counts its own
-        const int lasers_before = 0;
         frame();
         if (f <= 130) {
             EXPECT_EQ(boss().speed, 0.0) << f;
         }
-        if (live_bullets(CANNON_LASER) > lasers_before) {
+        if (live_bullets(CANNON_LASER) > 0) {
+            ++laser_frames;
+            EXPECT_EQ(live_bullets(CANNON_LASER), 1) << f;
             if (first_laser < 0) first_laser = f;
             last_laser = f;
         }
@@ -413,6 +414,7 @@ TEST_F(Stage2WalkerBossFighting, AnArmedBeamChargesSixtyFramesOnceTheBodyStandsT
     EXPECT_EQ(first_laser, 61);
     EXPECT_EQ(sound_at, 61);
     EXPECT_EQ(last_laser, 130);
+    EXPECT_EQ(laser_frames, 70);
     EXPECT_EQ(cannon().fire_timer, 0);
     EXPECT_EQ(cannon().firing, 0);
 }
