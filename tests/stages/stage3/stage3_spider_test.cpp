@@ -4,6 +4,7 @@
 // out of the shaft once destroyed.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tests/support/stage3_fixture.h"
 
@@ -307,6 +308,27 @@ TEST_F(SpiderClimbing, ABeamIsOrderedAt120Of350AndItsLaserRunsFromThe71stFrameTo
     }
     EXPECT_EQ(first, 71);
     EXPECT_EQ(last, 140);
+}
+
+TEST_F(Spider, TheFallingWreckSmokesEveryEighthFrameOfItsAge) {
+    cling(true);
+    frames(10);
+    for (Effect& e : effect_pool) e.state = STATE_FREE;
+    spider().hit_points = -1;
+    spider().state = STATE_DYING;
+    std::vector<int> smoke_ages;
+    bool seen[EFFECT_COUNT] = {};
+    for (int f = 0; f < 40 && spider().state != STATE_FREE; ++f) {
+        frame();
+        for (int i = 0; i < EFFECT_COUNT; ++i) {
+            const Effect& e = effect_pool[i];
+            const bool smoke = e.state != STATE_FREE && e.kind == 23;
+            if (smoke && !seen[i]) smoke_ages.push_back(spider().age);
+            seen[i] = smoke;
+        }
+    }
+    // The dying frame is age 0; then a puff of small rising smoke on each age divisible by 8.
+    EXPECT_EQ(smoke_ages, (std::vector<int>{0, 8, 16, 24, 32}));
 }
 
 }  // namespace
