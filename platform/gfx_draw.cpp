@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gfx_quad.h"
 #include "platform/gfx_rotate.h"
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -41,17 +42,17 @@ SDL_Texture* back_screen = nullptr;
 // At exactly 1:1 the other renderers draw straight into the window, and the
 // present copies nothing; the back screen texture is drawn into otherwise.
 bool straight_to_window = false;
-bool premultiplied_images = false;  // set when the back screen is made
-bool software_renderer = false;     // likewise
+bool premultiplied_images = false;                 // set when the back screen is made
+bool software_renderer = false;                    // likewise
 uint32_t image_format = SDL_PIXELFORMAT_ARGB8888;  // likewise
-bool own_blits_on = true;           // tests compare them with SDL's own
+bool own_blits_on = true;                          // tests compare them with SDL's own
 // The software renderer: the back screen is a streaming texture of the
 // window's renderer, whose pixels stay where they are; a second software
 // renderer draws into those pixels, and sprites are blended into them here.
 SDL_Surface* drawing_surface = nullptr;
 SDL_Renderer* drawing_renderer = nullptr;
-uint32_t* screen_at = nullptr;  // the back screen's top-left pixel
-int screen_pitch = 0;  // in pixels
+uint32_t* screen_at = nullptr;                         // the back screen's top-left pixel
+int screen_pitch = 0;                                  // in pixels
 uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
 // A smooth sprite drawn scaled is stretched by SDL's bilinear stretch into
 // this surface first, as SDL's rotate-copy does, then turned from there; the
@@ -331,8 +332,8 @@ TurnResult own_copy(const GfxImageView& view, const SDL_Rect& target, bool smoot
     const bool scaled = target.w != view.source.w || target.h != view.source.h;
     if (scaled && smooth) return TURN_LEFT_TO_SDL;  // SDL's bilinear stretch
     const SDL_Rect bounds = draw_bounds();
-    const bool crosses_edge = target.x < 0 || target.y < 0 || target.x + target.w > SCREEN_WIDTH ||
-                              target.y + target.h > SCREEN_HEIGHT;
+    const bool crosses_edge =
+        target.x < 0 || target.y < 0 || target.x + target.w > SCREEN_WIDTH || target.y + target.h > SCREEN_HEIGHT;
     if (scaled && !crosses_edge && !inside(target, bounds)) return TURN_LEFT_TO_SDL;
     SpanBlend blend;
     if (!texture_span_blend(view.texture, scaled && !crosses_edge, &blend)) return TURN_LEFT_TO_SDL;
@@ -403,6 +404,62 @@ TurnResult draw_turned(const GfxImageView& view, const SDL_FRect& box, double de
     return TURN_DRAWN;
 }
 
+// SDL's software renderer draws a quad whose corners and texels both make an
+// upright rectangle, top left first, as a copy of the texels' box into the
+// corners' box; the boxes are taken from the floats as SDL takes them.
+bool upright_quad(const SDL_Vertex (&corners)[4], const GfxImageView& view, SDL_Rect* cell, SDL_Rect* target) {
+    const SDL_FPoint& a = corners[0].position;
+    const SDL_FPoint& b = corners[2].position;
+    if (!(corners[3].position.x == a.x && corners[1].position.x == b.x && corners[1].position.y == a.y &&
+          corners[3].position.y == b.y && a.x < b.x && a.y < b.y)) {
+        return false;
+    }
+    const float tw = static_cast<float>(view.texture_w), th = static_cast<float>(view.texture_h);
+    const SDL_FPoint& ta = corners[0].tex_coord;
+    const SDL_FPoint& tb = corners[2].tex_coord;
+    cell->x = static_cast<int>(ta.x * tw);
+    cell->y = static_cast<int>(ta.y * th);
+    cell->w = static_cast<int>(tb.x * tw - static_cast<float>(cell->x));
+    cell->h = static_cast<int>(tb.y * th - static_cast<float>(cell->y));
+    *target = SDL_Rect{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                       static_cast<int>(b.y - a.y)};
+    return cell->w > 0 && cell->h > 0 && cell->x >= 0 && cell->y >= 0 && cell->x + cell->w <= view.texture_w &&
+           cell->y + cell->h <= view.texture_h;
+}
+
+// The quad filled here as SDL's geometry path fills it; an upright one as
+// the copy SDL makes of it. The texture is set for the draw already, its
+// modulation the corners' colour.
+TurnResult own_quad(const GfxImageView& view, const SDL_Vertex (&corners)[4]) {
+    if (!own_blits()) return TURN_LEFT_TO_SDL;
+    SDL_Rect cell, target;
+    if (upright_quad(corners, view, &cell, &target)) {
+        GfxImageView copy = view;
+        copy.source = cell;
+        return own_copy(copy, target, state.filter == FILTER_BILINEAR);
+    }
+    if (view.texture_w <= 0 || view.texture_h <= 0) return TURN_LEFT_TO_SDL;
+    SpanBlend blend;
+    if (!texture_span_blend(view.texture, true, &blend)) return TURN_LEFT_TO_SDL;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return TURN_LEFT_TO_SDL;
+    QuadJob job{};
+    job.pixels = static_cast<const uint32_t*>(pixels);
+    job.pitch = pitch / static_cast<int>(sizeof(uint32_t));
+    job.texture_w = view.texture_w;
+    job.texture_h = view.texture_h;
+    for (int i = 0; i < 4; ++i) {
+        job.x[i] = corners[i].position.x;
+        job.y[i] = corners[i].position.y;
+        job.u[i] = corners[i].tex_coord.x;
+        job.v[i] = corners[i].tex_coord.y;
+    }
+    gfx_quad_blend(job, draw_bounds(), blend, screen_at, screen_pitch);
+    SDL_UnlockTexture(view.texture);
+    return TURN_DRAWN;
+}
+
 bool screen_region(int x1, int y1, int x2, int y2, SDL_Rect* out) {
     const SDL_Rect wanted = {x1, y1, x2 - x1, y2 - y1};
     const SDL_Rect screen = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
@@ -464,8 +521,8 @@ bool create_drawing_surface(SDL_Renderer* window_renderer) {
     int pitch = 0;
     if (!back_screen || SDL_LockTexture(back_screen, nullptr, &pixels, &pitch) != 0) return false;
     SDL_UnlockTexture(back_screen);
-    drawing_surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32, pitch,
-                                                         SDL_PIXELFORMAT_ARGB8888);
+    drawing_surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
     drawing_renderer = drawing_surface ? SDL_CreateSoftwareRenderer(drawing_surface) : nullptr;
     if (!drawing_renderer) return false;
     screen_at = static_cast<uint32_t*>(pixels);
@@ -695,6 +752,8 @@ int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double 
             record->a = colour.a;
         }
     }
+    const TurnResult filled = own_quad(view, corners);
+    if (filled != TURN_LEFT_TO_SDL) return filled == TURN_DRAWN ? 0 : -1;
     return SDL_RenderGeometry(renderer, view.texture, corners, 4, order, 6) == 0 ? 0 : -1;
 }
 
