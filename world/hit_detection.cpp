@@ -163,6 +163,38 @@ bool part_mode_in_melee_reach(int16_t mode) {
 
 // --- shots against actors ---
 
+// The swept overlap of two circles of positive radii with this reach (see
+// swept_circles_overlap), inline for the pass's inner loop; turn_of gives the
+// sweep's turn, asked for only when the probe row is walked.
+template <class TurnOf>
+inline bool sweep_touches(double x1, double y1, double x2, double y2, double reach, double length, TurnOf turn_of) {
+    if (reach < length) {
+        // Every probe point lies within length of circle 1: a target farther
+        // than length + reach (and a pixel for rounding) cannot be touched,
+        // and the row need not be walked.
+        const double ox = x1 - x2;
+        const double oy = y1 - y2;
+        const double bound = length + reach + 1.0;
+        if (ox * ox + oy * oy > bound * bound) return false;
+        const SweepTurn& turn = turn_of();
+        double px = x1 + length * turn.back_cos;
+        double py = y1 + length * turn.back_sin;
+        for (int i = 0; i < length / reach; ++i) {
+            const double dx = px - x2;
+            const double dy = py - y2;
+            if (reach * reach > dx * dx + dy * dy) return true;
+            px += reach * turn.step_cos;
+            py += reach * turn.step_sin;
+        }
+    }
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    return reach * reach > dx * dx + dy * dy;
+}
+
+// Only a shot searching for its target takes the offer.
+inline bool takes_homing_offers(const PlayerShot& s) { return s.homing_state == 1 || s.homing_state == 2; }
+
 void offer_homing_target(PlayerShot& s, Centre c) {
     if (s.homing_state == 1) {
         s.target_x = c.x;
@@ -571,8 +603,9 @@ bool shot_touches(const PlayerShot& s, ShotPass& shot, Centre c, int16_t radius,
         if (s.hit_radius[k] == 0) continue;
         const double r1 = slim ? SLIM_RADIUS : s.hit_radius[k];
         if (r1 <= 0) continue;  // never touches, as the swept test says
-        const SweepTurn& turn = r1 + radius < s.speed ? shot_turn(shot, s) : SweepTurn{};
-        if (swept_circles_overlap(s.hit_x[k], s.hit_y[k], c.x, c.y, r1, radius, s.speed, turn)) return true;
+        const double r2 = radius;
+        const auto turn_of = [&shot, &s]() -> const SweepTurn& { return shot_turn(shot, s); };
+        if (sweep_touches(s.hit_x[k], s.hit_y[k], c.x, c.y, r1 + r2, s.speed, turn_of)) return true;
     }
     return false;
 }
@@ -620,7 +653,9 @@ int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, ShotPass& sh
             const PartCircles& circles = part_circles(place, l, i, p);
             bool touched = false;
             for (int c = 0; c < ACTOR_HIT_CIRCLES && !touched; ++c) {
-                if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, circles.centre[c]);
+                if (takes_homing_offers(s) && part_mode_offers_homing(p.hit_mode)) {
+                    offer_homing_target(s, circles.centre[c]);
+                }
                 touched = shot_touches(s, shot, circles.centre[c], p.hit_radius[c], slim);
             }
             if (!touched) continue;
@@ -646,7 +681,7 @@ int16_t hit_test_shot_body(Actor& a, ActorPlace& place, PlayerShot& s, ShotPass&
         const int16_t radius = a.hit_radius[c];
         if (radius == 0) continue;
         const Centre centre = centres[c];
-        if (!armour) offer_homing_target(s, centre);
+        if (!armour && takes_homing_offers(s)) offer_homing_target(s, centre);
         const int margin = radius > BODY_CULL_MARGIN ? radius : BODY_CULL_MARGIN;
         if (is_off_screen(centre.x, centre.y, margin, 1)) continue;
         if (shot_touches(s, shot, centre, radius, slim)) return armour ? SHOT_STOPPED : SHOT_DAMAGES_ACTOR;
@@ -1204,28 +1239,7 @@ bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1
 bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1, double r2, double length,
                            const SweepTurn& turn) {
     if (r1 <= 0 || r2 <= 0) return false;
-    const double reach = r1 + r2;
-    if (reach < length) {
-        // Every probe point lies within length of circle 1: a target farther
-        // than length + reach (and a pixel for rounding) cannot be touched,
-        // and the row need not be walked.
-        const double ox = x1 - x2;
-        const double oy = y1 - y2;
-        const double bound = length + reach + 1.0;
-        if (ox * ox + oy * oy > bound * bound) return false;
-        double px = x1 + length * turn.back_cos;
-        double py = y1 + length * turn.back_sin;
-        for (int i = 0; i < length / reach; ++i) {
-            const double dx = px - x2;
-            const double dy = py - y2;
-            if (reach * reach > dx * dx + dy * dy) return true;
-            px += reach * turn.step_cos;
-            py += reach * turn.step_sin;
-        }
-    }
-    const double dx = x1 - x2;
-    const double dy = y1 - y2;
-    return reach * reach > dx * dx + dy * dy;
+    return sweep_touches(x1, y1, x2, y2, r1 + r2, length, [&turn]() -> const SweepTurn& { return turn; });
 }
 
 double offset_x_mirrored(int sign, double x, double along, double across, int angle) {
