@@ -267,6 +267,11 @@ bool play_run(bool opengl, const RunSpec& run, const std::vector<uint8_t>& scrip
     bool ok = plain.open() && run_one_frame();
     gl_finish = opengl ? reinterpret_cast<FinishFunction>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     reset_map_layers();
+    // As the replay runner starts a run: the start-up's common pictures, still
+    // decoding on the workers, are waited for before the stage load (in the
+    // game's own flow the title's frames take them).
+    platform_test_predecoded_left();
+    gfx_make_decoded_textures();
     platform_test_log_loads(run.sample_every == 0);
     if (ok) set_up_run(run);
     bool played = false;

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr int FIXED_BITS = 1;  // SDL's: half-pixel precision
+// Corners and texels beyond this are held at it (where SDL's own integer
+// steps overflow): their products then stay far inside 64 bits.
+constexpr float CORNER_LIMIT = 1 << 15;
 
 struct Point {
     int x, y;
@@ -116,8 +119,8 @@ void blit_triangle(const QuadJob& job, Triangle t, const SDL_Rect& bounds, const
     const SDL_Rect box = bounding_box(t.d);
     SDL_Rect area_box;
     if (!SDL_IntersectRect(&box, &bounds, &area_box)) return;
-    const int64_t px = (static_cast<int64_t>(area_box.x) << FIXED_BITS) + 1;
-    const int64_t py = (static_cast<int64_t>(area_box.y) << FIXED_BITS) + 1;
+    const int64_t px = static_cast<int64_t>(area_box.x) * (1 << FIXED_BITS) + 1;
+    const int64_t py = static_cast<int64_t>(area_box.y) * (1 << FIXED_BITS) + 1;
     const int sign = clockwise ? 1 : -1;
     Edges e{};
     const int from[3] = {1, 2, 0}, to[3] = {2, 0, 1};  // edge i lies opposite corner i
@@ -125,8 +128,8 @@ void blit_triangle(const QuadJob& job, Triangle t, const SDL_Rect& bounds, const
         const Point& a = d[from[i]];
         const Point& b = d[to[i]];
         e.row[i] = sign * cross(a, b, px, py);
-        e.step[i] = sign * (static_cast<int64_t>(a.y - b.y) << FIXED_BITS);
-        e.down[i] = sign * (static_cast<int64_t>(b.x - a.x) << FIXED_BITS);
+        e.step[i] = sign * static_cast<int64_t>(a.y - b.y) * (1 << FIXED_BITS);
+        e.down[i] = sign * static_cast<int64_t>(b.x - a.x) * (1 << FIXED_BITS);
         e.bias[i] = is_top_left(a, b, clockwise) ? 0 : -1;
     }
     const int64_t s20x = t.s[0].x - t.s[2].x, s21x = t.s[1].x - t.s[2].x;
@@ -167,13 +170,20 @@ void blit_triangle(const QuadJob& job, Triangle t, const SDL_Rect& bounds, const
     }
 }
 
+// A float truncated to a whole number, held within CORNER_LIMIT.
+int truncated(float value) {
+    if (!(value > -CORNER_LIMIT)) return -static_cast<int>(CORNER_LIMIT);
+    if (!(value < CORNER_LIMIT)) return static_cast<int>(CORNER_LIMIT);
+    return static_cast<int>(value);
+}
+
 // A corner as SDL queues it: the texel truncated from the float coordinate
 // times the texture's side, the pixel truncated and doubled.
 void take_corner(const QuadJob& job, int corner, Point* s, Point* d) {
-    s->x = static_cast<int>(job.u[corner] * static_cast<float>(job.texture_w));
-    s->y = static_cast<int>(job.v[corner] * static_cast<float>(job.texture_h));
-    d->x = static_cast<int>(job.x[corner]) * (1 << FIXED_BITS);
-    d->y = static_cast<int>(job.y[corner]) * (1 << FIXED_BITS);
+    s->x = truncated(job.u[corner] * static_cast<float>(job.texture_w));
+    s->y = truncated(job.v[corner] * static_cast<float>(job.texture_h));
+    d->x = truncated(job.x[corner]) * (1 << FIXED_BITS);
+    d->y = truncated(job.y[corner]) * (1 << FIXED_BITS);
 }
 
 }  // namespace
