@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -218,6 +219,33 @@ TEST_F(GfxQuadTest, OwnFillMatchesSdlGeometry) {
         EXPECT_EQ(differing, 0) << c.name << ": " << differing << " differ, first at (" << first % 640 << ", "
                                 << first / 640 << ") own " << std::hex << own[first < 0 ? 0 : first] << " SDL "
                                 << sdl[first < 0 ? 0 : first];
+    }
+}
+
+// Corners far off the screen, or not numbers, still draw only inside the clip:
+// every pixel outside it keeps the background.
+TEST_F(GfxQuadTest, WildCornersStayInsideTheClip) {
+    const double far = 1e9, nan = std::nan("");
+    const Quad wild[] = {
+        {{-far, far, far, -far}, {-far, -far, far, far}},
+        {{nan, 300, 300, 100}, {100, 100, nan, 300}},
+        {{-far, 640, 300, 0}, {100, 100, far, 300}},
+    };
+    std::vector<uint32_t> screen(PIXELS);
+    for (const Quad& q : wild) {
+        gfx_set_blend_mode(BLEND_NONE, 255);
+        gfx_draw_box(0, 0, 640, 480, gfx_make_color(40, 60, 90), 1);
+        gfx_set_clip_rect(100, 100, 200, 200);
+        draw_quad(q, pictures.sky);
+        gfx_set_clip_rect(0, 0, 640, 480);
+        ASSERT_EQ(platform_test_read_screen(screen.data()), 0);
+        int outside_changed = 0;
+        for (int i = 0; i < PIXELS; ++i) {
+            const int x = i % 640, y = i / 640;
+            const bool in_clip = x >= 100 && x < 200 && y >= 100 && y < 200;
+            outside_changed += !in_clip && screen[i] != BACKGROUND;
+        }
+        EXPECT_EQ(outside_changed, 0);
     }
 }
 
