@@ -270,7 +270,7 @@ bool play_run(bool opengl, const RunSpec& run, const std::vector<uint8_t>& scrip
     // As the replay runner starts a run: the start-up's common pictures, still
     // decoding on the workers, are waited for before the stage load (in the
     // game's own flow the title's frames take them).
-    platform_test_predecoded_left();
+    platform_test_finish_picture_decodes();
     gfx_make_decoded_textures();
     platform_test_log_loads(run.sample_every == 0);
     if (ok) set_up_run(run);

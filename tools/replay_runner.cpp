@@ -541,7 +541,7 @@ bool check_kept_progress(const Options& o, int stage_ended_in) {
 // that the first stage load takes only its own pictures. Play never depends
 // on when a picture is ready.
 void wait_for_common_pictures() {
-    platform_test_predecoded_left();  // every decode listed so far, finished
+    platform_test_finish_picture_decodes();
     gfx_make_decoded_textures();
 }
 
