@@ -371,11 +371,6 @@ Box mech_box() {
     return box;
 }
 
-// What the pass measures once, before the first pool. A shot not in flight
-// now cannot take flight during the pass (only a shot being tested goes back
-// to flying), so the box around those in flight holds every shot the pools'
-// tests take; the pass moves neither a shot nor the mech, nor raises or
-// lowers the shield, and a homing shot it offers a target to stays homing.
 // A shot as the pass tests it: its box, and the turn of its sweep, worked
 // out at the first test that walks its probe row (its angle is the same for
 // the whole pass).
@@ -395,6 +390,11 @@ const SweepTurn& shot_turn(ShotPass& shot, const PlayerShot& s) {
 
 ShotPass shot_pass(const PlayerShot& s) { return ShotPass{shot_box(s), false, SweepTurn{}}; }
 
+// What the pass measures once, before the first pool. A shot not in flight
+// now cannot take flight during the pass (only a shot being tested goes back
+// to flying), so the box around those in flight holds every shot the pools'
+// tests take; the pass moves neither a shot nor the mech, nor raises or
+// lowers the shield, and a homing shot it offers a target to stays homing.
 struct PassBoxes {
     Box block;
     Box mech;
