@@ -630,6 +630,17 @@ bool check_kept_progress(const Options& o, int stage_ended_in) {
     return ok;
 }
 
+// The start-up's common pictures decode on the workers while the game's first
+// frames are drawn; a run started straight at a stage load would wait for
+// them inside that load. The run's start waits for them here instead, and
+// makes their textures, as the title's frames do in the game's own flow, so
+// that the first stage load takes only its own pictures. Play never depends
+// on when a picture is ready.
+void wait_for_common_pictures() {
+    platform_test_finish_picture_decodes();
+    gfx_make_decoded_textures();
+}
+
 // Runs one game until the stage ends, the replay runs out, the script ends or
 // the frame limit is reached; the hashes of its play frames go to `out`.
 bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_given, std::vector<FrameHash>* out) {
@@ -648,6 +659,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
     const bool check_kept = record && o.campaign && o.check_kept;
     bool ok = !check_kept || forget_kept_progress(o);
     ok = ok && run_one_frame();  // the boot frame: settings, tables, common assets
+    if (ok) wait_for_common_pictures();
     if (ok) set_up_run(o, record);
     bool played = false;
     size_t stage_index = 0, in_stage = 0;
