@@ -332,18 +332,28 @@ int circles_reach(const Record& r, int along_scale, int across_scale) {
 }
 
 // A shot's circles cover their probe rows: every probe point lies within the
-// shot's speed of its circle. Slim shots count as radius 1 against armour, so
-// a radius never counts below that. A homing shot searching for its target
-// is offered every centre, so nothing may be skipped for it.
-Box shot_box(const PlayerShot& s) {
+// shot's speed of its circle, back along its move. Slim shots count as radius
+// 1 against armour, so a radius never counts below that. A homing shot
+// searching for its target is offered every centre, so nothing may be skipped
+// for it. With the sweep's turn known, each circle's box spans just its move
+// back (the probe points lie on that line, their rounding far below the spare
+// pixel: places are 16-bit, the row at most MOVE_LIMIT long with steps of at
+// least 2 px); without it, the move in every direction.
+Box shot_box(const PlayerShot& s, const SweepTurn* turn) {
     if (s.homing_state == 1 || s.homing_state == 2) return WHOLE_PLANE;
     const double move = s.speed > 0.0 ? s.speed : 0.0;
     if (!(move < MOVE_LIMIT)) return WHOLE_PLANE;
+    const double back_x = turn ? move * turn->back_cos : 0.0;
+    const double back_y = turn ? move * turn->back_sin : 0.0;
+    const double spread = turn ? 0.0 : move;
+    const double low_x = (back_x < 0.0 ? back_x : 0.0) - spread, high_x = (back_x > 0.0 ? back_x : 0.0) + spread;
+    const double low_y = (back_y < 0.0 ? back_y : 0.0) - spread, high_y = (back_y > 0.0 ? back_y : 0.0) + spread;
     Box box = NO_PLACE;
     for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
         if (s.hit_radius[k] == 0) continue;
         const double radius = s.hit_radius[k] > SLIM_RADIUS ? s.hit_radius[k] : SLIM_RADIUS;
-        grow_box(box, box_around(s.hit_x[k], s.hit_y[k], radius + move));
+        const double x = s.hit_x[k], y = s.hit_y[k];
+        grow_box(box, Box{x + low_x - radius, x + high_x + radius, y + low_y - radius, y + high_y + radius});
     }
     return box;
 }
@@ -371,9 +381,9 @@ Box mech_box() {
     return box;
 }
 
-// A shot as the pass tests it: its box, and the turn of its sweep, worked
-// out at the first test that walks its probe row (its angle is the same for
-// the whole pass).
+// A shot as the pass tests it: its box, and the turn of its sweep (its angle
+// is the same for the whole pass), worked out with the box or, for a shot
+// measured without it, at the first test that walks its probe row.
 struct ShotPass {
     Box box;
     bool turned;
@@ -388,7 +398,14 @@ const SweepTurn& shot_turn(ShotPass& shot, const PlayerShot& s) {
     return shot.turn;
 }
 
-ShotPass shot_pass(const PlayerShot& s) { return ShotPass{shot_box(s), false, SweepTurn{}}; }
+// The turn is worked out now for a shot that will be tested (in flight, with
+// a move), so that its box follows its move; for the others the box spreads
+// the move every way.
+ShotPass shot_pass(const PlayerShot& s, bool tested = true) {
+    if (!tested || !(s.speed > 0.0)) return ShotPass{shot_box(s, nullptr), false, SweepTurn{}};
+    const SweepTurn turn = sweep_turn(s.angle);
+    return ShotPass{shot_box(s, &turn), true, turn};
+}
 
 // What the pass measures once, before the first pool. A shot not in flight
 // now cannot take flight during the pass (only a shot being tested goes back
@@ -410,7 +427,7 @@ void measure_pass(PassBoxes& out) {
     out.all_shots = NO_PLACE;
     for (int j = 0; j < PLAYER_SHOT_COUNT; ++j) {
         const PlayerShot& s = player_shot_pool[j];
-        out.shots[j] = shot_pass(s);
+        out.shots[j] = shot_pass(s, s.state == STATE_ACTIVE);
         if (s.state == STATE_ACTIVE) grow_box(out.all_shots, out.shots[j].box);
     }
 }

@@ -358,6 +358,47 @@ bool mech_reaches(const ActorPart& p) {
     return false;
 }
 
+// A fast shot's reach follows its last move back: a part just beyond the far
+// end of its probe row, beside one of its probe points or ahead of the shot
+// is missed a hair outside the summed radii and hit a hair inside, whichever
+// way the shot flew (angle values read as radians, in every quadrant).
+TEST_F(HitReach, TheEdgesOfAFastShotsRowInEveryDirection) {
+    constexpr double SPEED = 40.0;
+    constexpr int16_t SHOT_RADIUS = 5, PART_RADIUS = 8;
+    constexpr double REACH = SHOT_RADIUS + PART_RADIUS;
+    // Back along the move from the shot, and across it. The probe points lie
+    // back 40, 27, 14 and 1 px.
+    struct RowPlace {
+        const char* what;
+        double back, across;
+        bool spent;
+    };
+    const RowPlace places[] = {
+        {"beyond the far end, inside", SPEED + REACH - 0.5, 0, true},
+        {"beyond the far end, apart", SPEED + REACH + 0.5, 0, false},
+        {"beside the second probe point, inside", SPEED - REACH, REACH - 0.5, true},
+        {"beside the second probe point, apart", SPEED - REACH, REACH + 0.5, false},
+        {"beside it on the other side, inside", SPEED - REACH, -(REACH - 0.5), true},
+        {"beside it on the other side, apart", SPEED - REACH, -(REACH + 0.5), false},
+        {"ahead of the shot, inside", -(REACH - 0.5), 0, true},
+        {"ahead of the shot, apart", -(REACH + 0.5), 0, false},
+    };
+    const int16_t angles[] = {0, 2, 4, 5, 256, 300, 700, 1000};
+    for (const int16_t angle : angles) {
+        const SweepTurn turn = sweep_turn(angle);
+        for (const RowPlace& place : places) {
+            clear_object_pools();
+            PlayerShot& s = shot(SHOT_RADIUS, SPEED, angle);
+            ActorPart& p = lone_part(SX + place.back * turn.back_cos - place.across * turn.back_sin,
+                                     SY + place.back * turn.back_sin + place.across * turn.back_cos,
+                                     PART_HIT_TAKES_DAMAGE_PUSHES, PART_RADIUS);
+            ASSERT_EQ(shot_reaches(s, p), place.spent) << place.what << ", angle " << angle;
+            update_hit_detection();
+            EXPECT_EQ(s.state == STATE_DYING, place.spent) << place.what << ", angle " << angle;
+        }
+    }
+}
+
 TEST_F(HitReach, ASweepOfPlacementsFindsWhatTheCircleTestsFind) {
     Sweep rng{20261219u};
     const double speeds[] = {0.0, 5.0, 19.0, 40.0, 60.5};
