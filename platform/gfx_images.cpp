@@ -860,6 +860,7 @@ struct DecodePool {
     // the decode it took, running, until the hold ends.
     bool workers_take_none;
     bool workers_hold;
+    bool decodes_held;  // gfx_hold_predecoding: the workers begin no decode
     int decodes_begun;  // of the last list, on any thread
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
@@ -908,7 +909,7 @@ bool next_item_ready() {
 // Whether a worker may start the next item: when it is ready, a decode into
 // a block of its own while the pictures not yet taken leave room.
 bool worker_may_start() {
-    if (pool.workers_take_none || !next_item_ready()) return false;
+    if (pool.workers_take_none || pool.decodes_held || !next_item_ready()) return false;
     const int n = pool.next_item - pool.warm.chunks;
     return n < 0 || predecoded[n].target_state == TARGET_GIVEN || pool.bytes_ahead < DECODE_AHEAD_BYTES;
 }
@@ -1608,6 +1609,15 @@ int gfx_defer_textures(int on) {
     const bool ending = textures_deferred && on == 0;
     textures_deferred = on != 0;
     if (ending) pool.work_ready.notify_all();
+    return 0;
+}
+
+int gfx_hold_predecoding(int on) {
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        pool.decodes_held = on != 0;
+    }
+    if (on == 0) pool.work_ready.notify_all();
     return 0;
 }
 

@@ -54,6 +54,11 @@ int gfx_predecode_images(const char* const* paths, int count);
 // between, the workers leave the machine to).
 int gfx_defer_textures(int on);
 int gfx_make_decoded_textures();  // never waits for a decode
+// While on, the workers begin no decode (those already running go on): a
+// load or a draw that needs a listed picture decodes it on its own thread,
+// with the pictures listed before it that no worker has begun. Off lets the
+// workers go on through the list.
+int gfx_hold_predecoding(int on);
 // Ends the decoding ahead and its worker threads (the next gfx_predecode_images
 // starts them again): a process about to fork calls it, as a forked copy has
 // none of the threads its parent waited on.

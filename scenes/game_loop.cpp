@@ -58,6 +58,11 @@ enum QuitCheck { CHECK_GO_ON, CHECK_END_FRAME_EARLY, CHECK_LEAVE_LOOP };
 void run_boot_scene() {
     build_sin_cos_tables();
     init_game_at_boot();
+    // The common pictures are not shown before the title menu (but for the
+    // font, listed first): their decodes wait until its first frame is
+    // presented, so that the opening's and the title's own loads have the
+    // processor to themselves.
+    gfx_hold_predecoding(1);
     load_common_assets();
     scene = SCENE_OPENING_LOAD;
 }
@@ -163,6 +168,13 @@ bool ignores_back_to_title(int32_t current_scene) {
            (current_scene >= SCENE_OPENING_LOAD && current_scene <= SCENE_TITLE_INTRO);
 }
 
+// The scenes before the first title-menu frame, which the common pictures'
+// decodes wait for.
+bool before_title_menu(int32_t current_scene) {
+    return current_scene == SCENE_BOOT || current_scene == SCENE_BACK_TO_TITLE ||
+           (current_scene >= SCENE_OPENING_LOAD && current_scene <= SCENE_TITLE_INTRO);
+}
+
 QuitCheck run_quit_and_title_check() {
     const bool escape = pressed(get_key_hold_count(KEY_ESCAPE));
     const bool back = pressed(get_key_hold_count(key_bindings[BIND_BACK_TO_TITLE])) || return_to_title == 1;
@@ -234,6 +246,8 @@ bool run_start_up() {
 }
 
 bool run_one_frame() {
+    const int32_t frame_scene = scene;
+    if (!before_title_menu(frame_scene) && frame_scene != SCENE_TITLE_MENU) gfx_hold_predecoding(0);
     if (!begin_frame()) return false;
     clear_sound_requests();
     reset_playback_outside_play();
@@ -247,6 +261,7 @@ bool run_one_frame() {
         unload_scene_assets();
         return false;
     }
+    if (!before_title_menu(frame_scene)) gfx_hold_predecoding(0);
     return true;
 }
 

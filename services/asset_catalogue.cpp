@@ -432,9 +432,11 @@ bool load_reads_a_file(const AssetLoad& load) {
 
 void begin_asset_file_list() { ahead_path_count = 0; }
 
-void note_asset_list_files(const AssetList& list) {
+void note_asset_list_files(const AssetList& list, int only_table, int except_table) {
     for (int i = 0; i < list.count && ahead_path_count < AHEAD_PATHS; ++i) {
         if (!load_reads_a_file(list.loads[i])) continue;
+        const int table = list.loads[i].table;
+        if ((only_table != ANY_TABLE && table != only_table) || table == except_table) continue;
         asset_load_path(list, list.loads[i], ahead_path_text[ahead_path_count], PATH_SIZE);
         ahead_paths[ahead_path_count] = ahead_path_text[ahead_path_count];
         ++ahead_path_count;
@@ -498,8 +500,12 @@ bool game_data_folder_present() {
 void load_common_assets() {
     snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
     begin_asset_file_list();
-    for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list);
-    // The title shows none of them: their textures are made as they are decoded.
+    // The font first: the title menu's first frame draws it, and a draw
+    // that waits for a picture decodes those listed before it.
+    for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ASSET_FONT, ANY_TABLE);
+    for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ANY_TABLE, ASSET_FONT);
+    // Nothing before play shows them but the title menu its font: their
+    // textures are made as they are decoded.
     gfx_defer_textures(1);
     decode_noted_files_ahead();
     for (const AssetList& list : COMMON_LISTS) run_asset_loads(list);

@@ -209,8 +209,11 @@ void asset_load_path(const AssetList& list, const AssetLoad& load, char* out, in
 // The picture files that lists will read, noted in the order their loads
 // run and then decoded ahead on several threads (gfx_predecode_images), so
 // that the loads only make their textures, each as soon as it is decoded.
+// A list's files may be noted a table at a time: only that table's, or all
+// but that table's (ANY_TABLE: no such choice).
+constexpr int ANY_TABLE = -1;
 void begin_asset_file_list();
-void note_asset_list_files(const AssetList& list);
+void note_asset_list_files(const AssetList& list, int only_table = ANY_TABLE, int except_table = ANY_TABLE);
 void note_asset_file(const char* path);
 void decode_noted_files_ahead();
 // Deletes and zeroes frames first..last of rows first_row..last_row.

@@ -700,6 +700,51 @@ const LetGoCase LET_GO_CASES[] = {
     {"ShutdownWithQueuedJobs", 3, QUEUED_ONLY, SYSTEM_END},
     {"StoppedBeforeAForkWithQueuedJobs", 3, QUEUED_ONLY, STOP_BEFORE_FORK},
 };
+// While the decodes are held no worker begins one: the end of a frame makes
+// nothing, a draw that needs a listed picture decodes it itself with those
+// listed before it, the rest stay queued; once the hold ends the workers
+// decode them all, and every handle draws its picture.
+class HeldDecodes : public PictureWorkers {
+protected:
+    void TearDown() override {
+        gfx_hold_predecoding(0);  // the pool outlives the case
+        PictureWorkers::TearDown();
+    }
+};
+
+TEST_F(HeldDecodes, NoWorkerBeginsADecodeUntilTheHoldEnds) {
+    constexpr int W = 24, H = 20, PICTURES = 5, DRAWN = 2;
+    std::vector<std::string> paths;
+    std::vector<const char*> list;
+    for (int i = 0; i < PICTURES; ++i) {
+        paths.push_back(write_bmp24(("held_" + std::to_string(i) + ".bmp").c_str(), W, H, i % 2 == 1));
+    }
+    for (const std::string& path : paths) list.push_back(path.c_str());
+    gfx_hold_predecoding(1);
+    gfx_defer_textures(1);
+    ASSERT_EQ(gfx_predecode_images(list.data(), PICTURES), 0);
+    std::vector<int> handles;
+    for (const std::string& path : paths) handles.push_back(gfx_load_image(path.c_str()));
+    gfx_defer_textures(0);
+    for (int handle : handles) ASSERT_GT(handle, 0);
+
+    SDL_Delay(50);  // time enough for a worker that was let go to begin
+    gfx_make_decoded_textures();
+    EXPECT_EQ(platform_test_picture_decodes_begun(), 0);
+    expect_pattern_drawn(handles[DRAWN], W, H);
+    EXPECT_EQ(platform_test_picture_decodes_begun(), DRAWN + 1);
+    SDL_Delay(50);
+    EXPECT_EQ(platform_test_picture_decodes_begun(), DRAWN + 1);
+
+    gfx_hold_predecoding(0);
+    platform_test_finish_picture_decodes();
+    EXPECT_EQ(platform_test_picture_decodes_begun(), PICTURES);
+    gfx_make_decoded_textures();
+    for (int handle : handles) expect_pattern_drawn(handle, W, H);
+    for (int handle : handles) EXPECT_EQ(gfx_delete_image(handle), 0);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(LetGo, PictureWorkers, ::testing::ValuesIn(LET_GO_CASES),
                          [](const ::testing::TestParamInfo<LetGoCase>& row) { return std::string(row.param.name); });
 

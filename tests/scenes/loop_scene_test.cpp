@@ -1,7 +1,9 @@
 // The frame loop on the real platform layer under SDL's dummy drivers, driven
 // frame by frame on the virtual clock with injected input.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -83,6 +85,51 @@ TEST_F(LoopTest, BootLeadsThroughTheOpeningToTheTitleMenu) {
     EXPECT_EQ(pad_bindings[BIND_UP], 3);
     EXPECT_EQ(pad_bindings[BIND_RIGHT], 2);
     EXPECT_EQ(pad_bindings[BIND_DOWN], 0);
+}
+
+// The common pictures' decodes wait while the opening and the title intro
+// play, so that their own loads have the processor to themselves: none has
+// begun before the title menu's first frame, which decodes the font it draws
+// (listed first) and nothing else; once that frame is presented the workers
+// take the rest.
+// The loop inside a stand-in game folder, made once for the suite.
+test_support::TempFolder standin_folder;
+
+class LoopInGameFolder : public LoopTest {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(standin_folder.make("loop_game_"));
+        const std::string command =
+            std::string(ZORVATH_BUILD_DIR) + "/make_standin_data " + standin_folder.path() + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void TearDownTestSuite() { standin_folder.remove(); }
+    void SetUp() override {
+        ASSERT_TRUE(inside_.enter(standin_folder.path()));
+        LoopTest::SetUp();
+    }
+    void TearDown() override {
+        LoopTest::TearDown();
+        EXPECT_TRUE(inside_.leave());
+    }
+    test_support::ScopedWorkingFolder inside_;
+};
+
+TEST_F(LoopInGameFolder, TheCommonPicturesDecodeOnceTheFirstTitleMenuFrameIsShown) {
+    for (int frame = 0; frame < 5000 && scene != SCENE_TITLE_MENU; ++frame) {
+        ASSERT_TRUE(run_one_frame());
+        ASSERT_EQ(platform_test_picture_decodes_begun(), 0) << "frame " << frame << ", scene " << scene;
+    }
+    ASSERT_EQ(scene, SCENE_TITLE_MENU);
+    ASSERT_TRUE(platform_test_was_predecoded("data/font.png"));
+    ASSERT_TRUE(run_one_frame());
+    int begun = platform_test_picture_decodes_begun();
+    EXPECT_GE(begun, 1);
+    for (int wait = 0; wait < 1000 && begun < 2; ++wait) {
+        SDL_Delay(5);
+        begun = platform_test_picture_decodes_begun();
+    }
+    EXPECT_GE(begun, 2) << "the workers went on through the list";
 }
 
 TEST_F(LoopTest, OneFrameScenesTakeOneFrameEach) {
