@@ -600,6 +600,23 @@ void size_screen_pictures() {
 // ---- the bitmap font ------------------------------------------------------------------
 
 constexpr int GLYPH_SIZE = 20, GLYPHS_PER_ROW = 16, GLYPH_COUNT = 96;
+constexpr int SHARED_GLYPH = 91;  // codes 91 to 96 all draw this glyph
+
+// What the game's texts mean at the codes whose glyph is not their ASCII
+// sign: "BONUS+ 2000 # 32 # 22$" reads "BONUS: 2000 x 32 x 22%", and the
+// replay names' underscore falls on the shared glyph.
+struct GlyphMeaning {
+    int code;
+    const char* text;  // UTF-8
+};
+const GlyphMeaning GLYPH_MEANINGS[] = {{'#', "\u00d7"}, {'$', "%"}, {'+', ":"}, {SHARED_GLYPH, "_"}};
+
+const char* glyph_text(int code, char (&ascii)[2]) {
+    for (const GlyphMeaning& meaning : GLYPH_MEANINGS)
+        if (meaning.code == code) return meaning.text;
+    ascii[0] = char(code);
+    return ascii;
+}
 
 bool write_font_sheet() {
     Canvas canvas{GLYPH_SIZE * GLYPHS_PER_ROW, GLYPH_SIZE * (GLYPH_COUNT / GLYPHS_PER_ROW), {}};
@@ -612,8 +629,8 @@ bool write_font_sheet() {
             canvas.fill(gx + 5, gy + 5, 10, 10, 0xffffffff);
             continue;
         }
-        const char text[2] = {char(code), 0};
-        SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+        char ascii[2] = {};
+        SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, glyph_text(code, ascii), SDL_Color{255, 255, 255, 255});
         if (!glyph) continue;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(glyph);

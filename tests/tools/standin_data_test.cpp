@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -750,6 +751,105 @@ TEST_F(StandinData, TheBoardShowsItsBarsNumbersAndEnemyLabel) {
         }
     }
     enemy_gauge_max[0] = enemy_gauge_value[0] = 0;
+    unload_common_assets();
+}
+
+// A glyph of the bitmap font as drawn on black: which of its 20 x 20 pixels are lit.
+struct GlyphMask {
+    bool lit[20][20] = {};
+    int count = 0;
+};
+
+GlyphMask glyph_mask(int code) {
+    gfx_set_blend_mode(BLEND_NONE, 0);
+    gfx_draw_box(0, 0, 40, 40, gfx_make_color(0, 0, 0), 1);
+    gfx_draw_image(0, 0, font_glyphs[code], 1);
+    GlyphMask mask;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            mask.lit[y][x] = (platform_test_read_pixel(x, y) & 0xff) > 128;
+            mask.count += mask.lit[y][x];
+        }
+    return mask;
+}
+
+// The separate strokes of a glyph (lit pixels joined side by side or corner to corner).
+int stroke_count(GlyphMask mask) {
+    int strokes = 0;
+    for (int y0 = 0; y0 < 20; ++y0)
+        for (int x0 = 0; x0 < 20; ++x0) {
+            if (!mask.lit[y0][x0]) continue;
+            ++strokes;
+            std::vector<std::pair<int, int>> todo = {{x0, y0}};
+            mask.lit[y0][x0] = false;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= 20 || ny >= 20 || !mask.lit[ny][nx]) continue;
+                        mask.lit[ny][nx] = false;
+                        todo.push_back({nx, ny});
+                    }
+            }
+        }
+    return strokes;
+}
+
+// The rows and columns a glyph's lit pixels span.
+struct Span {
+    int top = 20, bottom = -1, left = 20, right = -1;
+};
+Span glyph_span(const GlyphMask& mask) {
+    Span span;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (mask.lit[y][x]) {
+                span.top = std::min(span.top, y), span.bottom = std::max(span.bottom, y);
+                span.left = std::min(span.left, x), span.right = std::max(span.right, x);
+            }
+    return span;
+}
+
+// The texts the game draws with the bitmap font (the board, the menus and
+// their pages, the tally, game over, pause, the replay names, the ending)
+// use these codes; each draws a glyph, and where the game means another sign
+// than the code's ASCII one, the glyph is that sign: '+' a colon ("SCORE+"),
+// '#' a times sign and '$' a per cent sign ("BONUS+ 2000 # 32 # 22$"), and
+// the shared glyph of codes 91 to 96 the replay names' underscore.
+TEST_F(StandinData, TheFontDrawsWhatTheTextsMeanAtEveryCodeTheyUse) {
+    load_common_assets();
+    const std::string used = "#$+-./0123456789=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+    for (const char c : used) {
+        const int code = font_glyph_code(c);
+        ASSERT_GE(code, 0) << c;
+        EXPECT_GT(glyph_mask(code).count, 4) << "code " << int(c) << " '" << c << "' draws nothing";
+    }
+    EXPECT_EQ(glyph_mask(font_glyph_code(' ')).count, 0);
+
+    const GlyphMask colon = glyph_mask('+');
+    const Span colon_span = glyph_span(colon);
+    EXPECT_EQ(stroke_count(colon), 2) << "'+' is drawn as a colon: two dots";
+    EXPECT_LE(colon_span.right - colon_span.left, 5) << "no bar across";
+
+    const GlyphMask times = glyph_mask('#');
+    const Span times_span = glyph_span(times);
+    EXPECT_EQ(stroke_count(times), 1);
+    int off_diagonal = 0;  // a '#' has upright strokes and bars away from both diagonals
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (!times.lit[y][x]) continue;
+            const double u = double(x - times_span.left) / std::max(1, times_span.right - times_span.left);
+            const double v = double(y - times_span.top) / std::max(1, times_span.bottom - times_span.top);
+            off_diagonal += std::min(std::fabs(u - v), std::fabs(u + v - 1)) > 0.25;
+        }
+    EXPECT_EQ(off_diagonal, 0) << "'#' is drawn as a times sign";
+
+    EXPECT_GE(stroke_count(glyph_mask('$')), 2) << "'$' is drawn as a per cent sign, its two rings apart";
+
+    const GlyphMask underscore = glyph_mask(font_glyph_code('_'));
+    EXPECT_GE(glyph_span(underscore).top, 14) << "the shared glyph is an underscore, low in its cell";
     unload_common_assets();
 }
 
