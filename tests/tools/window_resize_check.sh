@@ -182,6 +182,7 @@ check_region() {  # label, name, x y w h of the 640x480 picture, capture, expect
   if over "$error" "$MAX_PICTURE_ERROR"; then
     fail "$label: $name differs from the scaled back screen (error ${error:-none})"
   fi
+  errors_seen="$errors_seen $error"
 }
 
 shot_count() { find "$work/game/ScreenShots" -name 'SS*.bmp' | wc -l; }
@@ -213,7 +214,8 @@ check_picture() {  # label
     local armour
     armour="$(convert "$shot" -format '%[fx:int(255*p{150,435}.r)] %[fx:int(255*p{150,435}.g)]' info:)"
     read -r red green <<< "$armour"
-    if [ "${green:-0}" -lt 150 ] || [ "${red:-255}" -gt 120 ]; then
+    # (dimmed while paused)
+    if [ "${green:-0}" -lt 80 ] || [ "${green:-0}" -lt $((2 * ${red:-255})) ]; then
       fail "$label: the screenshot shows no board (armour bar $armour): the game is not in play"
     fi
     ;;
@@ -234,6 +236,7 @@ check_picture() {  # label
   fi
   local pw ph ox oy
   read -r pw ph ox oy <<< "$(picture_rect "$w" "$h")"
+  errors_seen=""
   convert "$shot" -resize "${pw}x${ph}!" "$work/want.png"
   check_region "$label" "the picture" 0 0 640 480 "$work/capture.png" "$work/want.png" "$pw" "$ph" "$ox" "$oy"
   check_region "$label" "the board's frame" 0 420 640 60 "$work/capture.png" "$work/want.png" "$pw" "$ph" "$ox" "$oy"
@@ -246,7 +249,7 @@ check_picture() {  # label
       fail "$label: the bar $bar beside the picture is not black (level $level)"
     fi
   done
-  echo "checked $renderer $label at ${w}x${h}"
+  echo "checked $renderer $label at ${w}x${h} (errors of the picture, board, score line:$errors_seen)"
 }
 
 if ! start_xvfb; then
