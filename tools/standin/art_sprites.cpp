@@ -447,6 +447,78 @@ void balloon(Cell& c, const Tones& t) {
     rect(c, c.w / 2.0 - r * 0.2, c.h * 0.42 + r * 1.05, r * 0.4, r * 0.3, t.dark);
 }
 
+// The stage-3 elevator's rider is the mech itself, standing on the lift's
+// platform: the mech's colours, legs apart, the gun forward, on a grey slab.
+void elevator_rider(Cell& c) {
+    const double cx = c.w / 2.0, deck = c.h * 0.82;
+    constexpr uint32_t PLATFORM = 0xff8c949c, PLATFORM_EDGE = 0xffd0d8e0;
+    rect(c, c.w * 0.06, deck, c.w * 0.88, c.h * 0.12, PLATFORM);
+    rect(c, c.w * 0.06, deck, c.w * 0.88, 2, PLATFORM_EDGE);
+    const double s = c.h / 80.0;  // the figure is laid out for an 80-row cell
+    bar(c, cx - 4 * s, deck - 26 * s, cx - 9 * s, deck - 2 * s, 7 * s, MECH_DARK);  // far leg
+    bar(c, cx + 4 * s, deck - 26 * s, cx + 9 * s, deck - 2 * s, 7 * s, MECH);       // near leg
+    rect(c, cx - 15 * s, deck - 4 * s, 12 * s, 4 * s, MECH_DARK);
+    rect(c, cx + 3 * s, deck - 4 * s, 12 * s, 4 * s, MECH);
+    const double tx[6] = {cx - 16 * s, cx + 16 * s, cx + 14 * s, cx + 8 * s, cx - 8 * s, cx - 14 * s};
+    const double ty[6] = {deck - 50 * s, deck - 50 * s, deck - 38 * s, deck - 26 * s, deck - 26 * s, deck - 38 * s};
+    polygon(c, tx, ty, 6, MECH);
+    rect(c, cx - 4 * s, deck - 62 * s, 12 * s, 11 * s, MECH);        // the head
+    rect(c, cx + 2 * s, deck - 59 * s, 6 * s, 4 * s, MECH_OUTLINE);  // its visor
+    rect(c, cx + 4 * s, deck - 44 * s, 30 * s, 6 * s, MECH_LIGHT);   // the gun
+    rect(c, cx - 14 * s, deck - 49 * s, 28 * s, 2 * s, MECH_LIGHT);
+}
+
+// A tentacle of the stage-3 boss: segments are long jointed shapes across
+// their whole cell (each turns about its middle, joined end to end); a tip
+// narrows to a hooked point with the danger marker's red ring at its root.
+void tentacle(Cell& c, bool tip) {
+    const double cy = c.h / 2.0, m = c.w * 0.04;
+    const double thick = std::min(c.h * 0.55, 30.0);
+    constexpr uint32_t FLESH = 0xffa04ca8, FLESH_DARK = 0xff5a2060, FLESH_LIGHT = 0xffd890e0;
+    if (!tip) {
+        bar(c, m, cy, c.w - m, cy, thick, FLESH);
+        for (int k = 1; k < 5; ++k) rect(c, c.w * k / 5.0 - 2, cy - thick / 2, 4, thick, FLESH_DARK);  // ring bands
+        rect(c, m + thick / 2, cy - thick * 0.3, c.w - 2 * m - thick, 3, FLESH_LIGHT);
+        ellipse(c, m + thick * 0.2, cy, thick * 0.3, thick * 0.3, FLESH_DARK);  // the joints
+        ellipse(c, c.w - m - thick * 0.2, cy, thick * 0.3, thick * 0.3, FLESH_DARK);
+        return;
+    }
+    const double xs[5] = {m, c.w * 0.7, c.w - m, c.w * 0.78, m};
+    const double ys[5] = {cy - thick / 2, cy - thick * 0.25, cy + thick * 0.1, cy + thick * 0.2, cy + thick / 2};
+    polygon(c, xs, ys, 5, FLESH);
+    bar(c, c.w * 0.78, cy + thick * 0.15, c.w - m, cy + thick * 0.6, 4, FLESH_DARK);  // the hook
+    for (int k = 1; k < 4; ++k)
+        rect(c, c.w * k / 5.0 - 2, cy - thick * (0.5 - 0.07 * k), 4, thick * (1 - 0.14 * k), FLESH_DARK);
+    ellipse(c, m + thick * 0.5, cy, thick * 0.45, thick * 0.45, 0xffff3030);  // the danger ring
+    ellipse(c, m + thick * 0.5, cy, thick * 0.28, thick * 0.28, FLESH_LIGHT);
+}
+
+// Scenery the mech cannot hit reads as background: each pixel goes most of
+// the way to a dim blue-grey of its own brightness, and a PNG (which keeps
+// its alpha) lets the play show through it.
+constexpr double SCENERY_DIM = 0.55, SCENERY_GREY = 0.6;
+constexpr int SCENERY_ALPHA = 150;
+constexpr uint32_t SCENERY_TINT = 0xff5a6478;
+
+bool keeps_alpha(const std::string& path) {
+    std::string name = file_name(path);
+    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+void recede(Cell& c, bool translucent) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            uint32_t& p = c.canvas->argb[size_t(c.y + y) * c.canvas->w + c.x + x];
+            const int alpha = int(p >> 24);
+            if (alpha == 0) continue;
+            const double grey = (0.3 * (p >> 16 & 0xff) + 0.59 * (p >> 8 & 0xff) + 0.11 * (p & 0xff)) / 255.0;
+            uint32_t toned = mix(shade(p, SCENERY_DIM), shade(SCENERY_TINT, 0.5 + grey), SCENERY_GREY);
+            const int kept = translucent ? std::min(alpha, SCENERY_ALPHA) : alpha;
+            p = (toned & 0x00ffffff) | uint32_t(kept) << 24;
+        }
+}
+
 bool is_ally(const PictureFacts& facts) {
     return has(facts.role, "ally") || has(file_name(facts.path), "mikata") || has(facts.role, "elevator_player");
 }
@@ -456,6 +528,22 @@ bool is_ally(const PictureFacts& facts) {
 void draw_enemy_cell(Cell& cell, const PictureFacts& facts) {
     const bool ally = is_ally(facts);
     const Tones t = enemy_tones(facts, ally);
+    if (facts.role == "elevator_player") {
+        elevator_rider(cell);
+        outline(cell, MECH_OUTLINE, outline_width(cell));
+        return;
+    }
+    if (has(facts.role, "boss_") && has(facts.role, "tentacle")) {
+        tentacle(cell, has(facts.role, "_tip"));
+        outline(cell, ENEMY_OUTLINE, outline_width(cell));
+        cell_index(cell, INDEX_INK);
+        return;
+    }
+    if (facts.role == "spider_leg") {  // the spider's legs cannot be hit: they stay behind its body
+        leg(cell, t);
+        recede(cell, keeps_alpha(facts.path));
+        return;
+    }
     const Shape shape = shape_of(facts, facts.table == ASSET_PART);
     switch (shape) {
     case HULL: hull(cell, t); break;
@@ -562,7 +650,20 @@ void draw_effect_cell(Cell& cell, const PictureFacts& facts) {
     glow(cell, cx, cy, rx * 0.55, ry * 0.55, with_alpha(FIRE_CORE, int(255 * fade)), 0.3);
 }
 
+namespace {
+
+void draw_scenery_shape(Cell& cell, const PictureFacts& facts);
+
+}  // namespace
+
 void draw_scenery_cell(Cell& cell, const PictureFacts& facts) {
+    draw_scenery_shape(cell, facts);
+    recede(cell, keeps_alpha(facts.path));
+}
+
+namespace {
+
+void draw_scenery_shape(Cell& cell, const PictureFacts& facts) {
     const std::string& role = facts.role;
     const std::string name = file_name(facts.path);
     if (has(role, "tower_shield")) {  // a wide dome of light over the tower
@@ -591,5 +692,7 @@ void draw_scenery_cell(Cell& cell, const PictureFacts& facts) {
     if (has(role, "ally") || has(role, "balloons")) as_unit.role = "ally_" + role;
     draw_enemy_cell(cell, as_unit);
 }
+
+}  // namespace
 
 }  // namespace standin
