@@ -519,6 +519,64 @@ void recede(Cell& c, bool translucent) {
         }
 }
 
+// The stage-2 slab and its pieces are ground torn loose: a rough block of
+// rock with a lit top edge and cracks, light enough to stand out against the
+// ground it hangs over and falls past.
+void terrain_chunk(Cell& c) {
+    constexpr uint32_t ROCK = 0xff9a8468, ROCK_DARK = 0xff5a4a38, ROCK_TOP = 0xffe8d8a8;
+    const double w = c.w, h = c.h;
+    const double xs[8] = {w * 0.06, w * 0.3, w * 0.62, w * 0.94, w * 0.88, w * 0.66, w * 0.36, w * 0.12};
+    const double ys[8] = {h * 0.2, h * 0.12, h * 0.16, h * 0.22, h * 0.7, h * 0.9, h * 0.82, h * 0.66};
+    polygon(c, xs, ys, 8, ROCK);
+    for (int k = 0; k < 3; ++k) bar(c, xs[k], ys[k] + 1, xs[k + 1], ys[k + 1] + 1, std::max(3.0, h * 0.07), ROCK_TOP);
+    bar(c, w * 0.3, h * 0.3, w * 0.45, h * 0.62, 2, ROCK_DARK);  // cracks
+    bar(c, w * 0.45, h * 0.62, w * 0.4, h * 0.8, 2, ROCK_DARK);
+    bar(c, w * 0.66, h * 0.34, w * 0.74, h * 0.6, 2, ROCK_DARK);
+}
+
+// The finale's pieces, each readable at its small size: the missile ship a
+// long hull with its missiles racked on top and a glowing stern, the station
+// a hub in a ring with panels, the mech's wreck the mech's colours gone dark
+// and tilted, with a fire.
+void missile_ship(Cell& c, const Tones& t) {
+    const double w = c.w, h = c.h, cy = h * 0.58;
+    const double xs[5] = {w * 0.04, w * 0.22, w * 0.92, w * 0.92, w * 0.22};
+    const double ys[5] = {cy, cy - h * 0.14, cy - h * 0.14, cy + h * 0.16, cy + h * 0.16};
+    polygon(c, xs, ys, 5, t.base);
+    rect(c, w * 0.22, cy + h * 0.04, w * 0.7, std::max(2.0, h * 0.04), t.dark);
+    for (int k = 0; k < 4; ++k) {  // missiles racked on the deck, tips to the front
+        const double mx = w * (0.3 + 0.15 * k);
+        rect(c, mx, cy - h * 0.3, w * 0.1, h * 0.14, t.light);
+        ellipse(c, mx, cy - h * 0.23, h * 0.07, h * 0.07, 0xffff3030);
+    }
+    glow(c, w * 0.94, cy + h * 0.01, w * 0.08, h * 0.16, 0xffffc040, 0.4);  // the stern's drive
+}
+
+void station(Cell& c) {
+    constexpr uint32_t HULL_GREY = 0xffb8c0c8, HULL_DARK = 0xff5a6470, PANEL = 0xff3c70c8, LIGHT = 0xffffffa0;
+    const double cx = c.w / 2.0, cy = c.h / 2.0, r = small_side(c) * 0.3;
+    rect(c, c.w * 0.04, cy - c.h * 0.08, c.w * 0.22, c.h * 0.16, PANEL);  // panels on both sides
+    rect(c, c.w * 0.74, cy - c.h * 0.08, c.w * 0.22, c.h * 0.16, PANEL);
+    rect(c, c.w * 0.2, cy - 1, c.w * 0.6, 3, HULL_DARK);
+    ellipse(c, cx, cy, r, r, HULL_GREY);
+    ellipse(c, cx, cy, r * 0.7, r * 0.7, HULL_DARK);
+    ellipse(c, cx, cy, r * 0.42, r * 0.42, HULL_GREY);
+    for (int k = 0; k < 4; ++k)
+        ellipse(c, cx + std::cos(k * M_PI / 2) * r * 0.85, cy + std::sin(k * M_PI / 2) * r * 0.85, 1.5, 1.5, LIGHT);
+}
+
+void mech_wreck(Cell& c) {
+    const uint32_t body = shade(MECH, 0.5), dark = shade(MECH_DARK, 0.5);
+    const double w = c.w, h = c.h;
+    const double tx[4] = {w * 0.18, w * 0.62, w * 0.7, w * 0.3}, ty[4] = {h * 0.5, h * 0.36, h * 0.62, h * 0.78};
+    polygon(c, tx, ty, 4, body);                                                   // the torso, on its side
+    rect(c, w * 0.62, h * 0.3, w * 0.16, h * 0.14, body);                          // the head
+    bar(c, w * 0.28, h * 0.74, w * 0.08, h * 0.88, std::max(3.0, h * 0.1), dark);  // a leg
+    bar(c, w * 0.44, h * 0.72, w * 0.5, h * 0.9, std::max(3.0, h * 0.1), dark);
+    glow(c, w * 0.46, h * 0.4, w * 0.16, h * 0.2, FIRE, 0.35);  // burning
+    ellipse(c, w * 0.46, h * 0.42, w * 0.05, h * 0.05, FIRE_CORE);
+}
+
 bool is_ally(const PictureFacts& facts) {
     return has(facts.role, "ally") || has(file_name(facts.path), "mikata") || has(facts.role, "elevator_player");
 }
@@ -537,6 +595,28 @@ void draw_enemy_cell(Cell& cell, const PictureFacts& facts) {
         tentacle(cell, has(facts.role, "_tip"));
         outline(cell, ENEMY_OUTLINE, outline_width(cell));
         cell_index(cell, INDEX_INK);
+        return;
+    }
+    if (facts.table == ASSET_MAP_ENEMY && has(file_name(facts.path), "pilot")) {  // the wreck's pilot
+        trooper(cell, {0xffe8e0d0, 0xff8c6c40, 0xffffffff, 0xff201810});
+        outline(cell, 0xff201810, 1);
+        return;
+    }
+    // The finale's list names stage 5's files in full: the wreck is known by its file.
+    const bool wreck = facts.role == "wrecked_mech" || has(file_name(facts.path), "jikidamage");
+    if (facts.table == ASSET_MAP_ENEMY && (facts.role == "missile_ship" || facts.role == "station" || wreck)) {
+        if (wreck)
+            mech_wreck(cell);
+        else if (facts.role == "missile_ship")
+            missile_ship(cell, t);
+        else
+            station(cell);
+        outline(cell, wreck ? MECH_OUTLINE : t.outline, outline_width(cell));
+        return;
+    }
+    if (has(facts.role, "falling_terrain")) {
+        terrain_chunk(cell);
+        outline(cell, ENEMY_OUTLINE, outline_width(cell));
         return;
     }
     if (facts.role == "spider_leg") {  // the spider's legs cannot be hit: they stay behind its body
