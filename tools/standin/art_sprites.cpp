@@ -691,6 +691,9 @@ void draw_player_shot_cell(Cell& cell, const PictureFacts& facts) {
     glowing_shot(cell, MECH, MECH_LIGHT, file_name(facts.path));
 }
 
+constexpr double TALL_EFFECT = 2.5;  // cells this many times taller than wide are exhaust columns
+constexpr int EXHAUST_GLOW_ALPHA = 70, EXHAUST_CORE_ALPHA = 150;
+
 void draw_effect_cell(Cell& cell, const PictureFacts& facts) {
     const std::string name = file_name(facts.path);
     const double cx = cell.w / 2.0, cy = cell.h / 2.0;
@@ -724,6 +727,11 @@ void draw_effect_cell(Cell& cell, const PictureFacts& facts) {
             const double a = k * 2.4 + cell.index, d = small_side(cell) * (0.15 + 0.3 * t);
             ellipse(cell, cx + std::cos(a) * d * 1.6, cy + std::sin(a) * d, 2, 2, 0xffffe060);
         }
+        return;
+    }
+    if (cell.h >= cell.w * TALL_EFFECT) {  // a rocket's exhaust column: thin and faint, never hiding bullets
+        glow(cell, cx, cy, cell.w * 0.3, cell.h * 0.46, with_alpha(FIRE, int(EXHAUST_GLOW_ALPHA * fade)), 0.2);
+        glow(cell, cx, cy, cell.w * 0.08, cell.h * 0.42, with_alpha(FIRE_CORE, int(EXHAUST_CORE_ALPHA * fade)), 0.3);
         return;
     }
     glow(cell, cx, cy, rx, ry, with_alpha(FIRE, int(255 * fade)), 0.35);
