@@ -58,7 +58,8 @@ start_xvfb() {
       sleep 0.1
     done
     if [ -s "$work/display" ]; then
-      export DISPLAY=":$(cat "$work/display")"
+      DISPLAY=":$(cat "$work/display")"
+      export DISPLAY
       return 0
     fi
     kill "$xvfb_pid" 2> /dev/null
@@ -211,7 +212,7 @@ check_picture() {  # label
   [ -n "$keep" ] && mkdir -p "$keep" && cp "$work/capture.png" "$keep/$renderer-$label.png"
   # In play the board's armour bar is green at (150, 435) of the picture.
   case "$label" in play* | full-screen*)
-    local armour
+    local armour red green
     armour="$(convert "$shot" -format '%[fx:int(255*p{150,435}.r)] %[fx:int(255*p{150,435}.g)]' info:)"
     read -r red green <<< "$armour"
     # (dimmed while paused)
