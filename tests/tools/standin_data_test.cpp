@@ -754,6 +754,136 @@ TEST_F(StandinData, TheBoardShowsItsBarsNumbersAndEnemyLabel) {
     unload_common_assets();
 }
 
+// A cell drawn alone at the screen's corner over a plain ground, read back.
+struct DrawnCell {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // w * h, row by row
+};
+
+DrawnCell drawn_over(int handle, uint32_t ground) {
+    DrawnCell cell;
+    gfx_get_image_size(handle, &cell.w, &cell.h);
+    cell.w = std::min(cell.w, 640);
+    cell.h = std::min(cell.h, 480);
+    gfx_set_blend_mode(BLEND_NONE, 0);
+    gfx_draw_box(0, 0, 640, 480, ground, 1);
+    gfx_draw_image(0, 0, handle, 1);
+    static uint32_t screen[640 * 480];
+    platform_test_read_screen(screen);
+    for (int y = 0; y < cell.h; ++y)
+        for (int x = 0; x < cell.w; ++x) cell.pixels.push_back(screen[y * 640 + x] & 0xffffff);
+    return cell;
+}
+
+int brightest_channel(uint32_t pixel) {
+    return std::max({int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)});
+}
+
+// Scenery the mech cannot hit reads as background: no pixel of a stage's
+// scenery is bright, and where its file keeps alpha (the PNGs), what lies
+// under it shows through every pixel it covers. A rocket's exhaust column (an
+// effect cell much taller than wide) is faint all along.
+TEST_F(StandinData, SceneryAndExhaustColumnsStayDimAndLetThePlayShowThrough) {
+    load_common_assets();
+    // Stage 2 draws its troop rows from other tables, and stage 3's one scenery
+    // picture is also the burning wreck's flame part.
+    for (const int stage : {1, 5}) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(load_stage_area(stage, 1));
+        int cells = 0, see_through_cells = 0;
+        for (int row = 0; row < SCENERY_IMAGE_ROWS; ++row)
+            for (int frame = 0; frame < ACTOR_IMAGE_FRAMES; ++frame) {
+                const int handle = scenery_images[row][frame];
+                if (handle <= 0) continue;
+                ++cells;
+                const DrawnCell on_black = drawn_over(handle, gfx_make_color(0, 0, 0));
+                const DrawnCell on_white = drawn_over(handle, gfx_make_color(255, 255, 255));
+                int brightest = 0, covered = 0, opaque = 0;
+                for (size_t i = 0; i < on_black.pixels.size(); ++i) {
+                    if (on_black.pixels[i] == 0 && on_white.pixels[i] == 0xffffff) continue;  // clear
+                    ++covered;
+                    brightest = std::max(brightest, brightest_channel(on_black.pixels[i]));
+                    opaque += on_black.pixels[i] == on_white.pixels[i];
+                }
+                EXPECT_LE(brightest, 190) << "scenery row " << row << " frame " << frame;
+                if (covered > 0 && opaque == 0) ++see_through_cells;
+            }
+        EXPECT_GT(cells, 0);
+        EXPECT_GT(see_through_cells, 0) << "the PNG scenery lets the play show through";
+        unload_stage_assets();
+        unload_enemy_half_assets();
+    }
+    for (const int row : {4, 9}) {  // the rockets' exhaust columns
+        for (int frame = 0; frame < EFFECT_IMAGE_FRAMES; ++frame) {
+            const int handle = effect_images[row][frame];
+            if (handle <= 0) continue;
+            const DrawnCell column = drawn_over(handle, gfx_make_color(0, 0, 0));
+            int lit = 0;
+            for (const uint32_t pixel : column.pixels) lit += brightest_channel(pixel) > 120;
+            EXPECT_LT(double(lit) / column.pixels.size(), 0.05) << "effect row " << row << " frame " << frame;
+        }
+    }
+    unload_common_assets();
+}
+
+bool near_colour(uint32_t pixel, uint32_t colour, int tolerance) {
+    for (const int shift : {16, 8, 0})
+        if (std::abs(int(pixel >> shift & 0xff) - int(colour >> shift & 0xff)) > tolerance) return false;
+    return true;
+}
+
+// Stage 3's set pieces by their roles: the elevator's rider is the mech (its
+// cyan) standing on a grey platform, with no enemy colour; each tentacle
+// segment of the boss is a long shape across its whole cell, and each tip
+// carries the danger marker's red ring.
+TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
+    load_common_assets();
+    ASSERT_TRUE(load_stage_area(3, 1));
+    constexpr uint32_t MECH_CYAN = 0x38d8ff, DANGER_RED = 0xff3030;
+    constexpr int RIDER_ROW = 40;
+    int riders = 0;
+    for (int frame = 0; frame < ACTOR_IMAGE_FRAMES; ++frame) {
+        const int handle = part_images[RIDER_ROW][frame];
+        if (handle <= 0) continue;
+        ++riders;
+        const DrawnCell rider = drawn_over(handle, gfx_make_color(0, 0, 0));
+        int cyan = 0, warm = 0, covered = 0;
+        for (const uint32_t pixel : rider.pixels) {
+            if (pixel == 0) continue;
+            ++covered;
+            cyan += near_colour(pixel, MECH_CYAN, 30);
+            warm += int(pixel >> 16 & 0xff) > 150 && int(pixel & 0xff) < 90;  // orange, red, gold
+        }
+        EXPECT_GT(cyan, covered / 5) << "rider frame " << frame;
+        EXPECT_EQ(warm, 0) << "rider frame " << frame;
+        int platform = 0;  // the grey deck along the cell's lower rows
+        for (int x = 0; x < rider.w; ++x) {
+            const uint32_t pixel = rider.pixels[size_t(rider.h * 85 / 100) * rider.w + x];
+            platform += pixel != 0 && std::abs(int(pixel >> 16 & 0xff) - int(pixel & 0xff)) < 30;
+        }
+        EXPECT_GT(platform, rider.w * 3 / 4) << "rider frame " << frame;
+    }
+    EXPECT_GT(riders, 0);
+    for (const int row : {21, 23, 25}) {  // segments: long, short and middle tentacles
+        const DrawnCell segment = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));
+        int left = segment.w, right = -1;
+        for (int y = 0; y < segment.h; ++y)
+            for (int x = 0; x < segment.w; ++x)
+                if (segment.pixels[size_t(y) * segment.w + x] != 0)
+                    left = std::min(left, x), right = std::max(right, x);
+        EXPECT_GE(right - left, segment.w * 85 / 100) << "segment row " << row;
+    }
+    for (const int row : {22, 24, 26}) {  // tips
+        const DrawnCell tip = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));
+        int red = 0;
+        for (const uint32_t pixel : tip.pixels) red += near_colour(pixel, DANGER_RED, 20);
+        EXPECT_GT(red, 20) << "tip row " << row;
+    }
+    unload_stage_assets();
+    unload_enemy_half_assets();
+    unload_common_assets();
+}
+
 // A glyph of the bitmap font as drawn on black: which of its 20 x 20 pixels are lit.
 struct GlyphMask {
     bool lit[20][20] = {};
