@@ -833,7 +833,8 @@ bool near_colour(uint32_t pixel, uint32_t colour, int tolerance) {
 }
 
 // Stage 3's set pieces by their roles: the elevator's rider is the mech (its
-// cyan) standing on a grey platform, with no enemy colour; each tentacle
+// cyan) standing on a grey platform, with no enemy colour; the big walker's
+// long legs are dim; each tentacle
 // segment of the boss is a long shape across its whole cell, and each tip
 // carries the danger marker's red ring.
 TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
@@ -872,6 +873,17 @@ TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
                 if (segment.pixels[size_t(y) * segment.w + x] != 0)
                     left = std::min(left, x), right = std::max(right, x);
         EXPECT_GE(right - left, segment.w * 85 / 100) << "segment row " << row;
+    }
+    // The first set's big walker's long legs (shots stop on them and do
+    // nothing) stay dim behind its body: no bright pixel in any cell.
+    for (const int row : {6, 10}) {
+        for (int frame = 0; frame < ACTOR_IMAGE_FRAMES; ++frame) {
+            if (part_images[row][frame] <= 0) continue;
+            int brightest = 0;
+            for (const uint32_t pixel : drawn_over(part_images[row][frame], gfx_make_color(0, 0, 0)).pixels)
+                brightest = std::max(brightest, brightest_channel(pixel));
+            EXPECT_LE(brightest, 150) << "leg row " << row << " frame " << frame;
+        }
     }
     for (const int row : {22, 24, 26}) {  // tips
         const DrawnCell tip = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));

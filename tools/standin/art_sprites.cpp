@@ -619,7 +619,10 @@ void draw_enemy_cell(Cell& cell, const PictureFacts& facts) {
         outline(cell, ENEMY_OUTLINE, outline_width(cell));
         return;
     }
-    if (facts.role == "spider_leg") {  // the spider's legs cannot be hit: they stay behind its body
+    // The spider's legs and the first set's big walker's long legs (shots stop
+    // on them and do nothing) stay dim and grey behind the bodies they carry.
+    const bool long_legs = facts.sheet_set == 1 && (facts.role == "paired_leg" || facts.role == "jointed_leg");
+    if (facts.role == "spider_leg" || long_legs) {
         leg(cell, t);
         recede(cell, keeps_alpha(facts.path));
         return;
