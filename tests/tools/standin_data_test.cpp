@@ -782,7 +782,8 @@ int brightest_channel(uint32_t pixel) {
 // Scenery the mech cannot hit reads as background: no pixel of a stage's
 // scenery is bright, and where its file keeps alpha (the PNGs), what lies
 // under it shows through every pixel it covers. A rocket's exhaust column (an
-// effect cell much taller than wide) is faint all along.
+// effect cell much taller than wide) is faint all along, and the big fire
+// puffs are translucent.
 TEST_F(StandinData, SceneryAndExhaustColumnsStayDimAndLetThePlayShowThrough) {
     load_common_assets();
     // Stage 2 draws its troop rows from other tables, and stage 3's one scenery
@@ -812,6 +813,17 @@ TEST_F(StandinData, SceneryAndExhaustColumnsStayDimAndLetThePlayShowThrough) {
         EXPECT_GT(see_through_cells, 0) << "the PNG scenery lets the play show through";
         unload_stage_assets();
         unload_enemy_half_assets();
+    }
+    // The big fire puffs (effect row 0) that stream in columns from stage 5's
+    // burning hulls: every pixel lets what lies under it show.
+    for (int frame = 0; frame < EFFECT_IMAGE_FRAMES; ++frame) {
+        const int handle = effect_images[0][frame];
+        if (handle <= 0) continue;
+        const DrawnCell on_black = drawn_over(handle, gfx_make_color(0, 0, 0));
+        const DrawnCell on_white = drawn_over(handle, gfx_make_color(255, 255, 255));
+        int opaque = 0;
+        for (size_t i = 0; i < on_black.pixels.size(); ++i) opaque += on_black.pixels[i] == on_white.pixels[i];
+        EXPECT_EQ(opaque, 0) << "puff frame " << frame;
     }
     for (const int row : {4, 9}) {  // the rockets' exhaust columns
         for (int frame = 0; frame < EFFECT_IMAGE_FRAMES; ++frame) {

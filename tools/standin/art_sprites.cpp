@@ -696,6 +696,8 @@ void draw_player_shot_cell(Cell& cell, const PictureFacts& facts) {
 
 constexpr double TALL_EFFECT = 2.5;  // cells this many times taller than wide are exhaust columns
 constexpr int EXHAUST_GLOW_ALPHA = 70, EXHAUST_CORE_ALPHA = 150;
+constexpr int BIG_PUFF = 128;  // cells this wide and more hold the big fire puffs
+constexpr int BIG_PUFF_GLOW_ALPHA = 110, BIG_PUFF_CORE_ALPHA = 150;
 
 void draw_effect_cell(Cell& cell, const PictureFacts& facts) {
     const std::string name = file_name(facts.path);
@@ -737,8 +739,12 @@ void draw_effect_cell(Cell& cell, const PictureFacts& facts) {
         glow(cell, cx, cy, cell.w * 0.08, cell.h * 0.42, with_alpha(FIRE_CORE, int(EXHAUST_CORE_ALPHA * fade)), 0.3);
         return;
     }
-    glow(cell, cx, cy, rx, ry, with_alpha(FIRE, int(255 * fade)), 0.35);
-    glow(cell, cx, cy, rx * 0.55, ry * 0.55, with_alpha(FIRE_CORE, int(255 * fade)), 0.3);
+    // The big puffs stream in columns from burning hulls: translucent, so
+    // that the bullets and items behind them still show.
+    const bool big = small_side(cell) >= BIG_PUFF;
+    const double glow_alpha = big ? BIG_PUFF_GLOW_ALPHA : 255, core_alpha = big ? BIG_PUFF_CORE_ALPHA : 255;
+    glow(cell, cx, cy, rx, ry, with_alpha(FIRE, int(glow_alpha * fade)), 0.35);
+    glow(cell, cx, cy, rx * 0.55, ry * 0.55, with_alpha(FIRE_CORE, int(core_alpha * fade)), 0.3);
 }
 
 namespace {
