@@ -975,7 +975,7 @@ Span glyph_span(const GlyphMask& mask) {
 // the shared glyph of codes 91 to 96 the replay names' underscore.
 TEST_F(StandinData, TheFontDrawsWhatTheTextsMeanAtEveryCodeTheyUse) {
     load_common_assets();
-    const std::string used = "#$+-./0123456789=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+    const std::string used = "#$+,-.0123456789=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
     for (const char c : used) {
         const int code = font_glyph_code(c);
         ASSERT_GE(code, 0) << c;
