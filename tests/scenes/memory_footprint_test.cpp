@@ -56,7 +56,9 @@ constexpr double IN_USE_BOUND = 256.0 * 1024;
 // in what the last ones freed would add their size, some ten MB, every round.
 constexpr double HEAP_HELD_BOUND = 8.0 * 1024 * 1024;
 
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+// The C library's own counts, where it has them and the build allocates with it.
+#if !defined(ZORVATH_OWN_ALLOCATOR) && defined(__GLIBC__) && \
+    (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
 #define ZORVATH_HEAP_COUNTS 1
 struct HeapMeasure {
     double in_use;  // bytes the program holds (heap chunks and mapped blocks)
@@ -150,7 +152,7 @@ protected:
 // third: what the first rounds leave (the tables each scene fills once, the
 // heap grown to the largest scene) is there by then.
 TEST_F(MemoryFootprint, RoundAfterRoundHoldsNoMoreHeap) {
-#if defined(ZORVATH_OWN_ALLOCATOR) || !defined(ZORVATH_HEAP_COUNTS)
+#ifndef ZORVATH_HEAP_COUNTS
     GTEST_SKIP() << "the C library's heap counts are not this build's allocator's";
 #else
     ASSERT_NO_FATAL_FAILURE(frames_until(SCENE_TITLE_MENU));
