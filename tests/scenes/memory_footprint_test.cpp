@@ -21,10 +21,11 @@
 #include "services/replay_list.h"
 #include "tests/support/test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers allocate with their own allocator, which the C library's counts do not see.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZORVATH_OWN_ALLOCATOR 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define ZORVATH_OWN_ALLOCATOR 1
 #endif
 #endif
