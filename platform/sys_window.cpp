@@ -289,6 +289,7 @@ void sys_release_instance_lock() {
 
 int sys_init() {
     if (sys.started) return -1;
+    gfx_keep_freed_memory();
     if (!sys_acquire_instance_lock(sys.caption)) return -1;
     apply_driver_hints();
     if (!start_video()) {
