@@ -1720,6 +1720,7 @@ void gfx_release_all_images() {
     }
     waiting_textures = 0;
     stop_workers();
+    gfx_hold_predecoding(0);  // a hold ends with the library
     for (TextureRecord& record : textures) {
         note_texture_let_go(record);
         if (record.texture) SDL_DestroyTexture(record.texture);
