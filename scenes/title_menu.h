@@ -45,3 +45,5 @@ int get_pressed_key_code();
 bool is_difficulty_row_open(int row);
 // The title menu's pages (drawn after update_title_menu every frame).
 void draw_title_menu();
+// The white flash over the menu fades by 4 a frame, after the frame's picture.
+void fade_title_flash();

@@ -347,14 +347,11 @@ void draw_weapon_page() {
 // ---- the flash -------------------------------------------------------------------
 
 constexpr int FLASH_GREY = 196;
-constexpr int16_t FLASH_FADE_STEP = 4;
 
-void draw_and_fade_flash() {
+void draw_flash() {
     if (screen_flash >= 1) {
         gfx_set_blend_mode(BLEND_ADD, screen_flash);
         gfx_draw_box(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, gfx_make_color(FLASH_GREY, FLASH_GREY, FLASH_GREY), 1);
-        screen_flash = static_cast<int16_t>(screen_flash - FLASH_FADE_STEP);
-        if (screen_flash < 0) screen_flash = 0;
     }
     gfx_set_blend_mode(BLEND_NONE, 0);
 }
@@ -370,5 +367,5 @@ const PageDrawer PAGE_DRAWERS[MENU_PAGE_COUNT] = {
 void draw_title_menu() {
     if (scene != SCENE_TITLE_MENU) return;
     if (menu_state >= 0 && menu_state < MENU_PAGE_COUNT) PAGE_DRAWERS[menu_state]();
-    draw_and_fade_flash();
+    draw_flash();
 }

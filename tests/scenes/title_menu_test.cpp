@@ -648,14 +648,29 @@ TEST_F(MenuScreens, TheFlashCoversThePageAndFadesByFour) {
         screen_flash = c.flash;
         draw_title_menu();
         EXPECT_EQ(pixel(639, 479), c.corner);
+        EXPECT_EQ(screen_flash, c.flash) << "the drawing changes no state";
+        fade_title_flash();
         EXPECT_EQ(screen_flash, c.after);
     }
     scene = SCENE_PLAY;  // outside the title menu nothing is drawn or faded
     gfx_clear_screen();
     screen_flash = 255;
     draw_title_menu();
+    fade_title_flash();
     EXPECT_EQ(screen_flash, 255);
     EXPECT_EQ(pixel(639, 479), 0u);
+    // The menu's frame fades it whether it is drawn or not.
+    for (bool drawing : {true, false}) {
+        SCOPED_TRACE(drawing ? "drawn" : "not drawn");
+        scene = SCENE_TITLE_MENU;
+        gfx_clear_screen();
+        screen_flash = 255;
+        set_frame_drawing(drawing);
+        run_frame_scene();
+        set_frame_drawing(true);
+        EXPECT_EQ(screen_flash, 251);
+        EXPECT_EQ(pixel(639, 479), drawing ? 0xc4c4c4u : 0u);
+    }
 }
 
 TEST_F(MenuScreens, TheWeaponPagesShadeTheirDescriptionBoxGreen) {
