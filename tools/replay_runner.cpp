@@ -1051,7 +1051,8 @@ bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script) {
 
 // Every path as it was meant where the runner was started.
 void resolve_paths(Options* o) {
-    for (std::string* path : {&o->folder, &o->replay_path, &o->script_path, &o->against_path, &o->golden_path}) {
+    for (std::string* path :
+         {&o->folder, &o->replay_path, &o->script_path, &o->against_path, &o->golden_path, &o->shots_prefix}) {
         if (path->empty()) continue;
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(*path, error);
