@@ -92,7 +92,7 @@ void run_title_menu_scene() {
     paused = 0;
     update_title_menu();
     draw_if_on(draw_title_menu);
-    fade_title_flash();
+    step_title_menu_effects();
     scene_frame += 1;
 }
 

@@ -95,7 +95,6 @@ void draw_practice_page() {
 // ---- the replay list -------------------------------------------------------------
 
 constexpr int REPLAY_NAME_X = 40, REPLAY_ROW_STEP = 16, REPLAY_FIRST_Y = 3, REPLAY_CURSOR_X = 16;
-constexpr int16_t REPLAY_SLIDE_STEP = 40;
 
 void draw_replay_list_page() {
     gfx_draw_image(0, 0, panel_image, OPAQUE);
@@ -112,8 +111,6 @@ void draw_replay_list_page() {
         draw_font_text(REPLAY_CURSOR_X,
                        REPLAY_ROW_STEP * (menu_cursors[MENU_REPLAY_LIST] - replay_list_top) + REPLAY_FIRST_Y, ">", PEN);
     }
-    replay_list_slide = static_cast<int16_t>(replay_list_slide - REPLAY_SLIDE_STEP);
-    if (replay_list_slide < 0) replay_list_slide = 0;
 }
 
 // ---- the configuration pages -----------------------------------------------------
