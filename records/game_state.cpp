@@ -40,8 +40,6 @@ int32_t camera_lead_x, camera_lead_y;
 int32_t camera_floor_y;
 int32_t play_frame;
 int16_t yes_no_cursor;
-int16_t warning_alpha;
-int16_t warning_step;
 
 namespace {
 
@@ -52,7 +50,6 @@ constexpr int16_t BODY_RADII[3] = {15, 10, 10};
 constexpr int16_t BODY_OFFSETS_Y[3] = {0, 16, 30};
 
 constexpr int16_t NO_BOSS_DRAW_SLOT = 999;
-constexpr int16_t WARNING_PULSE_STEP = 4;
 constexpr unsigned STAGE_RANDOM_SEED = 1;
 
 constexpr int16_t READY_ACTION = 18;
@@ -228,8 +225,6 @@ void reset_new_game() {
 void reset_stage_globals(const StageRow& row) {
     reset_stage_counters();
     apply_stage_row(row);
-    warning_alpha = 0;
-    warning_step = WARNING_PULSE_STEP;
 }
 
 void reset_player_for_stage() {

@@ -147,8 +147,6 @@ extern int32_t camera_lead_x, camera_lead_y;
 extern int32_t camera_floor_y;
 extern int32_t play_frame;
 extern int16_t yes_no_cursor;
-extern int16_t warning_alpha;
-extern int16_t warning_step;
 
 int16_t get_game_mode();
 int16_t get_difficulty();
@@ -156,7 +154,7 @@ int16_t get_difficulty();
 int difficulty_slot();
 void reset_new_game();
 // The resets of a stage's start (the pools are play's: see world/stage_load.h):
-// the run and stage globals, then the row's own facts and the warning pulse;
+// the run and stage globals, then the row's own facts;
 // the mech's pose, shield, melee, weapons and motion at rest; the boss, the
 // gauges, the flash, fast-forward and the frame period.
 void reset_stage_globals(const StageRow& row);

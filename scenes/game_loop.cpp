@@ -51,6 +51,13 @@ bool quit_for_missing_map = false;
 // whatever value the clock starts at.
 bool frame_clock_started = false;
 
+// Off only in a tool's headless check: the frames then run their logic alone.
+bool frame_drawing = true;
+
+void draw_if_on(void (*draw)()) {
+    if (frame_drawing) draw();
+}
+
 enum QuitCheck { CHECK_GO_ON, CHECK_END_FRAME_EARLY, CHECK_LEAVE_LOOP };
 
 // ---- scenes ----------------------------------------------------------------
@@ -89,7 +96,8 @@ void run_back_to_title_scene() {
 void run_title_menu_scene() {
     paused = 0;
     update_title_menu();
-    draw_title_menu();
+    draw_if_on(draw_title_menu);
+    step_title_menu_effects();
     scene_frame += 1;
 }
 
@@ -112,12 +120,12 @@ void run_end_scene() {
         return;
     }
     update_game_over_scene();
-    draw_game_over_screen();
+    draw_if_on(draw_game_over_screen);
 }
 
 void run_stage_clear_scene() {
     update_stage_clear_scene();
-    draw_stage_clear_screen();
+    draw_if_on(draw_stage_clear_screen);
     music_fade = CLEAR_MUSIC_FADE;
     play_music_slot(MUSIC_CLEAR);
 }
@@ -132,7 +140,7 @@ void run_opening_load_scene() {
 void run_title_intro_scene() {
     stop_music();
     update_title_intro_scene();
-    draw_title_intro();
+    draw_if_on(draw_title_intro);
 }
 
 void run_ending_load_scene() {
@@ -256,7 +264,7 @@ bool run_one_frame() {
     const QuitCheck check = run_quit_and_title_check();
     if (check == CHECK_LEAVE_LOOP) return false;
     if (check == CHECK_END_FRAME_EARLY) return true;
-    take_screenshot();
+    if (frame_drawing) take_screenshot();
     if (!end_frame()) {
         unload_scene_assets();
         return false;
@@ -282,7 +290,7 @@ int WinMain(void*, void*, char*, int) {
 }
 
 bool begin_frame() {
-    if (gfx_clear_screen_rect() != 0) return false;
+    if (frame_drawing && gfx_clear_screen_rect() != 0) return false;
     poll_keyboard();
     poll_pad_and_replay();
     if (scene == SCENE_PLAY && paused == 0) replay_frame += 1;
@@ -304,24 +312,25 @@ void run_frame_scene() {
     case SCENE_OPENING_LOAD: run_opening_load_scene(); break;
     case SCENE_OPENING:
         update_opening_scene();
-        draw_opening();
+        draw_if_on(draw_opening);
         break;
     case SCENE_TITLE_INTRO: run_title_intro_scene(); break;
     case SCENE_ENDING_LOAD: run_ending_load_scene(); break;
     case SCENE_ENDING:
         update_ending_scene();
-        draw_ending();
+        draw_if_on(draw_ending);
         break;
     case SCENE_BRIEFING_LOAD: run_briefing_load_scene(); break;
     case SCENE_BRIEFING:
         update_briefing_scene();
-        draw_briefing();
+        draw_if_on(draw_briefing);
         break;
     default: break;  // SCENE_QUIT and unknown values run nothing
     }
 }
 
 bool end_frame() {
+    if (!frame_drawing) return sys_process_messages() != -1;
     if (fast_forward_phase != 0) return true;
     count_frames_per_second();
     if (sys_process_messages() == -1) return false;
@@ -332,6 +341,10 @@ bool end_frame() {
     wait_out_frame_period();
     return true;
 }
+
+void set_frame_drawing(bool on) { frame_drawing = on; }
+
+bool frame_drawing_on() { return frame_drawing; }
 
 void unload_scene_assets() {
     unload_title_assets();

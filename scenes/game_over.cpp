@@ -251,11 +251,12 @@ void update_stage_clear_scene() {
         scene_frame = CLEAR_SKIP_TO;
     }
     if (scene_frame > CLEAR_FRAMES) leave_stage_clear();
+    // The tally's first frame raises the rank by how the stage went.
+    if (scene_frame == 1) raise_difficulty_rank();
 }
 
 void draw_stage_clear_screen() {
     if (scene_frame <= 0 || scene_frame > CLEAR_FRAMES) return;
-    if (scene_frame == 1) raise_difficulty_rank();
     const int seconds = stage_timer / FRAMES_PER_SECOND;
     char line[64];
     gfx_draw_image(0, 0, panel_image, 0);

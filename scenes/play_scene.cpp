@@ -8,6 +8,7 @@
 #include "records/maths.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
+#include "scenes/game_loop.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
 #include "world/effects.h"
@@ -56,6 +57,14 @@ void advance_play_counters() {
     }
 }
 
+// What the frame's picture shows that the game keeps, settled once its
+// updates are done (the drawing itself changes no state): the mech's aim and
+// booster flame, and which beams show their end glow.
+void settle_what_is_shown() {
+    update_shown_mech();
+    choose_beam_glows();
+}
+
 }  // namespace
 
 void run_play_updates() {
@@ -86,8 +95,10 @@ void run_play_scene() {
     if (!paused) {
         update_playback_controls();
         if (play_frame >= 0) run_play_updates();
+        settle_what_is_shown();
     }
-    draw_play_frame();
+    advance_fast_forward_phase();
+    if (frame_drawing_on()) draw_play_frame();
     // The flash is game state (bullets and set pieces read it): it fades with
     // the logic, where the drawing used to fade it, never while paused and on
     // every fast-forwarded step alike.

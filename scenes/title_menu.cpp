@@ -52,6 +52,8 @@ constexpr int16_t POWER_PER_PRACTICE_STEP = 25;
 constexpr int VOLUME_STEP = 25;
 constexpr int PAD_FIRST_BUTTON_BIT = 4, PAD_LAST_BUTTON_BIT = 11;
 constexpr int JOYPAD_ONE = 1;
+constexpr int16_t FLASH_FADE_STEP = 4;
+constexpr int16_t REPLAY_SLIDE_STEP = 40;
 constexpr int DEFAULT_PAD_BUTTONS[PAD_CONFIG_BINDING_ROWS] = {4, 5, 6, 7, 8};
 // By key-page row: numeric pad 4, 6, 8, 2, then Z, X, C, V, P, R, Q.
 constexpr int DEFAULT_KEYS[KEY_CONFIG_BINDING_ROWS] = {75, 77, 72, 80, 44, 45, 46, 47, 25, 19, 16};
@@ -431,6 +433,17 @@ void update_title_menu() {
         if (rows > 1) move_cursor(menu_cursors[menu_state], rows);
     } else if (menu_state == MENU_MAIN) {
         scene_frame = 0;
+    }
+}
+
+void step_title_menu_effects() {
+    if (scene != SCENE_TITLE_MENU) return;
+    if (screen_flash >= 1) {
+        screen_flash = static_cast<int16_t>(screen_flash > FLASH_FADE_STEP ? screen_flash - FLASH_FADE_STEP : 0);
+    }
+    if (menu_state == MENU_REPLAY_LIST) {
+        replay_list_slide =
+            static_cast<int16_t>(replay_list_slide > REPLAY_SLIDE_STEP ? replay_list_slide - REPLAY_SLIDE_STEP : 0);
     }
 }
 

@@ -45,3 +45,7 @@ int get_pressed_key_code();
 bool is_difficulty_row_open(int row);
 // The title menu's pages (drawn after update_title_menu every frame).
 void draw_title_menu();
+// After the frame's picture, while the title menu shows: its white flash
+// fades by 4 and, on the replay list, the names slide 40 px further in (a
+// confirm there waits until they are in).
+void step_title_menu_effects();

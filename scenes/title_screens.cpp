@@ -95,7 +95,6 @@ void draw_practice_page() {
 // ---- the replay list -------------------------------------------------------------
 
 constexpr int REPLAY_NAME_X = 40, REPLAY_ROW_STEP = 16, REPLAY_FIRST_Y = 3, REPLAY_CURSOR_X = 16;
-constexpr int16_t REPLAY_SLIDE_STEP = 40;
 
 void draw_replay_list_page() {
     gfx_draw_image(0, 0, panel_image, OPAQUE);
@@ -112,8 +111,6 @@ void draw_replay_list_page() {
         draw_font_text(REPLAY_CURSOR_X,
                        REPLAY_ROW_STEP * (menu_cursors[MENU_REPLAY_LIST] - replay_list_top) + REPLAY_FIRST_Y, ">", PEN);
     }
-    replay_list_slide = static_cast<int16_t>(replay_list_slide - REPLAY_SLIDE_STEP);
-    if (replay_list_slide < 0) replay_list_slide = 0;
 }
 
 // ---- the configuration pages -----------------------------------------------------
@@ -347,14 +344,11 @@ void draw_weapon_page() {
 // ---- the flash -------------------------------------------------------------------
 
 constexpr int FLASH_GREY = 196;
-constexpr int16_t FLASH_FADE_STEP = 4;
 
-void draw_and_fade_flash() {
+void draw_flash() {
     if (screen_flash >= 1) {
         gfx_set_blend_mode(BLEND_ADD, screen_flash);
         gfx_draw_box(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, gfx_make_color(FLASH_GREY, FLASH_GREY, FLASH_GREY), 1);
-        screen_flash = static_cast<int16_t>(screen_flash - FLASH_FADE_STEP);
-        if (screen_flash < 0) screen_flash = 0;
     }
     gfx_set_blend_mode(BLEND_NONE, 0);
 }
@@ -370,5 +364,5 @@ const PageDrawer PAGE_DRAWERS[MENU_PAGE_COUNT] = {
 void draw_title_menu() {
     if (scene != SCENE_TITLE_MENU) return;
     if (menu_state >= 0 && menu_state < MENU_PAGE_COUNT) PAGE_DRAWERS[menu_state]();
-    draw_and_fade_flash();
+    draw_flash();
 }

@@ -114,6 +114,9 @@ void draw_mech_gauges() {
 
 // The red pulse over the board while the armour drains after the time ran
 // out, and all through the finale.
+int16_t warning_alpha = 0;
+int16_t warning_step = WARNING_STEP;
+
 void draw_warning() {
     const bool draining = stage_timer == 0 && boss_state == BOSS_STATE_NONE;
     if (!draining && stage_number != LAST_STAGE) {
@@ -237,6 +240,13 @@ void draw_font_number(int x, int y, int value, int places, int advance) {
         value /= 10;
     }
 }
+
+void reset_board_warning() {
+    warning_alpha = 0;
+    warning_step = WARNING_STEP;
+}
+
+int16_t board_warning_alpha() { return warning_alpha; }
 
 void draw_hud() {
     draw_top_lines();

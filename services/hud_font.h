@@ -4,6 +4,11 @@
 #include <cstdint>
 
 void draw_hud();
+// The red pulse over the board while the armour drains is the board's own
+// animation, kept here and stepped as the board is drawn (no game state):
+// a stage's start sets it back to 0.
+void reset_board_warning();
+int16_t board_warning_alpha();
 void draw_font_text(int x, int y, const char* text, int advance);
 void draw_font_number(int x, int y, int value, int places, int advance);
 

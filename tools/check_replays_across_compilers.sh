@@ -5,8 +5,8 @@
 # recordings, two playbacks in each build, and each build's playback against
 # the other's recording. A divergence prints the first play frame and the
 # records that differ. Then the clang build plays every recorded run of
-# tests/replay_scripts/*.cmake against the committed golden hashes (the gcc
-# build's), as CTest does in the gcc build.
+# tests/replay_scripts/*.cmake, whole, against the committed golden hashes (the
+# gcc build's) and with and without drawing, as CTest does in the gcc build.
 #
 # Usage: tools/check_replays_across_compilers.sh [gcc build dir] [clang build dir]
 # (defaults build/ and build-clang/; the gcc build must hold replay_runner and

@@ -32,6 +32,14 @@
 //       writes the file anew from the whole recording instead, and says so (a
 //       deliberate change of behaviour, said in its commit); no other option
 //       or variable writes it. tools/write_golden.sh does it for a CTest run
+//   replay_runner <game folder> --draw-check <input script> [options]
+//       records the script, plays the recording back without drawing and
+//       with it, and checks that the two give the same hashes of every
+//       record kind, frame by frame (exit status 1 when not)
+// The checks (--twice, --against, --self-check, --draw-check's recording)
+// run the frames' logic without drawing or presenting them, many times
+// faster; a plain playback, --record and --branch draw every frame as the
+// game does. --draw or --no-draw chooses for any of them.
 // --golden and --write-golden are refused with any other action. Every
 // file the runner reads is opened as the game opens its files (a pipe or a
 // folder is refused, never waited on), and every line of a --against file
@@ -50,8 +58,10 @@
 //          midboss_done, boss_state, the two enemy gauges, the power and the special launches
 //          left and, while a boss is drawn from boss_draw_slots[0], "parts" with each of its
 //          front parts that has hit points: index:hit points),
-//          --shots PREFIX EVERY (also saves the play field as PREFIX_<frame>.bmp every
-//          EVERY play frames; drawing changes no state, so the hashes stay the same),
+//          --shots PREFIX EVERY (also saves the play field every EVERY play frames as
+//          PREFIX_s<stage>_a<area>_<play frame>.bmp, so that a later area or a campaign's
+//          later stage keeps the pictures of the earlier ones; drawing changes no state,
+//          so the hashes stay the same, with or without --no-draw),
 //          --shots-from N (with --shots: none before play frame N),
 //          --armour A, --power P, --rand-draws K (practice: start with armour A and power P
 //          instead of a new game's 100 and 0, and the generator K draws on from its seed, as a
@@ -158,17 +168,68 @@ int interrupted_status() { return SIGNAL_EXIT_BASE + int(stop_signal); }
 constexpr uint64_t FNV_OFFSET = 1469598103934665603ull;
 constexpr uint64_t FNV_PRIME = 1099511628211ull;
 
+constexpr size_t WORD_BYTES = sizeof(uint64_t);
+constexpr size_t LINE_BYTES = 64;         // a cache line, looked at word by word
+constexpr size_t ZERO_SPAN_BYTES = 1024;  // the free slots of a pool: looked at whole
+const unsigned char ZERO_SPAN[ZERO_SPAN_BYTES] = {};
+
+// FNV_PRIME to the power n, modulo 2^64: the step of n zero words at once.
+uint64_t fnv_prime_power(uint64_t n) {
+    uint64_t result = 1, base = FNV_PRIME;
+    for (; n != 0; n >>= 1) {
+        if (n & 1) result *= base;
+        base *= base;
+    }
+    return result;
+}
+
+uint64_t word_at(const unsigned char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+bool zero_line(const unsigned char* p) {
+    uint64_t any = 0;
+    for (size_t k = 0; k < LINE_BYTES; k += WORD_BYTES) any |= word_at(p + k);
+    return any == 0;
+}
+
+// Where the run of zero words that starts at p[i] ends (i itself when p[i]'s
+// word is not zero, or none is left whole): word by word to a line's edge,
+// then whole spans and lines, then word by word again.
+size_t end_of_zero_words(const unsigned char* p, size_t i, size_t size) {
+    while (i + WORD_BYTES <= size && i % LINE_BYTES != 0) {
+        if (word_at(p + i) != 0) return i;
+        i += WORD_BYTES;
+    }
+    while (i + ZERO_SPAN_BYTES <= size && std::memcmp(p + i, ZERO_SPAN, ZERO_SPAN_BYTES) == 0) i += ZERO_SPAN_BYTES;
+    while (i + LINE_BYTES <= size && zero_line(p + i)) i += LINE_BYTES;
+    while (i + WORD_BYTES <= size && word_at(p + i) == 0) i += WORD_BYTES;
+    return i;
+}
+
 // FNV-1a over 64-bit words (the tail a byte at a time): a frame's state is
-// several hundred kilobytes, and a step a word is eight times fewer steps.
+// some three megabytes, and a step a word is eight times fewer steps. A zero
+// word's step only multiplies by the prime ((v ^ 0) * p), so a run of n zero
+// words (most of a frame's state: the free slots of the pools are
+// zero-filled) is one multiplication by p^n: the same value, found at the
+// speed the memory is read.
 struct Hasher {
     uint64_t value = FNV_OFFSET;
     void bytes(const void* data, size_t size) {
         const unsigned char* p = static_cast<const unsigned char*>(data);
         size_t i = 0;
-        for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
-            uint64_t word;
-            std::memcpy(&word, p + i, sizeof word);
-            value = (value ^ word) * FNV_PRIME;
+        while (i + WORD_BYTES <= size) {
+            const uint64_t word = word_at(p + i);
+            if (word != 0) {
+                value = (value ^ word) * FNV_PRIME;
+                i += WORD_BYTES;
+                continue;
+            }
+            const size_t end = end_of_zero_words(p, i, size);
+            value *= fnv_prime_power((end - i) / WORD_BYTES);
+            i = end;
         }
         for (; i < size; ++i) value = (value ^ p[i]) * FNV_PRIME;
     }
@@ -541,7 +602,7 @@ struct Options {
     std::string against_path;
     std::string golden_path;
     bool write_golden = false;  // --write-golden: the recording's hashes replace the file
-    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK, BRANCH } action = PLAY;
+    enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK, BRANCH, DRAW_CHECK } action = PLAY;
     int stage = FIRST_STAGE;
     int difficulty = DEFAULT_DIFFICULTY;
     bool difficulty_given = false;
@@ -557,14 +618,46 @@ struct Options {
     // A practice start other than a new game's (a later stage of a campaign
     // begins with what the earlier ones left): -1 keeps the new game's.
     int armour = -1, power = -1, rand_draws = 0;
+    // --draw or --no-draw; by default the checks run without drawing.
+    enum { DRAW_DEFAULT, DRAW_ON, DRAW_OFF } drawing = DRAW_DEFAULT;
 };
 
-// The play field as it stands after the frame, drawn once more and saved.
-void save_play_field(const Options& o, int32_t frame) {
+// ---- drawing ---------------------------------------------------------------------------
+
+// Whether a run draws and presents its frames. The checks (--twice, --against,
+// --self-check with or without --golden) skip it by default: the drawing
+// changes no game state, and the logic alone runs many times faster. Plain
+// playback, --record and --branch draw, as the game does, unless --no-draw.
+bool run_draws(const Options& o) {
+    if (o.drawing != Options::DRAW_DEFAULT) return o.drawing == Options::DRAW_ON;
+    return !(o.action == Options::TWICE || o.action == Options::AGAINST || o.action == Options::SELF_CHECK ||
+             o.action == Options::DRAW_CHECK);
+}
+
+// Where a play frame lies: a stage's areas and a campaign's stages each count
+// their play frames from the start.
+struct FramePlace {
+    int stage, area;
+    int32_t frame;
+};
+
+FramePlace frame_place_now() { return {stage_number, stage_area, play_frame}; }
+
+// The play field as it stands after the frame, drawn once more and saved as
+// PREFIX_s<stage>_a<area>_<play frame>.bmp. A run without drawing has left the
+// screen as it was: it is cleared first.
+void save_play_field(const Options& o, const FramePlace& place) {
     char name[1024];
-    std::snprintf(name, sizeof name, "%s_%05d.bmp", o.shots_prefix.c_str(), static_cast<int>(frame));
+    std::snprintf(name, sizeof name, "%s_s%d_a%d_%05d.bmp", o.shots_prefix.c_str(), place.stage, place.area,
+                  static_cast<int>(place.frame));
+    gfx_clear_screen();
     draw_play_frame();
     gfx_save_screen(0, 0, 640, 480, name, 0);
+}
+
+void save_shot_if_due(const Options& o, const FramePlace& place) {
+    if (o.shots_every <= 0 || place.frame % o.shots_every != 0 || place.frame < o.shots_from) return;
+    save_play_field(o, place);
 }
 
 // A new game (recording) or a replay, started straight at the stage load.
@@ -709,6 +802,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
     platform_test_inject_input(true);
     platform_test_clear_keys();
     platform_test_set_joypad(0);
+    set_frame_drawing(run_draws(o));
     if (!run_start_up()) {
         std::fprintf(stderr, "the game library did not start\n");
         return false;
@@ -742,21 +836,20 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
             if (o.frames != NO_LIMIT && index >= static_cast<size_t>(o.frames)) break;
             platform_test_set_joypad(record ? joypad_mask_for(byte) : 0);
         }
-        const int32_t frame_before = play_frame;
+        const FramePlace place = frame_place_now();
         ok = run_one_frame();
         if (!in_play) continue;
         played = true;
         FrameHash f = hash_game_state();
-        f.play_frame = frame_before;
+        f.play_frame = place.frame;
         log_frame(log, f);
-        if (o.shots_every > 0 && frame_before % o.shots_every == 0 && frame_before >= o.shots_from) {
-            save_play_field(o, frame_before);
-        }
+        save_shot_if_due(o, place);
     }
     const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
     const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o, stage_played);
     run_shutdown();
     if (o.memory) say_memory_held();
+    set_frame_drawing(true);
     platform_test_set_joypad(0);
     platform_test_inject_input(false);
     platform_test_use_real_clock();
@@ -811,10 +904,12 @@ int usage(const char* program) {
                  "       %s <game folder> --record <input script> <replay out> [options]\n"
                  "       %s <game folder> --self-check <input script> [options]\n"
                  "       %s <game folder> --branch <list of input scripts> [options]\n"
+                 "       %s <game folder> --draw-check <input script> [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
-                 "<every>  --shots-from N  --campaign  --check-kept  --armour A  --power P  --rand-draws K  --memory\n"
+                 "<every>  --shots-from N  --campaign  --check-kept  --armour A  --power P  --rand-draws K  "
+                 "--memory  --draw  --no-draw\n"
                  "with --self-check: --golden <hash file> (compare)  --write-golden <hash file> (write it anew)\n",
-                 program, program, program, program);
+                 program, program, program, program, program);
     return 2;
 }
 
@@ -847,6 +942,11 @@ bool parse_options(int argc, char** argv, Options* o) {
         o->action = Options::SELF_CHECK;
         o->script_path = argv[3];
         i = 4;
+    } else if (first == "--draw-check") {
+        if (argc < 4) return false;
+        o->action = Options::DRAW_CHECK;
+        o->script_path = argv[3];
+        i = 4;
     } else {
         o->replay_path = first;
         i = 3;
@@ -862,6 +962,10 @@ bool parse_options(int argc, char** argv, Options* o) {
             o->memory = true;
         } else if (arg == "--trace") {
             o->trace = true;
+        } else if (arg == "--draw") {
+            o->drawing = Options::DRAW_ON;
+        } else if (arg == "--no-draw") {
+            o->drawing = Options::DRAW_OFF;
         } else if (arg == "--twice") {
             o->action = Options::TWICE;
         } else if (arg == "--against" && has_value) {
@@ -997,6 +1101,36 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
     return golden_ok ? 0 : 1;
 }
 
+// --draw-check: records the script without drawing, then plays the recording
+// back twice, once without drawing and once drawing every frame, and compares
+// the two playbacks frame by frame and record kind by record kind: the
+// drawing must change nothing the game keeps.
+int run_draw_check(Options o, const std::vector<uint8_t>& script) {
+    char scratch[] = "/tmp/replay_runner_XXXXXX";
+    if (!mkdtemp(scratch)) {
+        std::fprintf(stderr, "cannot make a scratch folder\n");
+        return 1;
+    }
+    const std::string replay = std::string(scratch) + "/draw_check.rpy";
+    o.check_kept = false;  // what a game keeps is --self-check's to check
+    o.drawing = Options::DRAW_OFF;
+    FrameLog recording;
+    bool ok = run_game(o, true, script, &recording) && write_replay_file(replay.c_str());
+    o.replay_path = replay;
+    o.frames = static_cast<int>(recording.count);
+    recording = FrameLog{};  // only the playbacks are compared
+    FrameLog plain;
+    ok = ok && run_game(o, false, script, &plain);
+    o.drawing = Options::DRAW_ON;
+    FrameLog drawn(&plain.kept);
+    ok = ok && run_game(o, false, script, &drawn);
+    std::remove(replay.c_str());
+    rmdir(scratch);
+    if (interrupted()) return interrupted_status();
+    if (!ok) return 1;
+    return compare_runs("the playback without drawing", plain.kept, "the playback with drawing", drawn) ? 0 : 1;
+}
+
 // --branch: reads the listed scripts and finds the frame where they part.
 bool read_branch_scripts(const Options& o) {
     std::string text;
@@ -1110,7 +1244,8 @@ bool script_fits_stage(const Options& o, const std::vector<uint8_t>& script) {
 
 // Every path as it was meant where the runner was started.
 void resolve_paths(Options* o) {
-    for (std::string* path : {&o->folder, &o->replay_path, &o->script_path, &o->against_path, &o->golden_path}) {
+    for (std::string* path :
+         {&o->folder, &o->replay_path, &o->script_path, &o->against_path, &o->golden_path, &o->shots_prefix}) {
         if (path->empty()) continue;
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(*path, error);
@@ -1190,7 +1325,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<uint8_t> script;
-    if ((o.action == Options::RECORD || o.action == Options::SELF_CHECK) &&
+    if ((o.action == Options::RECORD || o.action == Options::SELF_CHECK || o.action == Options::DRAW_CHECK) &&
         (!read_script(o.script_path.c_str(), &script) || !script_fits_stage(o, script))) {
         return 2;
     }
@@ -1229,6 +1364,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     case Options::SELF_CHECK: return run_self_check(o, script);
+    case Options::DRAW_CHECK: return run_draw_check(o, script);
     case Options::BRANCH: return run_branches(o);
     }
     return 2;

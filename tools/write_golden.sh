@@ -16,8 +16,8 @@ build="$(cd "$1" && pwd)"
 shift
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
-# The stand-in game folder the replay tests play in.
-(cd "$build" && ctest -R '^replay_check_game_folder$' > /dev/null) ||
+# The stand-in game folders the replay tests play in.
+(cd "$build" && ctest -R '^replay_(check|kept)_game_folder$' > /dev/null) ||
   { echo "cannot make the replay tests' game folder in $build" >&2; exit 1; }
 
 status=0

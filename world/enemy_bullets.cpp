@@ -20,6 +20,9 @@ EnemyBullet enemy_bullet_pool[ENEMY_BULLET_COUNT];
 
 namespace {
 
+// The segments that show their beam's end glow this frame (see choose_beam_glows).
+bool beam_glow_shown[ENEMY_BULLET_COUNT];
+
 // What a new record starts with.
 constexpr int16_t FLIGHT_FIRST_FRAME = 4;
 constexpr int16_t FLIGHT_LAST_FRAME = 7;
@@ -415,7 +418,28 @@ void update_enemy_bullets() {
 
 void update_enemy_bullets_frame() { update_enemy_bullets(); }
 
-void clear_enemy_bullet_pool() { std::memset(static_cast<void*>(enemy_bullet_pool), 0, sizeof enemy_bullet_pool); }
+void clear_enemy_bullet_pool() {
+    std::memset(static_cast<void*>(enemy_bullet_pool), 0, sizeof enemy_bullet_pool);
+    std::memset(beam_glow_shown, 0, sizeof beam_glow_shown);
+}
+
+bool enemy_bullet_in_view(const EnemyBullet& bullet) {
+    return bullet.state > STATE_NEW && !is_off_screen(bullet.x, bullet.y, ENEMY_BULLET_VIEW_MARGIN, 1);
+}
+
+void choose_beam_glows() {
+    for (int slot = 0; slot < ENEMY_BULLET_COUNT; ++slot) {
+        const EnemyBullet& bullet = enemy_bullet_pool[slot];
+        beam_glow_shown[slot] = false;
+        if (!enemy_bullet_in_view(bullet) || bullet.beam_end_x < 0) continue;
+        ActorPart* owner = enemy_bullet_owner_part(bullet);
+        if (!owner || owner->glow_drawn != 0) continue;
+        owner->glow_drawn = 1;
+        beam_glow_shown[slot] = true;
+    }
+}
+
+bool shows_beam_glow(int slot) { return slot >= 0 && slot < ENEMY_BULLET_COUNT && beam_glow_shown[slot]; }
 
 // ---- the handler table --------------------------------------------------------
 

@@ -94,8 +94,21 @@ ActorPart* enemy_bullet_owner_part(const EnemyBullet& bullet);
 void update_enemy_bullets();
 // The play scene's entry, once per unpaused play frame.
 void update_enemy_bullets_frame();
-// Empties every bullet slot.
+// Empties every bullet slot (and the beam glows shown).
 void clear_enemy_bullet_pool();
+
+// How far beyond the view's edges a bullet is still drawn.
+constexpr int ENEMY_BULLET_VIEW_MARGIN = 120;
+// A live bullet within that margin of the view (its top edge included).
+bool enemy_bullet_in_view(const EnemyBullet& bullet);
+// Once the frame's updates are done: which beams show their end glow. Each
+// part's beam shows it once, at the first of its segments in the pool that
+// lies in view, while the part's glow_drawn is 0; the part then keeps
+// glow_drawn 1 until the actor driver runs its handler again (so a part left
+// out of the driver's pass shows none).
+void choose_beam_glows();
+// Whether the bullet in slot shows its beam's end glow this frame.
+bool shows_beam_glow(int slot);
 
 // The kinds whose handler differs by sheet set.
 void dispatch_enemy_bullet_kind1(int16_t slot);

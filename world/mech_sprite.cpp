@@ -24,7 +24,6 @@ constexpr int GAIT_LIFT_C_LOW = 640, GAIT_LIFT_C_HIGH = 896;
 constexpr int POD_LEFT = 0, POD_RIGHT = 2;  // the launcher; +1 its barrel
 constexpr int CLUSTER_FULL = 20, CLUSTER_BACK = 34;
 constexpr int CANNON_RISE = 22;
-constexpr int FLAME_HEAT_STEP = 4, FLAME_HEAT_LIMIT = 16, FLAME_HOT_FRAME = 3, FLAME_COOL_EVERY = 3;
 constexpr int FLAME_RIGHT_FRAMES = 5, BOOSTER_DROP = 17;
 constexpr int WAIST_DROP = 11;
 constexpr int POD_SHIFT = 5, POD_RISE = 8;
@@ -74,11 +73,13 @@ void draw_arms(int side_cell) {
     if (player.shield_intact == 1 && player.shield_cooldown % 2 == 0) draw_arm(ARM_ROW_SHIELD, cell);
 }
 
-// The gun arm, pushed back along the aim by the recoil.
+// The gun arm, pushed back along the aim by the recoil (the logic keeps the
+// aim wrapped while the mech is shown: update_shown_mech).
 void draw_gun(int image) {
     const double px = get_arm_pivot_x(GUN_PHASE), py = get_arm_pivot_y(GUN_PHASE);
-    sprite(offset_x_by_angle(px, -player.gun_recoil, 0, player.aim_angle),
-           offset_y_by_angle(py, -player.gun_recoil, 0, player.aim_angle), player.aim_angle, image);
+    const int aim = wrap_angle(player.aim_angle);
+    sprite(offset_x_by_angle(px, -player.gun_recoil, 0, aim), offset_y_by_angle(py, -player.gun_recoil, 0, aim), aim,
+           image);
 }
 
 int pod_image(int offset) { return image_at(player_pod_images, (faces_left() ? POD_LEFT : POD_RIGHT) + offset); }
@@ -96,18 +97,8 @@ void draw_special_launcher() {
     }
 }
 
-void step_boost_flame_frame() {
-    if (player.boosting == 1) {
-        player.boost_flame_frame =
-            static_cast<int16_t>(player.boost_heat < FLAME_HEAT_LIMIT ? player.boost_heat / FLAME_HEAT_STEP
-                                                                      : FLAME_HOT_FRAME + (play_frame / 2) % 2);
-    } else if (play_frame % FLAME_COOL_EVERY == 0 && player.boost_flame_frame > 0) {
-        player.boost_flame_frame -= 1;
-    }
-}
-
+// The flame's frame is stepped by the logic (update_shown_mech).
 void draw_booster() {
-    step_boost_flame_frame();
     const double y = back_mount_y() + BOOSTER_DROP;
     const int flame = player.boost_flame_frame + (faces_left() ? 0 : FLAME_RIGHT_FRAMES);
     gfx_set_blend_mode(BLEND_ADD, CHANNEL_FULL);
@@ -145,7 +136,6 @@ void draw_shield_glow() {
 
 void draw_player() {
     if (stage_phase == PHASE_NO_CONTROL || player.invulnerable_frames % 2 != 0) return;
-    player.aim_angle = static_cast<int16_t>(wrap_angle(player.aim_angle));
     const int facing = player.facing;
     if (facing == MECH_FACING_RIGHT) draw_arms(1);
     if (facing == MECH_FACING_LEFT) draw_gun(player_gun_images[0]);

@@ -31,10 +31,7 @@ constexpr int CHANNEL_FULL = 255;
 bool stage_keeps_front_order() { return stage_row(stage_number).map_enemies_in_front; }
 
 // During fast-forward only one frame in eight is drawn (and presented).
-bool fast_forward_skips_frame() {
-    if (fast_forward == 1) fast_forward_phase = static_cast<int16_t>((fast_forward_phase + 1) % FAST_FORWARD_PHASES);
-    return fast_forward_phase != 0;
-}
+bool fast_forward_skips_frame() { return fast_forward_phase != 0; }
 
 // A boss slot outside the pool (999 is "none") draws nothing: -1 would
 // otherwise mean every slot.
@@ -133,6 +130,10 @@ void draw_play_frame() {
     draw_hud();
     draw_opening_curtain();
     draw_pause_overlay();
+}
+
+void advance_fast_forward_phase() {
+    if (fast_forward == 1) fast_forward_phase = static_cast<int16_t>((fast_forward_phase + 1) % FAST_FORWARD_PHASES);
 }
 
 void fade_screen_flash() {

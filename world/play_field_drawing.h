@@ -9,7 +9,11 @@ struct Actor;
 
 // ---- the frame ---------------------------------------------------------------
 
+// Draws nothing on the frames fast-forward skips (fast_forward_phase not 0).
 void draw_play_frame();
+// Fast-forward draws and presents one play frame in eight: the phase steps on
+// every play frame while it is on, before the frame is drawn.
+void advance_fast_forward_phase();
 // The white flash fades once per unpaused play frame, in the frame's logic, so
 // a paused or fast-forwarded replay plays out as the live game did.
 void fade_screen_flash();

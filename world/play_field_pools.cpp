@@ -136,7 +136,6 @@ void draw_plain_sprite(double x, double y, int image) { draw_world_sprite(x, y, 
 constexpr int SHOT_BEAM_HALF_WIDTH = 40;
 constexpr int GLOW_TOP = 254;  // beam strength is 2 x alpha - 254
 constexpr int CHANNEL_FULL = 255;
-constexpr int BULLET_VIEW_MARGIN = 120;
 constexpr int FLASH_FRAMES = 4;
 constexpr int BEAM_GLOW_FRAME = 8, BEAM_GLOW_FRAMES = 4;
 constexpr double PERCENT = 100.0;
@@ -197,14 +196,10 @@ int bullet_image(const EnemyBullet& bullet, int frame) {
     return image_at(enemy_bullet_images, static_cast<int64_t>(bullet.kind) * ENEMY_BULLET_IMAGE_FRAMES + frame);
 }
 
-// The part a beam belongs to; none for a bullet without a valid owner link.
-ActorPart* beam_owner_part(const EnemyBullet& bullet) { return enemy_bullet_owner_part(bullet); }
-
-// A beam is drawn once per part and frame, however many of its segments live.
-void draw_bullet_beam(const EnemyBullet& bullet, double scale, double radians) {
-    if (bullet.beam_end_x < 0) return;
-    ActorPart* owner = beam_owner_part(bullet);
-    if (!owner || owner->glow_drawn != 0) return;
+// A beam is drawn once per part and frame, however many of its segments live:
+// by the segment the logic chose (choose_beam_glows).
+void draw_bullet_beam(int slot, const EnemyBullet& bullet, double scale, double radians) {
+    if (!shows_beam_glow(slot)) return;
     if (bullet.beam_image >= 0) {
         const int strength = beam_strength(abs_alpha(bullet.alpha));
         if (strength > 0) {
@@ -216,17 +211,16 @@ void draw_bullet_beam(const EnemyBullet& bullet, double scale, double radians) {
     }
     const int glow_frame = BEAM_GLOW_FRAME + (play_frame / 2) % BEAM_GLOW_FRAMES;
     draw_world_sprite(bullet.beam_end_x, bullet.beam_end_y, scale, radians, bullet_image(bullet, glow_frame), 1, 0);
-    owner->glow_drawn = 1;
 }
 
-void draw_enemy_bullet(const EnemyBullet& bullet) {
+void draw_enemy_bullet(int slot, const EnemyBullet& bullet) {
     if (bullet.additive == 1) set_bullet_blend(bullet);
     const double radians = bullet.rotate_sprite ? angle_to_radians(bullet.angle) : 0.0;
     const double scale = bullet.scale_percent / PERCENT;
     if (bullet.frame >= 0 && bullet.alpha > 0) {
         draw_world_sprite(bullet.x, bullet.y, scale, radians, bullet_image(bullet, bullet.frame), 1, 0);
     }
-    draw_bullet_beam(bullet, scale, radians);
+    draw_bullet_beam(slot, bullet, scale, radians);
     if (bullet.flash_frame < FLASH_FRAMES) {
         draw_world_sprite(bullet.start_x, bullet.start_y, scale, angle_to_radians(bullet.start_angle),
                           bullet_image(bullet, bullet.flash_frame), 1, 0);
@@ -293,9 +287,9 @@ void draw_player_shots() {
 
 void draw_enemy_bullets() {
     gfx_set_filter_mode(FILTER_BILINEAR);
-    for (const EnemyBullet& bullet : enemy_bullet_pool) {
-        if (bullet.state <= STATE_NEW || is_off_screen(bullet.x, bullet.y, BULLET_VIEW_MARGIN, 1)) continue;
-        draw_enemy_bullet(bullet);
+    for (int slot = 0; slot < ENEMY_BULLET_COUNT; ++slot) {
+        const EnemyBullet& bullet = enemy_bullet_pool[slot];
+        if (enemy_bullet_in_view(bullet)) draw_enemy_bullet(slot, bullet);
     }
     gfx_set_filter_mode(FILTER_NEAREST);
 }

@@ -108,6 +108,9 @@ constexpr int16_t SOFT_LANDING_FRAMES = 8;
 constexpr int16_t CROUCH_FRAME_DEEP = 9, CROUCH_FRAME_SHALLOW = 8;
 constexpr int16_t LANDING_FRAME_DEEP_FROM = 6;
 
+// The booster flame's frame, as the mech is shown.
+constexpr int FLAME_HEAT_STEP = 4, FLAME_HEAT_LIMIT = 16, FLAME_HOT_FRAME = 3, FLAME_COOL_EVERY = 3;
+
 // Death.
 constexpr double DEATH_GRAVITY = static_cast<float>(0.075);
 constexpr int DEATH_PUFF_EVERY = 4;
@@ -551,6 +554,30 @@ void add_player_hp(int16_t n) {
 }
 
 int16_t get_landing_dip() { return static_cast<int16_t>(player.landing_timer / 2); }
+
+namespace {
+
+bool mech_shown() { return stage_phase != PHASE_NO_CONTROL && player.invulnerable_frames % 2 == 0; }
+
+bool mech_settled() { return player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT; }
+
+void step_boost_flame_frame() {
+    if (player.boosting == 1) {
+        player.boost_flame_frame =
+            static_cast<int16_t>(player.boost_heat < FLAME_HEAT_LIMIT ? player.boost_heat / FLAME_HEAT_STEP
+                                                                      : FLAME_HOT_FRAME + (play_frame / 2) % 2);
+    } else if (play_frame % FLAME_COOL_EVERY == 0 && player.boost_flame_frame > 0) {
+        player.boost_flame_frame -= 1;
+    }
+}
+
+}  // namespace
+
+void update_shown_mech() {
+    if (!mech_shown()) return;
+    player.aim_angle = static_cast<int16_t>(wrap_angle(player.aim_angle));
+    if (player.hit_points > 0 && mech_settled()) step_boost_flame_frame();
+}
 
 // During a replay, fire held fast-forwards and jump returns to the title; the
 // title's demonstration takes fire as jump.

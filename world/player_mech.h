@@ -13,3 +13,8 @@ void update_playback_controls();
 void add_player_hp(int16_t n);
 // How far the body dips after a landing: landing_timer / 2.
 int16_t get_landing_dip();
+// After the frame's updates, while the mech is shown (not in a no-control
+// phase, not on an odd frame of its blinking): the aim wrapped into 0..1023
+// and, while the mech stands settled with armour left, the booster flame's
+// frame stepped (the heat while boosting, else down by 1 every third frame).
+void update_shown_mech();

@@ -9,6 +9,7 @@
 #include "records/map_layers.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
+#include "services/hud_font.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
@@ -52,6 +53,7 @@ void clear_object_pools() {
 
 void start_stage(int16_t stage) {
     reset_stage_globals(stage_row(stage));
+    reset_board_warning();
     music_request = 0;
     clear_object_pools();
     reset_player_for_stage();

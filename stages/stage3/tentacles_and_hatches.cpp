@@ -183,7 +183,9 @@ void run_root(Actor& body, int16_t slot, ActorPart* parts, uint16_t index, const
         }
     }
     if (p.fire_timer > ATTACK_OVER) --p.fire_timer;
-    if (p.y > k.top_y) {
+    // The rise runs only while the attack's countdown is above 3: at 3 or
+    // less (0 after an attack, -1 idle) the root sinks, 12 px a frame.
+    if (p.fire_timer > ATTACK_OVER && p.y > k.top_y) {
         if (p.fire_timer == k.rise_below) request_sound(SOUND_STAGE_47);
         if (p.fire_timer < k.rise_below) {
             p.y -= RISE_STEP;

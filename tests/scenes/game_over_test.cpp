@@ -2,6 +2,7 @@
 // driven through the loop on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -147,6 +148,28 @@ TEST_F(GameOverTest, TallyAddsTheBonusRaisesTheRankAndLeadsOn) {
         // The armour rises by 20 (at most 100) only when the next stage follows.
         const bool next_stage = c.next == SCENE_BRIEFING_LOAD || c.next == SCENE_STAGE_LOAD;
         EXPECT_EQ(player.hit_points, next_stage ? 100 : 90);
+    }
+}
+
+// The rank rises in the tally's first frame, once, whether the frames are drawn or not.
+TEST_F(GameOverTest, TallyRaisesTheRankInItsFirstFrameWithOrWithoutDrawing) {
+    const int raised = std::min(3 * ((70 / 24) + 6 + 4) / 5, 20);
+    for (bool drawing : {true, false}) {
+        SCOPED_TRACE(drawing ? "drawn" : "not drawn");
+        enter(SCENE_STAGE_CLEAR, MODE_START);
+        player.hit_points = 90;
+        player.power = 100;
+        stage_timer = 6000;
+        difficulty_rank = 0;
+        set_frame_drawing(drawing);
+        ASSERT_TRUE(run_one_frame());
+        EXPECT_EQ(scene_frame, 1);
+        EXPECT_EQ(difficulty_rank, raised);
+        difficulty_rank = 0;
+        ASSERT_TRUE(run_one_frame());
+        EXPECT_EQ(scene_frame, 2);
+        EXPECT_EQ(difficulty_rank, 0) << "only the first frame raises it";
+        set_frame_drawing(true);
     }
 }
 

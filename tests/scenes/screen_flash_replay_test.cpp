@@ -1,5 +1,6 @@
 // The white flash is game state: the same play frames give the same state
-// whether they were drawn, fast-forwarded or interrupted by the pause.
+// whether they were drawn, fast-forwarded, interrupted by the pause or run
+// without drawing at all.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,7 +57,7 @@ uint64_t state_hash() {
     return h;
 }
 
-enum RunKind { RUN_DRAWN, RUN_FAST_FORWARD, RUN_PAUSED_BETWEEN };
+enum RunKind { RUN_DRAWN, RUN_FAST_FORWARD, RUN_PAUSED_BETWEEN, RUN_UNDRAWN };
 
 class ScreenFlashReplayTest : public ::testing::Test {
 protected:
@@ -80,6 +81,7 @@ protected:
         rt::srand(7);
         screen_flash = FLASH_START;
         std::vector<uint64_t> hashes;
+        set_frame_drawing(kind != RUN_UNDRAWN);
         for (int frame = 0; frame < LOGIC_FRAMES; ++frame) {
             if (kind == RUN_PAUSED_BETWEEN && frame == LOGIC_FRAMES / 2) {
                 const uint64_t before = state_hash();
@@ -92,6 +94,7 @@ protected:
             EXPECT_TRUE(run_one_frame());
             hashes.push_back(state_hash());
         }
+        set_frame_drawing(true);
         fast_forward = 0;
         fast_forward_phase = 0;
         return hashes;
@@ -105,10 +108,14 @@ TEST_F(ScreenFlashReplayTest, FastForwardAndPauseLeaveTheSameStateFrameByFrame) 
     EXPECT_EQ(screen_flash, FLASH_START - 4 * LOGIC_FRAMES);
     const std::vector<uint64_t> paused_run = run(RUN_PAUSED_BETWEEN);
     EXPECT_EQ(screen_flash, FLASH_START - 4 * LOGIC_FRAMES);
+    const std::vector<uint64_t> undrawn = run(RUN_UNDRAWN);
+    EXPECT_EQ(screen_flash, FLASH_START - 4 * LOGIC_FRAMES);
     ASSERT_EQ(drawn.size(), fast.size());
+    ASSERT_EQ(drawn.size(), undrawn.size());
     for (size_t i = 0; i < drawn.size(); ++i) {
         EXPECT_EQ(fast[i], drawn[i]) << "fast-forward, logic frame " << i;
         EXPECT_EQ(paused_run[i], drawn[i]) << "with a pause, logic frame " << i;
+        EXPECT_EQ(undrawn[i], drawn[i]) << "without drawing, logic frame " << i;
     }
 }
 

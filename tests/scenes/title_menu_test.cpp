@@ -681,14 +681,29 @@ TEST_F(MenuScreens, TheFlashCoversThePageAndFadesByFour) {
         screen_flash = c.flash;
         draw_title_menu();
         EXPECT_EQ(pixel(639, 479), c.corner);
+        EXPECT_EQ(screen_flash, c.flash) << "the drawing changes no state";
+        step_title_menu_effects();
         EXPECT_EQ(screen_flash, c.after);
     }
     scene = SCENE_PLAY;  // outside the title menu nothing is drawn or faded
     gfx_clear_screen();
     screen_flash = 255;
     draw_title_menu();
+    step_title_menu_effects();
     EXPECT_EQ(screen_flash, 255);
     EXPECT_EQ(pixel(639, 479), 0u);
+    // The menu's frame fades it whether it is drawn or not.
+    for (bool drawing : {true, false}) {
+        SCOPED_TRACE(drawing ? "drawn" : "not drawn");
+        scene = SCENE_TITLE_MENU;
+        gfx_clear_screen();
+        screen_flash = 255;
+        set_frame_drawing(drawing);
+        run_frame_scene();
+        set_frame_drawing(true);
+        EXPECT_EQ(screen_flash, 251);
+        EXPECT_EQ(pixel(639, 479), drawing ? 0xc4c4c4u : 0u);
+    }
 }
 
 TEST_F(MenuScreens, TheWeaponPagesShadeTheirDescriptionBoxGreen) {
@@ -705,14 +720,26 @@ TEST_F(MenuScreens, TheWeaponPagesShadeTheirDescriptionBoxGreen) {
 TEST_F(MenuScreens, TheReplayNamesSlideInByFortyAFrame) {
     menu_state = MENU_REPLAY_LIST;
     replay_list_slide = 1260;
-    int frames_drawn = 0;
-    while (replay_list_slide > 0 && frames_drawn < 100) {
-        draw_title_menu();
-        ++frames_drawn;
-    }
-    EXPECT_EQ(frames_drawn, 32);
     draw_title_menu();
+    EXPECT_EQ(replay_list_slide, 1260) << "the drawing changes no state";
+    int frames = 0;
+    while (replay_list_slide > 0 && frames < 100) {
+        step_title_menu_effects();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 32);
+    step_title_menu_effects();
     EXPECT_EQ(replay_list_slide, 0);
+    // Whether the frames are drawn or not, a frame slides the names 40 px in.
+    for (bool drawing : {true, false}) {
+        SCOPED_TRACE(drawing ? "drawn" : "not drawn");
+        scene = SCENE_TITLE_MENU;
+        replay_list_slide = 1260;
+        set_frame_drawing(drawing);
+        run_frame_scene();
+        set_frame_drawing(true);
+        EXPECT_EQ(replay_list_slide, 1220);
+    }
 }
 
 TEST_F(MenuScreens, KeyNamesCoverTheNamedCodesOnly) {

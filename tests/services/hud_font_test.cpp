@@ -71,8 +71,7 @@ protected:
     void menu_state_reset() {
         enemy_gauge_max[0] = enemy_gauge_max[1] = 0;
         enemy_gauge_value[0] = enemy_gauge_value[1] = 0;
-        warning_alpha = 0;
-        warning_step = 4;
+        reset_board_warning();
         high_scores[DIFFICULTY_NORMAL] = 0;
     }
 
@@ -213,14 +212,14 @@ TEST_F(HudTest, StageSevenShowsNoTimerWeaponOrBarsButTheWarning) {
     EXPECT_EQ(glyph_at(297 + 2 * 14 + 2, 445), '0');  // 100 seconds
     EXPECT_EQ(glyph_at(596 + 14 + 2, 445), '9');
     EXPECT_EQ(platform_test_read_pixel(80, 435), rgb(250, 10, 250));
-    EXPECT_EQ(warning_alpha, 0);
+    EXPECT_EQ(board_warning_alpha(), 0);
     clear();
     stage_number = 7;
     draw_hud();
     EXPECT_EQ(glyph_at(297 + 2 * 14 + 2, 445), -1);
     EXPECT_EQ(glyph_at(596 + 14 + 2, 445), -1);
     EXPECT_NE(platform_test_read_pixel(80, 435), rgb(250, 10, 250));
-    EXPECT_EQ(warning_alpha, 4);
+    EXPECT_EQ(board_warning_alpha(), 4);
 }
 
 // The red pulse climbs to 128 and back in steps of 4 while the armour drains.
@@ -228,18 +227,26 @@ TEST_F(HudTest, WarningPulsesOnceTheTimerRunsOut) {
     stage_timer = 0;
     int16_t peak = 0;
     for (int frame = 0; frame < 40; ++frame) draw_hud();
-    EXPECT_EQ(warning_alpha, 128 - 4 * 8);  // up in 32 frames, down for 8
+    EXPECT_EQ(board_warning_alpha(), 128 - 4 * 8);  // up in 32 frames, down for 8
     for (int frame = 0; frame < 100; ++frame) {
         draw_hud();
-        peak = std::max(peak, warning_alpha);
-        EXPECT_GE(warning_alpha, 0);
-        EXPECT_EQ(warning_alpha % 4, 0);
+        peak = std::max(peak, board_warning_alpha());
+        EXPECT_GE(board_warning_alpha(), 0);
+        EXPECT_EQ(board_warning_alpha() % 4, 0);
     }
     EXPECT_EQ(peak, 128);
     boss_state = BOSS_STATE_WON;
     draw_hud();
-    EXPECT_EQ(warning_alpha, 0);
-    EXPECT_EQ(warning_step, 4);
+    EXPECT_EQ(board_warning_alpha(), 0);
+    boss_state = BOSS_STATE_NONE;
+    draw_hud();
+    EXPECT_EQ(board_warning_alpha(), 4) << "it climbs again from 0";
+    // A stage's start sets it back to 0, and it climbs from there.
+    for (int frame = 0; frame < 10; ++frame) draw_hud();
+    reset_board_warning();
+    EXPECT_EQ(board_warning_alpha(), 0);
+    draw_hud();
+    EXPECT_EQ(board_warning_alpha(), 4);
 }
 
 TEST_F(HudTest, EnemyGaugeShowsOnlyWhileValuesFitTheMaximum) {

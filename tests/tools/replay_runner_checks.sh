@@ -105,10 +105,11 @@ printf '40 -\n1 F\n' > stage7_fire.txt
 grep -q "keep fire out of stage-7 scripts" errors.txt || fail "stage 7 fire: $(cat errors.txt)"
 [ -e stage7.rpy ] && fail "stage 7 fire: a replay was written"
 
-# An interrupted run ends at once with 128 + the signal and no verdict.
+# An interrupted run ends at once with 128 + the signal and no verdict (the
+# playbacks draw, so that they are still running when the signal comes).
 for signal in TERM INT; do
   timeout --preserve-status -s "$signal" 3 "$runner" "$game" replay/easy/walk.rpy --stage 2 --frames 5000 \
-    --twice > out.txt 2> errors.txt
+    --twice --draw > out.txt 2> errors.txt
   status=$?
   expected=$((128 + $(kill -l "$signal")))
   [ "$status" -eq "$expected" ] || fail "SIG$signal: exit status $status, not $expected"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -23,10 +24,16 @@
 #include "world/items.h"
 #include "world/play_field_drawing.h"
 #include "world/player_arms.h"
+#include "world/player_mech.h"
 #include "world/player_shots.h"
 #include "world/stage_load.h"
 
 namespace {
+
+std::vector<uint8_t> bytes_of(const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(p, p + size);
+}
 
 constexpr uint32_t BLACK = 0x000000, RED = 0xff0000, GREEN = 0x00ff00, BLUE = 0x0000ff, WHITE = 0xffffff;
 constexpr uint32_t YELLOW = 0xffff00, CYAN = 0x00ffff, GREY = 0x808080, ORANGE = 0xff8000, PURPLE = 0x8000ff;
@@ -256,6 +263,7 @@ TEST_F(PlayFieldTest, FastForwardDrawsOneFrameInEight) {
     int drawn = 0, last_drawn = -1;
     for (int call = 1; call <= 16; ++call) {
         clear_screen();
+        advance_fast_forward_phase();
         draw_play_frame();
         if (pixel(20, 20) == WHITE) {
             ++drawn;
@@ -265,7 +273,15 @@ TEST_F(PlayFieldTest, FastForwardDrawsOneFrameInEight) {
     EXPECT_EQ(drawn, 2);
     EXPECT_EQ(last_drawn, 16);
     EXPECT_EQ(fast_forward_phase, 0);
+    fast_forward_phase = 3;  // a skipped frame: the drawing leaves the phase alone
+    clear_screen();
+    draw_play_frame();
+    EXPECT_EQ(pixel(20, 20), BLACK);
+    EXPECT_EQ(fast_forward_phase, 3);
     fast_forward = 0;
+    advance_fast_forward_phase();
+    EXPECT_EQ(fast_forward_phase, 3) << "it steps only while fast-forward is on";
+    fast_forward_phase = 0;
     clear_screen();
     draw_play_frame();
     EXPECT_EQ(pixel(20, 20), WHITE);
@@ -745,22 +761,51 @@ TEST_F(PlayFieldTest, ABeamIsDrawnOncePerPart) {
         b.owner_part = slot < 2 ? 4 : 5;  // two segments of part 4, one of part 5
     }
     enemy_bullet_pool[2].start_y = enemy_bullet_pool[2].beam_end_y = 300;
-    draw_enemy_bullets();
-    const int strength = 2 * 200 - 254;  // 146
-    EXPECT_NEAR(red_of(pixel(200, 200)), 0xc8 * strength / 255, 2);
-    EXPECT_NEAR(red_of(pixel(200, 300)), 0xc8 * strength / 255, 2);
-    EXPECT_EQ(red_of(pixel(200, 215)), 0) << "the band is 10 px each side";
+    choose_beam_glows();  // the logic, once the frame's updates are done
     EXPECT_EQ(owner.front_parts[4].glow_drawn, 1);
     EXPECT_EQ(owner.front_parts[5].glow_drawn, 1);
-    EXPECT_NE(pixel(300, 200) & 0xff, 0u) << "the end glow";
-    // Already drawn this frame: nothing more.
+    EXPECT_TRUE(shows_beam_glow(0));
+    EXPECT_FALSE(shows_beam_glow(1)) << "the part's second segment";
+    EXPECT_TRUE(shows_beam_glow(2));
+    const std::vector<uint8_t> pool_before = bytes_of(enemy_bullet_pool, sizeof enemy_bullet_pool);
+    const std::vector<uint8_t> owner_before = bytes_of(&owner, sizeof owner);
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        SCOPED_TRACE(drawn);
+        clear_screen();
+        draw_enemy_bullets();
+        const int strength = 2 * 200 - 254;  // 146
+        EXPECT_NEAR(red_of(pixel(200, 200)), 0xc8 * strength / 255, 2);
+        EXPECT_NEAR(red_of(pixel(200, 300)), 0xc8 * strength / 255, 2);
+        EXPECT_EQ(red_of(pixel(200, 215)), 0) << "the band is 10 px each side";
+        EXPECT_NE(pixel(300, 200) & 0xff, 0u) << "the end glow";
+        EXPECT_EQ(bytes_of(enemy_bullet_pool, sizeof enemy_bullet_pool), pool_before) << "the drawing changes nothing";
+        EXPECT_EQ(bytes_of(&owner, sizeof owner), owner_before) << "the drawing changes nothing";
+    }
+    // The parts keep their mark until the driver runs their handlers: the
+    // next frame's choice finds them marked and shows nothing.
+    choose_beam_glows();
     clear_screen();
     draw_enemy_bullets();
     EXPECT_EQ(pixel(200, 200), BLACK);
+    EXPECT_EQ(pixel(200, 300), BLACK);
+    // Out of the drawing's margin a segment shows nothing, and leaves the part unmarked.
+    owner.front_parts[4].glow_drawn = 0;
+    owner.front_parts[5].glow_drawn = 0;
+    enemy_bullet_pool[2].x = 640 + 121;
+    choose_beam_glows();
+    EXPECT_FALSE(shows_beam_glow(2));
+    EXPECT_EQ(owner.front_parts[5].glow_drawn, 0);
+    enemy_bullet_pool[2].x = 640 + 120;
+    choose_beam_glows();
+    EXPECT_TRUE(shows_beam_glow(2));
     // A segment without a valid owner draws no beam and touches nothing.
     owner.front_parts[4].glow_drawn = 0;
     enemy_bullet_pool[0].owner_part = -1;
     enemy_bullet_pool[1].owner_parts = NO_OWNER_LIST;
+    choose_beam_glows();
+    EXPECT_FALSE(shows_beam_glow(0));
+    EXPECT_FALSE(shows_beam_glow(1));
+    EXPECT_EQ(owner.front_parts[4].glow_drawn, 0);
     clear_screen();
     draw_enemy_bullets();
     EXPECT_EQ(pixel(200, 200), BLACK);
@@ -1070,7 +1115,9 @@ TEST_F(MechSpriteTest, NothingOnOddInvulnerableFramesNorWithoutControl) {
         player.aim_angle = 1030;
         draw_player();
         EXPECT_EQ(pixel(300, 195), c.drawn ? GREY : BLACK);
-        EXPECT_EQ(player.aim_angle, c.drawn ? 6 : 1030) << "the aim is wrapped when drawn";
+        EXPECT_EQ(player.aim_angle, 1030) << "the drawing changes no state";
+        update_shown_mech();  // the logic keeps the aim wrapped while the mech is shown
+        EXPECT_EQ(player.aim_angle, c.drawn ? 6 : 1030);
     }
 }
 
@@ -1095,7 +1142,26 @@ TEST_F(MechSpriteTest, TheBoosterFlameFollowsTheHeat) {
         player.boost_flame_frame = c.before;
         play_frame = c.frame;
         draw_player();
+        EXPECT_EQ(player.boost_flame_frame, c.before) << "the drawing changes no state";
+        update_shown_mech();
         EXPECT_EQ(player.boost_flame_frame, c.after);
+    }
+    // Not shown (blinking, turning, out of armour): the flame's frame stays.
+    const struct {
+        int32_t invulnerable;
+        int16_t facing;
+        int16_t armour;
+    } hidden[] = {{1, 3, 100}, {0, 1, 100}, {0, 2, 100}, {0, 3, 0}};
+    for (const auto& h : hidden) {
+        SCOPED_TRACE(testing::Message() << "invulnerable " << h.invulnerable << " facing " << h.facing);
+        player.invulnerable_frames = h.invulnerable;
+        player.facing = h.facing;
+        player.hit_points = h.armour;
+        player.boosting = 1;
+        player.boost_heat = 9;
+        player.boost_flame_frame = 0;
+        update_shown_mech();
+        EXPECT_EQ(player.boost_flame_frame, 0);
     }
 }
 

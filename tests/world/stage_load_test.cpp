@@ -9,6 +9,7 @@
 #include "records/game_state.h"
 #include "records/map_layers.h"
 #include "scenes/game_loop.h"
+#include "services/hud_font.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
 #include "tests/support/test_support.h"
@@ -180,8 +181,10 @@ TEST_F(WorldStateTest, StartStageResetsTheSharedGlobals) {
     stage_area = 2;
     paused = 1;
     stage_event_value = 8;
-    warning_alpha = 100;
-    warning_step = -4;
+    stage_timer = 0;
+    boss_state = BOSS_STATE_NONE;
+    for (int frame = 0; frame < 40; ++frame) draw_hud();  // the board's warning pulse on its way down
+    ASSERT_EQ(board_warning_alpha(), 96);
     boss_state = BOSS_STATE_WON;
     boss_fight = 1;
     enemy_gauge_max[1] = 500;
@@ -206,8 +209,7 @@ TEST_F(WorldStateTest, StartStageResetsTheSharedGlobals) {
     EXPECT_EQ(stage_area, 1);
     EXPECT_EQ(paused, 0);
     EXPECT_EQ(stage_event_value, 0);
-    EXPECT_EQ(warning_alpha, 0);
-    EXPECT_EQ(warning_step, 4);
+    EXPECT_EQ(board_warning_alpha(), 0);
     EXPECT_EQ(boss_state, BOSS_STATE_NONE);
     EXPECT_EQ(boss_fight, 0);
     EXPECT_EQ(enemy_gauge_max[1], 0);

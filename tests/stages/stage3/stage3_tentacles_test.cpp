@@ -104,6 +104,50 @@ TEST_F(Tentacles, EachKindRisesThroughItsHatchAttacksAndSinksBack) {
     }
 }
 
+// After its attack a root sinks 12 px a frame from its top y to its kind's
+// hidden y, and no rise step holds it back: the long root is down in 54
+// frames, the medium one in 35, the short one in 29, the frame the countdown
+// reaches 3 counted first.
+TEST_F(Tentacles, AfterTheAttackEachRootSinksTwelvePixelsAFrameToItsHiddenY) {
+    struct Case {
+        const char* name;
+        int root;
+        double hidden_y, top_y;
+        int sink_frames;
+    };
+    const Case cases[] = {
+        {"long", 2, 1040.0, 400.0, 54},
+        {"medium", 18, 890.0, 480.0, 35},
+        {"short", 24, 740.0, 400.0, 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fight();
+        ActorPart& root = boss().front_parts[c.root];
+        root.fire_timer = 1;
+        frame();
+        for (int i = 0; i < 2000 && root.fire_timer > 3; ++i) {
+            quiet();
+            frame();
+            take_bullets(-1);
+        }
+        ASSERT_EQ(root.fire_timer, 0) << "the frame the countdown reaches 3";
+        EXPECT_EQ(root.y, c.top_y + 12.0) << "the first frame of the sink";
+        for (int sunk = 2; sunk < c.sink_frames; ++sunk) {
+            frame();
+            take_bullets(-1);
+            ASSERT_EQ(root.y, c.top_y + 12.0 * sunk) << "sink frame " << sunk;
+        }
+        EXPECT_EQ(root.fire_timer, 0) << "the frame before it is down";
+        EXPECT_LT(root.y, c.hidden_y);
+        frame();
+        EXPECT_EQ(root.y, c.hidden_y) << "down in " << c.sink_frames << " frames";
+        EXPECT_EQ(root.fire_timer, -1);
+        EXPECT_EQ(root.angle, 768);
+    }
+}
+
 TEST_F(Tentacles, TheLongTipChargesFortyFramesThenBeamsAndOnlyItsFirstRiseStandsFartherOff) {
     fight();
     take_bullets(-1);
