@@ -10,6 +10,7 @@
 #include "records/stage_table.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
+#include "stages/stage_procs.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/hit_detection.h"
@@ -17,7 +18,6 @@
 #include "world/play_field_drawing.h"
 #include "world/player_mech.h"
 #include "world/player_weapons.h"
-#include "world/stage_events.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
+#include "world/fmf_map.h"
 #include "world/items.h"
-#include "world/stage_events.h"
 
 using namespace enemy_steps;
 

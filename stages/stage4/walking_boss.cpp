@@ -19,7 +19,7 @@
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "world/stage_events.h"
+#include "world/fmf_map.h"
 
 using namespace enemy_steps;
 
