@@ -20,6 +20,7 @@
 #include "services/settings_files.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
+#include "stages/stage_procs.h"
 #include "world/stage_load.h"
 
 int32_t last_frame_end_ms;
@@ -223,6 +224,7 @@ bool run_start_up() {
     }
     sys_set_log_output(0);
     if (sys_init() == -1) return false;
+    install_stage_handlers();
     sys_set_screen_mode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, SCREEN_REFRESH);
     gfx_set_transparent_color(255, 0, 255);
     text_set_font_size(DEFAULT_FONT_SIZE);

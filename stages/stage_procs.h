@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+struct StageHandlerRows;
+
 struct StageProcs {
-    void (*events)();  // one step of the stage's events script each play frame; null: none
+    void (*events)();                  // one step of the stage's events script each play frame; null: none
+    const StageHandlerRows* handlers;  // its rows of the handler tables; null: none
 };
 
 // The row of a stage (1 to 7); any other stage (the control check) has an
@@ -14,6 +17,10 @@ const StageProcs& stage_procs(int16_t stage);
 
 // One step of the stage's events; stages without a script do nothing.
 void update_stage_events(int16_t stage);
+
+// Hands every stage's rows to the handler tables: once at start-up, and in a
+// test's set-up, before any actor runs.
+void install_stage_handlers();
 
 // Each stage folder's procedures, which its row names.
 void stage1_events();  // stages/stage1/events.cpp

@@ -5,7 +5,7 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "stages/stage1/parallax.h"

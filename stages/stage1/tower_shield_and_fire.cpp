@@ -6,7 +6,7 @@
 
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "platform/runtime.h"
 #include "platform/screen_size.h"
 #include "records/game_state.h"

@@ -9,7 +9,7 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
 #include "world/effects.h"

@@ -13,7 +13,7 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "world/collision.h"

@@ -4,7 +4,7 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"
 #include "world/enemy_bullets.h"

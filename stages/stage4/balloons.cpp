@@ -3,7 +3,7 @@
 // A layer draws nothing itself; it carries two balloon sprites 800 px apart.
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "stages/shared/parallax_object.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "platform/runtime.h"
 #include "stages/stage4/intro_walkers.h"
 #include "world/collision.h"

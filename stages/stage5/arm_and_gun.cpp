@@ -3,7 +3,7 @@
 // tables run these instead in stage 5).
 #include "enemies/arms_and_guns.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 

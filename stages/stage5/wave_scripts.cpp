@@ -5,7 +5,7 @@
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "world/fmf_map.h"

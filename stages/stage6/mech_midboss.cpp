@@ -7,7 +7,7 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "records/game_state.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"

@@ -17,6 +17,7 @@
 #include "records/run_state.h"
 #include "records/stage_table.h"
 #include "scenes/game_loop.h"
+#include "stages/stage_procs.h"
 #include "world/stage_load.h"
 
 namespace test_support {
@@ -87,8 +88,10 @@ private:
 // drive one part of the game without its start-up: a normal game (MODE_START,
 // normal difficulty, rank 0) on the menu's main page, stage 1 with its full
 // timer and no boss, a zeroed mech, nothing paused or fast-forwarding, every
-// pool empty. A fixture then sets only what its own cases need.
+// pool empty, and every stage's rows in the handler tables (as the start-up
+// hands them in). A fixture then sets only what its own cases need.
 inline void reset_game_state() {
+    install_stage_handlers();
     scene = SCENE_BOOT;
     scene_frame = 0;
     frame_wait_ms = FRAME_PERIOD_MS;

@@ -3,7 +3,7 @@
 // muzzle outside the view.
 #include <vector>
 
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "records/maths.h"
 #include "tests/support/parts_fixture.h"
 

@@ -1,6 +1,6 @@
 // Stage 5's arm and gun, the second set's part types 17 and 18 there, on a
 // scripted owner.
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "tests/support/parts_fixture.h"
 
 namespace {

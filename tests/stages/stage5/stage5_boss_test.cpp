@@ -4,7 +4,7 @@
 // falling wreck, the cannon's burst and the exit's start.
 #include <vector>
 
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "stages/stage5/transforming_boss.h"
 #include "tests/support/stage5_fixture.h"
 
