@@ -91,6 +91,7 @@ void run_title_menu_scene() {
 
 void run_stage_load_scene() {
     start_stage(stage_number);
+    reset_input_counters();
     if (load_stage_area(stage_number, 1)) {
         scene = SCENE_PLAY;
     } else {
