@@ -4,9 +4,9 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "stages/stage_handlers.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"
+#include "stages/stage_handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace biped_mech;

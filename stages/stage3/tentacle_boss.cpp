@@ -7,12 +7,12 @@
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
-#include "stages/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 
 namespace {

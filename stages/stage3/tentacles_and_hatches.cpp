@@ -10,11 +10,11 @@
 
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
-#include "stages/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/stage3/stage3_shared.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"

@@ -3,9 +3,9 @@
 // tables run these instead in stage 5).
 #include "enemies/arms_and_guns.h"
 #include "enemies/part_motion.h"
-#include "stages/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "stages/stage_handlers.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "stages/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/stage5/transforming_boss.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 

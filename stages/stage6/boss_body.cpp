@@ -10,10 +10,10 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "stages/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
