@@ -147,10 +147,7 @@ void update_blade(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, 
     if (p.state == STATE_NEW) {
         start_part(p);
         p.frame = 0;
-        for (int i = 0; i < 6; ++i) {
-            set_part_hit_circle(parts, index, static_cast<int16_t>(i), BLADE_CIRCLES[i].radius, BLADE_CIRCLES[i].dx,
-                                BLADE_CIRCLES[i].dy);
-        }
+        enemy_steps::set_part_hit_circles(parts, index, BLADE_CIRCLES, 6);
         p.contact_damage = BLADE_CONTACT_DAMAGE;
     }
     if (p.state > STATE_ACTIVE) {

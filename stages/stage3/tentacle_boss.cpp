@@ -358,10 +358,7 @@ void start_core(ActorPart* parts, uint16_t index) {
     c.hit_points = c.max_hit_points = c.score_value = CORE_HIT_POINTS;
     c.frame = c.segment;
     c.blend = CORE_BLEND;
-    clear_part_hit_circles(parts, index);
-    for (int16_t i = 0; i < int16_t(sizeof CORE_CIRCLES / sizeof CORE_CIRCLES[0]); ++i) {
-        set_part_hit_circle(parts, index, i, CORE_CIRCLES[i].radius, CORE_CIRCLES[i].dx, CORE_CIRCLES[i].dy);
-    }
+    set_part_hit_circles(parts, index, CORE_CIRCLES, int(sizeof CORE_CIRCLES / sizeof CORE_CIRCLES[0]));
     c.hit_mode = HIT_MODE_WAITING;
     c.fire_timer = 0;
     work_a(c) = 0;

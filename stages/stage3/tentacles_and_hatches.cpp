@@ -107,20 +107,13 @@ void count_age(ActorPart& p) { p.age = (p.age + 1) % AGE_WRAP; }
 int16_t side_of(const ActorPart& p) { return p.pose; }
 bool right_side(const ActorPart& p) { return side_of(p) == RIGHT_SIDE; }
 
-void set_circles(ActorPart* parts, uint16_t index, const HitCircle* circles, int count) {
-    clear_part_hit_circles(parts, index);
-    for (int i = 0; i < count; ++i) {
-        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx, circles[i].dy);
-    }
-}
-
 void start_segment(ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
     const bool easy = difficulty < DIFFICULTY_HARD;
     p.state = STATE_ACTIVE;
     p.hit_points = 0;
     p.frame = easy ? STILL_FRAME : 0;
-    set_circles(parts, index, SEGMENT_CIRCLES, 2);
+    set_part_hit_circles(parts, index, SEGMENT_CIRCLES, 2);
     p.hit_mode = p.hit_mode_after = easy ? EASY_HIT_MODE : HARD_HIT_MODE;
     p.fire_timer = IDLE;
     work_a(p) = 0;
@@ -136,7 +129,7 @@ void start_tip(ActorPart* parts, uint16_t index) {
     p.state = STATE_ACTIVE;
     p.hit_points = 0;
     p.frame = 0;
-    set_circles(parts, index, &TIP_CIRCLE, 1);
+    set_part_hit_circles(parts, index, &TIP_CIRCLE, 1);
     p.hit_mode = p.hit_mode_after = TIP_HIT_MODE;
     p.fire_timer = 0;
     work_a(p) = 0;
