@@ -826,6 +826,8 @@ struct TakenPicture {
 };
 PredecodedPicture predecoded[PREDECODE_CAPACITY];
 int predecoded_count = 0;
+// Jobs let go while they decoded, which keep their textures until they are done.
+int released_while_running = 0;
 
 // The heap is grown to hold the textures about to be made, and its pages are
 // touched by the workers before the first texture; freed, it serves them, so
@@ -849,6 +851,11 @@ struct DecodePool {
     bool waking_held_back;  // the workers wait for room
     HeapWarmUp warm;
     int undecided_from;  // the first job whose target the main thread has not yet given
+    // Tests: the workers take no job (jobs stay queued), or each worker holds
+    // the decode it took, running, until the hold ends.
+    bool workers_take_none;
+    bool workers_hold;
+    int decodes_begun;  // of the last list, on any thread
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
 // waiting on the pool, which must outlive them.
@@ -896,7 +903,7 @@ bool next_item_ready() {
 // Whether a worker may start the next item: when it is ready, a decode into
 // a block of its own while the pictures not yet taken leave room.
 bool worker_may_start() {
-    if (!next_item_ready()) return false;
+    if (pool.workers_take_none || !next_item_ready()) return false;
     const int n = pool.next_item - pool.warm.chunks;
     return n < 0 || predecoded[n].target_state == TARGET_GIVEN || pool.bytes_ahead < DECODE_AHEAD_BYTES;
 }
@@ -917,7 +924,9 @@ void release_ahead_bytes(PredecodedPicture& job) {
 }
 
 // Runs work item n with the pool unlocked; the lock is held on entry and exit.
-void run_item(std::unique_lock<std::mutex>& held, int n) {
+// A job's picture is written only under the lock, once decoded: the main
+// thread reads a job's fields under the lock and never while it runs.
+void run_item(std::unique_lock<std::mutex>& held, int n, bool on_worker) {
     const int chunks = pool.warm.chunks;
     if (n < chunks) {
         held.unlock();
@@ -926,14 +935,22 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
         --pool.chunks_left;
     } else {
         PredecodedPicture& job = predecoded[n - chunks];
+        if (job.state != JOB_QUEUED) return;  // cancelled: its every load let go before it began
         job.state = JOB_RUNNING;
+        ++pool.decodes_begun;
         job.ahead_bytes = job.target_state == TARGET_GIVEN ? 0 : job.texture_bytes;
         pool.bytes_ahead += job.ahead_bytes;
+        if (on_worker) pool.work_ready.wait(held, [] { return !pool.workers_hold || pool.stopping; });
+        const PixelTarget target = job.target;
         held.unlock();
-        job.decoded = decode_picture(job.path, job.layout, job.target, &job.picture, nullptr);
+        DecodedPicture picture;
+        const bool decoded = decode_picture(job.path, job.layout, target, &picture, nullptr);
         held.lock();
+        job.picture = picture;
+        job.decoded = decoded;
         job.state = JOB_DONE;
-        // A picture whose every load let go while it decoded is not kept.
+        // A picture whose every load let go while it decoded is not kept (its
+        // texture, when it decoded into one, is the main thread's to destroy).
         if (job.decoded && job.loads_left <= 0) {
             free_decoded(&job.picture);
             job.decoded = false;
@@ -944,9 +961,9 @@ void run_item(std::unique_lock<std::mutex>& held, int n) {
 }
 
 // Takes the next queued item; false when none is left or it is not ready.
-bool run_next_item(std::unique_lock<std::mutex>& held) {
+bool run_next_item(std::unique_lock<std::mutex>& held, bool on_worker) {
     if (!next_item_ready()) return false;
-    run_item(held, pool.next_item++);
+    run_item(held, pool.next_item++, on_worker);
     return true;
 }
 
@@ -958,7 +975,7 @@ void worker_loop() {
     for (;;) {
         pool.work_ready.wait(held, [] { return pool.stopping || worker_may_start(); });
         if (pool.stopping) break;
-        run_next_item(held);
+        run_next_item(held, true);
     }
     held.unlock();
     SDL_TLSCleanup();
@@ -991,7 +1008,7 @@ void stop_workers() {
 void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
     while (pool.chunks_left > 0) {
         if (pool.next_item < pool.warm.chunks) {
-            run_next_item(held);
+            run_next_item(held, false);
         } else {
             pool.work_done.wait(held);
         }
@@ -1002,8 +1019,10 @@ void release_heap_warm_up(std::unique_lock<std::mutex>& held) {
 
 MadeTexture make_image_texture(const DecodedPicture& picture);
 
-// A texture made ahead and never taken; its memory stays with the heap.
+// A texture made ahead and never taken; its memory stays with the heap. A
+// running job's texture stays: its decode may be writing into its pixels.
 void destroy_made_texture(PredecodedPicture* job) {
+    if (job->state == JOB_RUNNING) return;
     if (job->made.texture) {
         SDL_DestroyTexture(job->made.texture);
         texture_bytes_let_go += static_cast<size_t>(job->made.w) * job->made.h * sizeof(uint32_t);
@@ -1078,7 +1097,7 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
             give_next_target(held);
         } else if (ahead != NO_SLOT) {
             make_ahead(held, ahead);
-        } else if (!run_next_item(held)) {
+        } else if (!run_next_item(held, false)) {
             pool.work_done.wait(held);
         }
     }
@@ -1125,6 +1144,7 @@ void drop_predecoded() {
     pool.next_item = pool.item_count = 0;
     pool.undecided_from = 0;
     predecoded_count = 0;
+    released_while_running = 0;
 }
 
 void drop_job_picture(PredecodedPicture* job) {
@@ -1171,13 +1191,48 @@ bool take_predecoded(const char* path, TakenPicture* out) {
     return i != NO_SLOT && take_job_picture(i, true, out);
 }
 
-// A deferred texture let go before it was made gives up its load of the picture.
+// A queued job whose every load let go is not started: no worker takes it.
+void cancel_job(PredecodedPicture& job) {
+    job.state = JOB_DONE;
+    job.decoded = false;
+    job.target_state = TARGET_NONE;  // a job after it no longer waits for its target
+    job.target = OWN_BLOCK;
+    pool.work_ready.notify_all();
+}
+
+// A deferred texture let go before it was made gives up its load of the
+// picture. The last load let go cancels the job when it is queued; a running
+// one keeps its texture, which destroy_released_textures lets go once the
+// decode is done: a texture is never destroyed while a decode may write it.
 void give_up_waiting_texture(int i) {
     std::lock_guard<std::mutex> held(pool.lock);
     PredecodedPicture& job = predecoded[i];
     if (--job.loads_left > 0) return;
+    if (job.state == JOB_QUEUED) cancel_job(job);
+    if (job.state == JOB_RUNNING) {
+        ++released_while_running;
+        return;
+    }
     if (job.decoded) drop_job_picture(&job);
     destroy_made_texture(&job);
+}
+
+// The textures of the jobs let go while they ran, once their decodes are done.
+void destroy_released_textures() {
+    std::lock_guard<std::mutex> held(pool.lock);
+    if (released_while_running == 0) return;
+    int still_running = 0;
+    for (int i = 0; i < predecoded_count; ++i) {
+        PredecodedPicture& job = predecoded[i];
+        if (job.loads_left > 0 || !job.made.texture) continue;
+        if (job.state == JOB_RUNNING) {
+            ++still_running;
+            continue;
+        }
+        if (job.decoded) drop_job_picture(&job);
+        destroy_made_texture(&job);
+    }
+    released_while_running = still_running;
 }
 
 // Big blocks come from the heap and stay there once freed, so that the
@@ -1435,6 +1490,10 @@ int gfx_predecode_images(const char* const* paths, int count) {
     keep_freed_memory();
     list_predecode_paths(paths, count);
     remember_list(paths, count);
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        pool.decodes_begun = 0;
+    }
     if (predecoded_count == 0) return 0;
     start_workers();
     const bool into_textures = decodes_into_textures();
@@ -1549,6 +1608,7 @@ int gfx_defer_textures(int on) {
 
 int gfx_make_decoded_textures() {
     if (waiting_textures > 0) make_waiting_textures(true);
+    destroy_released_textures();
     return 0;
 }
 
@@ -1580,11 +1640,50 @@ int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, 
     return fits ? 0 : -1;
 }
 
+void platform_test_keep_picture_decodes_queued(bool on) {
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        pool.workers_take_none = on;
+    }
+    pool.work_ready.notify_all();
+}
+
+void platform_test_hold_picture_decodes(bool on) {
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        pool.workers_hold = on;
+    }
+    pool.work_ready.notify_all();
+}
+
+int platform_test_picture_decodes_running() {
+    std::lock_guard<std::mutex> held(pool.lock);
+    int running = 0;
+    for (int i = 0; i < predecoded_count; ++i) running += predecoded[i].state == JOB_RUNNING ? 1 : 0;
+    return running;
+}
+
+int platform_test_picture_decodes_begun() {
+    std::lock_guard<std::mutex> held(pool.lock);
+    return pool.decodes_begun;
+}
+
 bool platform_test_was_predecoded(const char* path) { return path && find_predecoded(path) != NO_SLOT; }
 
-int platform_test_predecoded_left() {
+void platform_test_finish_picture_decodes() {
     std::unique_lock<std::mutex> held(pool.lock);
     for (int i = 0; i < predecoded_count; ++i) finish_job(held, i);
+}
+
+int platform_test_released_textures_kept() {
+    std::lock_guard<std::mutex> held(pool.lock);
+    return released_while_running;
+}
+
+int platform_test_predecoded_left() {
+    platform_test_finish_picture_decodes();
+    destroy_released_textures();
+    std::lock_guard<std::mutex> held(pool.lock);
     int left = 0;
     for (int i = 0; i < predecoded_count; ++i) left += predecoded[i].decoded || predecoded[i].made.texture ? 1 : 0;
     return left;

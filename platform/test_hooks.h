@@ -113,7 +113,23 @@ const PlatformLoadRecord* platform_test_load_log_entry(int index);
 // pixels of 0xAARRGGBB row by row; -1 when it is refused or over capacity.
 int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, int* w, int* h);
 
+// Pictures decoded ahead on the worker threads: while kept queued, the
+// workers start no decode (a load that needs its picture decodes it itself);
+// while held, a worker holds the decode it starts, running, until the hold
+// ends. How many decodes are running now, and how many of the last list's
+// have begun on any thread.
+void platform_test_keep_picture_decodes_queued(bool on);
+void platform_test_hold_picture_decodes(bool on);
+int platform_test_picture_decodes_running();
+int platform_test_picture_decodes_begun();
+// Waits for every decode of the last list (running the queued ones here).
+void platform_test_finish_picture_decodes();
+// The textures of pictures let go while their decodes ran, kept until the
+// decodes are done (then the end of a frame destroys them).
+int platform_test_released_textures_kept();
+
 // Whether the last gfx_predecode_images listed this path, and how many of its
-// pictures no load has taken yet.
+// pictures no load has taken yet (once every decode is done and the textures
+// of the pictures let go are destroyed).
 bool platform_test_was_predecoded(const char* path);
 int platform_test_predecoded_left();

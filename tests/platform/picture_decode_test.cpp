@@ -562,4 +562,141 @@ TEST(PictureDecodeOpenGl, PremultipliedPixelsAreThePreparedOnes) {
     EXPECT_TRUE(drawn.empty()) << drawn.front();
 }
 
+// ---- the decode workers: a picture let go while its decode waits or runs ------
+
+enum WorkerHold { QUEUED_ONLY, RUNNING_THEN_QUEUED };
+enum LetGo { DELETE_FIRST, DELETE_ALL_THEN_NEXT_LIST, SYSTEM_END, STOP_BEFORE_FORK };
+
+struct LetGoCase {
+    const char* name;
+    int pictures;
+    WorkerHold hold;
+    LetGo let_go;
+};
+
+// Waits (up to 5 s) for the workers to hold at least n decodes, running.
+bool workers_hold_at_least(int n) {
+    for (int i = 0; i < 1000 && platform_test_picture_decodes_running() < n; ++i) SDL_Delay(5);
+    return platform_test_picture_decodes_running() >= n;
+}
+
+// The pixels of a w x h picture drawn at the corner are the pattern's.
+void expect_pattern_drawn(int handle, int w, int h) {
+    gfx_clear_screen();
+    gfx_draw_image(0, 0, handle, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) ASSERT_EQ(screen_rgb(x, y), keyed(pattern_rgb(x, y)) & RGB) << x << "," << y;
+    }
+}
+
+// Each case starts the library anew: one of them ends it with decodes queued.
+class PictureWorkers : public ::testing::TestWithParam<LetGoCase> {
+protected:
+    void SetUp() override {
+        platform_test_use_headless_drivers();
+        sys_set_caption("PictureWorkers");
+        sys_set_window_mode(1);
+        ASSERT_EQ(sys_init(), 0);
+        running_ = true;
+        gfx_set_transparent_color(255, 0, 255);
+    }
+    void TearDown() override {
+        platform_test_hold_picture_decodes(false);
+        platform_test_keep_picture_decodes_queued(false);
+        if (running_) sys_end();
+    }
+    bool running_ = false;
+};
+
+// The list decodes into the textures' own pixels (the software renderer,
+// textures not deferred when it is given); the loads are deferred, so each
+// handle waits for its job. Letting handles go while their jobs are queued
+// cancels them, while running keeps their textures until the decode is done;
+// nothing is written into a freed texture (the sanitizer build checks), no
+// job is left holding a picture or a texture, and the handles kept draw
+// their pictures.
+TEST_P(PictureWorkers, APictureLetGoWhileItsDecodeWaitsOrRunsIsNeverWrittenAfterItIsFreed) {
+    const LetGoCase& c = GetParam();
+    constexpr int W = 24, H = 20;
+    std::vector<std::string> paths;
+    std::vector<const char*> list;
+    for (int i = 0; i < c.pictures; ++i) {
+        paths.push_back(write_bmp24(("worker_" + std::to_string(i) + ".bmp").c_str(), W, H, i % 2 == 1));
+    }
+    for (const std::string& path : paths) list.push_back(path.c_str());
+
+    if (c.hold == QUEUED_ONLY) platform_test_keep_picture_decodes_queued(true);
+    if (c.hold == RUNNING_THEN_QUEUED) platform_test_hold_picture_decodes(true);
+    ASSERT_EQ(gfx_predecode_images(list.data(), c.pictures), 0);
+    if (c.hold == RUNNING_THEN_QUEUED) {
+        ASSERT_TRUE(workers_hold_at_least(1));
+        platform_test_keep_picture_decodes_queued(true);  // no decode begins from here on
+    }
+    const int running = platform_test_picture_decodes_running();
+    EXPECT_EQ(running, c.hold == QUEUED_ONLY ? 0 : platform_test_picture_decodes_begun());
+    gfx_defer_textures(1);
+    std::vector<int> handles;
+    for (const std::string& path : paths) handles.push_back(gfx_load_image(path.c_str()));
+    gfx_defer_textures(0);
+    for (int handle : handles) ASSERT_GT(handle, 0);
+
+    switch (c.let_go) {
+    case DELETE_FIRST: {
+        EXPECT_EQ(gfx_delete_image(handles[0]), 0);  // never waits for the decode
+        EXPECT_EQ(platform_test_released_textures_kept(), running);
+        platform_test_hold_picture_decodes(false);
+        platform_test_keep_picture_decodes_queued(false);
+        platform_test_finish_picture_decodes();
+        EXPECT_EQ(platform_test_released_textures_kept(), running);  // until the end of a frame
+        gfx_make_decoded_textures();
+        EXPECT_EQ(platform_test_released_textures_kept(), 0);
+        for (int i = 1; i < c.pictures; ++i) expect_pattern_drawn(handles[i], W, H);
+        // The first's decode began only when it was running as it was let go.
+        EXPECT_EQ(platform_test_picture_decodes_begun(), c.pictures - (running > 0 ? 0 : 1));
+        EXPECT_EQ(platform_test_predecoded_left(), 0);
+        for (int i = 1; i < c.pictures; ++i) EXPECT_EQ(gfx_delete_image(handles[i]), 0);
+        break;
+    }
+    case DELETE_ALL_THEN_NEXT_LIST: {
+        for (int handle : handles) EXPECT_EQ(gfx_delete_image(handle), 0);
+        EXPECT_EQ(platform_test_released_textures_kept(), running);
+        platform_test_hold_picture_decodes(false);
+        platform_test_keep_picture_decodes_queued(false);
+        platform_test_finish_picture_decodes();
+        EXPECT_EQ(platform_test_picture_decodes_begun(), running);  // the queued ones never began
+        EXPECT_EQ(platform_test_predecoded_left(), 0);
+        const std::string next = write_bmp24("worker_next.bmp", W, H, false);
+        const char* next_list[] = {next.c_str()};
+        ASSERT_EQ(gfx_predecode_images(next_list, 1), 0);
+        const int handle = gfx_load_image(next.c_str());
+        expect_pattern_drawn(handle, W, H);
+        EXPECT_EQ(gfx_delete_image(handle), 0);
+        break;
+    }
+    case SYSTEM_END:
+        sys_end();  // the handles and their queued jobs with it
+        running_ = false;
+        EXPECT_EQ(platform_test_picture_decodes_begun(), 0);
+        break;
+    case STOP_BEFORE_FORK:
+        gfx_stop_predecoding();  // the deferred textures are made, the workers end
+        platform_test_keep_picture_decodes_queued(false);
+        EXPECT_EQ(platform_test_picture_decodes_begun(), c.pictures);
+        for (int handle : handles) expect_pattern_drawn(handle, W, H);
+        for (int handle : handles) EXPECT_EQ(gfx_delete_image(handle), 0);
+        break;
+    }
+    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
+}
+
+const LetGoCase LET_GO_CASES[] = {
+    {"ReleasedWhileQueued", 2, QUEUED_ONLY, DELETE_FIRST},
+    {"ReleasedWhileRunning", 1, RUNNING_THEN_QUEUED, DELETE_FIRST},
+    {"SceneUnloadedDuringItsLoad", 12, RUNNING_THEN_QUEUED, DELETE_ALL_THEN_NEXT_LIST},
+    {"ShutdownWithQueuedJobs", 3, QUEUED_ONLY, SYSTEM_END},
+    {"StoppedBeforeAForkWithQueuedJobs", 3, QUEUED_ONLY, STOP_BEFORE_FORK},
+};
+INSTANTIATE_TEST_SUITE_P(LetGo, PictureWorkers, ::testing::ValuesIn(LET_GO_CASES),
+                         [](const ::testing::TestParamInfo<LetGoCase>& row) { return std::string(row.param.name); });
+
 }  // namespace
