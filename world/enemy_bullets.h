@@ -97,6 +97,11 @@ void update_enemy_bullets_frame();
 // Empties every bullet slot.
 void clear_enemy_bullet_pool();
 
+// The medium explosion (world/effects.h) with five burning shrapnel bullets
+// fanned out above it (one below), each with one rand draw after the
+// explosion's, and its sound.
+void explode_medium_shrapnel(double x, double y, uint8_t debris, uint8_t debris_second_set);
+
 // The kinds whose handler differs by sheet set.
 void dispatch_enemy_bullet_kind1(int16_t slot);
 void dispatch_enemy_bullet_kind2(int16_t slot);

@@ -14,6 +14,7 @@
 #include "stages/shared/boss_finish.h"
 #include "stages/stage_handlers.h"
 #include "world/effects.h"
+#include "world/enemy_bullets.h"
 
 namespace {
 

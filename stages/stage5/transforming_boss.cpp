@@ -14,6 +14,7 @@
 #include "services/sound.h"
 #include "stages/stage_handlers.h"
 #include "world/effects.h"
+#include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
 
 using namespace enemy_steps;
