@@ -352,6 +352,7 @@ void init_game_at_boot() {
     music_playing = -1;
     difficulty = DIFFICULTY_NORMAL;
     std::memset(&player, 0, sizeof player);
+    player_landing_dip = 0;
     player.main_weapon = WEAPON_RIOT_GUN;
     player.special_weapon = SPECIAL_MISSILE_POD;
     player.saved_main_weapon = WEAPON_RIOT_GUN;

@@ -9,7 +9,6 @@
 #include "records/maths.h"
 #include "services/sound.h"
 #include "world/effects.h"
-#include "world/player_mech.h"
 #include "world/player_shots.h"
 #include "world/player_weapons.h"
 
@@ -401,7 +400,7 @@ double get_arm_pivot_x(int16_t phase) {
 
 double get_arm_pivot_y(int16_t phase) {
     const double sway = pivot_angle_sway(phase, offset_y_by_angle);
-    return ((((player.y - PIVOT_RAISE_Y) + player.crouch) + get_landing_dip()) + player.gait_bob) -
+    return ((((player.y - PIVOT_RAISE_Y) + player.crouch) + player_landing_dip) + player.gait_bob) -
            PIVOT_SWAY * std::fabs(sway);
 }
 

@@ -298,7 +298,7 @@ void run_dash_flame() {
 // The upper body circle sinks with the bob, the landing dip and the crouch.
 void update_walk_bob() {
     player.gait_bob = std::fabs(offset_x_by_angle(0.0, GAIT_BOB_HEIGHT, 0.0, player.gait_b));
-    int dy = rt::truncate_to_int(player.gait_bob) + get_landing_dip();
+    int dy = rt::truncate_to_int(player.gait_bob) + player_landing_dip;
     if (player.crouch > 1) dy += player.crouch;
     player.body_dy[0] = static_cast<int16_t>(dy);
 }
@@ -422,6 +422,7 @@ void update_legs_and_landing(const FrameMemory& memory) {
             set_leg_frames(player.crouch < CROUCH_MAX ? CROUCH_FRAME_SHALLOW : CROUCH_FRAME_DEEP);
         }
     }
+    player_landing_dip = static_cast<int16_t>(player.landing_timer / 2);
 }
 
 // The wreck falls straight down, smoking, while the game slows: the frame
@@ -545,5 +546,3 @@ void add_player_hp(int16_t n) {
     player.hit_points = static_cast<int16_t>(player.hit_points + n);
     if (player.hit_points > FULL_HIT_POINTS) player.hit_points = FULL_HIT_POINTS;
 }
-
-int16_t get_landing_dip() { return static_cast<int16_t>(player.landing_timer / 2); }

@@ -13,5 +13,3 @@ void update_player(const MechButtons& buttons);
 void update_player_facing(const MechButtons& buttons);
 // Armour += n, at most full.
 void add_player_hp(int16_t n);
-// How far the body dips after a landing: landing_timer / 2.
-int16_t get_landing_dip();

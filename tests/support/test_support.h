@@ -104,6 +104,7 @@ inline void reset_game_state() {
     menu_state = MENU_MAIN;
     std::memset(menu_cursors, 0, sizeof menu_cursors);
     player = PlayerState{};
+    player_landing_dip = 0;
     difficulty = DIFFICULTY_NORMAL;
     difficulty_rank = 0;
     stage_number = FIRST_STAGE;

@@ -233,7 +233,7 @@ TEST_F(PlayerArms, ArmPivotFollowsTheGaitAndTheBody) {
         player.x = 100.0;
         player.y = 200.0;
         player.crouch = 4;
-        player.landing_timer = 10;
+        player_landing_dip = 5;  // as a landing timer of 10 writes it
         player.gait_bob = 3.0;
         player.facing = c.facing;
         player.shield_up = c.shield_up;

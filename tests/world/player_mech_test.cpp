@@ -132,6 +132,7 @@ TEST(PlayerMech, HardLandingHalvesTheWalkAndRefusesJumps) {
     rig.frame(HOLD_JUMP);
     while (player.airborne_frames > 0) rig.frame(HOLD_NONE);
     ASSERT_EQ(player.landing_timer, 32);
+    EXPECT_EQ(player_landing_dip, 16);  // written on the landing frame itself
     for (int k = 0; k < 28; ++k) {
         const int16_t timer_before = player.landing_timer;
         const double x_before = player.x;
@@ -146,6 +147,7 @@ TEST(PlayerMech, HardLandingHalvesTheWalkAndRefusesJumps) {
         }
         if (player.airborne_frames > 0) break;
         EXPECT_EQ(player.landing_timer, timer_before - 1);
+        EXPECT_EQ(player_landing_dip, player.landing_timer / 2);  // 31 dips 15
         EXPECT_EQ(player.leg_frame_a, player.landing_timer < 6 ? 8 : 9);
     }
     EXPECT_GT(player.airborne_frames, 0);
@@ -467,15 +469,13 @@ TEST(PlayerMech, CeilingStopsAJump) {
     EXPECT_EQ(player.y, FEET_ON_ROW_8);
 }
 
-TEST(PlayerMech, ArmourAndLandingDip) {
+TEST(PlayerMech, ArmourIsCappedAtFull) {
     player.hit_points = 90;
     add_player_hp(20);
     EXPECT_EQ(player.hit_points, 100);
     player.hit_points = 10;
     add_player_hp(20);
     EXPECT_EQ(player.hit_points, 30);
-    player.landing_timer = 31;
-    EXPECT_EQ(get_landing_dip(), 15);
 }
 
 }  // namespace
