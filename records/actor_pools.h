@@ -89,6 +89,8 @@ struct ActorPart {
 // start_cos, pivot_y, start_sin of the same record (0 after init_part).
 inline int16_t& work_a(ActorPart& p) { return p.anim_counter; }
 inline int16_t& work_b(ActorPart& p) { return p.pose; }
+inline int16_t work_a(const ActorPart& p) { return p.anim_counter; }
+inline int16_t work_b(const ActorPart& p) { return p.pose; }
 inline double& part_work(ActorPart& p, int i) {
     double* const words[4] = {&p.pivot_x, &p.start_cos, &p.pivot_y, &p.start_sin};
     return *words[i & 3];

@@ -9,10 +9,10 @@
 #include "records/actor_pools.h"
 
 struct BigWalkerStride {
-    int16_t hip_from;     // the hip's swing, from
-    int16_t hip_to;       // and to
-    int16_t knee;         // the shin's bend from the hip
-    bool shin_from_hip;   // the shin's angle is set again from the hip's each frame (the stage-2 walker)
+    int16_t hip_from;    // the hip's swing, from
+    int16_t hip_to;      // and to
+    int16_t knee;        // the shin's bend from the hip
+    bool shin_from_hip;  // the shin's angle is set again from the hip's each frame (the stage-2 walker)
 };
 
 // A new leg part: started, and the near leg's circles by segment.

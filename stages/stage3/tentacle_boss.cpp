@@ -42,31 +42,31 @@ void start_overlay(ActorPart& part, uint16_t index) {
     part.hit_mode = 0;
     part.angle = 0;
     part.fire_timer = 0;
-    part.anim_counter = 0;
-    part.pose = 0;
+    work_a(part) = 0;
+    work_b(part) = 0;
     if (!is_pulsing_overlay(index)) return;
     const int n = index - FIRST_PULSING_OVERLAY;
     part.angle = OVERLAY_START_ANGLE[n];
     part.blend = OVERLAY_START_BLEND[n];
-    part.anim_counter = OVERLAY_START_FALLING[n];
+    work_a(part) = OVERLAY_START_FALLING[n];
 }
 
-// anim_counter holds the direction: rising by 16 to 200, then falling by 8 to 0.
+// work_a holds the direction: rising by 16 to 200, then falling by 8 to 0.
 // A rise that passes 200 turns the overlay at once, so it falls in that same
 // frame; a fall that passes 0 rises only from the next frame on.
 void pulse_overlay(ActorPart& part) {
-    if (part.anim_counter == PULSE_RISING) {
+    if (work_a(part) == PULSE_RISING) {
         part.blend = static_cast<int16_t>(part.blend + PULSE_RISE_STEP);
         if (part.blend > PULSE_BRIGHTEST) {
             part.blend = PULSE_BRIGHTEST;
-            part.anim_counter = PULSE_FALLING;
+            work_a(part) = PULSE_FALLING;
         }
     }
-    if (part.anim_counter == PULSE_FALLING) {
+    if (work_a(part) == PULSE_FALLING) {
         part.blend = static_cast<int16_t>(part.blend - PULSE_FALL_STEP);
         if (part.blend < 0) {
             part.blend = 0;
-            part.anim_counter = PULSE_RISING;
+            work_a(part) = PULSE_RISING;
         }
     }
 }

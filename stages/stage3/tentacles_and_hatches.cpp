@@ -103,8 +103,7 @@ constexpr int16_t UNLINKED = -1;
 
 void count_age(ActorPart& p) { p.age = (p.age + 1) % AGE_WRAP; }
 
-// work_b, read through a const record.
-int16_t side_of(const ActorPart& p) { return p.pose; }
+int16_t side_of(const ActorPart& p) { return work_b(p); }
 bool right_side(const ActorPart& p) { return side_of(p) == RIGHT_SIDE; }
 
 void start_segment(ActorPart* parts, uint16_t index) {
@@ -276,7 +275,7 @@ void wind_down(ActorPart& p) {
 }
 
 int16_t long_tip_aim(const ActorPart& p) {
-    int a = angle_to_point(p.x, p.y, player.x, player.y + p.anim_counter);  // work_a: the aim offset
+    int a = angle_to_point(p.x, p.y, player.x, player.y + work_a(p));  // the aim offset
     if (right_side(p)) {
         a = clamp_angle_to_arc(static_cast<int16_t>(a), DOWN, UP, 0);
         if (a <= DOWN || a >= UP) a = DOWN;

@@ -50,7 +50,7 @@ void stage5_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t in
         p.hit_dx[i] = static_cast<int16_t>(left ? -ARM_DX[i] : ARM_DX[i]);
         p.hit_dy[i] = static_cast<int16_t>(left ? -ARM_DY[i] : ARM_DY[i]);
     }
-    p.frame = p.anim_counter * 2 + (left ? 0 : 1);
+    p.frame = work_a(p) * 2 + (left ? 0 : 1);  // the punch's reach
     p.angle = 0;
     run_held_punch(p);
 }
