@@ -1,5 +1,6 @@
 // Stage 1's rows of the handler tables: what each stage type runs in stage 1.
-// Laid out by hand, one line a type, in type order (replays depend on it).
+// Laid out by hand, one line a type, in type order (replays depend on it);
+// the types after a row's last entry run nothing.
 // clang-format off
 #include "enemies/handler_tables.h"
 #include "enemies/legs_and_followers.h"
@@ -14,13 +15,11 @@ const StageHandlerRows stage1_handler_rows = {
         stage1_building_update,  // 14
         stage1_building_update,  // 15
         common_carrier_update,  // 16
-        nullptr,  // 17
+        // 17: none
     },
     {  // spawned unit types 10-13
         stage1_ally_walker_update,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
+        // 11-13: none
     },
     {  // scenery types 0-15
         stage1_ally_squad_update,  // 0
@@ -59,13 +58,7 @@ const StageHandlerRows stage1_handler_rows = {
         stage1_crab_sprite_update,  // 35
         stage1_warship_wreck_blast_update,  // 36
         stage1_tank_gun_update,  // 37
-        nullptr,  // 38
-        nullptr,  // 39
-        nullptr,  // 40
-        nullptr,  // 41
-        nullptr,  // 42
-        nullptr,  // 43
-        nullptr,  // 44
+        // 38-44: none
     },
     {  // its own handlers of common part types
     },

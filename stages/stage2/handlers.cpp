@@ -1,5 +1,6 @@
 // Stage 2's rows of the handler tables: what each stage type runs in stage 2.
-// Laid out by hand, one line a type, in type order (replays depend on it).
+// Laid out by hand, one line a type, in type order (replays depend on it);
+// the types after a row's last entry run nothing.
 // clang-format off
 #include "enemies/handler_tables.h"
 #include "stages/stage_handlers.h"
@@ -13,31 +14,14 @@ const StageHandlerRows stage2_handler_rows = {
         stage2_building_update,  // 14
         stage2_knocked_object_update,  // 15
         common_carrier_update,  // 16
-        nullptr,  // 17
+        // 17: none
     },
-    {  // spawned unit types 10-13
-        nullptr,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
-    },
+    {},  // spawned unit types 10-13: none
     {  // scenery types 0-15
         stage2_ally_troops_far_update,  // 0
         stage2_ally_troops_mid_update,  // 1
         stage2_ally_troops_near_update,  // 2
-        nullptr,  // 3
-        nullptr,  // 4
-        nullptr,  // 5
-        nullptr,  // 6
-        nullptr,  // 7
-        nullptr,  // 8
-        nullptr,  // 9
-        nullptr,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
-        nullptr,  // 14
-        nullptr,  // 15
+        // 3-15: none
     },
     {  // part types 20-44
         stage2_boss_leg_update,  // 20
@@ -61,10 +45,7 @@ const StageHandlerRows stage2_handler_rows = {
         stage2_mech_midboss_mortar_update,  // 38
         stage2_ally_troop_update,  // 39
         stage2_midboss_missile_bay_update,  // 40
-        nullptr,  // 41
-        nullptr,  // 42
-        nullptr,  // 43
-        nullptr,  // 44
+        // 41-44: none
     },
     {  // its own handlers of common part types
     },

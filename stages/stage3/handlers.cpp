@@ -1,5 +1,6 @@
 // Stage 3's rows of the handler tables: what each stage type runs in stage 3.
-// Laid out by hand, one line a type, in type order (replays depend on it).
+// Laid out by hand, one line a type, in type order (replays depend on it);
+// the types after a row's last entry run nothing.
 // clang-format off
 #include "enemies/handler_tables.h"
 #include "stages/stage_handlers.h"
@@ -10,34 +11,17 @@ const StageHandlerRows stage3_handler_rows = {
         stage3_boss_update,  // 11
         stage3_elevator_update,  // 12
         stage3_spider_update,  // 13
-        nullptr,  // 14
-        nullptr,  // 15
-        nullptr,  // 16
-        nullptr,  // 17
+        // 14-17: none
     },
     {  // spawned unit types 10-13
         stage3_hatch_update,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
+        // 11-13: none
     },
     {  // scenery types 0-15
         stage3_burning_wreck_update,  // 0
         stage3_flying_debris_update,  // 1
         stage3_smoke_update,  // 2
-        nullptr,  // 3
-        nullptr,  // 4
-        nullptr,  // 5
-        nullptr,  // 6
-        nullptr,  // 7
-        nullptr,  // 8
-        nullptr,  // 9
-        nullptr,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
-        nullptr,  // 14
-        nullptr,  // 15
+        // 3-15: none
     },
     {  // part types 20-44
         stage3_boss_core_update,  // 20

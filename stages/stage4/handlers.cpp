@@ -1,5 +1,6 @@
 // Stage 4's rows of the handler tables: what each stage type runs in stage 4.
-// Laid out by hand, one line a type, in type order (replays depend on it).
+// Laid out by hand, one line a type, in type order (replays depend on it);
+// the types after a row's last entry run nothing.
 // clang-format off
 #include "enemies/handler_tables.h"
 #include "enemies/legs_and_followers.h"
@@ -11,10 +12,7 @@ const StageHandlerRows stage4_handler_rows = {
         stage4_boss_update,  // 11
         stage4_intro_script_update,  // 12
         stage4_open_container_update,  // 13
-        nullptr,  // 14
-        nullptr,  // 15
-        nullptr,  // 16
-        nullptr,  // 17
+        // 14-17: none
     },
     {  // spawned unit types 10-13
         stage4_ally_walker_update,  // 10
@@ -26,19 +24,7 @@ const StageHandlerRows stage4_handler_rows = {
         stage4_balloons_far_update,  // 0
         stage4_balloons_mid_update,  // 1
         stage4_balloons_near_update,  // 2
-        nullptr,  // 3
-        nullptr,  // 4
-        nullptr,  // 5
-        nullptr,  // 6
-        nullptr,  // 7
-        nullptr,  // 8
-        nullptr,  // 9
-        nullptr,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
-        nullptr,  // 14
-        nullptr,  // 15
+        // 3-15: none
     },
     {  // part types 20-44
         stage4_boss_leg_update,  // 20

@@ -1,5 +1,6 @@
 // Stage 5's rows of the handler tables: what each stage type runs in stage 5.
-// Laid out by hand, one line a type, in type order (replays depend on it).
+// Laid out by hand, one line a type, in type order (replays depend on it);
+// the types after a row's last entry run nothing.
 // clang-format off
 #include "enemies/handler_tables.h"
 #include "stages/stage_handlers.h"
@@ -17,9 +18,7 @@ const StageHandlerRows stage5_handler_rows = {
     },
     {  // spawned unit types 10-13
         stage5_missile_update,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
+        // 11-13: none
     },
     {  // scenery types 0-15
         stage5_cloud_emitter_update,  // 0
@@ -32,12 +31,7 @@ const StageHandlerRows stage5_handler_rows = {
         stage5_far_explosion_update,  // 7
         stage5_far_explosion_update,  // 8
         stage5_far_cloud_update,  // 9
-        nullptr,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
-        nullptr,  // 14
-        nullptr,  // 15
+        // 10-15: none
     },
     {  // part types 20-44
         stage5_boss_leg_update,  // 20

@@ -1,5 +1,6 @@
 // Stage 6's rows of the handler tables: what each stage type runs in stage 6.
-// Laid out by hand, one line a type, in type order (replays depend on it).
+// Laid out by hand, one line a type, in type order (replays depend on it);
+// the types after a row's last entry run nothing.
 // clang-format off
 #include "enemies/handler_tables.h"
 #include "stages/stage_handlers.h"
@@ -24,20 +25,7 @@ const StageHandlerRows stage6_handler_rows = {
     {  // scenery types 0-15
         stage6_ceiling_discharge_emitter_update,  // 0
         stage6_floor_discharge_emitter_update,  // 1
-        nullptr,  // 2
-        nullptr,  // 3
-        nullptr,  // 4
-        nullptr,  // 5
-        nullptr,  // 6
-        nullptr,  // 7
-        nullptr,  // 8
-        nullptr,  // 9
-        nullptr,  // 10
-        nullptr,  // 11
-        nullptr,  // 12
-        nullptr,  // 13
-        nullptr,  // 14
-        nullptr,  // 15
+        // 2-15: none
     },
     {  // part types 20-44
         stage6_boss_core_update,  // 20
