@@ -66,9 +66,9 @@ extern "C" void* realloc(void* p, size_t size) {
 namespace {
 
 constexpr int SAFETY_FRAMES = 20000;
-constexpr int SAMPLE_EVERY = 4;  // boss-fight frames between two measured ones
-constexpr int REPETITIONS = 5;     // of each measurement on a measured frame, interleaved
-constexpr int LOG_CAPACITY = 16384;  // draws a frame
+constexpr int SAMPLE_EVERY = 4;            // boss-fight frames between two measured ones
+constexpr int REPETITIONS = 5;             // of each measurement on a measured frame, interleaved
+constexpr int LOG_CAPACITY = 16384;        // draws a frame
 constexpr double ROTATE_TARGET = 0.5;      // software draw against the plain-SDL replay
 constexpr double GL_PRESENT_TARGET = 0.8;  // GL frame wall against the old present's
 constexpr int STAGE = 1;

@@ -41,17 +41,17 @@ SDL_Texture* back_screen = nullptr;
 // At exactly 1:1 the other renderers draw straight into the window, and the
 // present copies nothing; the back screen texture is drawn into otherwise.
 bool straight_to_window = false;
-bool premultiplied_images = false;  // set when the back screen is made
-bool software_renderer = false;     // likewise
+bool premultiplied_images = false;                 // set when the back screen is made
+bool software_renderer = false;                    // likewise
 uint32_t image_format = SDL_PIXELFORMAT_ARGB8888;  // likewise
-bool own_blits_on = true;           // tests compare them with SDL's own
+bool own_blits_on = true;                          // tests compare them with SDL's own
 // The software renderer: the back screen is a streaming texture of the
 // window's renderer, whose pixels stay where they are; a second software
 // renderer draws into those pixels, and sprites are blended into them here.
 SDL_Surface* drawing_surface = nullptr;
 SDL_Renderer* drawing_renderer = nullptr;
-uint32_t* screen_at = nullptr;  // the back screen's top-left pixel
-int screen_pitch = 0;  // in pixels
+uint32_t* screen_at = nullptr;                         // the back screen's top-left pixel
+int screen_pitch = 0;                                  // in pixels
 uint32_t screen_pixels[SCREEN_WIDTH * SCREEN_HEIGHT];  // read-back buffer, no allocation per frame
 // A smooth sprite drawn scaled is stretched by SDL's bilinear stretch into
 // this surface first, as SDL's rotate-copy does, then turned from there; the
@@ -331,8 +331,8 @@ TurnResult own_copy(const GfxImageView& view, const SDL_Rect& target, bool smoot
     const bool scaled = target.w != view.source.w || target.h != view.source.h;
     if (scaled && smooth) return TURN_LEFT_TO_SDL;  // SDL's bilinear stretch
     const SDL_Rect bounds = draw_bounds();
-    const bool crosses_edge = target.x < 0 || target.y < 0 || target.x + target.w > SCREEN_WIDTH ||
-                              target.y + target.h > SCREEN_HEIGHT;
+    const bool crosses_edge =
+        target.x < 0 || target.y < 0 || target.x + target.w > SCREEN_WIDTH || target.y + target.h > SCREEN_HEIGHT;
     if (scaled && !crosses_edge && !inside(target, bounds)) return TURN_LEFT_TO_SDL;
     SpanBlend blend;
     if (!texture_span_blend(view.texture, scaled && !crosses_edge, &blend)) return TURN_LEFT_TO_SDL;
@@ -464,8 +464,8 @@ bool create_drawing_surface(SDL_Renderer* window_renderer) {
     int pitch = 0;
     if (!back_screen || SDL_LockTexture(back_screen, nullptr, &pixels, &pitch) != 0) return false;
     SDL_UnlockTexture(back_screen);
-    drawing_surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32, pitch,
-                                                         SDL_PIXELFORMAT_ARGB8888);
+    drawing_surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
     drawing_renderer = drawing_surface ? SDL_CreateSoftwareRenderer(drawing_surface) : nullptr;
     if (!drawing_renderer) return false;
     screen_at = static_cast<uint32_t*>(pixels);

@@ -90,10 +90,10 @@
 #include "scenes/game_loop.h"
 #include "services/asset_catalogue.h"
 #include "services/input_replay.h"
-#include "tools/scripts/input_script.h"
 #include "services/replay_list.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
+#include "tools/scripts/input_script.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
@@ -111,7 +111,7 @@ constexpr int NO_LIMIT = -1;
 constexpr int SAFETY_FRAMES = REPLAY_SIZE + 1000;  // every replay ends by then
 constexpr int SIGNAL_EXIT_BASE = 128;
 constexpr int LAST_STAGE_NUMBER = 7;
-constexpr int TOP_POWER = 100;  // the most the power items give
+constexpr int TOP_POWER = 100;                 // the most the power items give
 constexpr size_t FINALE_FIRE_FROM_FRAME = 40;  // a new game's fire from here skips stage 7's finale
 const char* const LENGTH_SUFFIX = ".frames";   // the recorded length, next to a replay
 
@@ -247,11 +247,11 @@ struct FrameHash {
     uint64_t kinds[KIND_COUNT];
     double x, y;
     int16_t airborne;
-    int16_t armour, midboss, boss;  // the mech's armour, midboss_done, boss_state
-    int32_t gauges[2];              // the enemy gauges (the set piece's hit points)
-    int16_t boss_slot;              // boss_draw_slots[0], -1 when no boss is drawn
+    int16_t armour, midboss, boss;              // the mech's armour, midboss_done, boss_state
+    int32_t gauges[2];                          // the enemy gauges (the set piece's hit points)
+    int16_t boss_slot;                          // boss_draw_slots[0], -1 when no boss is drawn
     int32_t part_hit_points[FRONT_PART_COUNT];  // the boss's front parts (0 for a part without them)
-    int16_t power, special_left;    // the weapons' power and the special weapon's launches left
+    int16_t power, special_left;                // the weapons' power and the special weapon's launches left
 };
 
 FrameHash hash_game_state() {
@@ -335,7 +335,6 @@ bool campaign_over(int16_t s) {
     return s == SCENE_ENDING_LOAD || s == SCENE_ENDING || s == SCENE_GAME_OVER || s == SCENE_CONTINUE ||
            s == SCENE_BACK_TO_TITLE || s == SCENE_TITLE_MENU || s == SCENE_PRACTICE_END || s == SCENE_QUIT;
 }
-
 
 // ---- one run -------------------------------------------------------------------------
 
@@ -884,7 +883,9 @@ int run_branches(const Options& o) {
     // when one script plays one stage: a campaign's stages each start at
     // their own part and drop what is left of the last one.
     if (o.campaign) {
-        std::fprintf(stderr, "--branch tries variants of one stage: start the stage with --stage and practice options, not --campaign\n");
+        std::fprintf(stderr,
+                     "--branch tries variants of one stage: start the stage with --stage and practice options, not "
+                     "--campaign\n");
         return 2;
     }
     if (!read_branch_scripts(o)) return 2;
