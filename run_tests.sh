@@ -5,7 +5,7 @@
 # Then a ThreadSanitizer build runs the tests of the code that runs threads
 # (platform, services, tools, the stage load).
 # The tests run headless on SDL's dummy video and audio drivers. Under CI
-# (CI set) the fuzz targets then run too, 30 s each.
+# (CI set) the fuzz targets then run too, all at once, 150 s each.
 # Warnings are errors here; a plain build keeps them as warnings.
 set -eu
 top="$(cd "$(dirname "$0")" && pwd)"
@@ -43,5 +43,5 @@ if [ "${ZORVATH_SKIP_TSAN:-0}" != "1" ]; then
 fi
 
 if [ -n "${CI:-}" ]; then
-  "$top/fuzz/run_fuzzers.sh"
+  ZORVATH_FUZZ_SECONDS="${ZORVATH_FUZZ_SECONDS:-150}" "$top/fuzz/run_fuzzers.sh"
 fi

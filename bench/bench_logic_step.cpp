@@ -5,7 +5,11 @@
 // starts from the same full state. The hit pass's goals are printed beside
 // their targets: the full step's CPU time, and its ratio to the step with
 // every pool half full (the first half of each pool's slots, each actor with
-// the same parts), measured side by side in one run.
+// the same parts), measured side by side in one run. The same goals are
+// measured again with the shots among the actors, where the boxes no longer
+// keep the pairs apart and every shot is tested against the circles it
+// passes: that step against the step with the shots apart, and against its
+// own half-full step.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -46,14 +50,21 @@ void fill_part(ActorPart& part, double x, double y, int n) {
 
 constexpr double FULL_STEP_TARGET_US = 300.0;
 constexpr double FULL_TO_HALF_TARGET = 2.2;
+constexpr double AMONG_TO_APART_TARGET = 3.0;
 constexpr int GOAL_PARTS_PER_LIST = 38;
 constexpr int GOAL_REPETITIONS = 15;
 constexpr int GOAL_STEPS_PER_REPETITION = 15;
 
+// Where the shots fly: apart from the actors (their boxes never meet) or
+// among them (over the actors' rows, so that they are tested circle by circle).
+enum ShotPlacement { SHOTS_APART, SHOTS_AMONG };
+
 // Shots and bullets sit apart from the actors and the mech, so that nothing
-// ends a test early. Everything is placed in the view at (left, top); with
-// half set, only the first half of each pool is filled.
-void fill_worst_case_pools(int parts_per_list, double left, double top, bool half = false) {
+// ends a test early; or the shots fly among the actors. Everything is placed
+// in the view at (left, top); with half set, only the first half of each
+// pool is filled.
+void fill_worst_case_pools(int parts_per_list, double left, double top, bool half = false,
+                           ShotPlacement placement = SHOTS_APART) {
     const int share = half ? 2 : 1;
     clear_object_pools();
     Actor* pools[4] = {map_enemy_pool, spawned_unit_pool, launched_unit_pool, scenery_pool};
@@ -114,8 +125,9 @@ void fill_worst_case_pools(int parts_per_list, double left, double top, bool hal
         s.state = STATE_ACTIVE;
         s.kind = SHOT_RIFLE;
         s.age = 2;
-        s.x = left + 360 + (i * 47) % 200;
-        s.y = top + 240 + (i * 19) % 100;
+        const bool among = placement == SHOTS_AMONG;
+        s.x = left + (among ? 30 + (i * 47) % 300 : 360 + (i * 47) % 200);
+        s.y = top + (among ? 30 + (i * 19) % 200 : 240 + (i * 19) % 100);
         s.speed = 19;  // longer than the reach: the swept test walks its probe row
         s.angle = 0;
         s.vx = 19;
@@ -199,10 +211,10 @@ enum GoalRun { FULL_STEP, HALF_STEP, FULL_HIT_PASS };
 
 // The median CPU time of a run of logic steps from full or half-full pools,
 // or of the hit pass alone from full pools.
-double median_run_us(GoalRun run) {
+double median_run_us(GoalRun run, ShotPlacement placement = SHOTS_APART) {
     std::vector<double> steps;
     for (int i = 0; i < GOAL_STEPS_PER_REPETITION; ++i) {
-        fill_worst_case_pools(GOAL_PARTS_PER_LIST, scroll_x, scroll_y, run == HALF_STEP);
+        fill_worst_case_pools(GOAL_PARTS_PER_LIST, scroll_x, scroll_y, run == HALF_STEP, placement);
         const double start = thread_cpu_us();
         if (run == FULL_HIT_PASS) {
             update_hit_detection();
@@ -251,5 +263,45 @@ void BM_HitPassGoals(benchmark::State& state) {
                  full_us, half_us, full.size(), ratio, FULL_TO_HALF_TARGET);
 }
 BENCHMARK(BM_HitPassGoals)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// The shots among the actors: the full step beside the full step with the
+// shots apart and beside its own half-full step, the three in turn (the
+// order turned every repetition), medians over the repetitions.
+void BM_ShotsAmongActorsGoals(benchmark::State& state) {
+    start_play();
+    for (int i = 0; i < 30; ++i) run_play_updates();
+    struct Kind {
+        GoalRun run;
+        ShotPlacement placement;
+    };
+    const Kind kinds[3] = {{FULL_STEP, SHOTS_AMONG}, {FULL_STEP, SHOTS_APART}, {HALF_STEP, SHOTS_AMONG}};
+    std::vector<double> times[3], pass;
+    for (auto _ : state) {
+        for (int r = 0; r < GOAL_REPETITIONS; ++r) {
+            for (int k = 0; k < 3; ++k) {
+                const int which = (k + r) % 3;
+                times[which].push_back(median_run_us(kinds[which].run, kinds[which].placement));
+            }
+            pass.push_back(median_run_us(FULL_HIT_PASS, SHOTS_AMONG));
+        }
+    }
+    clear_object_pools();
+    const double among = median(times[0]), apart = median(times[1]), half = median(times[2]);
+    const double to_apart = apart > 0 ? among / apart : 0.0, to_half = half > 0 ? among / half : 0.0;
+    state.counters["among_full_step_us"] = among;
+    state.counters["apart_full_step_us"] = apart;
+    state.counters["among_half_step_us"] = half;
+    state.counters["among_hit_pass_us"] = median(pass);
+    std::fprintf(stderr,
+                 "goal hit pass, shots among the actors: full step (%d parts a list) %.0f us (the hit pass alone "
+                 "%.0f us) against the full step with the shots apart %.0f us (medians of %zu interleaved "
+                 "repetitions, thread CPU): ratio %.2f, target <= %.1f\n",
+                 GOAL_PARTS_PER_LIST, among, median(pass), apart, times[0].size(), to_apart, AMONG_TO_APART_TARGET);
+    std::fprintf(stderr,
+                 "goal hit pass, shots among the actors: full step %.0f us against the half-full step %.0f us "
+                 "(medians of %zu interleaved repetitions, thread CPU): ratio %.2f, target <= %.1f\n",
+                 among, half, times[0].size(), to_half, FULL_TO_HALF_TARGET);
+}
+BENCHMARK(BM_ShotsAmongActorsGoals)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

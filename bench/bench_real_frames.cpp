@@ -1,6 +1,11 @@
 // Real frames: the recorded stage-1 run (tests/replay_scripts/stage1_whole.txt)
 // played headless on the stand-in data, on the software renderer and on
-// OpenGL. On every fourth frame of the boss fight the frame's draw is written
+// OpenGL; then, on the software renderer, the recorded stage-5 flight and the
+// recorded stage-6 run on hard played with the grenade gun, their draws timed
+// the same way on every sixteenth play frame; and last every recorded run
+// (each line of tests/replay_scripts/*.cmake) played through on the software
+// renderer with the process's allocations counted in every play frame. On
+// every fourth frame of the boss fight the frame's draw is written
 // down as the SDL calls the platform would make, and then, five times in
 // alternating order, draw_play_frame is timed beside a plain-SDL replay of
 // those calls (a window, a renderer, a 640x480 target and copies of the same
@@ -36,6 +41,8 @@
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "records/game_state.h"
+#include "records/ids.h"
+#include "records/map_layers.h"
 #include "records/run_state.h"
 #include "scenes/game_loop.h"
 #include "services/asset_catalogue.h"
@@ -71,8 +78,20 @@ constexpr int REPETITIONS = 5;             // of each measurement on a measured 
 constexpr int LOG_CAPACITY = 16384;        // draws a frame
 constexpr double ROTATE_TARGET = 0.5;      // software draw against the plain-SDL replay
 constexpr double GL_PRESENT_TARGET = 0.8;  // GL frame wall against the old present's
-constexpr int STAGE = 1;
+constexpr double FLIGHT_P99_TARGET = 0.6;  // the heaviest frames' draw against plain SDL's
 constexpr int DIFFICULTY_EASY = 0;
+constexpr int DIFFICULTY_HARD = 2;
+constexpr int SPARSE_SAMPLE_EVERY = 16;  // play frames between two measured ones, the whole run long
+
+// A recorded run as the benches play it: its input script, the stage, the
+// difficulty and the weapons it starts with, and which play frames are measured.
+struct RunSpec {
+    std::string script;  // a path
+    int stage, difficulty, main_weapon, special_weapon;
+    bool campaign;
+    bool boss_fight_only;  // measure only the boss fight's frames
+    int sample_every;      // 0: time no draw, count the allocations of every play frame
+};
 
 double thread_cpu_us() {
     timespec t{};
@@ -117,22 +136,22 @@ bool enter_game_folder() {
     return std::system(command.c_str()) == 0 && chdir(folder) == 0;
 }
 
-// A new game straight at stage 1's load, weapons 0 and 1, on easy: the
-// recorded run's own start.
-void set_up_run() {
+// A new game straight at the stage's load: the recorded run's own start, as
+// the replay runner makes it.
+void set_up_run(const RunSpec& run) {
     reset_new_game();
     continues_left = 3;
     demo_replay_playing = 0;
     menu_cursors[MENU_MAIN] = MODE_START;
-    difficulty = DIFFICULTY_EASY;
-    player.main_weapon = 0;
-    player.special_weapon = 1;
+    difficulty = static_cast<int16_t>(run.difficulty);
+    player.main_weapon = static_cast<int16_t>(run.main_weapon);
+    player.special_weapon = static_cast<int16_t>(run.special_weapon);
     std::memset(replay_inputs, 0, sizeof replay_inputs);
     store_replay_weapons(player.main_weapon, player.special_weapon);
     replay_frame = REPLAY_HEADER_BYTES;
     player.power = 0;
     player.hit_points = FULL_ARMOUR;
-    stage_number = STAGE;
+    stage_number = static_cast<int16_t>(run.stage);
     rt::srand(1);
     load_loadout_assets();
     scene = SCENE_STAGE_LOAD;
@@ -152,13 +171,18 @@ struct BossTimes {
     // One value a measured frame: the median of its repetitions.
     std::vector<double> own_draw, plain_draw, new_frame, old_frame, plain_frame, present, old_present, plain_present;
     std::vector<double> draw_allocations, frame_allocations;
+    long play_frames = 0;  // every play frame the run played
+    long load_frames = 0;  // play frames that loaded a stage area (stage 3's lift), not counted
 };
 
 // Thread CPU on the software renderer (the drawing is all on this thread),
 // wall time with the GPU's work waited for on OpenGL.
 double now_us(bool opengl) { return opengl ? wall_us() : thread_cpu_us(); }
 
-void measure_frame(bool opengl, PlainSdl& plain, const RecordedDraw* log, int count, BossTimes* times) {
+// The draw beside the plain-SDL replay, and (with_present) the whole frame
+// beside the old present and plain SDL's.
+void measure_frame(bool opengl, bool with_present, PlainSdl& plain, const RecordedDraw* log, int count,
+                   BossTimes* times) {
     std::vector<double> own, sdl, new_frame, old_frame, plain_frame, new_present, old_present, plain_present;
     for (int rep = 0; rep < REPETITIONS; ++rep) {
         const bool own_first = rep % 2 == 0;
@@ -177,7 +201,7 @@ void measure_frame(bool opengl, PlainSdl& plain, const RecordedDraw* log, int co
             }
         }
         // The whole frame, drawing and present, beside the old present and plain SDL's.
-        for (int turn = 0; turn < 3; ++turn) {
+        for (int turn = 0; with_present && turn < 3; ++turn) {
             const int which = (turn + rep) % 3;
             const double start = now_us(opengl);
             if (which < 2) {
@@ -203,6 +227,7 @@ void measure_frame(bool opengl, PlainSdl& plain, const RecordedDraw* log, int co
     }
     times->own_draw.push_back(median(own));
     times->plain_draw.push_back(median(sdl));
+    if (!with_present) return;
     times->new_frame.push_back(median(new_frame));
     times->old_frame.push_back(median(old_frame));
     times->plain_frame.push_back(median(plain_frame));
@@ -211,7 +236,26 @@ void measure_frame(bool opengl, PlainSdl& plain, const RecordedDraw* log, int co
     times->plain_present.push_back(median(plain_present));
 }
 
-bool play_boss_fight(bool opengl, const std::vector<uint8_t>& script, BossTimes* times) {
+// The map layers as a fresh process has them, as the replay runner leaves them
+// between runs.
+void reset_map_layers() {
+    std::memset(map_back_layer, 0, sizeof map_back_layer);
+    std::memset(map_front_layer, 0, sizeof map_front_layer);
+    std::memset(map_collision_layer, 0, sizeof map_collision_layer);
+    std::memset(map_object_layer, 0, sizeof map_object_layer);
+    std::memset(far_background_layer, 0, sizeof far_background_layer);
+    std::memset(middle_background_layer, 0, sizeof middle_background_layer);
+}
+
+bool campaign_over(int16_t s) {
+    return s == SCENE_ENDING_LOAD || s == SCENE_ENDING || s == SCENE_GAME_OVER || s == SCENE_CONTINUE ||
+           s == SCENE_BACK_TO_TITLE || s == SCENE_TITLE_MENU || s == SCENE_PRACTICE_END || s == SCENE_QUIT;
+}
+
+// Plays the run from its stage load on with its script's input (a campaign's
+// stages each with their own), counting the allocations of every play frame
+// (on the software renderer) and timing the draws of the frames it samples.
+bool play_run(bool opengl, const RunSpec& run, const std::vector<uint8_t>& script, BossTimes* times) {
     platform_test_use_headless_drivers(opengl);
     platform_test_use_virtual_clock(0, 0);
     platform_test_inject_input(true);
@@ -222,23 +266,48 @@ bool play_boss_fight(bool opengl, const std::vector<uint8_t>& script, BossTimes*
     std::vector<RecordedDraw> log(LOG_CAPACITY);
     bool ok = plain.open() && run_one_frame();
     gl_finish = opengl ? reinterpret_cast<FinishFunction>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
-    if (ok) set_up_run();
-    size_t index = 0;
+    reset_map_layers();
+    // As the replay runner starts a run: the start-up's common pictures, still
+    // decoding on the workers, are waited for before the stage load (in the
+    // game's own flow the title's frames take them).
+    platform_test_finish_picture_decodes();
+    gfx_make_decoded_textures();
+    platform_test_log_loads(run.sample_every == 0);
+    if (ok) set_up_run(run);
     bool played = false;
-    int boss_frames = 0;
-    for (int frame = 0; ok && frame < SAFETY_FRAMES; ++frame) {
+    int sampled_frames = 0;
+    size_t stage_index = 0, in_stage = 0;
+    int16_t stage_played = -1;
+    const int safety = run.campaign ? SAFETY_FRAMES * 8 : SAFETY_FRAMES;
+    for (int frame = 0; ok && frame < safety; ++frame) {
         const bool in_play = scene == SCENE_PLAY && !paused;
-        if (played && scene != SCENE_PLAY) break;
+        if (played && (run.campaign ? campaign_over(scene) : scene != SCENE_PLAY)) break;
         if (in_play) {
-            if (index >= script.size()) break;
-            platform_test_set_joypad(joypad_mask_for(script[index++]));
+            if (stage_played >= 0 && stage_number != stage_played) {
+                ++stage_index;
+                in_stage = 0;
+            }
+            stage_played = stage_number;
+            uint8_t byte = 0;
+            if (!script_byte(script, stage_index, in_stage++, &byte)) break;
+            platform_test_set_joypad(joypad_mask_for(byte));
         }
+        platform_test_clear_load_log();
         const long before_frame = allocations.load();
         ok = run_one_frame();
         if (!in_play) continue;
         played = true;
-        if (!boss_fight || boss_frames++ % SAMPLE_EVERY != 0) continue;
-        if (!opengl) times->frame_allocations.push_back(static_cast<double>(allocations.load() - before_frame));
+        times->play_frames += 1;
+        const double frame_allocations = static_cast<double>(allocations.load() - before_frame);
+        if (run.sample_every == 0) {
+            // A frame that loads files is a stage load (a stage's next area), not a frame after one.
+            const bool loaded = platform_test_load_log_size() > 0;
+            times->load_frames += loaded ? 1 : 0;
+            if (!opengl && !loaded) times->frame_allocations.push_back(frame_allocations);
+            continue;
+        }
+        if ((run.boss_fight_only && !boss_fight) || sampled_frames++ % run.sample_every != 0) continue;
+        if (!opengl) times->frame_allocations.push_back(frame_allocations);
         // This frame's draws, written down, and the plain copies of their textures.
         platform_test_record_draws(log.data(), LOG_CAPACITY);
         const long before_draw = allocations.load();
@@ -248,9 +317,10 @@ bool play_boss_fight(bool opengl, const std::vector<uint8_t>& script, BossTimes*
         const int count = std::min(platform_test_recorded_draws(), LOG_CAPACITY);
         platform_test_record_draws(nullptr, 0);
         plain.copy_textures(log.data(), count);
-        measure_frame(opengl, plain, log.data(), count, times);
+        measure_frame(opengl, run.boss_fight_only, plain, log.data(), count, times);
     }
     plain.close();
+    platform_test_log_loads(false);
     gl_finish = nullptr;
     run_shutdown();
     platform_test_set_joypad(0);
@@ -301,23 +371,33 @@ void print_goals(bool opengl, const BossTimes& t) {
     }
 }
 
-void BM_Stage1BossFight(benchmark::State& state) {
-    const bool opengl = state.range(0) == 1;
+std::string script_path(const std::string& name) { return ZORVATH_SOURCE_DIR "/tests/replay_scripts/" + name; }
+
+// Plays the run once into `times`; false (with the reason given to the
+// bench) when it cannot be played or measured nothing.
+bool play_measured(benchmark::State& state, bool opengl, const RunSpec& run, BossTimes* times) {
     std::vector<uint8_t> script;
-    if (!read_script(ZORVATH_SOURCE_DIR "/tests/replay_scripts/stage1_whole.txt", &script)) {
-        state.SkipWithError("cannot read the recorded stage-1 run");
-        return;
+    if (!read_script(run.script.c_str(), &script)) {
+        state.SkipWithError("cannot read a recorded run's input script");
+        return false;
     }
     if (game_folder.path.empty() && !enter_game_folder()) {
         state.SkipWithError("no stand-in data (make_standin_data next to the bench?)");
-        return;
+        return false;
     }
+    if (!play_run(opengl, run, script, times) || (run.sample_every > 0 && times->own_draw.empty())) {
+        state.SkipWithError("the run never reached the frames it measures");
+        return false;
+    }
+    return true;
+}
+
+void BM_Stage1BossFight(benchmark::State& state) {
+    const bool opengl = state.range(0) == 1;
+    const RunSpec run = {script_path("stage1_whole.txt"), 1, DIFFICULTY_EASY, 0, 1, false, true, SAMPLE_EVERY};
     BossTimes times;
     for (auto _ : state) {
-        if (!play_boss_fight(opengl, script, &times) || times.own_draw.empty()) {
-            state.SkipWithError("the run never reached the boss fight");
-            return;
-        }
+        if (!play_measured(state, opengl, run, &times)) return;
     }
     state.counters["boss_frames_measured"] = static_cast<double>(times.own_draw.size());
     state.counters["draw_median_us"] = median(times.own_draw);
@@ -332,5 +412,135 @@ void BM_Stage1BossFight(benchmark::State& state) {
     print_goals(opengl, times);
 }
 BENCHMARK(BM_Stage1BossFight)->Arg(0)->Arg(1)->ArgName("opengl")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The heavy draws on the software renderer: the stage-5 flight (its far
+// background a perspective sky and ground) and stage 6 on hard with the
+// grenade gun (its shots drawn as quads), each over its whole run.
+void BM_HeavyFlightDraws(benchmark::State& state) {
+    const bool stage6 = state.range(0) == 6;
+    const RunSpec run =
+        stage6 ? RunSpec{script_path("stage6_hard.txt"),
+                         6,
+                         DIFFICULTY_HARD,
+                         WEAPON_GRENADE_GUN,
+                         2,
+                         false,
+                         false,
+                         SPARSE_SAMPLE_EVERY}
+               : RunSpec{script_path("stage5_whole.txt"), 5, DIFFICULTY_EASY, 0, 1, false, false, SPARSE_SAMPLE_EVERY};
+    BossTimes times;
+    for (auto _ : state) {
+        if (!play_measured(state, false, run, &times)) return;
+    }
+    const double own = median(times.own_draw), plain = median(times.plain_draw);
+    const double own_p99 = quantile(times.own_draw, 0.99), plain_p99 = quantile(times.plain_draw, 0.99);
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    state.counters["frames_measured"] = static_cast<double>(times.own_draw.size());
+    state.counters["draw_median_us"] = own;
+    state.counters["draw_p99_us"] = own_p99;
+    state.counters["plain_draw_median_us"] = plain;
+    state.counters["plain_draw_p99_us"] = plain_p99;
+    const char* name = stage6 ? "stage 6 on hard with the grenade gun" : "stage-5 flight";
+    std::fprintf(stderr,
+                 "software: %s draw_play_frame %.0f us (p99 %.0f) against the plain-SDL replay of its calls %.0f us "
+                 "(p99 %.0f) [%zu of its %ld play frames, each the median of %d interleaved repetitions, thread "
+                 "CPU]\n",
+                 name, own, own_p99, plain, plain_p99, times.own_draw.size(), times.play_frames, REPETITIONS);
+    std::fprintf(stderr,
+                 "goal %s draw (software): against the plain-SDL replay: ratio %.2f, target <= %.2f; p99 ratio %.2f, "
+                 "target <= %.2f\n",
+                 name, ratio(own, plain), ROTATE_TARGET, ratio(own_p99, plain_p99), FLIGHT_P99_TARGET);
+}
+BENCHMARK(BM_HeavyFlightDraws)->Arg(5)->Arg(6)->ArgName("stage")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The value after `option` among the words, or `otherwise`.
+int option_value(const std::vector<std::string>& words, const std::string& option, size_t offset, int otherwise) {
+    for (size_t i = 0; i + offset < words.size(); ++i) {
+        if (words[i] == option) return std::atoi(words[i + offset].c_str());
+    }
+    return otherwise;
+}
+
+// Every recorded run: a zorvath_stage_replay(name SCRIPT file ... ARGS ...)
+// line of the lists in tests/replay_scripts/, read for its script and its
+// start (stage, difficulty, weapons, campaign).
+std::vector<RunSpec> recorded_runs(std::vector<std::string>* names) {
+    std::vector<RunSpec> runs;
+    const std::filesystem::path folder = ZORVATH_SOURCE_DIR "/tests/replay_scripts";
+    std::vector<std::filesystem::path> lists;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".cmake") lists.push_back(entry.path());
+    }
+    std::sort(lists.begin(), lists.end());
+    for (const auto& list : lists) {
+        std::ifstream in(list);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string call = "zorvath_stage_replay(";
+            if (line.compare(0, call.size(), call) != 0) continue;
+            std::istringstream words_in(line.substr(call.size(), line.rfind(')') - call.size()));
+            std::vector<std::string> words;
+            for (std::string word; words_in >> word;) words.push_back(word);
+            std::string script;
+            for (size_t i = 0; i + 1 < words.size(); ++i) {
+                if (words[i] == "SCRIPT") script = words[i + 1];
+            }
+            if (words.empty() || script.empty()) continue;
+            const bool campaign = std::find(words.begin(), words.end(), "--campaign") != words.end();
+            runs.push_back(RunSpec{script_path(script), option_value(words, "--stage", 1, 1),
+                                   option_value(words, "--difficulty", 1, DIFFICULTY_EASY),
+                                   option_value(words, "--weapons", 1, 0), option_value(words, "--weapons", 2, 0),
+                                   campaign, false, 0});
+            names->push_back(words[0]);
+        }
+    }
+    return runs;
+}
+
+// Every play frame of every recorded run, on the software renderer: the
+// allocations of the whole process (every thread) from the frame's start to
+// its end, present included.
+void BM_AllocationsInEveryRecordedRun(benchmark::State& state) {
+    std::vector<std::string> names;
+    const std::vector<RunSpec> runs = recorded_runs(&names);
+    if (runs.empty()) {
+        state.SkipWithError("no recorded runs listed in tests/replay_scripts/");
+        return;
+    }
+    long frames = 0, frames_with = 0, load_frames = 0;
+    double most = 0;
+    std::string worst = "none";
+    for (auto _ : state) {
+        for (size_t r = 0; r < runs.size(); ++r) {
+            BossTimes times;
+            if (!play_measured(state, false, runs[r], &times)) return;
+            const auto with = std::count_if(times.frame_allocations.begin(), times.frame_allocations.end(),
+                                            [](double n) { return n > 0; });
+            const double run_most = quantile(times.frame_allocations, 1.0);
+            std::fprintf(stderr,
+                         "software: %s: allocations in %ld of its %zu play frames, at most %.0f in one (%ld frames "
+                         "that load a stage area left out)\n",
+                         names[r].c_str(), static_cast<long>(with), times.frame_allocations.size(), run_most,
+                         times.load_frames);
+            load_frames += times.load_frames;
+            frames += static_cast<long>(times.frame_allocations.size());
+            frames_with += static_cast<long>(with);
+            if (run_most > most) {
+                most = run_most;
+                worst = names[r];
+            }
+        }
+    }
+    state.counters["play_frames"] = static_cast<double>(frames);
+    state.counters["frames_with_allocations"] = static_cast<double>(frames_with);
+    state.counters["most_in_a_frame"] = most;
+    std::fprintf(stderr,
+                 "goal allocations (software): every play frame after a stage load of the %zu recorded runs (%ld "
+                 "frames; %ld frames that load a stage area left out): allocations in %ld frames, at most %.0f in "
+                 "one (%s), target 0\n",
+                 runs.size(), frames, load_frames, frames_with, most, worst.c_str());
+}
+BENCHMARK(BM_AllocationsInEveryRecordedRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

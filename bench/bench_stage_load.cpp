@@ -160,6 +160,12 @@ void BM_StageLoadBesidePlain(benchmark::State& state) {
     state.counters["warm_cpu_x"] = median(game.warm_cpu) / median(plain.warm_cpu);
     state.counters["cpu_target_x"] = LOAD_CPU_TARGET_RATIO;
     state.counters["plain_cold_ms"] = median(plain.cold_wall);
+    std::fprintf(stderr,
+                 "goal stage load (%s, stage %d area %d): CPU against the plain load cold %.2f, warm %.2f, target <= "
+                 "%.1f; wall cold %.0f ms, warm %.0f ms, target <= %.0f ms (medians of %d interleaved processes)\n",
+                 renderer.c_str(), stage, area, state.counters["cold_cpu_x"].value, state.counters["warm_cpu_x"].value,
+                 LOAD_CPU_TARGET_RATIO, median(game.cold_wall), median(game.warm_wall), LOAD_WALL_TARGET_MS,
+                 LOAD_REPETITIONS);
 }
 
 void stage_load_cases(benchmark::internal::Benchmark* bench) {

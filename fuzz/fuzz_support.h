@@ -2,6 +2,7 @@
 // folder and handed to the game's own reader by path, as the game does.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,11 +44,21 @@ inline void make_parent_folders(const std::string& path) {
     }
 }
 
+// The input written over the file in place, then cut to its length. Not
+// truncated first: ext4 flushes a file to the disk when it is closed after
+// being truncated to nothing and written again, which held every input up by
+// milliseconds (a few hundred inputs a second instead of thousands).
 inline bool write_file(const char* path, const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (put <= 0) break;
+        done += static_cast<size_t>(put);
+    }
+    const bool ok = done == size && ftruncate(fd, static_cast<off_t>(size)) == 0;
+    return close(fd) == 0 && ok;
 }
 
 }  // namespace fuzz_support

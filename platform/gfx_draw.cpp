@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gfx_quad.h"
 #include "platform/gfx_rotate.h"
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -323,17 +324,56 @@ bool lock_cell(const GfxImageView& view, const uint32_t** pixels, int* pitch) {
     return true;
 }
 
+// The cell stretched to w x h by SDL's bilinear stretch into the stretch
+// surface (pitch w); the sheet it comes from is seen through the reused
+// surface header. The texture is left locked, as lock_cell leaves it.
+bool stretch_cell_smoothly(const GfxImageView& view, int w, int h) {
+    if (!stretch_surface || !sheet_view || w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > STRETCH_CAPACITY) {
+        return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return false;
+    sheet_view->pixels = pixels;
+    sheet_view->w = view.texture_w;
+    sheet_view->h = view.texture_h;
+    sheet_view->pitch = pitch;
+    SDL_SetClipRect(sheet_view, nullptr);
+    stretch_surface->w = w;
+    stretch_surface->h = h;
+    stretch_surface->pitch = w * static_cast<int>(sizeof(uint32_t));
+    SDL_SetClipRect(stretch_surface, nullptr);
+    SDL_Rect from = view.source, to = {0, 0, w, h};
+    if (SDL_SoftStretchLinear(sheet_view, &from, stretch_surface, &to) != 0) {
+        SDL_UnlockTexture(view.texture);
+        return false;
+    }
+    return true;
+}
+
+// A smooth scaled copy: SDL stretches the whole cell bilinearly to the
+// target's size into a surface of its own (across the screen's edge, or to
+// blend or modulate it) and blits that unscaled with the texture's blend.
+TurnResult own_smooth_copy(const GfxImageView& view, const SDL_Rect& target, const SDL_Rect& bounds) {
+    SpanBlend blend;
+    if (!texture_span_blend(view.texture, false, &blend)) return TURN_LEFT_TO_SDL;
+    if (!stretch_cell_smoothly(view, target.w, target.h)) return TURN_LEFT_TO_SDL;
+    gfx_stretch_blend(stretch_pixels, target.w, target.w, target.h, target, bounds, blend, screen_at, screen_pitch);
+    SDL_UnlockTexture(view.texture);
+    return TURN_DRAWN;
+}
+
 // SDL's copy of a whole cell into `target`, unturned. A scaled copy that
 // crosses the screen's edge SDL scales into a surface of its own first and
 // blits that unscaled; one inside the screen it scales as it blends, and a
 // clip that cuts it makes it step anew from the cut, which is left to SDL.
 TurnResult own_copy(const GfxImageView& view, const SDL_Rect& target, bool smooth) {
     const bool scaled = target.w != view.source.w || target.h != view.source.h;
-    if (scaled && smooth) return TURN_LEFT_TO_SDL;  // SDL's bilinear stretch
     const SDL_Rect bounds = draw_bounds();
     const bool crosses_edge =
         target.x < 0 || target.y < 0 || target.x + target.w > SCREEN_WIDTH || target.y + target.h > SCREEN_HEIGHT;
     if (scaled && !crosses_edge && !inside(target, bounds)) return TURN_LEFT_TO_SDL;
+    if (scaled && smooth) return own_smooth_copy(view, target, bounds);
     SpanBlend blend;
     if (!texture_span_blend(view.texture, scaled && !crosses_edge, &blend)) return TURN_LEFT_TO_SDL;
     const uint32_t* pixels = nullptr;
@@ -348,26 +388,7 @@ TurnResult own_copy(const GfxImageView& view, const SDL_Rect& target, bool smoot
 // before it turns it: done here into the stretch surface, and the job then
 // turns that, unscaled. The texture is left locked, as lock_cell leaves it.
 bool stretch_smoothly(const GfxImageView& view, RotateJob* job) {
-    if (!stretch_surface || !sheet_view || static_cast<int64_t>(job->target.w) * job->target.h > STRETCH_CAPACITY) {
-        return false;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return false;
-    sheet_view->pixels = pixels;
-    sheet_view->w = view.texture_w;
-    sheet_view->h = view.texture_h;
-    sheet_view->pitch = pitch;
-    SDL_SetClipRect(sheet_view, nullptr);
-    stretch_surface->w = job->target.w;
-    stretch_surface->h = job->target.h;
-    stretch_surface->pitch = job->target.w * static_cast<int>(sizeof(uint32_t));
-    SDL_SetClipRect(stretch_surface, nullptr);
-    SDL_Rect from = view.source, to = {0, 0, job->target.w, job->target.h};
-    if (SDL_SoftStretchLinear(sheet_view, &from, stretch_surface, &to) != 0) {
-        SDL_UnlockTexture(view.texture);
-        return false;
-    }
+    if (!stretch_cell_smoothly(view, job->target.w, job->target.h)) return false;
     job->pixels = stretch_pixels;
     job->pitch = job->target.w;
     job->cell_w = job->target.w;
@@ -399,6 +420,62 @@ TurnResult draw_turned(const GfxImageView& view, const SDL_FRect& box, double de
         return TURN_LEFT_TO_SDL;
     }
     gfx_rotate_blend(job, draw_bounds(), blend, screen_at, screen_pitch);
+    SDL_UnlockTexture(view.texture);
+    return TURN_DRAWN;
+}
+
+// SDL's software renderer draws a quad whose corners and texels both make an
+// upright rectangle, top left first, as a copy of the texels' box into the
+// corners' box; the boxes are taken from the floats as SDL takes them.
+bool upright_quad(const SDL_Vertex (&corners)[4], const GfxImageView& view, SDL_Rect* cell, SDL_Rect* target) {
+    const SDL_FPoint& a = corners[0].position;
+    const SDL_FPoint& b = corners[2].position;
+    if (!(corners[3].position.x == a.x && corners[1].position.x == b.x && corners[1].position.y == a.y &&
+          corners[3].position.y == b.y && a.x < b.x && a.y < b.y)) {
+        return false;
+    }
+    const float tw = static_cast<float>(view.texture_w), th = static_cast<float>(view.texture_h);
+    const SDL_FPoint& ta = corners[0].tex_coord;
+    const SDL_FPoint& tb = corners[2].tex_coord;
+    cell->x = static_cast<int>(ta.x * tw);
+    cell->y = static_cast<int>(ta.y * th);
+    cell->w = static_cast<int>(tb.x * tw - static_cast<float>(cell->x));
+    cell->h = static_cast<int>(tb.y * th - static_cast<float>(cell->y));
+    *target = SDL_Rect{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                       static_cast<int>(b.y - a.y)};
+    return cell->w > 0 && cell->h > 0 && cell->x >= 0 && cell->y >= 0 && cell->x + cell->w <= view.texture_w &&
+           cell->y + cell->h <= view.texture_h;
+}
+
+// The quad filled here as SDL's geometry path fills it; an upright one as
+// the copy SDL makes of it. The texture is set for the draw already, its
+// modulation the corners' colour.
+TurnResult own_quad(const GfxImageView& view, const SDL_Vertex (&corners)[4]) {
+    if (!own_blits()) return TURN_LEFT_TO_SDL;
+    SDL_Rect cell, target;
+    if (upright_quad(corners, view, &cell, &target)) {
+        GfxImageView copy = view;
+        copy.source = cell;
+        return own_copy(copy, target, state.filter == FILTER_BILINEAR);
+    }
+    if (view.texture_w <= 0 || view.texture_h <= 0) return TURN_LEFT_TO_SDL;
+    SpanBlend blend;
+    if (!texture_span_blend(view.texture, true, &blend)) return TURN_LEFT_TO_SDL;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return TURN_LEFT_TO_SDL;
+    QuadJob job{};
+    job.pixels = static_cast<const uint32_t*>(pixels);
+    job.pitch = pitch / static_cast<int>(sizeof(uint32_t));
+    job.texture_w = view.texture_w;
+    job.texture_h = view.texture_h;
+    for (int i = 0; i < 4; ++i) {
+        job.x[i] = corners[i].position.x;
+        job.y[i] = corners[i].position.y;
+        job.u[i] = corners[i].tex_coord.x;
+        job.v[i] = corners[i].tex_coord.y;
+    }
+    gfx_quad_blend(job, draw_bounds(), blend, screen_at, screen_pitch);
     SDL_UnlockTexture(view.texture);
     return TURN_DRAWN;
 }
@@ -454,6 +531,31 @@ bool write_bmp(const SDL_Rect& region, const char* path) {
     return written;
 }
 
+// SDL's renderer keeps its queued commands and their vertices in pools that
+// grow the first time a draw needs more: every kind of draw the platform
+// leaves to it is queued here once, as large as the frame's draws queue it,
+// with each state change, so that no frame of play grows them (the screen
+// is cleared after).
+void warm_up_drawing_queue(SDL_Renderer* renderer) {
+    for (int i = 0; i < SCREEN_HEIGHT; ++i) circle_spans[i] = SDL_Rect{0, i, 1, 1};
+    for (int i = 0; i < POINT_BATCH; ++i) circle_points[i] = SDL_Point{i % SCREEN_WIDTH, i / SCREEN_WIDTH};
+    const SDL_Rect part = {0, 0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2};
+    const SDL_BlendMode blends[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    for (const SDL_BlendMode blend : blends) {
+        SDL_RenderSetClipRect(renderer, &part);
+        SDL_SetRenderDrawBlendMode(renderer, blend);
+        SDL_SetRenderDrawColor(renderer, 1, 2, 3, 4);
+        SDL_RenderFillRects(renderer, circle_spans, SCREEN_HEIGHT);
+        SDL_RenderDrawPoints(renderer, circle_points, POINT_BATCH);
+        SDL_RenderDrawRect(renderer, &part);
+        SDL_RenderFillRect(renderer, &part);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, CHANNEL_MAX);
+        SDL_RenderClear(renderer);
+    }
+    SDL_RenderFlush(renderer);
+}
+
 // The software renderer's back screen: a streaming texture of the window's
 // renderer (a software texture keeps its pixels in place for its life) and a
 // software renderer drawing straight into those pixels.
@@ -473,6 +575,7 @@ bool create_drawing_surface(SDL_Renderer* window_renderer) {
     stretch_surface = SDL_CreateRGBSurfaceWithFormatFrom(stretch_pixels, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
                                                          SCREEN_WIDTH * 4, SDL_PIXELFORMAT_ARGB8888);
     sheet_view = SDL_CreateRGBSurfaceWithFormatFrom(stretch_pixels, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+    warm_up_drawing_queue(drawing_renderer);
     return true;
 }
 
@@ -695,6 +798,8 @@ int gfx_draw_quad(double x1, double y1, double x2, double y2, double x3, double 
             record->a = colour.a;
         }
     }
+    const TurnResult filled = own_quad(view, corners);
+    if (filled != TURN_LEFT_TO_SDL) return filled == TURN_DRAWN ? 0 : -1;
     return SDL_RenderGeometry(renderer, view.texture, corners, 4, order, 6) == 0 ? 0 : -1;
 }
 

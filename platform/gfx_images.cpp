@@ -746,8 +746,13 @@ bool load_picture(const char* path, const PixelLayout& layout, const PixelTarget
         *reason = file_error_text(sized && info.st_size > PICTURE_FILE_LIMIT ? EFBIG : EIO);
     } else {
         const PictureHeader header = gfx_read_picture_header(head, static_cast<size_t>(got));
-        *reason = header.kind == PICTURE_NONE ? "not a BMP or PNG picture within 8192 x 8192 and 16 M pixels"
-                                              : "damaged or cut short";
+        const size_t head_size = static_cast<size_t>(got);
+        const bool signed_as_picture = starts_with(head, head_size, PNG_MAGIC, sizeof PNG_MAGIC) ||
+                                       starts_with(head, head_size, BMP_MAGIC, sizeof BMP_MAGIC);
+        *reason = got == 0                      ? "empty"
+                  : !signed_as_picture          ? "not a BMP or PNG picture (its signature is neither)"
+                  : header.kind == PICTURE_NONE ? "a header that is damaged, or sides over 8192 x 8192 or 16 M pixels"
+                                                : "damaged or cut short";
         const PictureBytes file = {fd, static_cast<int64_t>(info.st_size)};
         if (file.size >= header.least_file_size) {  // a torn file is refused before its pixels are allocated
             if (header.kind == PICTURE_PNG) decoded = decode_png(path, file, piece, layout, into, out);

@@ -7,6 +7,7 @@
 // no-op that returns -1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -137,3 +138,15 @@ unsigned char* file_read_whole(const char* path, long limit, long* size);
 const char* file_error_text(int error);  // the reason an errno gives, in words
 // Names a file the game could not load on standard error, once per path.
 void file_report_unreadable(const char* kind, const char* path, const char* reason);
+// True when the path names a regular file (through links): a pipe, a folder,
+// a dangling link or a loop of links is not one.
+bool file_is_regular(const char* path);
+
+// ---- writing files ------------------------------------------------------------
+
+// Replaces path with the bytes whole: they go to a new file of a name of its
+// own beside it (created exclusively, so never an existing file, pipe or link),
+// synced to the disk, then renamed over path, and the folder synced after.
+// On failure nothing is left but the old file: the reason in words, or
+// nullptr on success.
+const char* file_write_atomic(const char* path, const void* bytes, size_t size);

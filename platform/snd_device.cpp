@@ -35,7 +35,9 @@ constexpr int DEVICE_BUFFER_FRAMES = 1024;
 constexpr int RESAMPLE_PUT_BYTES = 512;  // small puts keep SDL's stream exact
 constexpr int OGG_HOLE_RETRIES = 8;
 constexpr int SND_MODE_LOOP = 3;
-constexpr int CONVERTER_NICENESS = 5;  // the main thread runs the frames first
+constexpr uint64_t WAV_CHUNK_HEADER_BYTES = 8;   // its four-letter id and its size
+constexpr uint64_t WAV_FIRST_CHUNK_OFFSET = 12;  // after "RIFF", the size and "WAVE"
+constexpr int CONVERTER_NICENESS = 5;            // the main thread runs the frames first
 
 enum SoundKind { SOUND_NONE = 0, SOUND_WAV = 1, SOUND_OGG = 2 };
 // A WAV's conversion: none to do (done at load, or settled), queued for the
@@ -206,9 +208,36 @@ bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
 
 // ---- WAV ------------------------------------------------------------------
 
+uint32_t read_u32_le(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// A RIFF WAVE file whose chunks, up to the samples, each lie within the file:
+// SDL's reader takes a chunk's claimed size for the memory to ask for, and a
+// few bytes claiming 4 GB would make it allocate that much first. A RIFF size
+// of 0 (a writer that never went back to fill it in) is left to SDL.
+bool wav_chunks_fit(const unsigned char* bytes, size_t size) {
+    if (size < WAV_FIRST_CHUNK_OFFSET || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    const uint64_t riff_size = read_u32_le(bytes + 4);
+    if (riff_size > size - WAV_CHUNK_HEADER_BYTES) return false;
+    uint64_t at = WAV_FIRST_CHUNK_OFFSET;
+    while (at + WAV_CHUNK_HEADER_BYTES <= size) {
+        const uint64_t chunk_size = read_u32_le(bytes + at + 4);
+        const bool samples = std::memcmp(bytes + at, "data", 4) == 0;
+        at += WAV_CHUNK_HEADER_BYTES;
+        if (chunk_size > size - at) return false;
+        if (samples) return true;             // SDL reads no further
+        at += chunk_size + (chunk_size & 1);  // a chunk of odd size is padded to even
+    }
+    return false;  // no samples
+}
+
 // Reads the file's format and samples and plans their conversion: false for
 // a file it cannot play. The conversion itself is convert_wav's.
 bool read_wav(SoundRecord& record, const unsigned char* bytes, size_t size) {
+    if (!wav_chunks_fit(bytes, size)) return false;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!stream) return false;
     SDL_AudioSpec format;

@@ -149,7 +149,10 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD dispositi
             break;
         }
     }
-    if (!slot) return INVALID_HANDLE_VALUE;
+    if (!slot) {
+        errno = EMFILE;
+        return INVALID_HANDLE_VALUE;
+    }
     const int fd = file_open_regular_fd(path);
     if (fd < 0) return INVALID_HANDLE_VALUE;
     *slot = OpenFile{next_id++, fd};

@@ -2,6 +2,7 @@
 // start of a run in each game mode and the key read for the key page.
 #include "scenes/title_menu.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -207,13 +208,24 @@ void move_replay_cursor() {
     if (cursor < replay_list_top) replay_list_top = cursor;
 }
 
+// A replay shorter than its header still plays, on fill bytes, as the game
+// always has; the player is told why it does nothing they recorded.
+void report_short_replay(const char* path, long bytes_read) {
+    if (bytes_read < 0) {
+        std::fprintf(stderr, "Cannot read the replay %s: %s; it plays on fill bytes\n", path, file_error_text(errno));
+    } else if (bytes_read < REPLAY_HEADER_BYTES) {
+        std::fprintf(stderr, "The replay %s holds %ld bytes, shorter than its %d-byte header; it plays on fill bytes\n",
+                     path, bytes_read, REPLAY_HEADER_BYTES);
+    }
+}
+
 void start_chosen_replay() {
     const ReplayNode* node = find_replay_node(cursor_of(MENU_REPLAY_LIST));
     const char* folder = difficulty_folder_name(difficulty);
     if (!node || !folder) return;
     char path[PATH_CAPACITY];
     std::snprintf(path, sizeof path, "replay/%s/%s", folder, node->name);
-    read_replay_file(path);
+    report_short_replay(path, read_replay_file(path));
     start_game_from_menu();
 }
 

@@ -21,7 +21,6 @@ int32_t replay_frame;
 namespace {
 
 constexpr int KEY_COUNT = 256;
-constexpr int REPLAY_PATH_CAPACITY = 1024;
 constexpr int PAD_BIT_COUNT = 16;
 constexpr int JOYPAD_ONE = 1;
 constexpr int HELD_THROUGH_STAGE_START = 2;
@@ -238,37 +237,23 @@ void load_replay_weapons(int16_t* main_weapon, int16_t* special_weapon) {
     if (special_weapon) load_weapon_from_byte(replay_inputs[1], special_weapon);
 }
 
-// The replay goes to a temporary file in the same folder that then replaces
-// the old one: a full disk or a crash never leaves a torn replay under the
-// name, and a replay of that name stays until the new one is whole.
+// The replay replaces the old one whole: a full disk or a crash never leaves
+// a torn replay under the name, and a replay of that name stays until the new
+// one is whole.
 bool write_replay_file(const char* path) {
     if (!path) return false;
-    char temporary[REPLAY_PATH_CAPACITY];
-    const int length = std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-    const char* failure = nullptr;
-    FILE* file = nullptr;
-    if (length < 0 || length >= int(sizeof temporary)) {
-        failure = "the name is too long";
-    } else if (!(file = std::fopen(temporary, "wb"))) {
-        failure = std::strerror(errno);
-    } else {
-        const bool written =
-            std::fwrite(replay_inputs, 1, REPLAY_SIZE, file) == size_t(REPLAY_SIZE) && std::fflush(file) == 0;
-        if (!written) failure = std::strerror(errno);
-        if (std::fclose(file) != 0 && !failure) failure = std::strerror(errno);
-        if (!failure && std::rename(temporary, path) != 0) failure = std::strerror(errno);
-        if (failure) std::remove(temporary);
-    }
+    const char* failure = file_write_atomic(path, replay_inputs, REPLAY_SIZE);
     if (failure) std::fprintf(stderr, "Cannot save the replay %s: %s\n", path, failure);
     return failure == nullptr;
 }
 
-void read_replay_file(const char* path) {
+long read_replay_file(const char* path) {
     std::memset(replay_inputs, REPLAY_FILL_BYTE, sizeof replay_inputs);
     FILE* file = path ? file_open_regular(path) : nullptr;
-    if (!file) return;
+    if (!file) return -1;
     const size_t got = std::fread(replay_inputs, 1, REPLAY_SIZE, file);
     // fread may leave the bytes past a short read undefined: fill them again.
     if (got < size_t(REPLAY_SIZE)) std::memset(replay_inputs + got, REPLAY_FILL_BYTE, REPLAY_SIZE - got);
     std::fclose(file);
+    return long(got);
 }

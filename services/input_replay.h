@@ -64,5 +64,6 @@ void load_replay_weapons(int16_t* main_weapon, int16_t* special_weapon);
 // when the file cannot be written.
 bool write_replay_file(const char* path);
 // Reads a replay file into the buffer; the bytes the file does not hold (all of
-// them when it cannot be opened) become REPLAY_FILL_BYTE.
-void read_replay_file(const char* path);
+// them when it cannot be opened) become REPLAY_FILL_BYTE. The bytes read, or
+// -1 (errno set) when it cannot be opened.
+long read_replay_file(const char* path);

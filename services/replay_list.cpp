@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/platform.h"
 #include "platform/win32.h"
 
 ReplayList replay_list;
@@ -14,11 +15,17 @@ namespace {
 
 const char* const DIFFICULTY_FOLDERS[4] = {"easy", "normal", "hard", "insane"};
 constexpr int PATTERN_CAPACITY = 64;
+constexpr int PATH_CAPACITY = 320;  // "replay/<difficulty>/" and any name a listing holds
 
-bool is_listable(const WIN32_FIND_DATAA& entry) {
+// Only a regular file (through links) is a replay: a pipe would hang its
+// read, and a dangling link or a loop of links plays nothing but fill bytes.
+bool is_listable(const char* folder, const WIN32_FIND_DATAA& entry) {
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
     const int length = lstrlenA(entry.cFileName);
-    return length >= REPLAY_NAME_MIN_LENGTH && length <= REPLAY_NAME_MAX_LENGTH;
+    if (length < REPLAY_NAME_MIN_LENGTH || length > REPLAY_NAME_MAX_LENGTH) return false;
+    char path[PATH_CAPACITY];
+    std::snprintf(path, sizeof path, "replay/%s/%s", folder, entry.cFileName);
+    return file_is_regular(path);
 }
 
 }  // namespace
@@ -86,7 +93,7 @@ int build_replay_list(int difficulty_index) {
     int count = 0;
     bool more = true;
     while (more && count < REPLAY_LIST_CAP) {
-        if (is_listable(entry)) {
+        if (is_listable(folder, entry)) {
             if (!add_replay_entry(replay_list, entry.cFileName, count)) break;
             ++count;
         }

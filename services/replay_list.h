@@ -36,8 +36,9 @@ extern int32_t replay_count;
 
 // Allocates, fills and appends one entry; null when no memory is left.
 ReplayNode* add_replay_entry(ReplayList& list, const char* name, int32_t index);
-// Lists "replay/<difficulty>/*.rpy" into replay_list (plain files whose names
-// are 4 to 28 characters long, at most 1000, in name order); returns the count.
+// Lists "replay/<difficulty>/*.rpy" into replay_list (regular files, or links
+// to them, whose names are 4 to 28 characters long, at most 1000, in name
+// order); returns the count.
 int build_replay_list(int difficulty_index);
 // The entry shown on a row; null when there is none.
 const ReplayNode* find_replay_node(int32_t index);

@@ -27,6 +27,7 @@ constexpr int PAD_BINDING_MIN = 4, PAD_BINDING_MAX = 15;
 constexpr int KEY_BINDING_MIN = 1, KEY_BINDING_MAX = 255;
 constexpr int SCREENSHOT_FORMAT_BMP = 0;
 constexpr int PATH_CAPACITY = 64;
+constexpr int NUMBER_TEXT_CAPACITY = 32;  // a long and its line end
 
 // The configurable bindings in file order, with their defaults.
 struct BindingFile {
@@ -106,19 +107,13 @@ void read_int(const char* path, int32_t* value) {
     if (read_number_file(path, INT32_MIN, INT32_MAX, &number)) *value = int32_t(number);
 }
 
-// The new contents go to a temporary file that then replaces the old one, so
-// a crash or a full disk never leaves a truncated file behind.
+// The new contents replace the old file whole, so a crash or a full disk
+// never leaves a truncated file behind.
 void write_number_file(const char* path, long value) {
-    char temporary[PATH_CAPACITY];
-    const int length = std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-    if (length < 0 || length >= int(sizeof temporary)) return;
-    FILE* file = std::fopen(temporary, "wb");
-    if (!file) return;
-    const bool printed = std::fprintf(file, "%ld\r\n", value) > 0;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (printed && closed) std::filesystem::rename(temporary, path, error);
-    if (!printed || !closed || error) std::filesystem::remove(temporary, error);
+    char text[NUMBER_TEXT_CAPACITY];
+    const int length = std::snprintf(text, sizeof text, "%ld\r\n", value);
+    if (length <= 0 || length >= int(sizeof text)) return;
+    file_write_atomic(path, text, size_t(length));
 }
 
 int16_t clamp_short(int16_t value, int16_t low, int16_t high) {

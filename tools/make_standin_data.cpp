@@ -493,17 +493,24 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
     return canvas;
 }
 
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flush_nothing(png_structp) {}
+
+// Encoded in memory, then written whole as every other file is.
 bool write_png(const std::string& relative, const Canvas& canvas) {
-    FILE* file = create_file(relative);
-    if (!file) return false;
+    std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
+        std::fprintf(stderr, "cannot encode %s\n", relative.c_str());
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, append_png_bytes, flush_nothing);
     png_set_compression_level(png, 1);
     png_set_IHDR(png, info, canvas.w, canvas.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -521,8 +528,7 @@ bool write_png(const std::string& relative, const Canvas& canvas) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
+    return write_bytes(relative, out.data(), out.size());
 }
 
 // 24-bit BI_RGB, rows bottom up, padded to four bytes.
@@ -676,10 +682,7 @@ bool write_music(const std::string& relative, int index) {
     }
     const std::vector<uint8_t> ogg = encode_ogg_vorbis(samples.data(), SAMPLES, 1, SAMPLE_RATE, 0.1f, 1000 + index);
     if (ogg.empty()) return false;
-    FILE* file = create_file(relative);
-    if (!file) return false;
-    const bool written = std::fwrite(ogg.data(), 1, ogg.size(), file) == ogg.size();
-    return std::fclose(file) == 0 && written;
+    return write_bytes(relative, ogg.data(), ogg.size());
 }
 
 bool write_sounds() {
@@ -762,7 +765,6 @@ int main(int argc, char** argv) {
     // Marks the tree as generated, so that the run script may write it anew.
     static const char MARKER[] = "Stand-in data made by make_standin_data.\n";
     ok = write_bytes("data/STANDIN.txt", MARKER, sizeof MARKER - 1) && ok;
-    std::printf("%zu pictures, %zu sound loads, 15 maps written under %s/data\n", images.size(), sounds.size(),
-                root.c_str());
-    return ok ? 0 : 1;
+    report_written_files();
+    return ok && written_files.failed == 0 ? 0 : 1;
 }

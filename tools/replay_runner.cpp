@@ -27,8 +27,16 @@
 //   ... --self-check <input script> --golden <hash file> [options]
 //       also compares the recording, frame by frame, with the committed
 //       per-frame hashes of the whole run (its first --frames frames when
-//       limited); with ZORVATH_WRITE_GOLDEN=1 in the environment it writes the
-//       file instead (a deliberate change of behaviour, said in its commit)
+//       limited); every line of the file must be "<play frame> <hash>"
+//   ... --self-check <input script> --write-golden <hash file> [options]
+//       writes the file anew from the whole recording instead, and says so (a
+//       deliberate change of behaviour, said in its commit); no other option
+//       or variable writes it. tools/write_golden.sh does it for a CTest run
+// --golden and --write-golden are refused with any other action. Every
+// file the runner reads is opened as the game opens its files (a pipe or a
+// folder is refused, never waited on), and every line of a --against file
+// must be one the runner printed. --record writes the replay and its length
+// whole, each replacing its file at once.
 // Every path is taken relative to where the runner is started. A replay that
 // cannot be read is an error, not a run of the fill bytes. A playback takes
 // its difficulty, unless given, from the replay's folder as the game does
@@ -75,7 +83,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +121,9 @@ constexpr int LAST_STAGE_NUMBER = 7;
 constexpr int TOP_POWER = 100;                 // the most the power items give
 constexpr size_t FINALE_FIRE_FROM_FRAME = 40;  // a new game's fire from here skips stage 7's finale
 const char* const LENGTH_SUFFIX = ".frames";   // the recorded length, next to a replay
+const char* const TRACE_START = "  x ";        // where a printed frame's trace begins
+constexpr size_t HASH_DIGITS = 16;             // a hash as the runner prints it
+constexpr int64_t DECIMAL_CEILING = int64_t(1) << 40;
 
 // The signal that asked the run to stop (0: none). Installed before SDL starts,
 // so that SDL leaves it alone instead of turning it into a closed window.
@@ -302,32 +312,111 @@ FrameHash hash_game_state() {
     return f;
 }
 
-void print_frame(const FrameHash& f, bool trace) {
-    std::printf("%" PRId32 " %016" PRIx64, f.play_frame, f.total);
-    for (uint64_t k : f.kinds) std::printf(" %016" PRIx64, k);
+void print_frame(FILE* out, const FrameHash& f, bool trace) {
+    std::fprintf(out, "%" PRId32 " %016" PRIx64, f.play_frame, f.total);
+    for (uint64_t k : f.kinds) std::fprintf(out, " %016" PRIx64, k);
     if (trace) {
-        std::printf("  x %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d power %d specials %d", f.x,
-                    f.y, f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1], f.power, f.special_left);
+        std::fprintf(out,
+                     "%sx %.17g y %.17g airborne %d armour %d midboss %d boss %d gauges %d %d power %d specials %d",
+                     TRACE_START, f.x, f.y, f.airborne, f.armour, f.midboss, f.boss, f.gauges[0], f.gauges[1], f.power,
+                     f.special_left);
         if (f.boss_slot >= 0) {
-            std::printf(" parts");
+            std::fprintf(out, " parts");
             for (int i = 0; i < FRONT_PART_COUNT; ++i) {
-                if (f.part_hit_points[i] != 0) std::printf(" %d:%d", i, f.part_hit_points[i]);
+                if (f.part_hit_points[i] != 0) std::fprintf(out, " %d:%d", i, f.part_hit_points[i]);
             }
         }
     }
-    std::printf("\n");
+    std::fprintf(out, "\n");
 }
 
-bool parse_frame(const std::string& line, FrameHash* f) {
-    std::istringstream in(line);
-    std::string word;
-    if (!(in >> f->play_frame >> word)) return false;
-    f->total = std::strtoull(word.c_str(), nullptr, 16);
-    for (uint64_t& k : f->kinds) {
-        if (!(in >> word)) return false;
-        k = std::strtoull(word.c_str(), nullptr, 16);
+void print_frame(const FrameHash& f, bool trace) { print_frame(stdout, f, trace); }
+
+// ---- reading the runner's own files ------------------------------------------------
+
+constexpr long TEXT_FILE_LIMIT = 1L << 30;  // a whole campaign's printed hashes are far less
+
+// A file the runner reads (a script list, printed or golden hashes, a
+// recorded length, a kept number), opened as the game opens its files: a
+// pipe or a folder is refused at once instead of waited on.
+bool read_text_file(const char* what, const std::string& path, std::string* text) {
+    long size = 0;
+    unsigned char* bytes = file_read_whole(path.c_str(), TEXT_FILE_LIMIT, &size);
+    if (!bytes) {
+        std::fprintf(stderr, "cannot read the %s %s: %s\n", what, path.c_str(), file_error_text(errno));
+        return false;
+    }
+    text->assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    std::free(bytes);
+    return true;
+}
+
+// The text's lines, numbered from 1, without their line ends; false as soon
+// as one is refused.
+template <typename LineReader>
+bool each_line(const std::string& text, LineReader read_line) {
+    int number = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start = end + 1;
+        if (!read_line(++number, line)) return false;
     }
     return true;
+}
+
+// A whole decimal number of the line from `at` to the next space (or its end).
+bool read_decimal(const std::string& line, size_t* at, int64_t low, int64_t high, int64_t* out) {
+    const size_t start = *at;
+    const bool negative = start < line.size() && line[start] == '-';
+    size_t i = negative ? start + 1 : start;
+    int64_t magnitude = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (line[i] - '0');
+        if (magnitude > DECIMAL_CEILING) return false;  // far past any range asked for
+    }
+    if (i == start + (negative ? 1 : 0) || (i < line.size() && line[i] != ' ')) return false;
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value < low || value > high) return false;
+    *out = value;
+    *at = i;
+    return true;
+}
+
+// " <16 hex digits>" as the runner prints a hash.
+bool read_hash(const std::string& line, size_t* at, uint64_t* out) {
+    if (*at + 1 + HASH_DIGITS > line.size() || line[*at] != ' ') return false;
+    uint64_t value = 0;
+    for (size_t i = *at + 1; i < *at + 1 + HASH_DIGITS; ++i) {
+        const char c = line[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        value = value << 4 | uint64_t(digit);
+    }
+    *at += 1 + HASH_DIGITS;
+    *out = value;
+    return true;
+}
+
+// "<play frame> <hash>": the start of every printed and golden line.
+bool read_frame_and_total(const std::string& line, size_t* at, FrameHash* f) {
+    int64_t frame = 0;
+    if (!read_decimal(line, at, INT32_MIN, INT32_MAX, &frame)) return false;
+    f->play_frame = static_cast<int32_t>(frame);
+    return read_hash(line, at, &f->total);
+}
+
+// A line as print_frame prints it: the frame, the hash, one hash per record
+// kind and, from a traced run, the trace after them.
+bool parse_frame(const std::string& line, FrameHash* f) {
+    size_t at = 0;
+    if (!read_frame_and_total(line, &at, f)) return false;
+    for (uint64_t& k : f->kinds) {
+        if (!read_hash(line, &at, &k)) return false;
+    }
+    return at == line.size() || line.compare(at, std::strlen(TRACE_START), TRACE_START) == 0;
 }
 
 // Where a campaign run ends: the ending, or the game lost.
@@ -394,6 +483,7 @@ struct Options {
     std::string script_path;
     std::string against_path;
     std::string golden_path;
+    bool write_golden = false;  // --write-golden: the recording's hashes replace the file
     enum { PLAY, TWICE, AGAINST, RECORD, SELF_CHECK, BRANCH } action = PLAY;
     int stage = FIRST_STAGE;
     int difficulty = DEFAULT_DIFFICULTY;
@@ -465,11 +555,18 @@ void reset_map_layers_to_boot_state() {
 
 constexpr int ENDING_SAFETY_FRAMES = 20000;  // the ending's crawl is far shorter
 
-// A kept number, or -1 when its file is missing or holds none.
+// A kept number, or -1 when its file is missing or holds none (the game's
+// files end their line with "\r\n").
 long kept_number(const char* path) {
-    std::ifstream in(path);
-    long value = -1;
-    if (!(in >> value)) return -1;
+    long size = 0;
+    unsigned char* bytes = file_read_whole(path, TEXT_FILE_LIMIT, &size);
+    if (!bytes) return -1;
+    char* end = nullptr;
+    const char* text = reinterpret_cast<const char*>(bytes);
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || errno != 0) value = -1;
+    std::free(bytes);
     return value;
 }
 
@@ -533,6 +630,17 @@ bool check_kept_progress(const Options& o, int stage_ended_in) {
     return ok;
 }
 
+// The start-up's common pictures decode on the workers while the game's first
+// frames are drawn; a run started straight at a stage load would wait for
+// them inside that load. The run's start waits for them here instead, and
+// makes their textures, as the title's frames do in the game's own flow, so
+// that the first stage load takes only its own pictures. Play never depends
+// on when a picture is ready.
+void wait_for_common_pictures() {
+    platform_test_finish_picture_decodes();
+    gfx_make_decoded_textures();
+}
+
 // Runs one game until the stage ends, the replay runs out, the script ends or
 // the frame limit is reached; the hashes of its play frames go to `out`.
 bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_given, std::vector<FrameHash>* out) {
@@ -551,6 +659,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
     const bool check_kept = record && o.campaign && o.check_kept;
     bool ok = !check_kept || forget_kept_progress(o);
     ok = ok && run_one_frame();  // the boot frame: settings, tables, common assets
+    if (ok) wait_for_common_pictures();
     if (ok) set_up_run(o, record);
     bool played = false;
     size_t stage_index = 0, in_stage = 0;
@@ -625,18 +734,20 @@ bool compare_runs(const char* a_name, const std::vector<FrameHash>& a, const cha
     return true;
 }
 
+// Every line must be one print_frame printed: a line that is not fails the
+// comparison, naming the line, instead of being passed over as agreeing.
 bool read_printed_hashes(const char* path, std::vector<FrameHash>* out) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", path);
-        return false;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string text;
+    if (!read_text_file("printed hashes", path, &text)) return false;
+    return each_line(text, [&](int number, const std::string& line) {
         FrameHash f{};
-        if (parse_frame(line, &f)) out->push_back(f);
-    }
-    return true;
+        if (!parse_frame(line, &f)) {
+            std::fprintf(stderr, "%s:%d: not a line of printed hashes: \"%s\"\n", path, number, line.c_str());
+            return false;
+        }
+        out->push_back(f);
+        return true;
+    });
 }
 
 int usage(const char* program) {
@@ -646,8 +757,8 @@ int usage(const char* program) {
                  "       %s <game folder> --self-check <input script> [options]\n"
                  "       %s <game folder> --branch <list of input scripts> [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
-                 "<every>  --shots-from N  --golden <hash file>  --campaign  --check-kept  --armour A  --power P  "
-                 "--rand-draws K\n",
+                 "<every>  --shots-from N  --campaign  --check-kept  --armour A  --power P  --rand-draws K\n"
+                 "with --self-check: --golden <hash file> (compare)  --write-golden <hash file> (write it anew)\n",
                  program, program, program, program);
     return 2;
 }
@@ -699,8 +810,10 @@ bool parse_options(int argc, char** argv, Options* o) {
         } else if (arg == "--against" && has_value) {
             o->action = Options::AGAINST;
             o->against_path = argv[++i];
-        } else if (arg == "--golden" && has_value) {
+        } else if ((arg == "--golden" || arg == "--write-golden") && has_value) {
+            if (!o->golden_path.empty()) return false;  // one golden file, compared or written
             o->golden_path = argv[++i];
+            o->write_golden = arg == "--write-golden";
         } else if (arg == "--stage" && has_value) {
             if (!parse_int(argv[++i], 1, CONTROL_CHECK_STAGE, &o->stage)) return false;
         } else if (arg == "--difficulty" && has_value) {
@@ -734,45 +847,50 @@ void print_all(const std::vector<FrameHash>& frames, bool trace) {
 }
 
 // The committed hashes of a recorded run: one line "<play frame> <hash>" a
-// frame, the whole state's hash only, so that a long run stays small.
-bool write_golden(const std::string& path, const std::vector<FrameHash>& frames) {
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+// frame, the whole state's hash only, so that a long run stays small. Written
+// only when asked by --write-golden, from a whole run, and replaced whole.
+bool write_golden(const std::string& path, const std::vector<FrameHash>& frames, bool limited) {
+    if (limited) {
+        std::fprintf(stderr, "write the golden hashes from a whole run (no --frames)\n");
         return false;
     }
-    for (const FrameHash& f : frames) std::fprintf(file, "%" PRId32 " %016" PRIx64 "\n", f.play_frame, f.total);
-    const bool ok = std::fclose(file) == 0;
-    if (ok) std::printf("wrote %zu play frames to %s\n", frames.size(), path.c_str());
-    return ok;
+    std::string text;
+    char line[64];
+    for (const FrameHash& f : frames) {
+        std::snprintf(line, sizeof line, "%" PRId32 " %016" PRIx64 "\n", f.play_frame, f.total);
+        text += line;
+    }
+    const char* failure = file_write_atomic(path.c_str(), text.data(), text.size());
+    if (failure) {
+        std::fprintf(stderr, "cannot write the golden hashes %s: %s\n", path.c_str(), failure);
+        return false;
+    }
+    std::printf("wrote the golden hashes of %zu play frames to %s\n", frames.size(), path.c_str());
+    return true;
+}
+
+// Every line of a golden file is "<play frame> <hash>"; one that is not fails
+// the check, naming the line.
+bool read_golden(const std::string& path, std::vector<FrameHash>* golden) {
+    std::string text;
+    if (!read_text_file("golden hashes", path, &text)) return false;
+    return each_line(text, [&](int number, const std::string& line) {
+        FrameHash f{};
+        size_t at = 0;
+        if (!read_frame_and_total(line, &at, &f) || at != line.size()) {
+            std::fprintf(stderr, "%s:%d: not a line of golden hashes: \"%s\"\n", path.c_str(), number, line.c_str());
+            return false;
+        }
+        golden->push_back(f);
+        return true;
+    });
 }
 
 // A limited run compares its frames with the first ones of the file; a whole
 // run must also have exactly as many.
 bool check_golden(const std::string& path, const std::vector<FrameHash>& recorded, bool limited) {
-    const char* write = std::getenv("ZORVATH_WRITE_GOLDEN");
-    if (write && std::strcmp(write, "1") == 0) {
-        if (limited) {
-            std::fprintf(stderr, "write the golden hashes from a whole run (no --frames)\n");
-            return false;
-        }
-        return write_golden(path, recorded);
-    }
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "cannot read the golden hashes %s\n", path.c_str());
-        return false;
-    }
     std::vector<FrameHash> golden;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        FrameHash f{};
-        std::string hash;
-        if (!(words >> f.play_frame >> hash)) continue;
-        f.total = std::strtoull(hash.c_str(), nullptr, 16);
-        golden.push_back(f);
-    }
+    if (!read_golden(path, &golden)) return false;
     const size_t n = recorded.size() < golden.size() ? recorded.size() : golden.size();
     for (size_t i = 0; i < n; ++i) {
         if (recorded[i].play_frame != golden[i].play_frame || recorded[i].total != golden[i].total) {
@@ -812,28 +930,34 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
     const bool agree = compare_runs("the recording", recorded, "its playback", first) &&
                        compare_runs("the first playback", first, "the second", second);
     if (!agree) return 1;
-    return o.golden_path.empty() || check_golden(o.golden_path, recorded, limited) ? 0 : 1;
+    if (o.golden_path.empty()) return 0;
+    const bool golden_ok = o.write_golden ? write_golden(o.golden_path, recorded, limited)
+                                          : check_golden(o.golden_path, recorded, limited);
+    return golden_ok ? 0 : 1;
 }
 
 // --branch: reads the listed scripts and finds the frame where they part.
 bool read_branch_scripts(const Options& o) {
-    std::ifstream in(o.script_path);
-    if (!in) {
-        std::fprintf(stderr, "cannot read the script list %s\n", o.script_path.c_str());
-        return false;
-    }
+    std::string text;
+    if (!read_text_file("script list", o.script_path, &text)) return false;
     const std::filesystem::path folder = std::filesystem::path(o.script_path).parent_path();
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string name;
-        if (!(words >> name) || name[0] == '#') continue;
+    // A line names one script; blank lines and '#' comments are passed over.
+    const bool listed = each_line(text, [&](int number, const std::string& line) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string name, more;
+        if (!(words >> name)) return true;
+        if (words >> more) {
+            std::fprintf(stderr, "%s:%d: a line names one script\n", o.script_path.c_str(), number);
+            return false;
+        }
         const std::string path = (folder / name).lexically_normal().string();
         std::vector<uint8_t> bytes;
         if (!read_script(path.c_str(), &bytes)) return false;
         branches.paths.push_back(path);
         branches.scripts.push_back(bytes);
-    }
+        return true;
+    });
+    if (!listed) return false;
     if (branches.scripts.empty()) {
         std::fprintf(stderr, "%s names no script\n", o.script_path.c_str());
         return false;
@@ -846,6 +970,19 @@ bool read_branch_scripts(const Options& o) {
     }
     branches.at = common;
     return true;
+}
+
+// The branch's frames from the parting on, traced, replacing the file whole.
+void write_branch_trace(const std::string& path, const std::vector<FrameHash>& frames) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out) return;
+    for (size_t i = branches.at; i < frames.size(); ++i) print_frame(out, frames[i], true);
+    std::fclose(out);
+    const char* failure = file_write_atomic(path.c_str(), text, size);
+    if (failure) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), failure);
+    std::free(text);
 }
 
 // One line for a branch: how its run ended and when the boss was beaten.
@@ -862,17 +999,7 @@ void print_branch_summary(const std::vector<FrameHash>& frames) {
             break;
         }
     }
-    FILE* trace = std::fopen((path + ".trace").c_str(), "w");
-    if (trace) {
-        const int out_fd = dup(STDOUT_FILENO);
-        std::fflush(stdout);
-        dup2(fileno(trace), STDOUT_FILENO);
-        for (size_t i = branches.at; i < frames.size(); ++i) print_frame(frames[i], true);
-        std::fflush(stdout);
-        dup2(out_fd, STDOUT_FILENO);
-        close(out_fd);
-        std::fclose(trace);
-    }
+    write_branch_trace(path + ".trace", frames);
     std::printf("%s: beaten at %ld, last frame ", path.c_str(), beaten);
     print_frame(frames.back(), true);
     std::fflush(stdout);
@@ -953,24 +1080,30 @@ bool replay_readable(const std::string& path) {
 // The number of play frames a recording holds, from the file next to it; the
 // limit stays as it is when there is none.
 bool read_recorded_length(Options* o) {
-    std::ifstream in(o->replay_path + LENGTH_SUFFIX);
-    if (!in || o->frames != NO_LIMIT) return true;
-    int frames = 0;
-    if (!(in >> frames) || frames < 1 || frames > REPLAY_SIZE) {
-        std::fprintf(stderr, "%s%s does not hold a frame count\n", o->replay_path.c_str(), LENGTH_SUFFIX);
+    const std::string path = o->replay_path + LENGTH_SUFFIX;
+    if (o->frames != NO_LIMIT || (access(path.c_str(), F_OK) != 0 && errno == ENOENT)) return true;
+    std::string text;
+    if (!read_text_file("recorded length", path, &text)) return false;
+    size_t at = 0;
+    int64_t frames = 0;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!read_decimal(text, &at, 1, REPLAY_SIZE, &frames) || at != text.size()) {
+        std::fprintf(stderr, "%s does not hold a frame count\n", path.c_str());
         return false;
     }
-    o->frames = frames;
+    o->frames = static_cast<int>(frames);
     return true;
 }
 
+// Written whole or not at all, like the replay beside it: a failed write
+// leaves no empty or torn length behind.
 bool write_recorded_length(const std::string& replay_path, size_t frames) {
     const std::string path = replay_path + LENGTH_SUFFIX;
-    FILE* file = std::fopen(path.c_str(), "w");
-    bool ok = file && std::fprintf(file, "%zu\n", frames) > 0;
-    if (file) ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return ok;
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%zu\n", frames);
+    const char* failure = file_write_atomic(path.c_str(), text, static_cast<size_t>(length));
+    if (failure) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), failure);
+    return failure == nullptr;
 }
 
 }  // namespace
@@ -978,6 +1111,12 @@ bool write_recorded_length(const std::string& replay_path, size_t frames) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse_options(argc, argv, &o)) return usage(argv[0]);
+    if (!o.golden_path.empty() && o.action != Options::SELF_CHECK) {
+        std::fprintf(stderr,
+                     "--golden and --write-golden go with --self-check only: nothing else compares a recording "
+                     "with golden hashes\n");
+        return 2;
+    }
     install_stop_handlers();
     resolve_paths(&o);
     const bool plays_back = o.action == Options::PLAY || o.action == Options::TWICE || o.action == Options::AGAINST;

@@ -2,10 +2,12 @@
 // the map layers and the markers, and the opening of the marked barrier.
 #include "world/fmf_map.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "platform/win32.h"
 #include "records/game_state.h"
 #include "world/collision.h"
@@ -62,9 +64,9 @@ int32_t decoded_or(const FmfReader& reader, int layer, int c, int r, int chips_p
     return decode_cell(reader.fmf_get_cell(layer, c, r), chips_per_row, &value) ? value : empty;
 }
 
-// The game cannot go on without its map: it says which file, then quits.
-bool refuse_map(const char* path) {
-    std::fprintf(stderr, "Cannot read the stage map %s: missing, unreadable or not an FMF map that fits\n", path);
+// The game cannot go on without its map: it says which file and why, then quits.
+bool refuse_map(const char* path, const char* reason) {
+    std::fprintf(stderr, "Cannot read the stage map %s: %s\n", path, reason ? reason : "not an FMF map that fits");
     return false;
 }
 
@@ -177,7 +179,10 @@ void read_main_cell(const FmfReader& reader, bool chip_layers, int c, int r) {
 
 // ---- FmfReader --------------------------------------------------------------------
 
-void FmfReader::fmf_init() { data = nullptr; }
+void FmfReader::fmf_init() {
+    data = nullptr;
+    failure = nullptr;
+}
 
 void FmfReader::fmf_close() {
     std::free(data);
@@ -188,11 +193,20 @@ void FmfReader::fmf_destroy() { fmf_close(); }
 
 int FmfReader::fmf_open(const char* path, uint32_t max_width, uint32_t max_height) {
     fmf_close();
+    failure = nullptr;
     HANDLE file =
         CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
+    if (file == INVALID_HANDLE_VALUE) {
+        failure = file_error_text(errno);
+        return 0;
+    }
     uint8_t header[FMF_HEADER_BYTES];
-    bool ok = read_exactly(file, header, sizeof header) && std::memcmp(header, "FMF_", 4) == 0;
+    bool ok = read_exactly(file, header, sizeof header);
+    if (!ok) failure = "shorter than an FMF header";
+    if (ok && std::memcmp(header, "FMF_", 4) != 0) {
+        ok = false;
+        failure = "not an FMF map (its signature is wrong)";
+    }
     if (ok) {
         std::memcpy(magic, header, 4);
         data_size = read_u32_le(header + 4);
@@ -207,8 +221,13 @@ int FmfReader::fmf_open(const char* path, uint32_t max_width, uint32_t max_heigh
         DWORD high = 0;
         const DWORD low = GetFileSize(file, &high);
         const uint64_t file_size = low == INVALID_FILE_SIZE_VALUE ? 0 : (uint64_t(high) << 32) | low;
-        ok = width <= max_width && height <= max_height && file_size >= FMF_HEADER_BYTES &&
-             data_size <= file_size - FMF_HEADER_BYTES;
+        if (width > max_width || height > max_height) {
+            ok = false;
+            failure = "larger than the map layers hold";
+        } else if (file_size < FMF_HEADER_BYTES || data_size > file_size - FMF_HEADER_BYTES) {
+            ok = false;
+            failure = "its layers run past the end of the file";
+        }
     }
     if (ok) {
         // No cell lies past the layers the header counts: the rest is never read.
@@ -216,6 +235,7 @@ int FmfReader::fmf_open(const char* path, uint32_t max_width, uint32_t max_heigh
         if (data_size > layers_bytes) data_size = uint32_t(layers_bytes);
         data = static_cast<uint8_t*>(std::malloc(data_size ? data_size : 1));
         ok = data && read_exactly(file, data, data_size);
+        if (!ok) failure = data ? "cut short while read" : "no memory for its layers";
     }
     CloseHandle(file);
     if (!ok) fmf_close();
@@ -260,7 +280,7 @@ bool read_background_map(int s, int area) {
     // A map larger than the arrays is refused like a bad file.
     if (!reader.fmf_open(path, BACKGROUND_MAX_COLUMNS, BACKGROUND_MAX_ROWS)) {
         reader.fmf_destroy();
-        return refuse_map(path);
+        return refuse_map(path, reader.failure);
     }
     background_columns = int16_t(reader.fmf_get_width());
     background_rows = int16_t(reader.fmf_get_height());
@@ -284,7 +304,7 @@ bool read_main_map(int stage, int area, bool chip_layers) {
     std::snprintf(path, sizeof path, "data/map/stage%d_%d/map%d.fmf", stage, area, stage);
     if (!reader.fmf_open(path, MAP_MAX_COLUMNS, MAP_MAX_ROWS)) {
         reader.fmf_destroy();
-        return refuse_map(path);
+        return refuse_map(path, reader.failure);
     }
     map_columns = int16_t(reader.fmf_get_width());
     map_rows = int16_t(reader.fmf_get_height());

@@ -49,6 +49,7 @@ public:
     uint8_t layer_count;
     uint8_t bits_per_cell;
     uint8_t* data;
+    const char* failure;  // after a failed open, why in words
 
     void fmf_init();
     // 1, or 0 for a missing or bad file or one with sides over the maxima.

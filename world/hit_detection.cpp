@@ -163,6 +163,38 @@ bool part_mode_in_melee_reach(int16_t mode) {
 
 // --- shots against actors ---
 
+// The swept overlap of two circles of positive radii with this reach (see
+// swept_circles_overlap), inline for the pass's inner loop; turn_of gives the
+// sweep's turn, asked for only when the probe row is walked.
+template <class TurnOf>
+inline bool sweep_touches(double x1, double y1, double x2, double y2, double reach, double length, TurnOf turn_of) {
+    if (reach < length) {
+        // Every probe point lies within length of circle 1: a target farther
+        // than length + reach (and a pixel for rounding) cannot be touched,
+        // and the row need not be walked.
+        const double ox = x1 - x2;
+        const double oy = y1 - y2;
+        const double bound = length + reach + 1.0;
+        if (ox * ox + oy * oy > bound * bound) return false;
+        const SweepTurn& turn = turn_of();
+        double px = x1 + length * turn.back_cos;
+        double py = y1 + length * turn.back_sin;
+        for (int i = 0; i < length / reach; ++i) {
+            const double dx = px - x2;
+            const double dy = py - y2;
+            if (reach * reach > dx * dx + dy * dy) return true;
+            px += reach * turn.step_cos;
+            py += reach * turn.step_sin;
+        }
+    }
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    return reach * reach > dx * dx + dy * dy;
+}
+
+// Only a shot searching for its target takes the offer.
+inline bool takes_homing_offers(const PlayerShot& s) { return s.homing_state == 1 || s.homing_state == 2; }
+
 void offer_homing_target(PlayerShot& s, Centre c) {
     if (s.homing_state == 1) {
         s.target_x = c.x;
@@ -339,6 +371,25 @@ Box mech_box() {
     return box;
 }
 
+// A shot as the pass tests it: its box, and the turn of its sweep, worked
+// out at the first test that walks its probe row (its angle is the same for
+// the whole pass).
+struct ShotPass {
+    Box box;
+    bool turned;
+    SweepTurn turn;
+};
+
+const SweepTurn& shot_turn(ShotPass& shot, const PlayerShot& s) {
+    if (!shot.turned) {
+        shot.turn = sweep_turn(s.angle);
+        shot.turned = true;
+    }
+    return shot.turn;
+}
+
+ShotPass shot_pass(const PlayerShot& s) { return ShotPass{shot_box(s), false, SweepTurn{}}; }
+
 // What the pass measures once, before the first pool. A shot not in flight
 // now cannot take flight during the pass (only a shot being tested goes back
 // to flying), so the box around those in flight holds every shot the pools'
@@ -347,7 +398,7 @@ Box mech_box() {
 struct PassBoxes {
     Box block;
     Box mech;
-    Box shots[PLAYER_SHOT_COUNT];
+    ShotPass shots[PLAYER_SHOT_COUNT];
     Box all_shots;
 };
 
@@ -359,8 +410,8 @@ void measure_pass(PassBoxes& out) {
     out.all_shots = NO_PLACE;
     for (int j = 0; j < PLAYER_SHOT_COUNT; ++j) {
         const PlayerShot& s = player_shot_pool[j];
-        out.shots[j] = shot_box(s);
-        if (s.state == STATE_ACTIVE) grow_box(out.all_shots, out.shots[j]);
+        out.shots[j] = shot_pass(s);
+        if (s.state == STATE_ACTIVE) grow_box(out.all_shots, out.shots[j].box);
     }
 }
 
@@ -546,12 +597,15 @@ bool part_apart(ActorPlace& place, int list, int i, const ActorPart& p, const Bo
 
 // A circle of radius 0 or below is never touched by a shot, nor one whose box
 // lies apart from the shot's.
-bool shot_touches(const PlayerShot& s, const Box& shot, Centre c, int16_t radius, bool slim) {
-    if (radius <= 0 || boxes_apart(box_around(c.x, c.y, radius), shot)) return false;
+bool shot_touches(const PlayerShot& s, ShotPass& shot, Centre c, int16_t radius, bool slim) {
+    if (radius <= 0 || boxes_apart(box_around(c.x, c.y, radius), shot.box)) return false;
     for (int k = 0; k < PLAYER_SHOT_CIRCLES; ++k) {
         if (s.hit_radius[k] == 0) continue;
         const double r1 = slim ? SLIM_RADIUS : s.hit_radius[k];
-        if (swept_circles_overlap(s.hit_x[k], s.hit_y[k], c.x, c.y, r1, radius, s.speed, s.angle)) return true;
+        if (r1 <= 0) continue;  // never touches, as the swept test says
+        const double r2 = radius;
+        const auto turn_of = [&shot, &s]() -> const SweepTurn& { return shot_turn(shot, s); };
+        if (sweep_touches(s.hit_x[k], s.hit_y[k], c.x, c.y, r1 + r2, s.speed, turn_of)) return true;
     }
     return false;
 }
@@ -579,14 +633,14 @@ void shot_meets_part(int shot_slot, ActorPart* parts, int index) {
 
 // SHOT_DAMAGES_ACTOR when a part passes the damage on; -1 when the parts let
 // the test go on to the body; SHOT_MISSES when the shot was spent on a part.
-int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& shot) {
+int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, ShotPass& shot) {
     PlayerShot& s = player_shot_pool[shot_slot];
-    if (boxes_apart(place.parts_box, shot)) return -1;
+    if (boxes_apart(place.parts_box, shot.box)) return -1;
     PartList lists[PART_LISTS];
     part_lists(a, lists);
     for (int l = 0; l < PART_LISTS; ++l) {
         const PartList& list = lists[l];
-        for (uint64_t near = parts_near(place, l, shot); near != 0; near &= near - 1) {
+        for (uint64_t near = parts_near(place, l, shot.box); near != 0; near &= near - 1) {
             const int i = first_part(near);
             ActorPart& p = list.parts[i];
             if (p.state != STATE_ACTIVE || p.hit_mode < PART_HIT_SHOTS_FROM || p.frame < 0) continue;
@@ -595,11 +649,13 @@ int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& s
                 if (homing_passes_armour(s)) continue;
                 slim = true;
             }
-            if (part_apart(place, l, i, p, shot)) continue;
+            if (part_apart(place, l, i, p, shot.box)) continue;
             const PartCircles& circles = part_circles(place, l, i, p);
             bool touched = false;
             for (int c = 0; c < ACTOR_HIT_CIRCLES && !touched; ++c) {
-                if (part_mode_offers_homing(p.hit_mode)) offer_homing_target(s, circles.centre[c]);
+                if (takes_homing_offers(s) && part_mode_offers_homing(p.hit_mode)) {
+                    offer_homing_target(s, circles.centre[c]);
+                }
                 touched = shot_touches(s, shot, circles.centre[c], p.hit_radius[c], slim);
             }
             if (!touched) continue;
@@ -611,7 +667,7 @@ int hit_test_shot_parts(Actor& a, ActorPlace& place, int shot_slot, const Box& s
     return -1;
 }
 
-int16_t hit_test_shot_body(Actor& a, ActorPlace& place, PlayerShot& s, const Box& shot) {
+int16_t hit_test_shot_body(Actor& a, ActorPlace& place, PlayerShot& s, ShotPass& shot) {
     if (a.hit_mode == BODY_HIT_PARTS_ONLY) return SHOT_MISSES;
     const bool armour = body_mode_stops_shots(a.hit_mode);
     bool slim = false;
@@ -619,13 +675,13 @@ int16_t hit_test_shot_body(Actor& a, ActorPlace& place, PlayerShot& s, const Box
         if (homing_passes_armour(s)) return SHOT_MISSES;
         slim = true;
     }
-    if (boxes_apart(place.body_box, shot)) return SHOT_MISSES;
+    if (boxes_apart(place.body_box, shot.box)) return SHOT_MISSES;
     const Centre* centres = body_centres(a, place);
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
         const int16_t radius = a.hit_radius[c];
         if (radius == 0) continue;
         const Centre centre = centres[c];
-        if (!armour) offer_homing_target(s, centre);
+        if (!armour && takes_homing_offers(s)) offer_homing_target(s, centre);
         const int margin = radius > BODY_CULL_MARGIN ? radius : BODY_CULL_MARGIN;
         if (is_off_screen(centre.x, centre.y, margin, 1)) continue;
         if (shot_touches(s, shot, centre, radius, slim)) return armour ? SHOT_STOPPED : SHOT_DAMAGES_ACTOR;
@@ -633,7 +689,7 @@ int16_t hit_test_shot_body(Actor& a, ActorPlace& place, PlayerShot& s, const Box
     return SHOT_MISSES;
 }
 
-int16_t shot_against_actor(Actor& a, ActorPlace& place, int shot_slot, const Box& shot) {
+int16_t shot_against_actor(Actor& a, ActorPlace& place, int shot_slot, ShotPass& shot) {
     const PlayerShot& s = player_shot_pool[shot_slot];
     if (shot_cannot_hit_actors(s) || s.age <= 0 || a.hit_mode < BODY_HIT_SHOTS_FROM || a.state != STATE_ACTIVE) {
         return SHOT_MISSES;
@@ -643,11 +699,11 @@ int16_t shot_against_actor(Actor& a, ActorPlace& place, int shot_slot, const Box
     return hit_test_shot_body(a, place, player_shot_pool[shot_slot], shot);
 }
 
-void hit_actor_with_shots(Actor* pool, int slot, ActorPlace& place, const PassBoxes& boxes) {
+void hit_actor_with_shots(Actor* pool, int slot, ActorPlace& place, PassBoxes& boxes) {
     if (boxes_apart(place.box, boxes.all_shots)) return;
     for (int j = 0; j < PLAYER_SHOT_COUNT; ++j) {
         PlayerShot& s = player_shot_pool[j];
-        if (s.state != STATE_ACTIVE || boxes_apart(place.box, boxes.shots[j])) continue;
+        if (s.state != STATE_ACTIVE || boxes_apart(place.box, boxes.shots[j].box)) continue;
         const int16_t r = shot_against_actor(pool[slot], place, j, boxes.shots[j]);
         if (r <= 0) continue;
         if (s.hit_delay == SHOT_FUSE_ARMED) {
@@ -835,11 +891,12 @@ Box bullet_box(const EnemyBullet& b) {
 
 int16_t bullet_against_mech(const EnemyBullet& b, const Box& mech) {
     if (b.age <= 0 || b.can_hit != 1 || boxes_apart(bullet_box(b), mech)) return BULLET_MISSES;
+    const SweepTurn turn = sweep_turn(b.angle);
     if (shield_in_place()) {
         for (int k = 0; k < SHIELD_CIRCLES; ++k) {
             for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
                 if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.shield_x[k], player.shield_y[k],
-                                          b.hit_radius[m], player.shield_radius[k], b.speed, b.angle)) {
+                                          b.hit_radius[m], player.shield_radius[k], b.speed, turn)) {
                     return BULLET_ON_SHIELD;
                 }
             }
@@ -849,7 +906,7 @@ int16_t bullet_against_mech(const EnemyBullet& b, const Box& mech) {
         for (int m = 0; m < ENEMY_BULLET_CIRCLES; ++m) {
             if (swept_circles_overlap(b.hit_x[m], b.hit_y[m], player.x + player.body_dx[k],
                                       player.y + player.body_dy[k], b.hit_radius[m], player.body_radius[k], b.speed,
-                                      b.angle)) {
+                                      turn)) {
                 return BULLET_ON_BODY;
             }
         }
@@ -934,7 +991,8 @@ void hit_test_actor_pool(Actor* pool, int count) {
 int16_t hit_test_shot_actor(Actor* pool, int shot_slot, int actor_slot) {
     Actor& a = pool[actor_slot];
     place_actor(a, loose_place, false);
-    return shot_against_actor(a, loose_place, shot_slot, shot_box(player_shot_pool[shot_slot]));
+    ShotPass shot = shot_pass(player_shot_pool[shot_slot]);
+    return shot_against_actor(a, loose_place, shot_slot, shot);
 }
 
 int16_t hit_test_actor_contact(Actor* pool, int slot, double& x, double& y) {
@@ -1166,32 +1224,22 @@ bool circles_overlap(double x1, double y1, double x2, double y2, double r1, doub
     return reach * reach > dx * dx + dy * dy;
 }
 
+SweepTurn sweep_turn(double angle) {
+    const double theta = angle;  // a 1024-step angle read as radians, as the game always has
+    return SweepTurn{radian_cos(theta + PI), radian_sin(theta + PI), radian_cos(theta), radian_sin(theta)};
+}
+
 bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1, double r2, double length,
                            double angle) {
     if (r1 <= 0 || r2 <= 0) return false;
     const double reach = r1 + r2;
-    if (reach < length) {
-        // Every probe point lies within length of circle 1: a target farther
-        // than length + reach (and a pixel for rounding) cannot be touched,
-        // and the row need not be walked.
-        const double ox = x1 - x2;
-        const double oy = y1 - y2;
-        const double bound = length + reach + 1.0;
-        if (ox * ox + oy * oy > bound * bound) return false;
-        const double theta = angle;  // a 1024-step angle read as radians, as the game always has
-        double px = x1 + length * radian_cos(theta + PI);
-        double py = y1 + length * radian_sin(theta + PI);
-        for (int i = 0; i < length / reach; ++i) {
-            const double dx = px - x2;
-            const double dy = py - y2;
-            if (reach * reach > dx * dx + dy * dy) return true;
-            px += reach * radian_cos(theta);
-            py += reach * radian_sin(theta);
-        }
-    }
-    const double dx = x1 - x2;
-    const double dy = y1 - y2;
-    return reach * reach > dx * dx + dy * dy;
+    return swept_circles_overlap(x1, y1, x2, y2, r1, r2, length, reach < length ? sweep_turn(angle) : SweepTurn{});
+}
+
+bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1, double r2, double length,
+                           const SweepTurn& turn) {
+    if (r1 <= 0 || r2 <= 0) return false;
+    return sweep_touches(x1, y1, x2, y2, r1 + r2, length, [&turn]() -> const SweepTurn& { return turn; });
 }
 
 double offset_x_mirrored(int sign, double x, double along, double across, int angle) {

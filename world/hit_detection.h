@@ -53,6 +53,16 @@ bool circles_overlap(double x1, double y1, double x2, double y2, double r1, doub
 // 1024-step angles); replays depend on exactly these probe points.
 bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1, double r2, double length,
                            double angle);
+// The cosines and sines a sweep at that angle steps by (back along the move,
+// then forward), worked out once for every test of the same move; the
+// overlap with them is the one above, to the bit. They are read only when
+// r1 + r2 < length.
+struct SweepTurn {
+    double back_cos, back_sin, step_cos, step_sin;
+};
+SweepTurn sweep_turn(double angle);
+bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1, double r2, double length,
+                           const SweepTurn& turn);
 
 // Hit-circle centres: an actor's circle with its along-offset mirrored by the
 // facing sign, and a part's with its across-offset mirrored.

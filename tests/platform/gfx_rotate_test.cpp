@@ -102,6 +102,8 @@ const TurnCase CASES[] = {
     {"smooth turn, mirrored, additive", 1.0, 2.5, 1, BLEND_ADD, 255, FILTER_BILINEAR, 255},
     {"smooth, scaled (SDL's own)", 1.8, 0.3, 0, BLEND_ALPHA, 200, FILTER_BILINEAR, 255},
     {"smooth, scaled, unturned", 1.8, 0.0, 0, BLEND_ALPHA, 200, FILTER_BILINEAR, 255},
+    {"smooth, scaled, unturned, unblended", 1.8, 0.0, 0, BLEND_NONE, 255, FILTER_BILINEAR, 255},
+    {"smooth, scaled down, unturned, additive and darkened", 0.7, 0.0, 0, BLEND_ADD, 255, FILTER_BILINEAR, 150},
     {"a whole turn, scaled", 2.0, 2 * PI, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
     {"a half turn, scaled", 2.0, PI, 0, BLEND_NONE, 255, FILTER_NEAREST, 255},
     {"unturned, mirrored, scaled", 2.0, 0.0, 1, BLEND_NONE, 255, FILTER_NEAREST, 255},

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -573,6 +574,9 @@ struct LetGoCase {
     WorkerHold hold;
     LetGo let_go;
 };
+
+// Printed by name: the case's bytes hold a pointer, other from run to run.
+void PrintTo(const LetGoCase& c, std::ostream* out) { *out << c.name; }
 
 // Waits (up to 5 s) for the workers to hold at least n decodes, running.
 bool workers_hold_at_least(int n) {

@@ -640,6 +640,40 @@ TEST_F(PlatformGfx, UnloadablePicturesAreNamedOnceAndPipesRefused) {
     for (const std::string& path : {missing, cut, pipe}) EXPECT_EQ(count_of(said, path + ":"), 1) << said;
 }
 
+// The message names what is wrong with a picture it refuses: an empty file
+// or one of another kind is no matter of sides.
+TEST_F(PlatformGfx, ARefusedPictureIsReportedWithItsCause) {
+    const std::string text = temp_folder() + "/reason_text.png";
+    const std::string folder = temp_folder() + "/reason_folder.bmp";
+    mkdir(folder.c_str(), 0755);
+    FILE* file = std::fopen(text.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("plain words where a picture should be, long enough for any header", file);
+    std::fclose(file);
+    const std::string empty = temp_folder() + "/reason_empty.bmp";
+    file = std::fopen(empty.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {empty, "empty"},
+        {text, "not a BMP or PNG picture (its signature is neither)"},
+        {write_bmp_header("reason_huge.bmp", 9000, 10),
+         "a header that is damaged, or sides over 8192 x 8192 or 16 M pixels"},
+        {cut_short(write_bmp("reason_whole.bmp", 40, 40, all_solid), "reason_cut.bmp", 100), "damaged or cut short"},
+        {temp_folder() + "/reason_missing.bmp", "No such file or directory"},
+        {folder, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(gfx_load_image(c.path.c_str()), -1) << c.path;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "Cannot load the picture " + c.path + ": " + c.reason + "\n");
+    }
+}
+
 // Each decode thread that loads a BMP leaves SDL per-thread state behind
 // unless it is released as the thread ends: many predecodes keep the heap flat.
 TEST_F(PlatformGfx, PredecodeThreadsLeaveNoMemoryBehind) {

@@ -411,6 +411,60 @@ std::vector<unsigned char> ogg_claiming(std::vector<unsigned char> ogg, uint64_t
     return ogg;
 }
 
+// A WAV chunk (the RIFF chunk included) that claims more bytes than the file
+// holds is refused before SDL's reader sees it: that reader asks for the
+// claimed size first, and 139 bytes claiming 4 GB once took a gigabyte. A
+// chunk that ends at the file's end, and an odd one with its pad byte, load.
+TEST_F(PlatformSoundHandles, WavChunksClaimingMoreThanTheFileAreRefused) {
+    const std::vector<unsigned char> samples(95, 128);  // 8-bit mono: 95 frames
+    const std::vector<unsigned char> good = wav_file(22050, 1, 8, samples);
+    auto with_u32 = [](std::vector<unsigned char> bytes, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+        return bytes;
+    };
+    // A chunk of three bytes and its pad before "fmt ".
+    auto with_odd_chunk = [&](uint32_t claimed) {
+        std::vector<unsigned char> bytes(good.begin(), good.begin() + 12);
+        for (char c : std::string("LIST")) bytes.push_back(static_cast<unsigned char>(c));
+        put_u32(bytes, claimed);
+        bytes.insert(bytes.end(), {'a', 'b', 'c', 0});
+        bytes.insert(bytes.end(), good.begin() + 12, good.end());
+        return with_u32(bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
+    };
+    constexpr size_t RIFF_SIZE_AT = 4, FMT_SIZE_AT = 16, DATA_SIZE_AT = 40;
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool loads;
+    } cases[] = {
+        {"whole.wav", good, true},
+        {"data_claims_4_gb.wav", with_u32(good, DATA_SIZE_AT, 0xFFFFFFFFu), false},
+        {"data_one_over.wav", with_u32(good, DATA_SIZE_AT, 96), false},
+        {"data_one_short.wav", with_u32(good, DATA_SIZE_AT, 94), true},
+        {"fmt_claims_4_gb.wav", with_u32(good, FMT_SIZE_AT, 0xFFFFFFF0u), false},
+        {"riff_one_over.wav", with_u32(good, RIFF_SIZE_AT, static_cast<uint32_t>(good.size() - 7)), false},
+        {"riff_size_zero.wav", with_u32(good, RIFF_SIZE_AT, 0), true},
+        {"odd_chunk.wav", with_odd_chunk(3), true},
+        {"odd_chunk_over.wav", with_odd_chunk(0x7FFFFFFFu), false},
+    };
+    ASSERT_EQ(good.size(), 139u);
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        const int handle = snd_load(file(c.name, c.bytes).c_str());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handle > 0, c.loads) << c.name;
+        if (!c.loads) {
+            EXPECT_NE(said.find(std::string(c.name) + ": not a WAV or Ogg Vorbis file it can play"), std::string::npos)
+                << c.name << ": " << said;
+        }
+        if (handle <= 0) continue;
+        snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+        const int frames = c.bytes[DATA_SIZE_AT] == 94 ? 94 : 95;
+        EXPECT_EQ(frames_until_stopped(handle, 1, 44100), frames * 2) << c.name;  // 22050 Hz played at 44100
+        snd_delete(handle);
+    }
+}
+
 TEST_F(PlatformSoundHandles, WavWithAnEmptyDataChunkPlaysNothingAndEnds) {
     const int handle = snd_load(file("empty_data.wav", wav_file(22050, 1, 8, {})).c_str());
     ASSERT_GT(handle, 0);

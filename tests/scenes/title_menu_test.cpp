@@ -540,6 +540,39 @@ TEST_F(TitleMenuStart, AChosenReplayLoadsItsBytesAndWeaponsOnceTheNamesHaveSlidI
     EXPECT_EQ(replay_list.head, nullptr);  // the game start empties the list
 }
 
+// A replay shorter than its header still plays on fill bytes, as the game
+// always has, and the player is told why on standard error; one that holds
+// its header plays without a word.
+TEST_F(TitleMenuStart, AChosenReplayShorterThanItsHeaderPlaysOnFillBytesAndSaysSo) {
+    const struct {
+        size_t bytes;
+        bool said;
+    } cases[] = {{0, true}, {1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        write_bytes("replay/hard/hard_000000001.rpy", std::vector<uint8_t>(c.bytes, 0x01));
+        menu_cursors[MENU_MAIN] = MODE_REPLAY;
+        menu_state = MENU_DIFFICULTY;
+        menu_cursors[MENU_DIFFICULTY] = DIFFICULTY_HARD;
+        press(KEY_Z);
+        ASSERT_EQ(replay_count, 1);
+        frames(40);
+        ::testing::internal::CaptureStderr();
+        tap(KEY_Z);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(scene, SCENE_STAGE_LOAD);
+        EXPECT_EQ(replay_inputs[0], c.bytes > 0 ? 0x01 : REPLAY_FILL_BYTE);
+        EXPECT_EQ(replay_inputs[1], c.bytes > 1 ? 0x01 : REPLAY_FILL_BYTE);
+        EXPECT_EQ(replay_inputs[2], REPLAY_FILL_BYTE);
+        const std::string warning = "The replay replay/hard/hard_000000001.rpy holds " + std::to_string(c.bytes) +
+                                    " bytes, shorter than its 2-byte header; it plays on fill bytes\n";
+        EXPECT_EQ(said.find(warning) != std::string::npos, c.said) << said;
+        EXPECT_EQ(said.find("The replay") != std::string::npos, c.said) << said;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(TitleMenuStart, TheReplayCursorWrapsAndKeepsItselfInView) {
     for (int i = 0; i < 40; ++i) {
         char name[32];

@@ -489,13 +489,13 @@ TEST(ReplayFiles, ShortOrMissingFilesLeaveFortyEightInTheBytesNotRead) {
     std::fwrite(head, 1, sizeof head, file);
     std::fclose(file);
     std::memset(replay_inputs, 0, sizeof replay_inputs);
-    read_replay_file(path.c_str());
+    EXPECT_EQ(read_replay_file(path.c_str()), long(sizeof head));
     for (size_t i = 0; i < sizeof head; ++i) EXPECT_EQ(replay_inputs[i], head[i]) << i;
     for (int i = int(sizeof head); i < REPLAY_SIZE; ++i) ASSERT_EQ(replay_inputs[i], 48) << i;
 
     std::remove(path.c_str());
     std::memset(replay_inputs, 0, sizeof replay_inputs);
-    read_replay_file(path.c_str());
+    EXPECT_EQ(read_replay_file(path.c_str()), -1);
     for (int i = 0; i < REPLAY_SIZE; ++i) ASSERT_EQ(replay_inputs[i], 48) << i;
 }
 
@@ -517,25 +517,51 @@ TEST(ReplayFiles, WriteReplacesAFileWithTheWholeBuffer) {
     EXPECT_FALSE(write_replay_file("/nonexistent-folder/replay/x.rpy"));
 }
 
-// A save that cannot be finished leaves the replay of that name as it was, and
-// says so on standard error.
-TEST(ReplayFiles, AFailedSaveKeepsTheOldReplayAndSaysSo) {
-    const std::string path = ::testing::TempDir() + "zorvath_kept_" + std::to_string(getpid()) + ".rpy";
+// A save that cannot be finished (a full disk) leaves the replay of that name
+// as it was and nothing beside it, and says so on standard error.
+TEST(ReplayFiles, AFailedSaveKeepsTheOldReplayLeavesNothingElseAndSaysSo) {
+    test_support::TempFolder folder;
+    ASSERT_TRUE(folder.make("zorvath_kept_"));
+    const std::string path = folder.path() + "/kept.rpy";
     FILE* old = std::fopen(path.c_str(), "wb");
     ASSERT_NE(old, nullptr);
     std::fputs("the older replay", old);
     std::fclose(old);
-    std::filesystem::create_directory(path + ".tmp");  // the new contents cannot be written
     std::memset(replay_inputs, 0x11, sizeof replay_inputs);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(write_replay_file(path.c_str()));
+    {
+        test_support::FileSizeLimit full_disk(REPLAY_SIZE / 2);
+        EXPECT_FALSE(write_replay_file(path.c_str()));
+    }
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find("Cannot save the replay " + path + ": "), std::string::npos) << said;
     EXPECT_EQ(std::filesystem::file_size(path), uintmax_t(16));
-    std::filesystem::remove(path + ".tmp");
+    EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"kept.rpy"});
     EXPECT_TRUE(write_replay_file(path.c_str()));
     EXPECT_EQ(std::filesystem::file_size(path), uintmax_t(REPLAY_SIZE));
-    std::remove(path.c_str());
+}
+
+// A pipe or a link lying under the old temporary name is passed over (the
+// save once waited on the pipe for good, or wrote through the link): the
+// replay is saved whole, and they are left as they were.
+TEST(ReplayFiles, APipeOrALinkUnderTheOldTemporaryNameIsLeftAlone) {
+    test_support::TempFolder folder;
+    ASSERT_TRUE(folder.make("zorvath_tmp_names_"));
+    const std::string piped = folder.path() + "/piped.rpy", linked = folder.path() + "/linked.rpy";
+    ASSERT_EQ(mkfifo((piped + ".tmp").c_str(), 0600), 0);
+    std::filesystem::create_symlink("piped.rpy", linked + ".tmp");
+    for (int i = 0; i < REPLAY_SIZE; ++i) replay_inputs[i] = uint8_t(i * 5);
+    alarm(20);  // a save that waits on the pipe ends the run
+    EXPECT_TRUE(write_replay_file(piped.c_str()));
+    EXPECT_TRUE(write_replay_file(linked.c_str()));
+    alarm(0);
+    for (const std::string& path : {piped, linked}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << path;
+        EXPECT_EQ(std::filesystem::file_size(path), uintmax_t(REPLAY_SIZE)) << path;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(piped + ".tmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(linked + ".tmp"));
+    EXPECT_EQ(test_support::folder_names(folder.path()).size(), 4u);
 }
 
 // A named pipe in place of a replay is not waited on: it reads as missing.

@@ -75,6 +75,23 @@ TEST_F(ReplayListFolder, ListsPlainReplayFilesOfFourTo28CharactersInNameOrder) {
     EXPECT_EQ(find_replay_node(4), nullptr);
 }
 
+// Only regular files (or links to them) are replays: a pipe would hang the
+// read, and a dangling link or a loop of links plays nothing but fill bytes.
+// An empty file is listed: it plays on fill bytes, as short files always have.
+TEST_F(ReplayListFolder, ListsRegularFilesAndLinksToThemOnly) {
+    touch("replay/easy/plain.rpy");
+    std::ofstream("replay/easy/empty.rpy", std::ios::binary);
+    ASSERT_EQ(mkfifo("replay/easy/pipe.rpy", 0600), 0);
+    fs::create_symlink("plain.rpy", "replay/easy/link.rpy");
+    fs::create_symlink("gone.rpy", "replay/easy/dangling.rpy");
+    fs::create_symlink("loop_b.rpy", "replay/easy/loop_a.rpy");
+    fs::create_symlink("loop_a.rpy", "replay/easy/loop_b.rpy");
+    fs::create_symlink("../easy", "replay/easy/folder_link.rpy");
+    EXPECT_EQ(build_replay_list(DIFFICULTY_EASY), 3);
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"empty.rpy", "link.rpy", "plain.rpy"}));
+    expect_well_linked(replay_list, 3);
+}
+
 TEST_F(ReplayListFolder, AMissingOrEmptyFolderListsNothingAndEmptiesTheList) {
     add_replay_entry(replay_list, "left_over.rpy", 0);
     EXPECT_EQ(build_replay_list(DIFFICULTY_INSANE), 0);  // no "replay/insane/"

@@ -366,15 +366,43 @@ TEST_F(SettingsWrite, FurthestStageNeverGoesDownNorLeavesOneToSeven) {
     EXPECT_EQ(std::distance(fs::directory_iterator("Option"), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsWrite, AFailedRewriteKeepsTheOldFile) {
+// A write that fails (a full disk) keeps the old file whole and leaves no
+// temporary file beside it.
+TEST_F(SettingsWrite, AFailedRewriteKeepsTheOldFileAndLeavesNothingElse) {
     write_text("Option/score_easy.dat", "123456\r\n");
-    fs::create_directory("Option/score_easy.dat.tmp");  // the new contents cannot be written
     high_scores[0] = 7;
-    write_high_score(0);
+    {
+        test_support::FileSizeLimit full_disk(0);
+        write_high_score(0);
+    }
     EXPECT_EQ(read_text("Option/score_easy.dat"), "123456\r\n");
-    fs::remove("Option/score_easy.dat.tmp");
+    EXPECT_EQ(test_support::folder_names("Option"), std::vector<std::string>{"score_easy.dat"});
     write_high_score(0);
     EXPECT_EQ(read_text("Option/score_easy.dat"), "7\r\n");
+}
+
+// A pipe, a folder or a link lying under the old temporary name is passed
+// over (the save once opened the pipe and waited on it for good): the file is
+// written whole beside them, and they are left as they were.
+TEST_F(SettingsWrite, AnythingUnderTheOldTemporaryNameIsLeftAlone) {
+    ASSERT_EQ(mkfifo("Option/score_easy.dat.tmp", 0600), 0);
+    fs::create_directory("Option/score_normal.dat.tmp");
+    fs::create_symlink("score_easy.dat", "Option/score_hard.dat.tmp");
+    high_scores[0] = 7;
+    high_scores[1] = 8;
+    high_scores[2] = 9;
+    alarm(20);  // a save that waits on the pipe ends the run
+    for (int d = 0; d < 3; ++d) write_high_score(d);
+    alarm(0);
+    EXPECT_EQ(read_text("Option/score_easy.dat"), "7\r\n");
+    EXPECT_EQ(read_text("Option/score_normal.dat"), "8\r\n");
+    EXPECT_EQ(read_text("Option/score_hard.dat"), "9\r\n");
+    EXPECT_TRUE(fs::is_fifo("Option/score_easy.dat.tmp"));
+    EXPECT_TRUE(fs::is_empty("Option/score_normal.dat.tmp"));
+    EXPECT_TRUE(fs::is_symlink("Option/score_hard.dat.tmp"));
+    EXPECT_EQ(test_support::folder_names("Option"),
+              (std::vector<std::string>{"score_easy.dat", "score_easy.dat.tmp", "score_hard.dat", "score_hard.dat.tmp",
+                                        "score_normal.dat", "score_normal.dat.tmp"}));
 }
 
 TEST_F(SettingsWrite, MissingFoldersAreMadeAtStartUp) {

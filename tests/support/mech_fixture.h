@@ -14,7 +14,7 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
-#include "tests/support/actor_fixture.h"
+#include "tests/support/stage_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"
@@ -31,10 +31,8 @@ enum { LEFT = 0, TURNING = 1, RIGHT = 2 };
 // The mech's map-enemy type by stage: type 13 in stage 2, type 10 elsewhere.
 inline int mech_type(int stage) { return stage == 2 ? 13 : 10; }
 
-class MechWorld : public actor_test::ActorWorld {
+class MechWorld : public stage_test::StageWorld<SEED> {
 protected:
-    void SetUp() override { ActorWorld::SetUp(); }
-
     // An empty stage of `stage` with its floor; the view's left edge at 0.
     void enter_stage(int stage) {
         stage_number = static_cast<int16_t>(stage);
@@ -84,14 +82,6 @@ protected:
         }
     }
 
-    // One play frame of the enemy side.
-    static void frame() {
-        update_actors();
-        ++play_frame;
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     // Frames with the player kept `dx` to the mech's left (negative: right).
     static void frames_at_distance(int n, double dx) {
         for (int i = 0; i < n; ++i) {
@@ -106,17 +96,6 @@ protected:
         mech().state = STATE_DYING;
     }
 
-    static void quiet() {
-        clear_sound_requests();
-        std::memset(sound_cooldowns, 0, sizeof sound_cooldowns);
-    }
-    static bool heard(int id) { return sound_requests[id] != 0; }
-
-    static int live_bullets(int kind) {
-        int n = 0;
-        for (const EnemyBullet& b : enemy_bullet_pool) n += b.state != STATE_FREE && (kind < 0 || b.kind == kind);
-        return n;
-    }
     static void clear_bullets() { std::memset(enemy_bullet_pool, 0, sizeof enemy_bullet_pool); }
     // The type of the first banner shown, or -1.
     static int banner_shown() {
@@ -124,13 +103,6 @@ protected:
             if (b.state != 0) return b.type;
         }
         return -1;
-    }
-
-    // The value rand gives after `draws` values of the seed's sequence.
-    static int rand_after(int draws) {
-        rt::srand(SEED);
-        for (int i = 0; i < draws; ++i) rt::rand();
-        return rt::rand();
     }
 };
 

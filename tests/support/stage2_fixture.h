@@ -13,7 +13,7 @@
 #include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "services/sound.h"
-#include "tests/support/actor_fixture.h"
+#include "tests/support/stage_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -24,10 +24,10 @@ constexpr double FLOOR_Y = 600.0;
 constexpr double STANDING_Y = FLOOR_Y - 42.0;  // the mech's centre, standing
 constexpr unsigned SEED = 4242;
 
-class Stage2World : public actor_test::ActorWorld {
+class Stage2World : public stage_test::StageWorld<SEED> {
 protected:
     void SetUp() override {
-        ActorWorld::SetUp();
+        StageWorld::SetUp();
         stage_number = 2;
         map_columns = 300;
         map_rows = 18;
@@ -43,52 +43,6 @@ protected:
         music_request = MUSIC_STAGE;
         boss_state = BOSS_STATE_NONE;
         for (int g = 0; g < 2; ++g) enemy_gauge_value[g] = enemy_gauge_max[g] = 0;
-        rt::srand(SEED);
-        quiet();
-    }
-
-    // The view's top-left corner at world (left, top).
-    static void view_at(double left, double top) {
-        scroll_x = -left;
-        scroll_y = -top;
-    }
-
-    static Actor& place(Actor* pool, int slot, int type, double x, double y) {
-        init_actor_at(pool, static_cast<int16_t>(slot), static_cast<int16_t>(type), x, y);
-        return pool[slot];
-    }
-
-    // One play frame of the enemy side.
-    static void frame() {
-        update_actors();
-        ++play_frame;
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    static void quiet() {
-        clear_sound_requests();
-        std::memset(sound_cooldowns, 0, sizeof sound_cooldowns);
-    }
-    static bool heard(int id) { return sound_requests[id] != 0; }
-
-    static int live_bullets(int kind) {
-        int n = 0;
-        for (const EnemyBullet& b : enemy_bullet_pool) n += b.state != STATE_FREE && b.kind == kind;
-        return n;
-    }
-    static int live_in(const Actor* pool, int count, int type) {
-        int n = 0;
-        for (int i = 0; i < count; ++i) n += pool[i].state != STATE_FREE && pool[i].type == type;
-        return n;
-    }
-
-    // The value rand gives after skipping `draws` values of the seed's sequence.
-    static int rand_after(int draws) {
-        rt::srand(SEED);
-        for (int i = 0; i < draws; ++i) rt::rand();
-        return rt::rand();
     }
 };
 

@@ -13,7 +13,7 @@
 #include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "services/sound.h"
-#include "tests/support/actor_fixture.h"
+#include "tests/support/stage_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"
@@ -26,10 +26,10 @@ constexpr unsigned SEED = 4242;
 constexpr int BOSS_SLOT = 0;
 constexpr int FIRST_HATCH_SLOT = 22, HATCH_COUNT = 10;
 
-class Stage3World : public actor_test::ActorWorld {
+class Stage3World : public stage_test::StageWorld<SEED> {
 protected:
     void SetUp() override {
-        ActorWorld::SetUp();
+        StageWorld::SetUp();
         stage_number = 3;
         stage_area = 2;
         asset_half = 1;
@@ -46,35 +46,7 @@ protected:
         enemy_gauge_value[0] = enemy_gauge_max[0] = 0;
         music_request = MUSIC_STAGE;
         background_fade = 0;
-        rt::srand(SEED);
-        quiet();
     }
-
-    // The view's top left corner at world (left, top).
-    static void view_at(double left, double top) {
-        scroll_x = -left;
-        scroll_y = -top;
-    }
-
-    static Actor& place(Actor* pool, int slot, int type, double x, double y) {
-        init_actor_at(pool, static_cast<int16_t>(slot), static_cast<int16_t>(type), x, y);
-        return pool[slot];
-    }
-
-    // One play frame of the enemy side.
-    static void frame() {
-        update_actors();
-        ++play_frame;
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-
-    static void quiet() {
-        clear_sound_requests();
-        std::memset(sound_cooldowns, 0, sizeof sound_cooldowns);
-    }
-    static bool heard(int id) { return sound_requests[id] != 0; }
 
     // Live bullets of a kind, which are then cleared: every bullet a test
     // counts this way was spawned in the frame just run.
@@ -86,18 +58,6 @@ protected:
             b.state = STATE_FREE;
         }
         return n;
-    }
-    static int live_in(const Actor* pool, int count, int type) {
-        int n = 0;
-        for (int i = 0; i < count; ++i) n += pool[i].state != STATE_FREE && pool[i].type == type;
-        return n;
-    }
-
-    // The value rand gives after skipping `draws` values of the seed's sequence.
-    static int rand_after(int draws) {
-        rt::srand(SEED);
-        for (int i = 0; i < draws; ++i) rt::rand();
-        return rt::rand();
     }
 };
 

@@ -16,7 +16,7 @@
 #include "records/stage_table.h"
 #include "services/sound.h"
 #include "stages/stage_procs.h"
-#include "tests/support/actor_fixture.h"
+#include "tests/support/stage_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/player_shots.h"
@@ -28,10 +28,10 @@ constexpr double FLOOR_Y = 1600.0;
 constexpr double VIEW_TOP = 1180.0;
 constexpr unsigned SEED = 4321;
 
-class Stage4World : public actor_test::ActorWorld {
+class Stage4World : public stage_test::StageWorld<SEED> {
 protected:
     void SetUp() override {
-        ActorWorld::SetUp();
+        StageWorld::SetUp();
         stage_number = 4;
         asset_half = SECOND_SHEET_SET;
         map_columns = 200;
@@ -49,22 +49,10 @@ protected:
         view_at(0.0, VIEW_TOP);
         player.x = 180.0;
         player.y = FLOOR_Y - 42.0;
-        rt::srand(SEED);
-        quiet();
     }
 
-    // The view's top left corner at world (left, top).
-    static void view_at(double left, double top) {
-        scroll_x = -left;
-        scroll_y = -top;
-    }
-
-    static Actor& place(Actor* pool, int slot, int type, double x, double y) {
-        init_actor_at(pool, static_cast<int16_t>(slot), static_cast<int16_t>(type), x, y);
-        return pool[slot];
-    }
-
-    // One play frame of the enemy side and the stage events; with
+    // One play frame of the enemy side and the stage events (hiding the
+    // base's frame and frames); with
     // bullets_move set, the enemy bullets and the effects run between them as
     // in play (their first updates draw numbers of their own).
     static void frame() {
@@ -82,41 +70,18 @@ protected:
     }
     void TearDown() override {
         bullets_move() = false;
-        ActorWorld::TearDown();
+        StageWorld::TearDown();
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
 
-    static void quiet() {
-        clear_sound_requests();
-        std::memset(sound_cooldowns, 0, sizeof sound_cooldowns);
-    }
-    static bool heard(int id) { return sound_requests[id] != 0; }
-
-    static int live_bullets(int kind) {
-        int n = 0;
-        for (const EnemyBullet& b : enemy_bullet_pool) n += b.state != STATE_FREE && b.kind == kind;
-        return n;
-    }
-    static int live_in(const Actor* pool, int count, int type) {
-        int n = 0;
-        for (int i = 0; i < count; ++i) n += pool[i].state != STATE_FREE && pool[i].type == type;
-        return n;
-    }
     static int live_ally_shots() {
         int n = 0;
         for (int s = ALLY_SHOT_FIRST; s <= ALLY_SHOT_LAST; ++s) {
             n += player_shot_pool[s].state != STATE_FREE && player_shot_pool[s].kind == SHOT_ALLY;
         }
         return n;
-    }
-
-    // The value rand gives after skipping `draws` values of the seed's sequence.
-    static int rand_after(int draws) {
-        rt::srand(SEED);
-        for (int i = 0; i < draws; ++i) rt::rand();
-        return rt::rand();
     }
 };
 

@@ -16,7 +16,7 @@
 #include "records/run_state.h"
 #include "services/sound.h"
 #include "stages/stage_procs.h"
-#include "tests/support/actor_fixture.h"
+#include "tests/support/stage_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"
@@ -28,10 +28,10 @@ constexpr double DECK_Y = 2840.0;
 constexpr double VIEW_TOP = 2460.0;  // the view's bottom edge on the deck's first row
 constexpr unsigned SEED = 4242;
 
-class Stage5World : public actor_test::ActorWorld {
+class Stage5World : public stage_test::StageWorld<SEED> {
 protected:
     void SetUp() override {
-        ActorWorld::SetUp();
+        StageWorld::SetUp();
         stage_number = 5;
         asset_half = SECOND_SHEET_SET;
         map_columns = 56;
@@ -54,16 +54,10 @@ protected:
         play_frame = 0;
         scene_frame = 0;
         for (uint8_t& t : boss_triggers) t = 0;
-        rt::srand(SEED);
-        quiet();
     }
 
-    static Actor& place(Actor* pool, int slot, int type, double x, double y) {
-        init_actor_at(pool, static_cast<int16_t>(slot), static_cast<int16_t>(type), x, y);
-        return pool[slot];
-    }
-
-    // One play frame of the enemy side.
+    // One play frame of the enemy side, the scene's frame counted with it
+    // (hiding the base's frame and frames).
     static void frame() {
         update_actors();
         ++play_frame;
@@ -80,22 +74,6 @@ protected:
         ++scene_frame;
     }
 
-    static void quiet() {
-        clear_sound_requests();
-        std::memset(sound_cooldowns, 0, sizeof sound_cooldowns);
-    }
-    static bool heard(int id) { return sound_requests[id] != 0; }
-
-    static int live_in(const Actor* pool, int count, int type) {
-        int n = 0;
-        for (int i = 0; i < count; ++i) n += pool[i].state != STATE_FREE && pool[i].type == type;
-        return n;
-    }
-    static int live_bullets(int kind) {
-        int n = 0;
-        for (const EnemyBullet& b : enemy_bullet_pool) n += b.state != STATE_FREE && b.kind == kind;
-        return n;
-    }
     static int live_effects(int kind) {
         int n = 0;
         for (const Effect& e : effect_pool) n += e.state != STATE_FREE && e.kind == kind;
@@ -105,13 +83,6 @@ protected:
         int n = 0;
         for (const ItemContainer& c : item_container_pool) n += c.state != STATE_FREE;
         return n;
-    }
-
-    // The value rand gives after skipping `draws` values of the seed's sequence.
-    static int rand_after(int draws) {
-        rt::srand(SEED);
-        for (int i = 0; i < draws; ++i) rt::rand();
-        return rt::rand();
     }
 };
 

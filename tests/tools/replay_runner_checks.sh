@@ -100,6 +100,114 @@ for signal in TERM INT; do
   grep -q "interrupted by signal" errors.txt || fail "SIG$signal: $(cat errors.txt)"
 done
 
+# A bad input script is refused at once with its file and line, never run
+# on: a huge count once grew the script a byte a frame (13 bytes took 2.1 GB),
+# and a line not starting with a number was skipped like a comment.
+check_refused_script() {  # text, what stderr must hold
+  printf '%s' "$1" > bad_script.txt
+  timeout 20 "$runner" "$game" --record bad_script.txt bad.rpy --stage 2 > out.txt 2> errors.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "script '$1': exit status $status"
+  grep -qF -- "$2" errors.txt || fail "script '$1': $(cat errors.txt)"
+  [ -s out.txt ] && fail "script '$1': frames were printed"
+  [ -e bad.rpy ] && fail "script '$1': a replay was written"
+}
+check_refused_script $'2000000000 R\n' "bad_script.txt:1: the script runs past the 511998 play frames"
+check_refused_script $'60 R\n660666060RJ\n' "bad_script.txt:2: the script runs past the 511998 play frames"
+check_refused_script $'RF 300\n' 'bad_script.txt:1: want <frames> <buttons>, not "RF 300"'
+check_refused_script $'60 R\nl0 R\n' 'bad_script.txt:2: want <frames> <buttons>, not "l0 R"'
+check_refused_script $'99999999999 R\n' "bad_script.txt:1: the script runs past"
+check_refused_script '' "bad_script.txt is empty"
+check_refused_script $'# only words\n' "bad_script.txt is empty"
+# A folder or a pipe given as the script is no script; the pipe is not waited on.
+mkdir -p folder_script.txt
+mkfifo pipe_script.txt
+for script in folder_script.txt pipe_script.txt; do
+  timeout 20 "$runner" "$game" --self-check "$script" --stage 2 > out.txt 2> errors.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "$script as the script: exit status $status"
+  grep -q "cannot read the input script .*$script: not a regular file" errors.txt || fail "$script: $(cat errors.txt)"
+done
+
+# --golden is checked only by --self-check: elsewhere it is refused, even
+# with a golden file that does not exist (it once passed with no word).
+for action in "--record walk.txt golden.rpy" "replay/easy/walk.rpy" "replay/easy/walk.rpy --twice" \
+  "replay/easy/walk.rpy --against recorded.txt" "--branch branches.txt"; do
+  # shellcheck disable=SC2086
+  timeout 60 "$runner" "$game" $action --stage 2 --golden missing.hashes > out.txt 2> errors.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "--golden with '$action': exit status $status"
+  grep -q -- "--golden and --write-golden go with --self-check only" errors.txt || fail "--golden with '$action': $(cat errors.txt)"
+  [ -s out.txt ] && fail "--golden with '$action': a verdict was printed"
+done
+[ -e golden.rpy ] && fail "--record with --golden wrote a replay"
+
+# --write-golden writes the file and says so; --golden then agrees. The
+# variable ZORVATH_WRITE_GOLDEN no longer writes anything.
+"$runner" "$game" --self-check walk.txt --stage 2 --difficulty 0 --write-golden walk.hashes > out.txt 2> errors.txt ||
+  fail "--write-golden: $(cat out.txt errors.txt)"
+grep -q "wrote the golden hashes of 90 play frames to .*walk.hashes" out.txt || fail "--write-golden: $(cat out.txt)"
+[ "$(wc -l < walk.hashes)" -eq 90 ] || fail "--write-golden wrote $(wc -l < walk.hashes) lines"
+cp walk.hashes walk_kept.hashes
+printf '0 0000000000000000\n' > stale.hashes
+ZORVATH_WRITE_GOLDEN=1 "$runner" "$game" --self-check walk.txt --stage 2 --difficulty 0 --golden stale.hashes \
+  > out.txt 2> errors.txt && fail "ZORVATH_WRITE_GOLDEN=1 made a stale golden file pass"
+[ "$(cat stale.hashes)" = "0 0000000000000000" ] || fail "ZORVATH_WRITE_GOLDEN=1 wrote the golden file"
+"$runner" "$game" --self-check walk.txt --stage 2 --difficulty 0 --golden walk.hashes > out.txt 2> errors.txt ||
+  fail "--golden after --write-golden: $(cat out.txt errors.txt)"
+grep -q "agrees with the golden hashes over 90 play frames" out.txt || fail "--golden: $(cat out.txt)"
+timeout 60 "$runner" "$game" --self-check walk.txt --stage 2 --golden a.hashes --write-golden b.hashes > out.txt 2>&1 &&
+  fail "both --golden and --write-golden were taken"
+
+# A golden or --against line that cannot be read fails the check, naming the
+# line: a junk line once was passed over and "agreed".
+# The run ends before the junk: every line is still read.
+awk 'NR == 5 { print "junk" } { print }' walk_kept.hashes > junk_line.hashes
+awk 'NR == 90 { print "89 12345" } { print }' walk_kept.hashes > short_hash.hashes
+for bad in junk_line.hashes:5:junk short_hash.hashes:90:"89 12345"; do
+  file="${bad%%:*}"
+  "$runner" "$game" --self-check walk.txt --stage 2 --difficulty 0 --golden "$file" --frames 4 > out.txt 2> errors.txt &&
+    fail "$file: a bad golden line passed a run that ends before it"
+  grep -qF "$file:$(echo "$bad" | cut -d: -f2): not a line of golden hashes" errors.txt || fail "$file: $(cat errors.txt)"
+done
+head -5 recorded.txt > short_recorded.txt
+printf '5 not hashes at all\n' >> short_recorded.txt
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --frames 5 --against short_recorded.txt > out.txt 2> errors.txt &&
+  fail "a junk --against line passed"
+grep -q "short_recorded.txt:6: not a line of printed hashes" errors.txt || fail "junk --against: $(cat errors.txt)"
+# A traced run's lines compare as well as plain ones.
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --trace > traced.txt 2> errors.txt || fail "traced playback: $(cat errors.txt)"
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --against traced.txt > out.txt 2> errors.txt ||
+  fail "--against a traced run: $(cat out.txt errors.txt)"
+
+# Every file the runner reads is refused at once when it is a pipe.
+mkfifo pipe.hashes pipe_list.txt pipe_against.txt
+cp replay/easy/walk.rpy replay/easy/piped.rpy
+mkfifo replay/easy/piped.rpy.frames
+checks_pipe() {  # what stderr must hold, then the runner's arguments
+  local want="$1"
+  shift
+  timeout 20 "$runner" "$game" "$@" > out.txt 2> errors.txt
+  status=$?
+  [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "a pipe in '$*': exit status $status"
+  grep -q "$want" errors.txt || fail "a pipe in '$*': $(cat errors.txt)"
+}
+checks_pipe "cannot read the golden hashes .*pipe.hashes: not a regular file" --self-check walk.txt --stage 2 \
+  --difficulty 0 --golden pipe.hashes --frames 3
+checks_pipe "cannot read the script list .*pipe_list.txt: not a regular file" --branch pipe_list.txt --stage 2
+checks_pipe "cannot read the printed hashes .*pipe_against.txt: not a regular file" replay/easy/walk.rpy --stage 2 \
+  --against pipe_against.txt
+checks_pipe "cannot read the recorded length .*piped.rpy.frames: not a regular file" replay/easy/piped.rpy --stage 2
+
+# --record writes the recorded length whole: a pipe in its place is replaced,
+# never opened and waited on, and an old length stays until the new one is whole.
+rm -f replay/easy/piped.rpy
+timeout 60 "$runner" "$game" --record walk.txt replay/easy/piped.rpy --stage 2 --difficulty 0 > out.txt 2> errors.txt ||
+  fail "--record over a pipe for its length: $(cat errors.txt)"
+[ -f replay/easy/piped.rpy.frames ] && [ "$(cat replay/easy/piped.rpy.frames)" = "90" ] ||
+  fail "--record left no whole length in place of the pipe"
+[ "$(ls replay/easy | grep -c tmp)" -eq 0 ] || fail "--record left a temporary file: $(ls replay/easy)"
+
 # --check-kept fails a campaign that stops short of the ending: its last
 # stage's script runs out in play.
 printf '30 -\n' > stage7_short.txt

@@ -2,6 +2,7 @@
 // the real platform layer (dummy drivers), has every file and every map.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -780,6 +781,57 @@ TEST_F(StandinData, TwoRunsWriteTheSameFiles) {
         EXPECT_TRUE(bytes_of(game_folder.path() + "/data/" + file) == bytes_of(second.path() + "/data/" + file))
             << file;
     }
+}
+
+// On a full disk (every file limited to 20 KB here, so that the larger ones
+// fail) the generator once said it wrote everything, over hundreds of empty
+// files. Now the tree holds only whole files, the counts are of those, and
+// the failures are named with their cause and counted.
+TEST_F(StandinData, AFullDiskCountsOnlyWhatWasWrittenAndSaysWhatFailed) {
+    test_support::TempFolder full;
+    ASSERT_TRUE(full.make("standin_full_disk_"));
+    const std::string out = full.path() + "/out.txt", errors = full.path() + "/errors.txt";
+    const std::string command = "ulimit -f 40; trap '' XFSZ; exec " + std::string(ZORVATH_BUILD_DIR) +
+                                "/make_standin_data " + full.path() + " > " + out + " 2> " + errors;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    int counts[4] = {-1, -1, -1, -1};  // pictures, sounds, maps, other files
+    ASSERT_EQ(std::sscanf(bytes_of(out).c_str(), "%d pictures, %d sounds, %d maps and %d other files written",
+                          &counts[0], &counts[1], &counts[2], &counts[3]),
+              4)
+        << bytes_of(out);
+    const std::vector<std::string> written = files_under(full.path() + "/data");
+    int found[4] = {0, 0, 0, 0};
+    for (const std::string& file : written) {
+        const std::string tail = file.substr(file.size() < 4 ? 0 : file.size() - 4);
+        const int kind = tail == ".bmp" || tail == ".png"   ? 0
+                         : tail == ".wav" || tail == ".ogg" ? 1
+                         : tail == ".fmf"                   ? 2
+                                                            : 3;
+        ++found[kind];
+        EXPECT_TRUE(bytes_of(full.path() + "/data/" + file) == bytes_of(game_folder.path() + "/data/" + file)) << file;
+    }
+    for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(found[kind], counts[kind]) << kind;
+    const std::string said = bytes_of(errors);
+    int failed = 0;
+    const size_t summary = said.rfind('\n', said.size() - 2);
+    ASSERT_EQ(std::sscanf(said.c_str() + (summary == std::string::npos ? 0 : summary + 1),
+                          "%d files could not be written", &failed),
+              1)
+        << said;
+    const size_t whole_tree = files_under(game_folder.path() + "/data").size();
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_EQ(written.size() + size_t(failed), whole_tree);
+    int named = 0;
+    for (size_t at = said.find("cannot write "); at != std::string::npos; at = said.find("cannot write ", at + 1)) {
+        const size_t colon = said.find(": File too large\n", at);
+        ASSERT_NE(colon, std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(said.substr(at + 13, colon - at - 13)));
+        ++named;
+    }
+    EXPECT_EQ(named, std::min(failed, 10));
 }
 
 }  // namespace

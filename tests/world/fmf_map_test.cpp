@@ -205,21 +205,43 @@ TEST_F(FmfMap, CellsDecodeByLowAndHighByteIn8And16BitMaps) {
     }
 }
 
-TEST_F(FmfMap, BadFilesFailTheLoad) {
+// A bad main map fails the load, and the message names the cause: the
+// system's when the file cannot be opened, the reader's when it is no map
+// that fits.
+TEST_F(FmfMap, BadFilesFailTheLoadAndSayWhy) {
     write_background(1, 1);
     FmfFile wrong_magic = ground_map();
     wrong_magic.magic = "FMF ";
     FmfFile short_data = ground_map();
     short_data.bytes_written = 100;
-    FmfFile wide = ground_map(321, 12);
-    FmfFile tall = ground_map(20, 81);
-    const FmfFile* bad[] = {&wrong_magic, &short_data, &wide, &tall};
-    for (const FmfFile* f : bad) {
-        write_fmf(main_path(1), *f);
+    const struct {
+        const char* what;
+        FmfFile file;  // written unless no_file
+        bool no_file, folder;
+        const char* reason;
+        uintmax_t cut_to = 0;  // the file's bytes kept, when not 0
+    } cases[] = {
+        {"wrong signature", wrong_magic, false, false, "not an FMF map (its signature is wrong)"},
+        {"layers cut short", short_data, false, false, "its layers run past the end of the file"},
+        {"header cut short", ground_map(), false, false, "shorter than an FMF header", 10},
+        {"too wide", ground_map(321, 12), false, false, "larger than the map layers hold"},
+        {"too tall", ground_map(20, 81), false, false, "larger than the map layers hold"},
+        {"missing", ground_map(), true, false, "No such file or directory"},
+        {"a folder", ground_map(), true, true, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(main_path(1));
+        if (c.folder) std::filesystem::create_directory(main_path(1));
+        if (!c.no_file) write_fmf(main_path(1), c.file);
+        if (c.cut_to > 0) std::filesystem::resize_file(main_path(1), c.cut_to);
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(load_stage_area(1, 1));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string want = "Cannot read the stage map " + main_path(1) + ": " + c.reason + "\n";
+        EXPECT_NE(said.find(want), std::string::npos) << said;
     }
-    std::remove(main_path(1).c_str());
-    EXPECT_FALSE(load_stage_area(1, 1));
+    std::filesystem::remove_all(main_path(1));
     // The largest map the arrays hold loads.
     write_fmf(main_path(1), ground_map(320, 80));
     EXPECT_TRUE(load_stage_area(1, 1));

@@ -11,8 +11,10 @@
 // a plain script).
 extern std::vector<size_t> stage_input_starts;
 
-// One replay byte a play frame; false (and said on standard error) for an
-// unreadable script or a bad line.
+// One replay byte a play frame, in place of what bytes held. False (and said on
+// standard error, with the file and line) for a script that is not a regular
+// file, is empty, holds a line that is neither blank, a comment nor valid, or
+// runs past the play frames a replay holds.
 bool read_script(const char* path, std::vector<uint8_t>* bytes);
 
 // The input for a play frame: the frame's place in the stage's own part of

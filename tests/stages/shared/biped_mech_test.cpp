@@ -3,6 +3,7 @@
 // jumps at the map's jump markers and at the player, the dash that ends in a
 // punch, the back-off at a turn-back marker, the four-pose turn, the punch's
 // reach, the gauge, and the sinking death of every member.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -316,9 +317,10 @@ TEST_F(BipedMech, TurnsThroughFourPosesOnceThePlayerHasBeenBehindIt) {
 TEST_F(BipedMech, ThePunchReachesOutHurtsAtFullReachOnlyAndWithdraws) {
     awake(100.0, 0);
     player.y = mech().y;
-    std::vector<int> reach, visible_mode, hidden_mode, cool_down;
+    std::vector<int> reach, visible_mode, hidden_mode, cool_down, age;
     for (int f = 0; f < 40; ++f) {
         frames_at_distance(1, 100.0);
+        age.push_back(back(BACK_PUNCH).age);
         cool_down.push_back(mech().pattern);
         reach.push_back(back(BACK_PUNCH).anim_counter);
         visible_mode.push_back(back(BACK_PUNCH).hit_mode);
@@ -329,8 +331,13 @@ TEST_F(BipedMech, ThePunchReachesOutHurtsAtFullReachOnlyAndWithdraws) {
     for (int f = 0; f < 40 && full < 0; ++f) {
         if (reach[f] == 6) full = f;
     }
-    ASSERT_GE(full, 10);
-    EXPECT_LE(full, 11);
+    // A step on each of the arm's even ages from the trigger frame: full on the sixth.
+    int even = 0, want_full = -1;
+    for (int f = 0; f < 40 && want_full < 0; ++f) {
+        if (age[f] % 2 == 0 && ++even == 6) want_full = f;
+    }
+    ASSERT_GE(full, 0);
+    EXPECT_EQ(full, want_full);
     EXPECT_EQ(visible_mode[full], 1);
     EXPECT_EQ(back(BACK_PUNCH).contact_damage, 12);
     for (int f = 0; f < 40; ++f) {
@@ -347,8 +354,12 @@ TEST_F(BipedMech, ThePunchReachesOutHurtsAtFullReachOnlyAndWithdraws) {
         EXPECT_EQ(cool_down[f], 20) << f;  // renewed by each dropped trigger
         if (reach[f] == 0) back_at = f;
     }
-    EXPECT_GE(back_at, full + 21);
-    EXPECT_LE(back_at, full + 24);
+    // Back a step on each age divisible by 4 after the full reach: at 0 on the sixth.
+    int fourths = 0, want_back = -1;
+    for (int f = full + 1; f < 40 && want_back < 0; ++f) {
+        if (age[f] % 4 == 0 && ++fourths == 6) want_back = f;
+    }
+    EXPECT_EQ(back_at, want_back);
     // Back at rest, the next trigger takes: out again.
     EXPECT_GT(reach[back_at + 3], 0);
 }
@@ -471,6 +482,59 @@ TEST_F(BipedMech, TheLegsShowOneAtATimeAndTheJumpingLegsDropFromTheWreck) {
     frames(20);
     EXPECT_GT(front(1).y, y);
     EXPECT_GE(front(1).frame, 0);
+}
+
+TEST_F(BipedMech, EachDistanceBandEdgeFallsOnTheSideItsRuleNames) {
+    struct Case {
+        double dx;
+        int band;
+        double target;  // the speed it eases toward by 0.2
+    };
+    // Band b: 2.0 beyond 440 - 60b, 1.6 from 400 - 60b to 440 - 60b, 0
+    // between 360 - 60b and 400 - 60b, -1.6 at 360 - 60b and nearer.
+    const Case cases[] = {
+        {441.0, 0, 2.0}, {440.0, 0, 1.6}, {400.0, 0, 1.6}, {399.0, 0, 0.0}, {361.0, 0, 0.0},  {360.0, 0, -1.6},
+        {381.0, 1, 2.0}, {380.0, 1, 1.6}, {340.0, 1, 1.6}, {339.0, 1, 0.0}, {300.0, 1, -1.6}, {321.0, 2, 2.0},
+        {320.0, 2, 1.6}, {280.0, 2, 1.6}, {279.0, 2, 0.0}, {241.0, 2, 0.0}, {240.0, 2, -1.6},
+    };
+    for (const Case& c : cases) {
+        for (double speed0 : {1.6, -1.6}) {
+            SetUp();
+            awake(c.dx, 1, 0, c.band);
+            mech().speed = speed0;
+            frames_at_distance(1, c.dx);
+            const double want = speed0 < c.target ? std::min(speed0 + 0.2, c.target) : std::max(speed0 - 0.2, c.target);
+            EXPECT_DOUBLE_EQ(mech().speed, want) << c.dx << " band " << c.band << " from " << speed0;
+        }
+    }
+}
+
+TEST_F(BipedMech, ThePatternStepsAt599Of600AndTheBandAt50OfItsMembersClock) {
+    struct Case {
+        int stage;
+        int age;  // the age the body sees
+        int pattern_before, pattern_after;
+        int band_before, band_after;
+    };
+    const Case cases[] = {
+        {2, 598, 0, 0, 0, 0}, {2, 599, 0, 1, 0, 0}, {2, 1199, 4, 0, 0, 0},  // five patterns
+        {2, 49, 0, 0, 0, 0},  {2, 50, 0, 0, 0, 1},  {2, 150, 0, 0, 2, 0},  {2, 151, 0, 0, 1, 1},
+        {3, 599, 3, 4, 0, 0}, {3, 250, 0, 0, 1, 2},                        // as stage 2
+        {4, 599, 4, 0, 0, 0}, {4, 150, 0, 0, 0, 0}, {4, 300, 0, 0, 0, 1},  // the band every 250 from 50
+        {4, 50, 0, 0, 2, 0},  {6, 599, 2, 0, 0, 0}, {6, 1199, 1, 2, 0, 0}, {6, 150, 0, 0, 0, 1},  // three
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        enter_stage(c.stage);
+        place_mech(1000.0, 380.0);
+        wake();
+        mech().substate = static_cast<int16_t>(c.pattern_before);
+        mech().subtimer = static_cast<int16_t>(c.band_before);
+        mech().age = static_cast<int16_t>(c.age - 1);
+        frames_at_distance(1, 380.0);
+        EXPECT_EQ(mech().substate, c.pattern_after) << c.stage << " age " << c.age;
+        EXPECT_EQ(mech().subtimer, c.band_after) << c.stage << " age " << c.age;
+    }
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ protected:
 TEST_F(BladeOnTheMech, TheVisibleBladeRisesHoldsSweepsOverTheTopAndRecovers) {
     standing_stage6_mech();
     front(BLADE_LEFT).fire_timer = 1;
-    std::vector<int> angle, step, hit_mode, body_angle, timer;
+    std::vector<int> angle, step, hit_mode, body_angle, timer, age;
     int sound_at = -1;
     for (int f = 1; f <= 60; ++f) {
         quiet();
@@ -228,6 +228,7 @@ TEST_F(BladeOnTheMech, TheVisibleBladeRisesHoldsSweepsOverTheTopAndRecovers) {
         hit_mode.push_back(front(BLADE_LEFT).hit_mode);
         body_angle.push_back(mech().angle);
         timer.push_back(front(BLADE_LEFT).fire_timer);
+        age.push_back(front(BLADE_LEFT).age);
         if (heard(SOUND_BLADE)) sound_at = f;
         EXPECT_EQ(back(BLADE_RIGHT).fire_timer, 0) << f;  // the hidden copy drops the trigger
         EXPECT_EQ(back(BLADE_RIGHT).frame, -1) << f;
@@ -257,8 +258,13 @@ TEST_F(BladeOnTheMech, TheVisibleBladeRisesHoldsSweepsOverTheTopAndRecovers) {
     for (int f = 21; f <= 60 && idle_at < 0; ++f) {
         if (timer[f - 1] == 0) idle_at = f;
     }
-    EXPECT_GE(idle_at, 21 + 19);
-    EXPECT_LE(idle_at, 21 + 21);
+    // The recovery steps down from 10 on the blade's even ages after the
+    // sweep: idle on the frame of the tenth.
+    int even = 0, want_idle = -1;
+    for (int f = 22; f <= 60 && want_idle < 0; ++f) {
+        if (age[f - 1] % 2 == 0 && ++even == 10) want_idle = f;
+    }
+    EXPECT_EQ(idle_at, want_idle);
 }
 
 TEST_F(BladeOnTheMech, EachLegBurstsOnceWhenTheMechStartsDying) {

@@ -2,6 +2,7 @@
 // wait, climb, count and flyers; the gunship's wait for trigger 0 and the
 // count, its missile volleys and drop-missile bay by difficulty, and the fall
 // that opens the barrier and ends the mid-boss sequence.
+#include <utility>
 #include <vector>
 
 #include "enemies/actor_spawners.h"
@@ -265,6 +266,151 @@ TEST_F(Stage2Gunship, TheCarrierSendsFastFlyersEvery24FramesAndSlowOnesEvery240)
         EXPECT_EQ(got.x, expected[3 + k].x) << k;
         EXPECT_EQ(got.fast, expected[3 + k].fast) << k;
     }
+}
+
+// The gunship in its fight on insane at rank 0, where the cycle's scaled
+// points are the figures themselves: phase A's volleys at 160 to 190 of 480.
+class Stage2GunshipFighting : public Stage2Gunship {
+protected:
+    void SetUp() override {
+        Stage2Gunship::SetUp();
+        difficulty = DIFFICULTY_INSANE;
+        hang_gunship(900.0);
+        start_fight();
+        frame();
+        for (EnemyBullet& b : enemy_bullet_pool) b.state = STATE_FREE;
+    }
+    // One frame whose body sees `age`.
+    void frame_at_age(int age) {
+        gunship().age = static_cast<int16_t>(age - 1);
+        frame();
+    }
+    // Fills the launched-unit pool but for `free_slots` slots at its end with
+    // inert records in view (a type without a handler).
+    static void fill_launched_pool(int free_slots) {
+        for (int i = 0; i < LAUNCHED_UNIT_COUNT - free_slots; ++i) {
+            Actor& u = launched_unit_pool[i];
+            u.state = STATE_ACTIVE;
+            u.type = -1;
+            u.x = 900.0;
+            u.y = 500.0;
+        }
+    }
+    static int homing_missiles() { return live_in(launched_unit_pool, LAUNCHED_UNIT_COUNT, HOMING_MISSILE); }
+};
+
+TEST_F(Stage2GunshipFighting, EachMissileOfAPairDrawsItsSwerveSizeThenItsSign) {
+    struct Case {
+        int free_slots;  // in the launched-unit pool
+        int missiles, draws;
+    };
+    for (const Case& c : {Case{LAUNCHED_UNIT_COUNT, 2, 4}, Case{1, 1, 2}, Case{0, 0, 0}}) {
+        SetUp();
+        if (c.free_slots < LAUNCHED_UNIT_COUNT) fill_launched_pool(c.free_slots);
+        rt::srand(stage2_test::SEED);
+        frame_at_age(1920 + 160);  // the pair from 135 (1920 is 0 of 480 and of 1600: phase A)
+        const int next = rt::rand();
+        EXPECT_EQ(next, rand_after(c.draws)) << c.free_slots;
+        ASSERT_EQ(homing_missiles(), c.missiles) << c.free_slots;
+        int k = 0;
+        for (const Actor& u : launched_unit_pool) {
+            if (u.state == STATE_FREE || u.type != HOMING_MISSILE) continue;
+            const int size = rand_after(2 * k) % 4 + 1;
+            const int sign = rand_after(2 * k + 1) % 2 != 0 ? -1 : 1;
+            EXPECT_EQ(u.subtimer, size * sign) << c.free_slots << " missile " << k;
+            ++k;
+        }
+        EXPECT_EQ(gunship().subtimer, 1) << c.free_slots;  // the volley flag, set after the pair from 135
+    }
+}
+
+TEST_F(Stage2GunshipFighting, ThePairsLeaveAt160To190Of480AndTheVolleyFlagSpansThem) {
+    struct Case {
+        int at;  // age % 480 the body sees
+        int missiles;
+        int flag_after;
+    };
+    const Case cases[] = {{159, 0, 0}, {160, 2, 1}, {161, 0, 0}, {165, 2, 0}, {170, 2, 0},
+                          {175, 0, 0}, {180, 2, 1}, {185, 2, 0}, {190, 2, 0}, {191, 0, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        frame_at_age(1920 + c.at);  // 1920 is 0 of 480 and of 1600: phase A
+        EXPECT_EQ(homing_missiles(), c.missiles) << c.at;
+        EXPECT_EQ(gunship().subtimer, c.flag_after) << c.at;
+    }
+    // With the flag set the pair from 115 at 190 clears it; at 170 it stays.
+    for (int at : {170, 190}) {
+        SetUp();
+        gunship().subtimer = 1;
+        frame_at_age(1920 + at);
+        EXPECT_EQ(gunship().subtimer, at == 190 ? 0 : 1) << at;
+    }
+}
+
+TEST_F(Stage2GunshipFighting, ABurstOfEightLeavesFromTheTurretEveryFourthFrame) {
+    Actor& g = gunship();
+    g.back_parts[5].fire_timer = 8;
+    const int age0 = g.back_parts[5].age;
+    std::vector<int> shots;
+    for (int f = 1; f <= 40; ++f) {
+        for (EnemyBullet& b : enemy_bullet_pool) b.state = STATE_FREE;
+        g.age = 300;  // between the cycle's beats
+        frame();
+        const int n = live_bullets(0);
+        EXPECT_LE(n, 1) << f;
+        if (n == 1) shots.push_back(f);
+    }
+    ASSERT_EQ(shots.size(), 8u);
+    int first = 1;
+    while ((age0 + first) % 4 != 0) ++first;  // the first part age divisible by 4
+    EXPECT_EQ(shots.front(), first);
+    for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i] - shots[i - 1], 4) << i;
+    EXPECT_EQ(g.back_parts[5].fire_timer, 0);
+    EXPECT_EQ(g.back_parts[5].age, age0 + 40);
+}
+
+TEST_F(Stage2Gunship, TheBaysVolleysFallOnTimerValues52And39And26And13And0OnNormal) {
+    hang_gunship(900.0);  // waiting; its parts still run
+    gunship().back_parts[MISSILE_BAY].fire_timer = 72;
+    std::vector<std::pair<int, int>> volleys;  // (frame, missiles)
+    for (int f = 1; f <= 80; ++f) {
+        frame();
+        const int n = new_launched(DROP_MISSILE);
+        if (n > 0) volleys.push_back({f, n});
+    }
+    const std::vector<std::pair<int, int>> want = {{20, 2}, {33, 3}, {46, 2}, {59, 3}, {72, 2}};
+    EXPECT_EQ(volleys, want);
+}
+
+TEST_F(Stage2Gunship, TheFallingWreckDrawsTwoNumbersEveryEighthFrameForItsBlast) {
+    hang_gunship(900.0);
+    start_fight();
+    frame();
+    gunship().y = 200.0;
+    gunship().state = STATE_DYING;
+    for (Effect& e : effect_pool) e.state = STATE_FREE;
+    rt::srand(stage2_test::SEED);
+    frame();  // the dying frame: age 0, a blast
+    const int next = rt::rand();
+    EXPECT_EQ(next, rand_after(2));
+    const int r1 = rand_after(0), r2 = rand_after(1);
+    int blasts = 0;
+    for (const Effect& e : effect_pool) {
+        if (e.state == STATE_FREE || e.kind != 1) continue;
+        ++blasts;
+        EXPECT_DOUBLE_EQ(e.x, gunship().x + r2 % 221 - 110);
+        EXPECT_DOUBLE_EQ(e.y, gunship().y - r1 % 80);
+    }
+    EXPECT_EQ(blasts, 1);
+    // Ages 1 to 7 draw nothing; age 8 draws two more.
+    rt::srand(stage2_test::SEED);
+    frames(7);
+    const int after_seven = rt::rand();
+    EXPECT_EQ(after_seven, rand_after(0));
+    rt::srand(stage2_test::SEED);
+    frame();
+    const int after_eighth = rt::rand();
+    EXPECT_EQ(after_eighth, rand_after(2));
 }
 
 }  // namespace

@@ -137,8 +137,12 @@ TEST_F(Stage3Mech, TheBeamCannonChargesThenBurnsWhileTheBodyAimsAndStands) {
         EXPECT_EQ(glows, 1) << d;
         EXPECT_EQ(glow_after, 80) << d;
         EXPECT_EQ(lasers, 80) << d;
-        EXPECT_GE(shown, 26) << d;  // one segment in three is drawn
-        EXPECT_LE(shown, 27) << d;
+        // One segment in three is drawn: those of the beam frames (k 80 to
+        // 159) on which the cannon's age is divisible by 3.
+        const int cannon_age_at_end = front(CANNON).age;  // k 169
+        int want_shown = 0;
+        for (int k = 80; k < 160; ++k) want_shown += (cannon_age_at_end - 169 + k) % 3 == 0;
+        EXPECT_EQ(shown, want_shown) << d;
         EXPECT_EQ(front(CANNON).firing, 0) << d;
     }
 }
@@ -157,11 +161,22 @@ TEST_F(Stage3Mech, TheBodyTiltsOntoAPointBelowThePlayerFastThenSlowly) {
     EXPECT_EQ(tilt[0], 2);
     EXPECT_EQ(tilt[9], 20);
     EXPECT_EQ(tilt[10], 20);
-    EXPECT_NEAR(tilt[79], 20 + 35, 1);
-    EXPECT_NEAR(tilt[159], 20 + 35 + 26, 2);
+    EXPECT_EQ(tilt[79], 20 + 35);  // 70 frames, every other one
+    // The beam's 80 frames turn it on the body's ages divisible by 3; the
+    // trigger frame (k 0) saw age s(240).
+    const int trigger_age = scale_interval_by_difficulty(240);
+    int thirds = 0;
+    for (int k = 80; k < 160; ++k) thirds += (trigger_age + k) % 3 == 0;
+    EXPECT_EQ(tilt[159], 20 + 35 + thirds);
+    for (int k = 80; k < 160; ++k) {
+        EXPECT_EQ(tilt[k] - tilt[k - 1], (trigger_age + k) % 3 == 0 ? 1 : 0) << k;
+    }
+    for (int k = 10; k < 80; ++k) {
+        EXPECT_EQ(tilt[k] - tilt[k - 1], (trigger_age + k) % 2 == 0 ? 1 : 0) << k;
+    }
     EXPECT_EQ(front(CANNON).angle, wrap_angle(mech().angle + 512));
     // Idle again, it levels out by 4 a frame.
-    EXPECT_LT(tilt[169], tilt[159] - 30);
+    for (int k = 160; k < 170; ++k) EXPECT_EQ(tilt[k], tilt[k - 1] - 4) << k;
 }
 
 TEST_F(Stage3Mech, AMidTurnEndsTheBeamAtOnce) {

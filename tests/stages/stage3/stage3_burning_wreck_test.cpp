@@ -136,4 +136,68 @@ TEST_F(BurningWreck, GoesWithThePictureAndThrowsItsDebrisAgainWhenItComesBack) {
     EXPECT_EQ(next, rand_after(30));
 }
 
+TEST_F(BurningWreck, WithTheSceneryPoolFullEachPieceStillCostsItsDraw) {
+    light();
+    // Every other slot taken by inert records (a type without a handler).
+    for (int i = 1; i < SCENERY_COUNT; ++i) {
+        Actor& a = scenery_pool[i];
+        a.state = STATE_ACTIVE;
+        a.type = -1;
+        a.x = 400.0;
+        a.y = 800.0;
+        a.active_margin_x = a.active_margin_y = 4000;
+    }
+    scenery_pool[SCENERY_COUNT - 1].state = STATE_FREE;  // room for one piece
+    rt::srand(stage3_test::SEED);
+    background_fade = PICTURE;
+    frame();
+    EXPECT_EQ(live_in(scenery_pool, SCENERY_COUNT, DEBRIS), 1);
+    // Fifteen draws by the wreck and one by the piece that found a slot.
+    const int next = rt::rand();
+    EXPECT_EQ(next, rand_after(16));
+    EXPECT_EQ(scenery_pool[SCENERY_COUNT - 1].target_x, 484.0 + 10.0);  // the first piece took it
+}
+
+TEST_F(BurningWreck, TheFlamesStepBackAFrameEveryEighthFrameOfAgeAndThePuffsComeAtTheirPoints) {
+    light();
+    background_fade = PICTURE;
+    frame();
+    ASSERT_EQ(wreck().frame, 0);
+    for (Actor& a : scenery_pool) {
+        if (a.type == DEBRIS) a.state = STATE_FREE;
+    }
+    int want = 0;
+    for (int f = 0; f < 40; ++f) {
+        frame();
+        if (wreck().age % 8 == 0) want = want == 0 ? 3 : want - 1;
+        ASSERT_EQ(wreck().frame, want) << "age " << wreck().age;
+        for (int i = 0; i < 5; ++i) ASSERT_EQ(wreck().back_parts[i].frame, want) << i;
+    }
+    struct Puff {
+        int beat;  // 0: age 0 of 140, 70: 70 of 140, 90: 0 of 90
+        double dx, dy;
+    };
+    const Puff puffs[] = {{0, 20, -20}, {0, 88, -44},  {70, 50, -38}, {70, 128, -56},
+                          {90, 7, 35},  {90, -12, 54}, {90, -13, 18}};
+    for (int beat : {0, 70, 90}) {
+        for (Actor& a : scenery_pool) {
+            if (a.type == SMOKE) a.state = STATE_FREE;
+        }
+        wreck().age = static_cast<int16_t>((beat == 0 ? 280 : beat == 70 ? 350 : 450) - 1);
+        frame();
+        int n = 0;
+        for (const Puff& p : puffs) {
+            if (p.beat != beat) continue;
+            bool found = false;
+            for (const Actor& a : scenery_pool) {
+                found = found || (a.state != STATE_FREE && a.type == SMOKE && a.age == 0 &&
+                                  a.target_x == 484.0 + p.dx + 0.125 && a.target_y == 252.0 + p.dy - 0.03);
+            }
+            EXPECT_TRUE(found) << beat << " " << p.dx;
+            ++n;
+        }
+        EXPECT_EQ(live_in(scenery_pool, SCENERY_COUNT, SMOKE), n) << beat;
+    }
+}
+
 }  // namespace

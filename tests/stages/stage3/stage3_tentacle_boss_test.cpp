@@ -4,6 +4,7 @@
 // death.
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "records/maths.h"
 #include "tests/support/stage3_fixture.h"
@@ -120,7 +121,7 @@ TEST_F(TentacleBoss, TheOpeningPhaseSendsTheTentaclesUpByDifficulty) {
             frame();
         }
         EXPECT_EQ(first, c.first) << c.difficulty;
-        EXPECT_GE(boss().pattern, 1);  // the first long rise set it
+        EXPECT_EQ(boss().pattern, 1);  // the first long rise set it; no main-phase frame yet
     }
 }
 
@@ -155,7 +156,9 @@ TEST_F(TentacleBoss, LaterCyclesSkipTheOpening) {
         }
         // Position 0 of the second cycle jumps to 900: no second opening.
         EXPECT_EQ(jumped_to, 5400 + 900) << d;
-        EXPECT_GE(boss().pattern, 2) << d;
+        // 1 from the first long rise, and one for each main-phase frame of the
+        // first cycle (positions 900 to 3500); the jump frame runs no phase.
+        EXPECT_EQ(boss().pattern, 1 + 2601) << d;
     }
 }
 
@@ -188,6 +191,85 @@ TEST_F(TentacleBoss, TheSpentCoreBurstsTheTentaclesAndWinsTheStageEightyFramesLa
     EXPECT_EQ(boss().state, 4);  // it stays until the tally takes over
     // The hatches stay through the death sequence, though the stage is won.
     for (int k = 0; k < HATCH_COUNT; ++k) EXPECT_EQ(spawned_unit_pool[FIRST_HATCH_SLOT + k].state, STATE_ACTIVE) << k;
+}
+
+TEST_F(TentacleBoss, TheGlowsPulseUpBy16To200AndDownBy8To0AndTheTexturesFlowUp4AFrame) {
+    stand();
+    // Glow 4 starts rising from 0; glow 6 starts falling from 200.
+    std::vector<int> glow4, glow6, texture1;
+    for (int f = 0; f < 60; ++f) {
+        frame();
+        glow4.push_back(boss().back_parts[4].blend);
+        glow6.push_back(boss().back_parts[6].blend);
+        texture1.push_back(static_cast<int>(boss().back_parts[1].offset_y));
+    }
+    // The first frame made them (stand); the 13 rising steps of 16 pass 200
+    // on the 13th, which is set to 200 and falls by 8 at once.
+    std::vector<int> want4;
+    int b = 0;
+    bool rising = true;
+    for (int f = 0; f < 61; ++f) {
+        if (rising) {
+            b += 16;
+            if (b > 200) {
+                b = 200;
+                rising = false;
+            }
+        }
+        if (!rising) {
+            b -= 8;
+            if (b < 0) {
+                b = 0;
+                rising = true;
+            }
+        }
+        want4.push_back(b);
+    }
+    // stand() ran the glows' first frame: their sequence here starts one step in.
+    for (int f = 0; f < 60; ++f) ASSERT_EQ(glow4[f], want4[f + 1]) << f;
+    EXPECT_EQ(want4[12], 192);  // 200, and 8 less in the same frame
+    EXPECT_EQ(glow6[1] - glow6[0], -8);
+    for (int f = 1; f < 60; ++f) {
+        const int step = texture1[f] - texture1[f - 1];
+        if (texture1[f - 1] - 4 < -180) {
+            EXPECT_EQ(texture1[f], 240) << f;
+        } else {
+            EXPECT_EQ(step, -4) << f;
+        }
+    }
+}
+
+TEST_F(TentacleBoss, TheDeathSequenceDrawsTwoNumbersEveryFourthFrameForItsBlasts) {
+    stand();
+    start_fight();
+    frames(5);
+    core().hit_points = 0;
+    frame();  // age 0 of the death: the core's and tentacles' bursts
+    ASSERT_EQ(boss().state, 4);
+    frames(3);  // ages 1 to 3 (the shrapnel at age 1 draws its own)
+    for (Effect& e : effect_pool) e.state = STATE_FREE;
+    rt::srand(stage3_test::SEED);
+    frame();  // age 4: one blast, two draws
+    ASSERT_EQ(boss().age, 4);
+    const int after_four = rt::rand();
+    EXPECT_EQ(after_four, rand_after(2));
+    const int r1 = rand_after(0), r2 = rand_after(1);
+    int blasts = 0;
+    for (const Effect& e : effect_pool) {
+        if (e.state == STATE_FREE || e.kind != 0) continue;
+        ++blasts;
+        EXPECT_DOUBLE_EQ(e.x, boss().x + r2 % 640 - 320);
+        EXPECT_DOUBLE_EQ(e.y, boss().y + r1 % 402 - 202);
+    }
+    EXPECT_EQ(blasts, 1);
+    rt::srand(stage3_test::SEED);
+    frames(3);  // ages 5 to 7: nothing drawn
+    const int after_seven = rt::rand();
+    EXPECT_EQ(after_seven, rand_after(0));
+    rt::srand(stage3_test::SEED);
+    frame();  // age 8: the blast's two, then the smoke puff's one
+    const int after_eight = rt::rand();
+    EXPECT_EQ(after_eight, rand_after(3));
 }
 
 }  // namespace

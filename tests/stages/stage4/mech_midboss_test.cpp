@@ -1,6 +1,7 @@
 // The stage-4 mech's own rules: its far distance bands, the dash at a
 // distant player, its lower jumps, and the gun arm, cannon arm and mortar on
 // their rhythms by difficulty, in the air as on the ground.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,6 +48,31 @@ TEST_F(Stage4Mech, KeepsFartherAwayInEachBand) {
         SetUp();
         awake(1, c.dx, c.band);
         EXPECT_NEAR(mech().speed, c.speed, 1e-9) << c.dx << " band " << c.band;
+    }
+}
+
+TEST_F(Stage4Mech, EachBandEdgeFallsOnTheSideItsRuleNames) {
+    struct Case {
+        double dx;
+        int band;
+        double target;  // the speed it eases toward by 0.4
+    };
+    // Band b: 1.2 from 345 + 75b, 0 between 320 + 75b and 345 + 75b, -1.2 at
+    // 320 + 75b and nearer.
+    const Case cases[] = {{345.0, 0, 1.2}, {344.0, 0, 0.0}, {321.0, 0, 0.0},  {320.0, 0, -1.2},
+                          {420.0, 1, 1.2}, {419.0, 1, 0.0}, {395.0, 1, -1.2}, {495.0, 2, 1.2},
+                          {494.0, 2, 0.0}, {471.0, 2, 0.0}, {470.0, 2, -1.2}};
+    for (const Case& c : cases) {
+        for (double speed0 : {1.2, -1.2}) {
+            SetUp();
+            awake(1, c.dx, c.band);
+            mech().age = 2;  // away from the band clock
+            mech().speed = speed0;
+            frames_at_distance(1, c.dx);
+            const double want = speed0 < c.target ? std::min(speed0 + 0.4, c.target) : std::max(speed0 - 0.4, c.target);
+            EXPECT_DOUBLE_EQ(mech().speed, want) << c.dx << " band " << c.band << " from " << speed0;
+            EXPECT_EQ(mech().dash_state, 0) << c.dx;
+        }
     }
 }
 
@@ -121,13 +147,17 @@ TEST_F(Stage4Mech, TheGunArmFiresFourShotsEightFramesApartOnItsBeat) {
         awake(0);
         difficulty = static_cast<int16_t>(d);
         mech().age = scale_interval_by_difficulty(200) + scale_interval_by_difficulty(0) - 1;
+        const int gun_age = front(FRONT_GUN).age;
         std::vector<int> shots;
         for (int k = 0; k < 40; ++k) {
             if (spawned_this_frame(0) > 0) shots.push_back(k);
         }
         ASSERT_EQ(shots.size(), 4u) << d;
         for (int i = 1; i < 4; ++i) EXPECT_EQ(shots[i] - shots[i - 1], 8) << d;
-        EXPECT_LT(shots[0], 8) << d;
+        // Ordered in frame 0; the first shot on the arm's first age divisible by 8.
+        int first = 0;
+        while ((gun_age + first + 1) % 8 != 0) ++first;
+        EXPECT_EQ(shots[0], first) << d;
         EXPECT_EQ(front(FRONT_GUN).fire_timer, 0) << d;
         EXPECT_EQ(back(BACK_GUN).fire_timer, 0) << d;
     }

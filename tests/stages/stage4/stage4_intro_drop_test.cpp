@@ -182,13 +182,18 @@ TEST_F(IntroDrop, TheUpperWallPanelsCloseDownOnTheContainerAfterTheTouchdown) {
 TEST_F(IntroDrop, TheHatchWaitsSwingsOpenAndTheMechDashesOutThenControlBegins) {
     place_intro();
     run_through(DROP_FRAME);
+    frame();  // the container's first frame sets it up
     run_while([&] { return container().substate == 0; });
-    const int settled = play_frame - 1;
+    const int settled = play_frame - 1;  // the second touchdown, which triggers the hatch
+    ASSERT_EQ(container().substate, 1);
+    ASSERT_GT(settled, DROP_FRAME + 1);
     const ActorPart& hatch = container().back_parts[HATCH];
     int first_swing = -1, open = -1, dash = -1;
     int last_angle = hatch.angle;
+    std::vector<int> hatch_ages;  // the hatch's age in each frame after the trigger's
     while (stage_phase != PHASE_PLAY && play_frame < 800) {
         frame();
+        hatch_ages.push_back(hatch.age);
         if (first_swing < 0 && hatch.angle != 768) first_swing = play_frame - 1;
         if (open < 0 && hatch.fire_timer >= 1000) {
             open = play_frame - 1;
@@ -210,6 +215,15 @@ TEST_F(IntroDrop, TheHatchWaitsSwingsOpenAndTheMechDashesOutThenControlBegins) {
         }
     }
     EXPECT_GT(first_swing, settled + 15);  // 15 frames of waiting after the trigger
+    // From the 15th frame after the trigger's (its counter past 16) it tips on
+    // the ages divisible by its interval, which starts at 16 and drops a frame
+    // at a time to 1.
+    int want_swing = -1;
+    for (int j = 15, interval = 16; j - 1 < int(hatch_ages.size()) && want_swing < 0; ++j) {
+        if (hatch_ages[j - 1] % interval == 0) want_swing = settled + j;
+        if (interval > 1) --interval;
+    }
+    EXPECT_EQ(first_swing, want_swing);
     ASSERT_GT(open, first_swing);
     EXPECT_EQ(dash, open + 32);
     // Control at the first frame the hatch is more than 240 frames old: it was

@@ -91,9 +91,10 @@ TEST_F(IntroWalkers, AllyWalkersWalkOffToTheRightAtPlayFrames160To176) {
     EXPECT_EQ(first.dash_state, 1000 - (200 - 160 + 1));
     EXPECT_EQ(first.frame, 3);
     for (const Drop& d : ALLIES) {
-        // Frames 0 to 3 one every fourth frame of age, facing right once at 3.
-        EXPECT_GE(facing_right[d.slot], started[d.slot] + 8) << d.slot;
-        EXPECT_LE(facing_right[d.slot], started[d.slot] + 16) << d.slot;
+        // Frames 0 to 3 one every fourth frame of age, facing right once at
+        // 3: each starts at an age one past a multiple of 4 (age = play frame
+        // + 1), so frame 3 comes 7 frames in and facing right on the 8th.
+        EXPECT_EQ(facing_right[d.slot], started[d.slot] + 8) << d.slot;
     }
     // Gathering speed by 0.1 a frame toward 4.8, crouched on its landing timer.
     EXPECT_NEAR(first.speed, 4.1, 1e-9);
@@ -243,6 +244,27 @@ TEST_F(IntroWalkers, EveryWalkerLeavesOnceControlBegins) {
     frame();
     for (const Drop& d : ALLIES) EXPECT_EQ(spawned_unit_pool[d.slot].state, STATE_FREE) << d.slot;
     for (const Drop& d : INTRO) EXPECT_EQ(spawned_unit_pool[d.slot].state, STATE_FREE) << d.slot;
+}
+
+TEST_F(IntroWalkers, ASurvivorBacksOffFromPlayFrame122Or132BySlot) {
+    drop(INTRO);
+    int backing_from[3] = {-1, -1, -1};
+    while (play_frame <= 160) {
+        const int f = play_frame;
+        frame();
+        for (int s = 0; s < 3; ++s) {
+            const Actor& a = spawned_unit_pool[s];
+            if (backing_from[s] < 0 && a.speed < 0.0) {
+                backing_from[s] = f;
+                EXPECT_DOUBLE_EQ(a.speed, -0.1) << s;  // easing toward -1.9 by 0.1
+                EXPECT_EQ(a.facing, 2) << s;           // still facing right
+            }
+        }
+    }
+    EXPECT_EQ(backing_from[0], 122);
+    EXPECT_EQ(backing_from[1], 132);
+    EXPECT_EQ(backing_from[2], 122);
+    EXPECT_DOUBLE_EQ(spawned_unit_pool[0].speed, -1.9);  // reached after 19 frames
 }
 
 }  // namespace

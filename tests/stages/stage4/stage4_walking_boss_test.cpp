@@ -14,7 +14,9 @@ namespace {
 using stage4_test::FLOOR_Y;
 
 constexpr int WALKING_BOSS = 11, DUST_STREAK = 13;
-constexpr int LASER = 11, HAND = 5, FRONT_HIP = 0, FIRST_MORTAR = 7;
+constexpr int LASER = 11, HAND = 5, FRONT_HIP = 0, FIRST_MORTAR = 7, FRONT_FOREARM = 6, BACK_FOREARM = 1, CANNON = 6;
+constexpr int BACK_HIP = 2;
+constexpr int BULLET_SPARK_SHOT = 24, BULLET_ROCKET = 22;
 constexpr int BULLET_CHARGE_PULSE = 8, BULLET_BEAM = 15, BULLET_GROUND_BOMB = 4, BULLET_MORTAR_SHELL = 3;
 constexpr double BOSS_X = 600.0;
 
@@ -269,6 +271,202 @@ TEST_F(WalkingBoss, ShotDownItFallsToTheFloorAndWinsTheStageOnLanding) {
     frames(20);
     EXPECT_EQ(boss().state, 4);  // the wreck stays
     EXPECT_EQ(boss().y, FLOOR_Y);
+}
+
+// The boss in its fight past its first 50 frames, nothing ordered and the
+// arms' lockout run out. On insane at rank 0 the intervals are the figures
+// themselves (320, 1200, ...).
+class WalkingBossFighting : public WalkingBoss {
+protected:
+    void SetUp() override {
+        WalkingBoss::SetUp();
+        difficulty = DIFFICULTY_INSANE;
+        bullets_move() = false;
+        stand();
+        boss_triggers[2] = 1;
+        frame();
+        settle();
+    }
+    void settle() {
+        laser().fire_timer = 0;
+        boss().player_side_frames = 0;
+        boss().speed = 0.0;
+        boss().substate = 0;
+        for (int i = 0; i < 4; ++i) boss().front_parts[FIRST_MORTAR + i].fire_timer = 0;
+        boss().back_parts[CANNON].fire_timer = 0;
+        work_a(boss().front_parts[FRONT_FOREARM]) = 0;
+        work_a(boss().back_parts[BACK_FOREARM]) = 0;
+        work_b(boss().front_parts[HAND]) = 0;
+    }
+    // One frame whose body sees `age`.
+    void frame_at_age(int age) {
+        boss().age = static_cast<int16_t>(age - 1);
+        frame();
+    }
+    int16_t mortar_timer(int tube) { return boss().front_parts[FIRST_MORTAR + tube].fire_timer; }
+};
+
+TEST_F(WalkingBossFighting, TheMortarPeriodIs320Then8000Between3000And3200And240After) {
+    struct Case {
+        int age;
+        int tube;  // the tube ordered on this frame, -1 none
+    };
+    const Case cases[] = {
+        {59, -1},   {60, 0},    {61, -1},  {75, 1},   {90, 2},
+        {105, 3},   {106, -1},  {380, 0},  {2620, 0}, {2635, 1},  // period 320 (2620 is 220 into a 240 period)
+        {3180, -1}, {3195, -1},                                   // 3001 to 3199: period 8000 (with 240 tube 0 and 1)
+        {3260, -1},  // past 3200: 60 into a 320 period but 140 into a 240 one
+        {3420, 0},  {3435, 1},  {3450, 2}, {3465, 3}, {3660, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        frame_at_age(c.age);
+        for (int t = 0; t < 4; ++t) {
+            // An order of 40 is counted down by the tube in the same frame.
+            EXPECT_EQ(mortar_timer(t), t == c.tube ? 39 : 0) << "age " << c.age << " tube " << t;
+        }
+    }
+}
+
+TEST_F(WalkingBossFighting, AMortarShellLeaves31FramesAfterItsOrder) {
+    frame_at_age(60);
+    ASSERT_EQ(mortar_timer(0), 39);
+    for (int k = 1; k <= 40; ++k) {
+        for (EnemyBullet& b : enemy_bullet_pool) b.state = STATE_FREE;
+        boss().age = 200;  // no new order meanwhile
+        frame();
+        EXPECT_EQ(live_bullets(BULLET_MORTAR_SHELL), k == 31 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(mortar_timer(0), 0);
+}
+
+TEST_F(WalkingBossFighting, TheArmsFireInTheirWindowsOfEvery1600AtTheirBeats) {
+    enum { NONE, FRONT, BACK, HAND_BOMB };
+    struct Case {
+        int age;
+        int arm;
+    };
+    const Case cases[] = {
+        {80, NONE},                                                                        // first window only from 101
+        {400, FRONT},     {560, BACK},       {480, HAND_BOMB},  {401, NONE}, {720, NONE},  // 80 into 320, but past 700
+        {1060, FRONT},    {1580, NONE},                          // 220 into 840, 740 into 840 but past 1500
+        {940, HAND_BOMB}, {1180, HAND_BOMB}, {1420, HAND_BOMB},  // 100, 340, 580 into 840
+        {2000, FRONT},                                           // 400 of the next 1600
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        frame_at_age(c.age);
+        // An order of 100 is counted down by the arm in the same frame.
+        EXPECT_EQ(work_a(boss().front_parts[FRONT_FOREARM]), c.arm == FRONT ? 99 : 0) << c.age;
+        EXPECT_EQ(work_a(boss().back_parts[BACK_FOREARM]), c.arm == BACK ? 99 : 0) << c.age;
+        EXPECT_EQ(work_b(boss().front_parts[HAND]) != 0, c.arm == HAND_BOMB) << c.age;
+    }
+    // The lockout after a laser keeps them quiet at a beat; its last frame is still quiet.
+    for (int lockout : {2, 1}) {
+        SetUp();
+        boss().player_side_frames = static_cast<int16_t>(lockout);
+        frame_at_age(400);
+        EXPECT_EQ(work_a(boss().front_parts[FRONT_FOREARM]), lockout == 1 ? 99 : 0) << lockout;
+        EXPECT_EQ(boss().player_side_frames, lockout - 1);
+    }
+}
+
+TEST_F(WalkingBossFighting, AForearmShotLeaves98FramesAfterItsOrder) {
+    frame_at_age(400);
+    ASSERT_EQ(work_a(boss().front_parts[FRONT_FOREARM]), 99);
+    for (int k = 1; k <= 100; ++k) {
+        for (EnemyBullet& b : enemy_bullet_pool) b.state = STATE_FREE;
+        boss().age = 200;
+        frame();
+        EXPECT_EQ(live_bullets(BULLET_SPARK_SHOT), k == 98 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(boss().front_parts[FRONT_FOREARM].recoil > 0.0, true);
+}
+
+TEST_F(WalkingBossFighting, ACannonVolleyIsThreeRockets30And42And54FramesAfterItsOrder) {
+    boss().back_parts[CANNON].fire_timer = 55;
+    std::vector<int> rockets;
+    for (int k = 0; k <= 60; ++k) {
+        for (EnemyBullet& b : enemy_bullet_pool) b.state = STATE_FREE;
+        boss().age = 200;
+        frame();
+        if (live_bullets(BULLET_ROCKET) > 0) rockets.push_back(k);
+        EXPECT_LE(live_bullets(BULLET_ROCKET), 1) << k;
+    }
+    EXPECT_EQ(rockets, (std::vector<int>{30, 42, 54}));
+    EXPECT_EQ(boss().back_parts[CANNON].fire_timer, 0);
+}
+
+TEST_F(WalkingBossFighting, TheLaserIsOrderedAtAge50AndThenAt200OfEvery1200PastAge1000) {
+    struct Case {
+        int age;
+        bool ordered;
+    };
+    const Case cases[] = {{49, false},   {50, true},   {51, false},   {200, false}, {1000, false},
+                          {1399, false}, {1400, true}, {1401, false}, {2600, true}, {3800, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        boss().speed = 1.6;  // walking: the order waits
+        frame_at_age(c.age);
+        EXPECT_EQ(laser().fire_timer, c.ordered ? -1 : 0) << c.age;
+    }
+}
+
+TEST_F(WalkingBossFighting, ADecisionWalksTowardATargetAt380OrMoreAndBacksOffFromOneNearer) {
+    struct Case {
+        double target_dx;  // target x - boss x
+        double speed;      // positive: left
+    };
+    const Case cases[] = {{-380.0, +1.6}, {-379.0, -1.6}, {-1000.0, +1.6}, {+380.0, -1.6}, {+379.0, +1.6}};
+    for (const Case& c : cases) {
+        SetUp();
+        boss().target_x = boss().x + c.target_dx;
+        boss().substate = 1;
+        boss().back_parts[BACK_HIP].fire_timer = 0;
+        boss().front_parts[FRONT_HIP].fire_timer = 0;
+        frame_at_age(200);
+        EXPECT_EQ(boss().speed, c.speed) << c.target_dx;
+        EXPECT_EQ(boss().substate, 0) << c.target_dx;
+    }
+}
+
+TEST_F(WalkingBossFighting, TheLaserChargesWithAPulseEveryFrameFor180FramesThenBurns80) {
+    laser().fire_timer = -1;  // ordered while standing: it starts on the next frame
+    std::vector<int> pulses, particles, flames, glows, beams;
+    int charge_sound = -1, beam_sound = -1;
+    for (int k = 1; k <= 270; ++k) {
+        quiet();
+        for (EnemyBullet& b : enemy_bullet_pool) b.state = STATE_FREE;  // each frame counts its own
+        boss().age = 200;                                               // away from the orders' ages
+        frame();
+        const int pulse = live_bullets(BULLET_CHARGE_PULSE), beam = live_bullets(BULLET_BEAM);
+        if (pulse > 0) pulses.push_back(k);
+        if (live_bullets(17) > 0) particles.push_back(k);
+        if (live_bullets(16) > 0) flames.push_back(k);
+        if (live_bullets(18) > 0) glows.push_back(k);
+        if (beam > 0) beams.push_back(k);
+        EXPECT_LE(pulse + beam, 1) << k;
+        if (heard(SOUND_CHARGE)) charge_sound = k;
+        if (heard(SOUND_ENEMY_SHOT_8)) beam_sound = k;
+        if (k <= 260) {
+            EXPECT_EQ(boss().speed, 0.0) << k;
+        }
+    }
+    // 260 on the first frame: the flame and the charge sound; the pulse on
+    // every frame above 80 (180 of them), particles on the laser's even ages.
+    EXPECT_EQ(flames, std::vector<int>{1});
+    EXPECT_EQ(charge_sound, 1);
+    ASSERT_EQ(pulses.size(), 180u);
+    EXPECT_EQ(pulses.front(), 1);
+    EXPECT_EQ(pulses.back(), 180);
+    EXPECT_EQ(particles.size(), 90u);
+    // 80 on frame 181: the glow and the beam's sound; a segment on each of its 80 frames.
+    EXPECT_EQ(glows, std::vector<int>{181});
+    EXPECT_EQ(beam_sound, 181);
+    ASSERT_EQ(beams.size(), 80u);
+    EXPECT_EQ(beams.front(), 181);
+    EXPECT_EQ(beams.back(), 260);
+    EXPECT_EQ(laser().fire_timer, 0);
 }
 
 }  // namespace

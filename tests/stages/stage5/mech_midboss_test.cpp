@@ -2,6 +2,7 @@
 // reaches 0, its entry at a view edge chosen by the player's x, the hop and
 // hover of pattern 1, its dashes and jumps by pattern, the turret's burst and
 // the flyer launch.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,6 +81,30 @@ TEST_F(Stage5Mech, AMechNotYetRunningAtZeroFightsFromBeyondTheMap) {
     EXPECT_GT(mech().x, PARKED_X - 40.0);
     EXPECT_NE(mech().y, 200.0);  // it runs: it falls
     EXPECT_EQ(enemy_gauge_max[0], 0);
+}
+
+TEST_F(Stage5Mech, EachDistanceBandEdgeFallsOnTheSideItsRuleNames) {
+    struct Case {
+        double dx;
+        int band;
+        double target;  // the speed it eases toward by 0.4
+    };
+    // Band b: 3.2 beyond 480 - 80b, 2.4 from 440 - 80b, 0 between 400 - 80b
+    // and 440 - 80b, -2.4 at 400 - 80b and nearer.
+    const Case cases[] = {{481.0, 0, 3.2},  {480.0, 0, 2.4}, {440.0, 0, 2.4}, {439.0, 0, 0.0}, {401.0, 0, 0.0},
+                          {400.0, 0, -2.4}, {401.0, 1, 3.2}, {360.0, 1, 2.4}, {359.0, 1, 0.0}, {320.0, 1, -2.4},
+                          {321.0, 2, 3.2},  {320.0, 2, 2.4}, {280.0, 2, 2.4}, {279.0, 2, 0.0}, {240.0, 2, -2.4}};
+    for (const Case& c : cases) {
+        for (double speed0 : {2.4, -2.4}) {
+            SetUp();
+            grounded(0, 1);
+            mech().subtimer = static_cast<int16_t>(c.band);
+            mech().speed = speed0;
+            frames_at_distance(1, c.dx);
+            const double want = speed0 < c.target ? std::min(speed0 + 0.4, c.target) : std::max(speed0 - 0.4, c.target);
+            EXPECT_DOUBLE_EQ(mech().speed, want) << c.dx << " band " << c.band << " from " << speed0;
+        }
+    }
 }
 
 TEST_F(Stage5Mech, InPatternOneItHopsAndHoversEightyPixelsAbovePlayer) {

@@ -127,7 +127,7 @@ TEST_F(TransformingBoss, ItEntersHoversFor900FramesAndTransforms) {
         frame();
         ++hovered;
     }
-    EXPECT_GE(hovered, 899);
+    EXPECT_EQ(hovered, 899);  // the clock from 1 to 900, nothing busy at 890
     EXPECT_EQ(boss().pattern, LEAVE_LEFT);
 }
 
@@ -187,7 +187,9 @@ TEST_F(TransformingBoss, TheHoverHoldsAt890WhileTheArmIsBusy) {
         if (after_idle >= 0) ++after_idle;
         clear_enemy_bullet_pool();
     }
-    EXPECT_GT(held, 30);
+    // Clock 890 from the 10th frame; the gun, ordered with 50, is seen busy
+    // by the body through the 50th frame.
+    EXPECT_EQ(held, 41);
     EXPECT_EQ(after_idle, 11);  // the idle frame's own clock step, then 890 to 900
     EXPECT_EQ(boss().pattern, LEAVE_LEFT);
 }
@@ -332,7 +334,44 @@ TEST_F(TransformingBoss, ItsDeathFallsFor100FramesThenTheExitBegins) {
     EXPECT_TRUE(heard(SOUND_BOSS_DEATH));
     EXPECT_EQ(gun().state, STATE_FREE);
     EXPECT_EQ(boss().front_parts[DRONE_LAUNCHER].state, STATE_FREE);
-    EXPECT_GT(live_effects(32), 0);  // the death ring
+    EXPECT_EQ(live_effects(32), 1);  // the death ring
+}
+
+// The hover point by the clock the frame counts to: 280 right and 220 up
+// below 250 and from 700 to 799, else 320 right and 180 up; never right of
+// x 1600 (left of 0 on the left side).
+TEST_F(TransformingBoss, TheHoverPointStepsAtClock250And700And800) {
+    const double R = 1.0, L = -1.0;
+    const struct {
+        int clock;
+        double far;
+    } steps[] = {{249, 0.0}, {250, 1.0}, {699, 1.0}, {700, 0.0}, {799, 0.0}, {800, 1.0}, {899, 1.0}};
+    for (double side : {R, L}) {
+        for (const auto& st : steps) {
+            SetUp();
+            lay_boss();
+            hover_now();
+            if (side == L) boss().pattern = HOVER_LEFT;
+            boss().substate = static_cast<int16_t>(st.clock - 1);
+            player.x = 800.0;
+            frame();
+            ASSERT_EQ(boss().substate, st.clock) << st.clock;
+            const double along = st.far != 0.0 ? 320.0 : 280.0, up = st.far != 0.0 ? 180.0 : 220.0;
+            EXPECT_EQ(boss().target_x, player.x + side * along) << side << " clock " << st.clock;
+            EXPECT_EQ(boss().target_y, player.y - up) << side << " clock " << st.clock;
+        }
+    }
+    // Kept inside the arena: right of the player by at most x 1600, left by at least 0.
+    for (double side : {R, L}) {
+        SetUp();
+        lay_boss();
+        hover_now();
+        if (side == L) boss().pattern = HOVER_LEFT;
+        boss().substate = 100;
+        player.x = side == R ? 1400.0 : 200.0;
+        frame();
+        EXPECT_EQ(boss().target_x, side == R ? 1600.0 : 0.0) << side;
+    }
 }
 
 }  // namespace

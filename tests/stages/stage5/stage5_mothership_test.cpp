@@ -150,13 +150,17 @@ TEST_F(Mothership, TheWreckFallsAndItsReleaseFreezesTheSideLimits) {
         for (int k = 1; k <= 160; ++k) {
             frame();
             ASSERT_EQ(hull().state, STATE_ACTIVE) << k;
-            EXPECT_GT(hull().y, last_y);
+            // It falls from rest, 0.075 (in single precision, as the game has
+            // it) a frame faster each frame.
+            EXPECT_NEAR(hull().y - last_y, 0.07500000298023224 * k, 1e-9) << k;
             last_y = hull().y;
         }
         EXPECT_EQ(scroll_limit_left[0], 80);
         EXPECT_EQ(hull().back_parts[0].frame, 0);  // the halves apart, drifting
         EXPECT_EQ(hull().back_parts[1].frame, 1);
-        EXPECT_LT(hull().back_parts[0].offset_x, -256.0 - 150.0);
+        // A pixel a frame apart each, from the blow-up frame on.
+        EXPECT_EQ(hull().back_parts[0].offset_x, -256.0 - 161.0);
+        EXPECT_EQ(hull().back_parts[1].offset_x, 256.0 + 161.0);
         player.y = c.player_y;
         screen_flash = 0;
         frame();

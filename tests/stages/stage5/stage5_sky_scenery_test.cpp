@@ -30,6 +30,15 @@ TEST_F(SkyScenery, TheEmitterSendsNearCloudsEvery40FramesOr24UnderADarkSky) {
         {0, 1050, 2, 4},    // the boss fight: far clouds always
         {245, 1200, 2, 4},  // the exit while the sky is still tinted
         {245, 1600, 2, 0},  // the station: no far clouds
+        // Both sides of each edge: the dark sky from 255, the far clouds' windows.
+        {254, 400, 2, 4},
+        {1, 400, 2, 4},
+        {0, 999, 2, 0},
+        {0, 1000, 2, 4},
+        {0, 1099, 2, 4},
+        {245, 1100, 2, 4},
+        {245, 1579, 2, 4},
+        {245, 1580, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeline);

@@ -3,6 +3,7 @@
 // windows, and the second script's wait for the mid-boss.
 #include <vector>
 
+#include "records/maths.h"
 #include "tests/support/stage5_fixture.h"
 
 namespace stage5_test {
@@ -200,6 +201,115 @@ TEST_F(Stage5Scripts, TheSecondScriptSkipsTheValuesThatPassedBeforeTheMidBoss) {
     });
     EXPECT_EQ(gunships, 2);  // -210 and -230
     EXPECT_EQ(map_enemy_pool[0].state, STATE_FREE);
+}
+
+// On normal at rank 0 the beats are r(150) = 225, r(0) = 3 (the floor) and
+// r(75) = 112, and r(180) = 270. The units sent stay alive here, so the caps bind.
+TEST_F(Stage5Scripts, FlyersComeOnTheirBeatsFromBothSidesAtMostThreeAliveAndTheHeightStepsOnEveryCall) {
+    ASSERT_EQ(scale_interval_by_rank(150), 225);
+    ASSERT_EQ(scale_interval_by_rank(0), 3);
+    ASSERT_EQ(scale_interval_by_rank(75), 112);
+    place(map_enemy_pool, 0, FIRST_WAVES, 300.0, 2600.0);
+    struct Spawn {
+        int play_frame;
+        double x, height;
+        bool operator==(const Spawn& o) const { return play_frame == o.play_frame && x == o.x && height == o.height; }
+    };
+    std::vector<Spawn> spawns;
+    bool seen[SPAWNED_UNIT_COUNT] = {};
+    stage_timeline = 439;  // inside the first window (360 to 440, bounds excluded)
+    while (play_frame < 800) {
+        const int f = play_frame;
+        if (f == 500) {  // the three alive are shot down
+            for (int i = 0; i < SPAWNED_UNIT_COUNT; ++i) {
+                if (spawned_unit_pool[i].type == FLYER) spawned_unit_pool[i].state = STATE_FREE;
+            }
+        }
+        frame();
+        for (int i = 0; i < SPAWNED_UNIT_COUNT; ++i) {
+            const Actor& u = spawned_unit_pool[i];
+            const bool live = u.state != STATE_FREE && u.type == FLYER;
+            if (live && !seen[i]) {
+                spawns.push_back({f, u.x, player.y - u.y});
+                EXPECT_EQ(u.angle, u.x > 0.0 ? 512 : 0) << f;
+            }
+            seen[i] = live;
+        }
+    }
+    // Right at 3 of every 225 (h 100, 260), left at 112 (h 180); the calls at
+    // 337 (left) and 453 (right) find three alive but still step the height
+    // (to 120, then 200).
+    const std::vector<Spawn> want = {{3, 720.0, 100.0},   {112, -80.0, 180.0}, {228, 720.0, 260.0},
+                                     {562, -80.0, 200.0}, {678, 720.0, 280.0}, {787, -80.0, 40.0}};
+    EXPECT_EQ(spawns.size(), want.size());
+    for (size_t i = 0; i < spawns.size() && i < want.size(); ++i) {
+        EXPECT_EQ(spawns[i].play_frame, want[i].play_frame) << i;
+        EXPECT_EQ(spawns[i].x, want[i].x) << i;
+        EXPECT_EQ(spawns[i].height, want[i].height) << i;
+    }
+}
+
+TEST_F(Stage5Scripts, TheFlyerWindowsExcludeTheirBounds) {
+    struct Case {
+        int32_t timeline;
+        bool flyer;
+    };
+    const Case cases[] = {{440, false}, {439, true},  {361, true},  {360, false}, {320, false},
+                          {319, true},  {281, true},  {280, false}, {230, false}, {229, true},
+                          {191, true},  {190, false}, {140, false}, {139, true},  {101, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        place(map_enemy_pool, 0, FIRST_WAVES, 300.0, 2600.0);
+        stage_timeline = c.timeline;
+        frame();         // the script's first frame
+        play_frame = 3;  // the right flyer's beat
+        frame();
+        EXPECT_EQ(live_in(spawned_unit_pool, SPAWNED_UNIT_COUNT, FLYER), c.flyer ? 1 : 0) << c.timeline;
+    }
+}
+
+TEST_F(Stage5Scripts, CrawlersComeOnTheirBeatAtMostTwoAliveAsHighAsThePreviousTimeline) {
+    ASSERT_EQ(scale_interval_by_rank(180), 270);
+    struct Case {
+        int32_t timeline;
+        double x;  // 0: none
+    };
+    const Case cases[] = {{359, 720.0}, {291, 720.0}, {290, 0.0},   {269, -80.0}, {201, -80.0},
+                          {200, 0.0},   {179, 720.0}, {111, 720.0}, {110, 0.0},   {360, 0.0}};
+    for (const Case& c : cases) {
+        SetUp();
+        place(map_enemy_pool, 0, FIRST_WAVES, 300.0, 2600.0);
+        stage_timeline = c.timeline + 1;
+        frame();  // the script's first frame
+        int spawned_at[3] = {-1, -1, -1};
+        int n = 0;
+        bool seen[SPAWNED_UNIT_COUNT] = {};
+        for (play_frame = 1; play_frame < 3 * 270 + 10;) {
+            const int f = play_frame;
+            // The value changes on the first beat's frame, which sees the old one as the previous.
+            stage_timeline = f < 3 ? c.timeline + 1 : c.timeline;
+            frame();
+            for (int i = 0; i < SPAWNED_UNIT_COUNT; ++i) {
+                const Actor& u = spawned_unit_pool[i];
+                const bool live = u.state != STATE_FREE && u.type == CRAWLER;
+                if (live && !seen[i] && n < 3) {
+                    spawned_at[n++] = f;
+                    EXPECT_EQ(u.x, c.x) << c.timeline;
+                    // The previous frame's value: the first held one more.
+                    EXPECT_EQ(player.y - u.y, n == 1 ? c.timeline + 1 : c.timeline) << c.timeline;
+                }
+                seen[i] = live;
+            }
+        }
+        if (c.x == 0.0) {
+            EXPECT_EQ(n, 0) << c.timeline;
+        } else {
+            // Beats at 3, 273 and 543 of play: the third finds two alive.
+            EXPECT_EQ(n, 2) << c.timeline;
+            EXPECT_EQ(spawned_at[0], 3) << c.timeline;
+            EXPECT_EQ(spawned_at[1], 273) << c.timeline;
+        }
+    }
 }
 
 }  // namespace

@@ -79,11 +79,13 @@ TEST_F(Stage6Mech, ACannonOpensChargesBurnsAndClosesWhileTheMechBacksOffThenStan
         int flames = 0, pulses = 0, particles = 0, glows = 0, beams = 0, beams_shown = 0;
         int opened_after = -1, charge_sound_at = -1, fire_sound_at = -1, idle_after = -1;
         double fastest_back = 0.0;
+        std::vector<int> cannon_ages;  // the cannon's age in frame k
         for (int k = 0; k < 260 && idle_after < 0; ++k) {
             quiet();
             const double x = mech().x;
             // The player crosses behind it: it must not turn.
             frames_at_distance(1, k > 10 && k < 150 ? -dx : dx);
+            cannon_ages.push_back(cannon.age);
             if (k > 0 && k < 150) {
                 EXPECT_EQ(mech().facing, c.facing) << k;
             }
@@ -106,9 +108,13 @@ TEST_F(Stage6Mech, ACannonOpensChargesBurnsAndClosesWhileTheMechBacksOffThenStan
             clear_bullets();
             if (k > 0 && cannon.fire_timer == 0) idle_after = k;
         }
-        // Open in four steps of 8 frames; the count waits at 170 meanwhile.
-        EXPECT_GE(opened_after, 24) << c.facing;
-        EXPECT_LE(opened_after, 32) << c.facing;
+        // Open in four steps, one on each of its ages divisible by 8 from the
+        // trigger frame (k 0) on; the count waits at 170 meanwhile.
+        int steps = 0, want_open = -1;
+        for (int k = 0; k < int(cannon_ages.size()) && want_open < 0; ++k) {
+            if (cannon_ages[k] % 8 == 0 && ++steps == 4) want_open = k;
+        }
+        EXPECT_EQ(opened_after, want_open) << c.facing;
         EXPECT_EQ(charge_sound_at, opened_after) << c.facing;
         EXPECT_EQ(fire_sound_at, opened_after + 70) << c.facing;
         EXPECT_EQ(flames, 1);
@@ -116,8 +122,10 @@ TEST_F(Stage6Mech, ACannonOpensChargesBurnsAndClosesWhileTheMechBacksOffThenStan
         EXPECT_EQ(particles, 35);
         EXPECT_EQ(glows, 1);
         EXPECT_EQ(beams, 95);
-        EXPECT_GE(beams_shown, 31);
-        EXPECT_LE(beams_shown, 32);
+        // The beam's 95 frames (t 100 to 6) show the segments made on ages divisible by 3.
+        int want_shown = 0;
+        for (int k = opened_after + 70; k < opened_after + 165; ++k) want_shown += cannon_ages[k] % 3 == 0;
+        EXPECT_EQ(beams_shown, want_shown) << c.facing;
         EXPECT_EQ(cannon.firing, 0);
         EXPECT_EQ(cannon.frame, c.open_frame - 8);  // closed again
         // It backed away at up to 3.2 while the count was above 105.

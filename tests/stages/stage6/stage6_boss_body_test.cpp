@@ -3,6 +3,8 @@
 // run through the real actor driver. The plates, core, cover and beam are
 // this body's own; the guns, arms, fists and pods are read only through the
 // orders the body writes into them.
+#include <vector>
+
 #include "tests/support/stage6_fixture.h"
 
 namespace {
@@ -68,6 +70,10 @@ TEST_F(Stage6Boss, ItWaitsDarkForTriggerOneThenTakesTheGaugesAndFadesOnlyOnceThe
     EXPECT_EQ(enemy_gauge_max[1], 0);
     frames(20);
     EXPECT_EQ(a.brightness, -160);  // the clock has not run down yet
+    stage_timeline = -511;
+    frame();
+    EXPECT_EQ(a.brightness, -160);  // nor at -511
+    EXPECT_EQ(part(CORE).brightness, 0);
     stage_timeline = -512;
     frame();
     EXPECT_EQ(a.brightness, -159);
@@ -183,10 +189,12 @@ TEST_F(Stage6Boss, ACoreAttackLaysSixShellsAcrossTheArenaFloorAndTheBeamSweeps) 
     part(CORE).fire_timer = 2;  // an even attack walks from the arena's left end
     part(BEAM).fire_timer = 2;
     clear_sound_requests();
-    frame();
+    rt::srand(stage1_test::SEED);
+    frame();  // the core takes its order with one draw, the first of the frame
     EXPECT_TRUE(heard(SOUND_STAGE_33));
     int shells = 0;
     double first_x = 0.0, last_x = 0.0;
+    std::vector<int> shell_frames;
     for (int f = 0; f < 120; ++f) {
         frame();
         for (EnemyBullet& b : enemy_bullet_pool) {
@@ -194,15 +202,125 @@ TEST_F(Stage6Boss, ACoreAttackLaysSixShellsAcrossTheArenaFloorAndTheBeamSweeps) 
             if (shells == 0) first_x = b.x;
             last_x = b.x;
             ++shells;
+            shell_frames.push_back(f);
             b.state = STATE_FREE;
         }
     }
     EXPECT_EQ(shells, 6);
-    EXPECT_GT(first_x, 5520.0);
+    // From 5560, moved in by (2 mod 3) x 20 + the draw mod 31 - 15.
+    EXPECT_EQ(first_x, 5560.0 + 40.0 + rand_after(0) % 31 - 15.0);
     EXPECT_EQ(last_x - first_x, 5 * 120.0);
+    // The order's frame counts 7 on to 8 (the glow); 9 on the next, and so
+    // on: shells at 56 to 96 by 8.
+    EXPECT_EQ(shell_frames, (std::vector<int>{47, 55, 63, 71, 79, 87}));
     EXPECT_EQ(part(CORE).fire_timer, 0);
     EXPECT_EQ(part(BEAM).fire_timer, 0);
     EXPECT_EQ(part(BEAM).angle, 896);  // 640 turned to 896 through the lower half
+}
+
+TEST_F(Stage6Boss, AnOddBeamOrderSweepsFromUpRightWithTwentyBurstsWalkingLeftFrom6200) {
+    Actor& a = fighting_boss();
+    part(LEFT_PLATE).state = STATE_DYING;
+    part(RIGHT_PLATE).state = STATE_DYING;
+    while (a.age < 100) frame();
+    for (Effect& e : effect_pool) e.state = STATE_FREE;
+    part(BEAM).fire_timer = 1;
+    frame();  // the order: 7, then 8 in the same frame
+    EXPECT_EQ(part(BEAM).angle, 896);
+    std::vector<double> bursts;
+    int sounds = 0, frames_run = 0;
+    bool counted[EFFECT_COUNT] = {};
+    while (part(BEAM).fire_timer != 0 && frames_run < 200) {
+        const int16_t angle_before = part(BEAM).angle;
+        const int16_t t_before = part(BEAM).fire_timer;
+        quiet();  // requests and cool-downs: each frame's sound shows
+        frame();
+        ++frames_run;
+        // The angle turns by 16 from 40 on (the value this frame counts to).
+        if (t_before + 1 >= 40) {
+            EXPECT_EQ(part(BEAM).angle, (angle_before + 16) % 1024) << t_before;
+        } else {
+            EXPECT_EQ(part(BEAM).angle, angle_before) << t_before;
+        }
+        sounds += heard(SOUND_EXPLOSION_SMALL);
+        for (int i = 0; i < EFFECT_COUNT; ++i) {
+            const Effect& e = effect_pool[i];
+            if (e.state != STATE_FREE && e.kind == 0 && e.y == 720.0 && !counted[i]) {
+                counted[i] = true;
+                bursts.push_back(e.x);
+            }
+        }
+    }
+    // 8 to 87: 80 frames, the turn through 768 steps from 40.
+    EXPECT_EQ(frames_run, 79);
+    EXPECT_EQ(part(BEAM).angle, 640);
+    ASSERT_EQ(bursts.size(), 20u);
+    // The floor point moves 26 every frame from 48, a burst every other frame.
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(bursts[k], 6200.0 - 52.0 * k) << k;
+    EXPECT_EQ(sounds, 10);
+}
+
+// The core and pod order's period p by what still stands: 320 with both
+// plates, 160 with one; then 160, 120 or 80 by the body guns left. Each order
+// (age mod L(p) = L(p/2)) steps the shared counter.
+TEST_F(Stage6Boss, TheCoreAndPodOrderPeriodFollowsThePlatesAndBodyGunsLeft) {
+    struct Case {
+        bool left_plate, right_plate, left_gun, right_gun;
+        int p;
+    };
+    const Case cases[] = {
+        {true, true, true, true, 320},   {false, true, true, true, 160},   {false, true, false, true, 120},
+        {false, false, true, true, 160}, {false, false, false, true, 120}, {false, false, false, false, 80},
+    };
+    for (const Case& c : cases) {
+        for (int off : {-1, 0, 1}) {
+            SetUp();
+            Actor& a = fighting_boss();
+            if (!c.left_plate) part(LEFT_PLATE).state = STATE_FREE;
+            if (!c.right_plate) part(RIGHT_PLATE).state = STATE_FREE;
+            if (!c.left_gun) part(LEFT_BODY_GUN).state = STATE_FREE;
+            if (!c.right_gun) part(RIGHT_BODY_GUN).state = STATE_FREE;
+            frames(2);  // an exposed core restarts the fight clock
+            const int order_age = scale_interval_by_difficulty_longer(static_cast<int16_t>(c.p)) +
+                                  scale_interval_by_difficulty_longer(static_cast<int16_t>(c.p / 2));
+            a.substate = 0;
+            a.age = order_age + off - 1;
+            frame();
+            EXPECT_EQ(a.substate, off == 0 ? 1 : 0) << "p " << c.p << " off " << off;
+        }
+    }
+}
+
+// The plate guns' fans by c, 100 while both body guns stand and 75 after:
+// order A at L(c/3) and order B at L(c/3 + c/2) of L(3c/2); B steps the
+// shared counter.
+TEST_F(Stage6Boss, ThePlateGunOrdersPeriodShortensOnceABodyGunIsGone) {
+    const auto L = [](int n) { return int(scale_interval_by_difficulty_longer(static_cast<int16_t>(n))); };
+    struct Case {
+        bool both_guns;
+        int age;
+        bool order_a, order_b;
+    };
+    const Case cases[] = {
+        {true, L(150) + L(33), true, false},   {true, L(150) + L(83), false, true},
+        {true, L(112) + L(25), false, false},  {true, L(112) + L(62), false, false},
+        {false, L(112) + L(25), true, false},  {false, L(112) + L(62), false, true},
+        {false, L(150) + L(33), false, false}, {false, L(150) + L(83), false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Actor& a = fighting_boss();
+        if (!c.both_guns) part(LEFT_BODY_GUN).state = STATE_FREE;
+        frame();
+        for (int i : {LEFT_PLATE_GUN, RIGHT_PLATE_GUN}) part(i).fire_timer = 0;
+        a.substate = 0;
+        a.age = c.age - 1;
+        frame();
+        // An order of 1 is taken up by the gun later in the same frame: 2.
+        EXPECT_EQ(part(LEFT_PLATE_GUN).fire_timer, c.order_a ? 2 : 0) << c.both_guns << " age " << c.age;
+        EXPECT_EQ(part(RIGHT_PLATE_GUN).fire_timer, c.order_b ? 2 : 0) << c.both_guns << " age " << c.age;
+        EXPECT_EQ(a.substate, c.order_b ? 1 : 0) << c.both_guns << " age " << c.age;
+    }
 }
 
 struct DeathCase {
@@ -210,6 +328,19 @@ struct DeathCase {
     bool won;
     bool true_form;
 };
+const char* const DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "insane"};
+
+// Logs and CTest's names show a case by what it is, not by its bytes (whose
+// padding changes from run to run).
+void PrintTo(const DeathCase& c, std::ostream* out) {
+    *out << DIFFICULTY_NAMES[c.difficulty] << (c.won ? ", won" : "") << (c.true_form ? ", the true form rises" : "");
+}
+
+TEST(Stage6BossDeathNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(DeathCase{DIFFICULTY_EASY, true, false}), "easy, won");
+    EXPECT_EQ(::testing::PrintToString(DeathCase{DIFFICULTY_INSANE, false, true}), "insane, the true form rises");
+}
+
 class Stage6BossDeath : public Stage6Boss, public ::testing::WithParamInterface<DeathCase> {};
 
 TEST_P(Stage6BossDeath, TheCoreGoneTheBodyBlastsThenWinsOrReleasesTheTrueForm) {
@@ -239,7 +370,6 @@ TEST_P(Stage6BossDeath, TheCoreGoneTheBodyBlastsThenWinsOrReleasesTheTrueForm) {
 }
 
 std::string difficulty_name(const ::testing::TestParamInfo<DeathCase>& param_info) {
-    static const char* const DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "insane"};
     return DIFFICULTY_NAMES[param_info.param.difficulty];
 }
 

@@ -1,6 +1,7 @@
 // The stage-6 boss's arms, fists, knuckles and claws, on the whole boss:
 // placed, woken and faded in, with the fist ordered by the test as the
 // body's schedule would.
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/stage6_fixture.h"
@@ -74,6 +75,16 @@ TEST_F(Stage6Fists, APunchFliesInAtThePlayersHeightStopsDrivesInRestsAndWithdraw
     std::vector<Seen> driving = run_phase(4);
     ASSERT_EQ(driving.back().phase, 5);
     EXPECT_GT(driving.back().x, a.x - 230.0);
+    // The rates: in from rest at 0.04 a frame more up to 1.6, braked by 0.4,
+    // driven in at 0.2 a frame more up to 8.
+    for (size_t k = 0; k < flying.size(); ++k) {
+        const double before = k == 0 ? a.x - 835.0 : flying[k - 1].x;
+        EXPECT_NEAR(flying[k].x - before, std::min(0.04 * double(k + 1), 1.6), 1e-9) << k;
+    }
+    for (size_t k = 0; k < driving.size(); ++k) {
+        const double before = k == 0 ? stopped_x : driving[k - 1].x;
+        EXPECT_NEAR(driving[k].x - before, std::min(0.2 * double(k + 1), 8.0), 1e-9) << k;
+    }
     // The claw and the knuckle see the new phase in the frame the fist takes
     // it: the claw comes out on the third frame of the drive-in and flickers,
     // the knuckle is armed from the twelfth.

@@ -47,6 +47,16 @@ struct FanCase {
     int16_t param, first_shot_at;
     double mirror;
 };
+// Logs and CTest's names show a case by what it is, not by its bytes (whose
+// padding changes from run to run).
+void PrintTo(const FanCase& c, std::ostream* out) {
+    *out << (c.gun == LEFT_PLATE_GUN ? "left" : "right") << " plate gun, order " << c.order;
+}
+
+TEST(Stage6FanNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(FanCase{RIGHT_PLATE_GUN, 1, 1, 32, -1.0}), "right plate gun, order 1");
+}
+
 class Stage6Fans : public Stage6Guns, public ::testing::WithParamInterface<FanCase> {};
 
 // Eight shots 8 frames apart from alternating muzzles, their angles the
@@ -123,6 +133,15 @@ struct FirstShot {
     int difficulty;
     int32_t aimed_age, ring_age;
 };
+void PrintTo(const FirstShot& c, std::ostream* out) {
+    static const char* const DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "insane"};
+    *out << DIFFICULTY_NAMES[c.difficulty];
+}
+
+TEST(Stage6PodShotNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(FirstShot{DIFFICULTY_HARD, 192, 187}), "hard");
+}
+
 class Stage6PodShots : public Stage6Pods, public ::testing::WithParamInterface<FirstShot> {};
 
 TEST_P(Stage6PodShots, PodsFireSoonerOnHigherDifficulties) {

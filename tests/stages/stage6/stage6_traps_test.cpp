@@ -94,6 +94,16 @@ struct Countdown {
     int difficulty, rank;
     int16_t n;
 };
+// Logs and CTest's names show a case by what it is, not by its bytes.
+void PrintTo(const Countdown& c, std::ostream* out) {
+    static const char* const DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "insane"};
+    *out << DIFFICULTY_NAMES[c.difficulty] << " at rank " << c.rank << ": every " << c.n << " frames";
+}
+
+TEST(Stage6CountdownNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(Countdown{DIFFICULTY_NORMAL, 100, 240}), "normal at rank 100: every 240 frames");
+}
+
 class Stage6Countdown : public Stage6Traps, public ::testing::WithParamInterface<Countdown> {};
 
 TEST_P(Stage6Countdown, TheDischargeCountdownRestartsEveryNFrames) {
@@ -143,12 +153,18 @@ TEST_F(Stage6Traps, AnEmitterInViewSendsOneDischargePerCycleThatBuildsUpThenHold
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->x, 922.0);
     EXPECT_EQ(d->blend, 511);
-    EXPECT_GE(d->frame, 2);
-    EXPECT_LE(d->frame, 5);  // building up
-    stage_event_value = 0;
-    frame();
-    EXPECT_GE(d->frame, 6);  // full strength
-    EXPECT_LE(d->frame, 9);
+    // Building up: frames 2 to 5 by the play frame it ran in, two play frames each.
+    for (int k = 0; k < 6; ++k) {
+        stage_event_value = k == 0 ? 23 : 1;  // 23 still builds up
+        frame();
+        EXPECT_EQ(d->frame, 2 + ((play_frame - 1) / 2) % 4) << k;
+    }
+    // Full strength at 0: frames 6 to 9.
+    for (int k = 0; k < 6; ++k) {
+        stage_event_value = 0;
+        frame();
+        EXPECT_EQ(d->frame, 6 + ((play_frame - 1) / 2) % 4) << k;
+    }
     stage_event_value = 24;  // reloaded: the discharge goes, the emitter is armed again
     frame();
     EXPECT_EQ(live_spawned(DOWNWARD_DISCHARGE), 0);
@@ -159,6 +175,30 @@ TEST_F(Stage6Traps, AnEmitterInViewSendsOneDischargePerCycleThatBuildsUpThenHold
     frame();
     EXPECT_EQ(live_spawned(DOWNWARD_DISCHARGE), 0);
     EXPECT_EQ(e.state, STATE_FREE);
+}
+
+TEST_F(Stage6Traps, AFloorTurretInPositionOrdersItsBurstAt40Of240) {
+    difficulty = DIFFICULTY_INSANE;  // at rank 0 the intervals are the figures themselves
+    view_at(4060.0);
+    scroll_y = -980.0;
+    Actor& t = place(map_enemy_pool, 1, FLOOR_TURRET_B, 4240.0, 1240.0);
+    frame();
+    player.x = 4230.0;
+    player.y = 1238.0;
+    while (t.subtimer != 2) frame();
+    player.x = 4100.0;  // out of the box: it stays out
+    struct Case {
+        int age;  // the age the turret sees
+        bool ordered;
+    };
+    for (const Case& c :
+         {Case{39, false}, Case{40, true}, Case{41, false}, Case{20, false}, Case{280, true}, Case{140, false}}) {
+        t.back_parts[0].fire_timer = 0;
+        t.age = static_cast<int16_t>(c.age - 1);
+        frame();
+        // An order of 40 is counted once by the gun in the same frame.
+        EXPECT_EQ(t.back_parts[0].fire_timer, c.ordered ? 39 : 0) << c.age;
+    }
 }
 
 }  // namespace

@@ -23,10 +23,14 @@ protected:
     Actor& body() { return map_enemy_pool[3]; }
     ActorPart& part(int i) { return body().front_parts[i]; }
 
-    // Placed and risen: the frame after this one is age 2 of its flight.
+    // Placed and risen: the frame after this one is age 2 of its flight. Its
+    // first frame sets it up (pattern 99); it rises until the pattern leaves 99.
     Actor& risen() {
         place(map_enemy_pool, 3, TRUE_FORM, START_X, START_Y);
+        frame();
         for (int i = 0; i < 400 && body().pattern == 99; ++i) frame();
+        EXPECT_NE(body().pattern, 99);
+        EXPECT_EQ(body().age, 1);
         return body();
     }
 };
@@ -82,6 +86,17 @@ struct OrderAges {
     int difficulty;
     int32_t ball, spiral, missiles;
 };
+// Logs and CTest's names show a case by what it is, not by its bytes.
+void PrintTo(const OrderAges& c, std::ostream* out) {
+    *out << (c.difficulty == DIFFICULTY_HARD ? "hard" : "insane") << ": ball at " << c.ball << ", spiral at "
+         << c.spiral << ", missiles at " << c.missiles;
+}
+
+TEST(Stage6TrueFormOrderNames, ACaseIsShownByWhatItIs) {
+    EXPECT_EQ(::testing::PrintToString(OrderAges{DIFFICULTY_HARD, 404, 920, 694}),
+              "hard: ball at 404, spiral at 920, missiles at 694");
+}
+
 class Stage6TrueFormOrders : public Stage6TrueForm, public ::testing::WithParamInterface<OrderAges> {};
 
 TEST_P(Stage6TrueFormOrders, TheBallComesFirstAndTheOrdersDueDuringItAreSkipped) {
@@ -149,6 +164,51 @@ TEST_F(Stage6TrueForm, ItsDeathEmptiesTheGaugeAndWinsTheStage80FramesLater) {
     EXPECT_EQ(music_request, MUSIC_KEEP);
     EXPECT_EQ(a.y, y + 80 * 0.5);         // it sinks half a pixel a frame
     EXPECT_EQ(a.back_parts[0].state, 4);  // the body segments keep following
+}
+
+// On insane at rank 0 the intervals are the figures themselves: the core's
+// period is 360 to age 2000 and 270 after it, the pods' 360 to 3000 and 270
+// after, the ball's 800 to 4000 and 640 after; nothing before age 241.
+TEST_F(Stage6TrueForm, EachOrdersPeriodShortensPastItsAgeThreshold) {
+    enum { CORE_ORDER = 1, POD_ORDER = 2, BALL_ORDER = 4 };
+    struct Case {
+        int age;  // the age the body sees
+        int orders;
+        int16_t ball_timer = 0;
+    };
+    const Case cases[] = {
+        {1450, CORE_ORDER},              // 10 of 360
+        {1900, 0},                       // 10 of 270, but 360 still runs
+        {2440, CORE_ORDER},              // 10 of 270
+        {2530, 0},                       // 10 of 360, but 270 runs
+        {2710, POD_ORDER | CORE_ORDER},  // 190 of 360 (and 10 of the core's 270)
+        {2890, 0},                       // 190 of 270, but 360 still runs
+        {3700, POD_ORDER},               // 190 of 270
+        {3790, CORE_ORDER},              // 190 of 360, but 270 runs (10 of the core's 270)
+        {2720, BALL_ORDER},              // 320 of 800
+        {3200, 0},
+        {4160, BALL_ORDER},  // 320 of 640
+        {4320, 0},           // 320 of 800, but 640 runs
+        {190, 0},            // 190 of 360, but not yet past 240
+        {550, POD_ORDER},
+        {1450, 0, 100},  // a ball running holds the core and the pods back
+        {4160, BALL_ORDER, 100},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        difficulty = DIFFICULTY_INSANE;
+        Actor& a = risen();
+        frame();
+        part(CORE).fire_timer = part(LEFT_POD).fire_timer = part(RIGHT_POD).fire_timer = 0;
+        part(BALL).fire_timer = c.ball_timer;
+        a.age = static_cast<int16_t>(c.age - 1);
+        frame();
+        // An order of 1 or 2 is taken up in the same frame (3), the ball's 310 counted once.
+        EXPECT_EQ(part(CORE).fire_timer == 3, (c.orders & CORE_ORDER) != 0) << c.age;
+        EXPECT_EQ(part(LEFT_POD).fire_timer == 3, (c.orders & POD_ORDER) != 0) << c.age;
+        EXPECT_EQ(part(RIGHT_POD).fire_timer == 3, (c.orders & POD_ORDER) != 0) << c.age;
+        EXPECT_EQ(part(BALL).fire_timer == 309, (c.orders & BALL_ORDER) != 0) << c.age;
+    }
 }
 
 }  // namespace

@@ -150,9 +150,18 @@ TEST_F(Finale, TheShipRisesFromSixHundredSlowsAboveThreeSixtyAndWorksItsHatch) {
     EXPECT_EQ(m.front_parts[0].fire_timer, 2);
     tick_until(1030);
     EXPECT_EQ(m.front_parts[0].frame, 0);
+    EXPECT_LT(m.y, last);  // risen on since 868
+    last = m.y;
     for (int i = 0; i < 2000; ++i) {
+        const int16_t interval_before = m.substate;
+        const bool below_360 = m.y < 360.0;
         tick();
         never_down = never_down && m.y <= last;
+        // Above y 360 the interval grows on ages divisible by 8; it rises a
+        // pixel on the ages divisible by the interval while that is below 16.
+        EXPECT_EQ(m.substate - interval_before, below_360 && m.age % 8 == 0 ? 1 : 0) << i;
+        const bool rises = m.substate < 16 && m.age % m.substate == 0;
+        EXPECT_EQ(last - m.y, rises ? 1.0 : 0.0) << i;
         last = m.y;
     }
     EXPECT_TRUE(never_down);
