@@ -13,6 +13,10 @@ jobs="$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
 "$top/tools/install_deps.sh"
+# The tests in a real window need Xvfb and its tools; without them those tests
+# are left out and the others run.
+"$top/tools/install_deps.sh" --window-tests ||
+  echo "Xvfb could not be installed: the tests in a real window are skipped" >&2
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVATH_WERROR=ON
 cmake --build "$top/build" -j"$jobs"

@@ -1242,13 +1242,20 @@ void destroy_released_textures() {
 
 // Big blocks come from the heap and stay there once freed, so that the
 // memory of one stage's textures serves the next instead of being handed back
-// to the system and faulted in anew, page by page, on the main thread.
+// to the system and faulted in anew, page by page, on the main thread. One
+// heap for every thread: a picture a worker decodes into a block of its own is
+// freed into that worker's heap, where no texture could take it, and each of
+// those heaps kept its own freed memory beside the main one, game after game.
+// Set at sys_init, before the threads start, so that none has a heap of its own.
 void keep_freed_memory() {
     static bool kept = false;
     if (kept) return;
 #if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
     mallopt(M_MMAP_THRESHOLD, HEAP_MMAP_THRESHOLD);
     mallopt(M_TRIM_THRESHOLD, HEAP_TRIM_THRESHOLD);
+#endif
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 1);
 #endif
     kept = true;
 }
@@ -1487,6 +1494,8 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 
 // Textures are made on the calling thread only: the renderer is not shared.
 void gfx_stop_predecoding() { stop_workers(); }
+
+void gfx_keep_freed_memory() { keep_freed_memory(); }
 
 int gfx_predecode_images(const char* const* paths, int count) {
     if (same_list_untouched(paths, count)) return 0;  // decoding ahead of its loads already

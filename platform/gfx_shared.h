@@ -18,6 +18,7 @@ struct GfxImageView {
 };
 bool gfx_find_image(int handle, GfxImageView* view);  // false for 0, -1 and unknown handles
 void gfx_release_all_images();                        // at sys_end
+void gfx_keep_freed_memory();                         // the heap's policy, at sys_init (before any thread)
 
 // What a picture file's header claims, read before anything is decoded: its
 // kind (PICTURE_NONE for a file that is neither, or whose sides are over the

@@ -190,11 +190,23 @@ bool is_render_reset(const SDL_Event& event) {
     return event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET;
 }
 
+bool is_size_change(const SDL_Event& event) {
+    return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+}
+
+// A frame begun straight in the window draws into the back screen once the
+// window changes size: the window's scale and clip are not yet its own.
+void draw_into_back_screen() {
+    gfx_draw_straight_to_window(false);
+    gfx_bind_back_screen();
+}
+
 // Handles one event; true when it was a deactivation that needs the wait.
 bool handle_event(const SDL_Event& event) {
     platform_input_handle_event(event);
     if (is_close_event(event)) sys.closed = true;
     if (is_render_reset(event)) gfx_reset_back_screen();
+    if (is_size_change(event)) draw_into_back_screen();
     return is_deactivation(event);
 }
 
@@ -277,6 +289,7 @@ void sys_release_instance_lock() {
 
 int sys_init() {
     if (sys.started) return -1;
+    gfx_keep_freed_memory();
     if (!sys_acquire_instance_lock(sys.caption)) return -1;
     apply_driver_hints();
     if (!start_video()) {
@@ -384,6 +397,9 @@ int sys_flip() {
     SDL_Texture* back = gfx_back_screen();
     if (!sys.renderer || !back) return -1;
     SDL_SetRenderTarget(sys.renderer, nullptr);
+    // The window keeps the clip a frame drawn straight into it set, in that
+    // frame's scale; the copy of the picture is never clipped.
+    SDL_RenderSetClipRect(sys.renderer, nullptr);
     int output_w = 0, output_h = 0;
     if (SDL_GetRendererOutputSize(sys.renderer, &output_w, &output_h) != 0) output_w = output_h = 0;
     if (!gfx_drawing_straight_to_window()) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, when any
-# is missing. Uses sudo when not run as root; without sudo it names the
-# missing packages and the command to run as root, and fails.
+# is missing (--desktop: also what a real window needs; --window-tests: also
+# what the tests in a real window under Xvfb need). Uses sudo when not run as
+# root; without sudo it names the missing packages and the command to run as
+# root, and fails.
 set -eu
 
 packages=(
@@ -14,6 +16,11 @@ packages=(
 # Extra packages for a real window and the start-up question (run command only).
 if [ "${1:-}" = "--desktop" ]; then
   packages+=(xfonts-base)
+fi
+# Extra packages for the tests that play in a real window under Xvfb: the X
+# server, sending keys and resizing, and capturing the window.
+if [ "${1:-}" = "--window-tests" ]; then
+  packages+=(xvfb xauth xfonts-base x11-apps x11-utils imagemagick xdotool)
 fi
 
 missing=()

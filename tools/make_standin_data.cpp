@@ -240,6 +240,49 @@ uint32_t cell_colour(const std::string& path, int index) {
     return colour;
 }
 
+// A screen-sized panel carries a small emblem in its top-left corner, where
+// the pictures it stands in for have theirs: a diamond with a chevron.
+void draw_emblem(Canvas& canvas, int x, int y) {
+    constexpr int HALF = 7;
+    constexpr uint32_t RIM = 0xffb8c4d0, CHEVRON = 0xff38d8ff;
+    const int cx = x + 4 + HALF, cy = y + 4 + HALF;
+    for (int dy = -HALF; dy <= HALF; ++dy)
+        for (int dx = -HALF; dx <= HALF; ++dx) {
+            const int d = std::abs(dx) + std::abs(dy);
+            const bool chevron = dy >= -2 && dy <= 2 && std::abs(std::abs(dx) - (2 - dy)) <= 1 && std::abs(dx) <= 4;
+            if (d <= HALF && (d >= HALF - 1 || chevron)) canvas.fill(cx + dx, cy + dy, 1, 1, chevron ? CHEVRON : RIM);
+        }
+}
+
+// The briefing's background: black text lies on it, so it is light (pale
+// paper with a faint grid).
+constexpr char BRIEFING_BACKGROUND[] = "data/demo/demobg.bmp";
+constexpr uint32_t BRIEFING_PAPER = 0xffd8dee6, BRIEFING_GRID = 0xffc4ccd8;
+constexpr int BRIEFING_GRID_STEP = 40;
+
+Canvas draw_briefing_background(int w, int h) {
+    Canvas canvas(w, h, BRIEFING_PAPER);
+    for (int y = 0; y < h; y += BRIEFING_GRID_STEP) canvas.fill(0, y, w, 1, BRIEFING_GRID);
+    for (int x = 0; x < w; x += BRIEFING_GRID_STEP) canvas.fill(x, 0, 1, h, BRIEFING_GRID);
+    return canvas;
+}
+
+// The title picture lies over the title's background: clear but for the
+// game's name and the emblem.
+constexpr char TITLE_PICTURE[] = "data/title/title.png";
+constexpr int TITLE_NAME_SCALE = 10, TITLE_NAME_Y = 80;
+
+Canvas draw_title_picture(int w, int h) {
+    Canvas canvas(w, h, CLEAR);
+    Cell cell{&canvas, 0, 0, w, h, 0, 1};
+    const std::string name = "ZORVATH";
+    const int x = (w - text_width(name, TITLE_NAME_SCALE)) / 2;
+    text(cell, x + 4, TITLE_NAME_Y + 4, name, TITLE_NAME_SCALE, 0xff061630);
+    text(cell, x, TITLE_NAME_Y, name, TITLE_NAME_SCALE, 0xff38d8ff);
+    draw_emblem(canvas, 0, 10);  // drawn 10 rows up: the emblem shows where the panels have theirs
+    return canvas;
+}
+
 // Frames, row backings and overlays that the game draws over text, a cursor or
 // other pictures: the stand-in keeps only a thin coloured rim around magenta
 // (transparent), so that every letter under it shows.
@@ -473,6 +516,8 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
         if (path != LETTERBOX_STRIP) return draw_frame_picture(path, w, h);
         return Canvas(w, h, LETTERBOX_BLACK);
     }
+    if (path == BRIEFING_BACKGROUND) return draw_briefing_background(shape.width, shape.height);
+    if (path == TITLE_PICTURE) return draw_title_picture(shape.width, shape.height);
     Canvas drawn;
     if (draw_by_kind(path, shape, drawn)) return drawn;
     Canvas canvas{std::max(shape.width, grid ? 1 : DEFAULT_PICTURE_SIZE),
@@ -488,7 +533,10 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
         const bool panel = cell_w >= 200 && cell_h >= 100;
         const uint32_t colour = panel ? shade(cell_colour(path, i), 0.3) : cell_colour(path, i);
         canvas.fill(x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, colour);
-        draw_number(canvas, x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, i);
+        if (panel && cells == 1)
+            draw_emblem(canvas, x + margin, y + margin);
+        else
+            draw_number(canvas, x + margin, y + margin, cell_w - 2 * margin, cell_h - 2 * margin, i);
     }
     return canvas;
 }
@@ -606,6 +654,23 @@ void size_screen_pictures() {
 // ---- the bitmap font ------------------------------------------------------------------
 
 constexpr int GLYPH_SIZE = 20, GLYPHS_PER_ROW = 16, GLYPH_COUNT = 96;
+constexpr int SHARED_GLYPH = 91;  // codes 91 to 96 all draw this glyph
+
+// What the game's texts mean at the codes whose glyph is not their ASCII
+// sign: "BONUS+ 2000 # 32 # 22$" reads "BONUS: 2000 x 32 x 22%", and the
+// replay names' underscore falls on the shared glyph.
+struct GlyphMeaning {
+    int code;
+    const char* text;  // UTF-8
+};
+const GlyphMeaning GLYPH_MEANINGS[] = {{'#', "\u00d7"}, {'$', "%"}, {'+', ":"}, {SHARED_GLYPH, "_"}};
+
+const char* glyph_text(int code, char (&ascii)[2]) {
+    for (const GlyphMeaning& meaning : GLYPH_MEANINGS)
+        if (meaning.code == code) return meaning.text;
+    ascii[0] = char(code);
+    return ascii;
+}
 
 bool write_font_sheet() {
     Canvas canvas{GLYPH_SIZE * GLYPHS_PER_ROW, GLYPH_SIZE * (GLYPH_COUNT / GLYPHS_PER_ROW), {}};
@@ -618,8 +683,8 @@ bool write_font_sheet() {
             canvas.fill(gx + 5, gy + 5, 10, 10, 0xffffffff);
             continue;
         }
-        const char text[2] = {char(code), 0};
-        SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+        char ascii[2] = {};
+        SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, glyph_text(code, ascii), SDL_Color{255, 255, 255, 255});
         if (!glyph) continue;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(glyph);
@@ -706,10 +771,39 @@ bool write_script(const std::string& relative, const std::vector<std::string>& l
     return write_bytes(relative, text.data(), text.size());
 }
 
+// The ending's staff roll, drawn in the bitmap font as it scrolls up the
+// screen: enough lines to fill it, a line of one space between the parts (an
+// empty line ends a script), and an end line.
+const std::vector<std::string> ENDING_LINES = {
+    "THE STATION FALLS SILENT",
+    "THE LAST FLEET TURNS HOME",
+    "THE MECH STANDS DOWN",
+    " ",
+    "- STAND-IN STAFF -",
+    " ",
+    "DIRECTION",
+    "   THE STAND-IN GENERATOR",
+    "PROGRAM",
+    "   THE ZORVATH DEVELOPERS",
+    "MECH AND ENEMY PICTURES",
+    "   DRAWN BY THEIR ROLES",
+    "MAPS",
+    "   ONE PER STAGE, 1 TO 7",
+    "SOUND AND MUSIC",
+    "   TONES AND SHORT TRACKS",
+    "TESTING",
+    "   EVERY REPLAY, FRAME BY FRAME",
+    " ",
+    "THE CAMPAIGN IS OVER",
+    "THANK YOU FOR PLAYING",
+    " ",
+    "- THE END -",
+};
+
 bool write_scripts() {
     // "\x8d\xec\x90\xed" is a two-character word in code page 932.
     bool ok = write_script("data/op.txt", {"STAND-IN OPENING TEXT", "\x8d\xec\x90\xed START", "THE MECH WALKS OUT"});
-    ok = write_script("data/ed.txt", {"STAND-IN ENDING", "THE CAMPAIGN IS OVER", "THANK YOU FOR PLAYING"}) && ok;
+    ok = write_script("data/ed.txt", ENDING_LINES) && ok;
     for (int stage = 1; stage <= 7; ++stage) {
         char name[32], first[64];
         std::snprintf(name, sizeof name, "data/demo%d.txt", stage);

@@ -64,13 +64,18 @@
 //          Option/ files, plays on from the ending to the end screen, or into the
 //          game over, and checks that the files then hold this game's score and,
 //          when it cleared a stage, the stage it ended in; exit status 1 when not.
-//          A run stopped by --frames in play has nothing to check).
+//          A run stopped by --frames in play has nothing to check),
+//          --memory (after each run, says on standard error what the process then
+//          holds: its resident size and the heap in use of the heap it has).
 // An input script holds lines "<frames> <buttons>", buttons a string of
 // L U R D F (fire) J (jump) S (shield) X (special weapon), or "-" for none;
 // '#' starts a comment. A line "@ <script>" takes in another script (its path
 // relative to this one's folder) as the input of the next stage of a
 // campaign: each stage starts at the first line of its own script, and a
 // stage that outlasts its script is played with no buttons.
+#if __has_include(<malloc.h>)
+#include <malloc.h>  // mallinfo2, for --memory
+#endif
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -425,6 +430,58 @@ bool campaign_over(int16_t s) {
            s == SCENE_BACK_TO_TITLE || s == SCENE_TITLE_MENU || s == SCENE_PRACTICE_END || s == SCENE_QUIT;
 }
 
+// ---- a run's hashes ------------------------------------------------------------------
+
+constexpr size_t NO_DIFFERENCE = SIZE_MAX;
+
+// What a run does with its play frames' hashes: keeps them, or compares them
+// with an earlier run's as they come and keeps only the first that differs.
+// A process that plays several long runs (a campaign recorded, then played
+// back twice) so holds the hashes of one run, not of each.
+struct FrameLog {
+    FrameLog() = default;
+    explicit FrameLog(const std::vector<FrameHash>* earlier) : against(earlier) {}
+    std::vector<FrameHash> kept;
+    const std::vector<FrameHash>* against = nullptr;  // compared with, when set: nothing is kept
+    size_t count = 0;                                 // the play frames run
+    size_t first_difference = NO_DIFFERENCE;          // the index of the first that differs
+    FrameHash differing{};                            // this run's hashes there
+};
+
+bool same_hashes(const FrameHash& a, const FrameHash& b) {
+    return a.total == b.total && a.play_frame == b.play_frame && std::memcmp(a.kinds, b.kinds, sizeof a.kinds) == 0;
+}
+
+void log_frame(FrameLog* log, const FrameHash& f) {
+    const size_t index = log->count++;
+    if (!log->against) {
+        log->kept.push_back(f);
+        return;
+    }
+    if (log->first_difference != NO_DIFFERENCE || index >= log->against->size()) return;
+    if (same_hashes((*log->against)[index], f)) return;
+    log->first_difference = index;
+    log->differing = f;
+}
+
+// --memory: what the process holds once a run's game has shut down.
+void say_memory_held() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    const double page_mb = static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    std::fprintf(stderr, "after the run: resident %.1f MB", static_cast<double>(resident) * page_mb);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 heap = mallinfo2();
+    const double mb = 1024.0 * 1024.0;
+    std::fprintf(stderr, ", heap in use %.1f MB of %.1f MB", static_cast<double>(heap.uordblks + heap.hblkhd) / mb,
+                 static_cast<double>(heap.arena + heap.hblkhd) / mb);
+#endif
+    std::fprintf(stderr, "\n");
+}
+
 // ---- one run -------------------------------------------------------------------------
 
 // --branch: the scripts tried from a common start, the frame they part at and,
@@ -496,6 +553,7 @@ struct Options {
     int shots_from = 0;
     bool campaign = false;
     bool check_kept = false;
+    bool memory = false;
     // A practice start other than a new game's (a later stage of a campaign
     // begins with what the earlier ones left): -1 keeps the new game's.
     int armour = -1, power = -1, rand_draws = 0;
@@ -642,8 +700,8 @@ void wait_for_common_pictures() {
 }
 
 // Runs one game until the stage ends, the replay runs out, the script ends or
-// the frame limit is reached; the hashes of its play frames go to `out`.
-bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_given, std::vector<FrameHash>* out) {
+// the frame limit is reached; the hashes of its play frames go to `log`.
+bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_given, FrameLog* log) {
     if (stop_signal) return false;
     const std::vector<uint8_t>* input = &script_given;
     platform_test_use_headless_drivers();
@@ -674,7 +732,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
                 in_stage = 0;
             }
             stage_played = stage_number;
-            const size_t index = out->size();
+            const size_t index = log->count;
             uint8_t byte = 0;
             if (o.action == Options::BRANCH && branches.mine < 0 && index == branches.at && !fork_branches(&input)) {
                 break;
@@ -690,7 +748,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
         played = true;
         FrameHash f = hash_game_state();
         f.play_frame = frame_before;
-        out->push_back(f);
+        log_frame(log, f);
         if (o.shots_every > 0 && frame_before % o.shots_every == 0 && frame_before >= o.shots_from) {
             save_play_field(o, frame_before);
         }
@@ -698,6 +756,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
     const bool ending_reached = scene == SCENE_ENDING_LOAD || scene == SCENE_ENDING;
     const bool kept = !check_kept || !played || stop_signal || check_kept_progress(o, stage_played);
     run_shutdown();
+    if (o.memory) say_memory_held();
     platform_test_set_joypad(0);
     platform_test_inject_input(false);
     platform_test_use_real_clock();
@@ -709,28 +768,24 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
     return played && kept;
 }
 
-// The first frame where two runs differ, with the record kinds that differ;
-// true when they agree over the frames both have (and have as many).
-bool compare_runs(const char* a_name, const std::vector<FrameHash>& a, const char* b_name,
-                  const std::vector<FrameHash>& b) {
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (a[i].total == b[i].total && a[i].play_frame == b[i].play_frame &&
-            std::memcmp(a[i].kinds, b[i].kinds, sizeof a[i].kinds) == 0) {
-            continue;
-        }
-        std::printf("%s and %s differ first at play frame %" PRId32 ":", a_name, b_name, a[i].play_frame);
+// The first frame where a run compared as it went differs from the earlier
+// run, with the record kinds that differ; true when they agree over the
+// frames both have (and have as many).
+bool compare_runs(const char* a_name, const std::vector<FrameHash>& a, const char* b_name, const FrameLog& b) {
+    if (b.first_difference != NO_DIFFERENCE) {
+        const FrameHash& x = a[b.first_difference];
+        std::printf("%s and %s differ first at play frame %" PRId32 ":", a_name, b_name, x.play_frame);
         for (int k = 0; k < KIND_COUNT; ++k) {
-            if (a[i].kinds[k] != b[i].kinds[k]) std::printf(" %s", KIND_NAMES[k]);
+            if (x.kinds[k] != b.differing.kinds[k]) std::printf(" %s", KIND_NAMES[k]);
         }
         std::printf("\n");
         return false;
     }
-    if (a.size() != b.size()) {
-        std::printf("%s has %zu play frames, %s %zu\n", a_name, a.size(), b_name, b.size());
+    if (a.size() != b.count) {
+        std::printf("%s has %zu play frames, %s %zu\n", a_name, a.size(), b_name, b.count);
         return false;
     }
-    std::printf("%s and %s agree over %zu play frames\n", a_name, b_name, n);
+    std::printf("%s and %s agree over %zu play frames\n", a_name, b_name, b.count);
     return true;
 }
 
@@ -757,7 +812,7 @@ int usage(const char* program) {
                  "       %s <game folder> --self-check <input script> [options]\n"
                  "       %s <game folder> --branch <list of input scripts> [options]\n"
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
-                 "<every>  --shots-from N  --campaign  --check-kept  --armour A  --power P  --rand-draws K\n"
+                 "<every>  --shots-from N  --campaign  --check-kept  --armour A  --power P  --rand-draws K  --memory\n"
                  "with --self-check: --golden <hash file> (compare)  --write-golden <hash file> (write it anew)\n",
                  program, program, program, program);
     return 2;
@@ -803,6 +858,8 @@ bool parse_options(int argc, char** argv, Options* o) {
             o->campaign = true;
         } else if (arg == "--check-kept") {
             o->check_kept = true;
+        } else if (arg == "--memory") {
+            o->memory = true;
         } else if (arg == "--trace") {
             o->trace = true;
         } else if (arg == "--twice") {
@@ -918,17 +975,21 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
         return 1;
     }
     const std::string replay = std::string(scratch) + "/check.rpy";
-    std::vector<FrameHash> recorded, first, second;
-    bool ok = run_game(o, true, script, &recorded) && write_replay_file(replay.c_str());
+    FrameLog recording;
+    bool ok = run_game(o, true, script, &recording) && write_replay_file(replay.c_str());
+    const std::vector<FrameHash>& recorded = recording.kept;
     o.replay_path = replay;
     o.frames = static_cast<int>(recorded.size());
+    // Both playbacks are compared with the recording: the second is checked
+    // only once the first has agreed with it frame by frame.
+    FrameLog first(&recorded), second(&recorded);
     ok = ok && run_game(o, false, script, &first) && run_game(o, false, script, &second);
     std::remove(replay.c_str());
     rmdir(scratch);
     if (interrupted()) return interrupted_status();
     if (!ok) return 1;
     const bool agree = compare_runs("the recording", recorded, "its playback", first) &&
-                       compare_runs("the first playback", first, "the second", second);
+                       compare_runs("the first playback", recorded, "the second", second);
     if (!agree) return 1;
     if (o.golden_path.empty()) return 0;
     const bool golden_ok = o.write_golden ? write_golden(o.golden_path, recorded, limited)
@@ -1017,11 +1078,11 @@ int run_branches(const Options& o) {
     }
     if (!read_branch_scripts(o)) return 2;
     std::printf("%zu scripts part at play frame %zu\n", branches.scripts.size(), branches.at);
-    std::vector<FrameHash> frames;
+    FrameLog frames;
     const bool played = run_game(o, true, branches.scripts[0], &frames);
     if (interrupted()) return interrupted_status();
     if (branches.mine < 0) return played ? 0 : 1;  // the scripts ran out before they parted
-    print_branch_summary(frames);
+    print_branch_summary(frames.kept);
     return played ? 0 : 1;
 }
 
@@ -1133,33 +1194,38 @@ int main(int argc, char** argv) {
         (!read_script(o.script_path.c_str(), &script) || !script_fits_stage(o, script))) {
         return 2;
     }
-    std::vector<FrameHash> first, second;
+    FrameLog first;
     switch (o.action) {
     case Options::PLAY: {
         const bool played = run_game(o, false, script, &first);
         if (interrupted()) return interrupted_status();
         if (!played) return 1;
-        print_all(first, o.trace);
+        print_all(first.kept, o.trace);
         return 0;
     }
     case Options::TWICE: {
+        FrameLog second(&first.kept);
         const bool played = run_game(o, false, script, &first) && run_game(o, false, script, &second);
         if (interrupted()) return interrupted_status();
         if (!played) return 1;
-        return compare_runs("the first run", first, "the second", second) ? 0 : 1;
+        return compare_runs("the first run", first.kept, "the second", second) ? 0 : 1;
     }
     case Options::AGAINST: {
-        const bool played = read_printed_hashes(o.against_path.c_str(), &second) && run_game(o, false, script, &first);
+        std::vector<FrameHash> printed;
+        FrameLog run(&printed);
+        const bool played = read_printed_hashes(o.against_path.c_str(), &printed) && run_game(o, false, script, &run);
         if (interrupted()) return interrupted_status();
         if (!played) return 1;
-        return compare_runs("this run", first, o.against_path.c_str(), second) ? 0 : 1;
+        return compare_runs(o.against_path.c_str(), printed, "this run", run) ? 0 : 1;
     }
     case Options::RECORD: {
         const bool played = run_game(o, true, script, &first);
         if (interrupted()) return interrupted_status();
         if (!played) return 1;
-        if (!write_replay_file(o.replay_path.c_str()) || !write_recorded_length(o.replay_path, first.size())) return 1;
-        print_all(first, o.trace);
+        if (!write_replay_file(o.replay_path.c_str()) || !write_recorded_length(o.replay_path, first.kept.size())) {
+            return 1;
+        }
+        print_all(first.kept, o.trace);
         return 0;
     }
     case Options::SELF_CHECK: return run_self_check(o, script);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The replay runner as a user meets it, over the stand-in game folder: paths
 # relative to where it is started, an unreadable replay, the recorded length
-# and the difficulty a playback takes from its replay, a practice start, and
-# interrupted runs.
+# and the difficulty a playback takes from its replay, the first frame a
+# playback differs at, --memory, a practice start, and interrupted runs.
 #   tests/tools/replay_runner_checks.sh <replay_runner> <game folder>
 set -u
 runner="$1"
@@ -33,6 +33,22 @@ printf '# a walk, then a jump held\n60 R\n30 RJ\n' > walk.txt
 "$runner" "$game" replay/easy/walk.rpy --stage 2 --against recorded.txt > against.txt 2> errors.txt ||
   fail "playback against its recording: $(cat against.txt) $(cat errors.txt)"
 grep -q "agree over 90 play frames" against.txt || fail "playback: $(cat against.txt)"
+# A playback is compared with the earlier hashes as it goes: a hash changed at
+# play frame 49 (the file's 50th line) is named there, and neither the frame
+# before it nor the length is taken for the difference.
+awk 'NR == 50 { $2 = "0000000000000000" } { print }' recorded.txt > changed.txt
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --against changed.txt > against.txt 2> errors.txt &&
+  fail "a changed hash at play frame 49 was not found"
+grep -q "differ first at play frame 49:" against.txt || fail "changed hash: $(cat against.txt)"
+head -45 recorded.txt > shorter.txt
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --against shorter.txt > against.txt 2> errors.txt &&
+  fail "a playback longer than the hashes passed"
+grep -q "has 45 play frames, this run 90" against.txt || fail "longer playback: $(cat against.txt)"
+# --memory says what the process holds after each of the two runs.
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --twice --memory > twice.txt 2> errors.txt ||
+  fail "--twice --memory: $(cat twice.txt) $(cat errors.txt)"
+[ "$(grep -c "^after the run: resident [0-9.]* MB" errors.txt)" -eq 2 ] || fail "--memory: $(cat errors.txt)"
+grep -q "the first run and the second agree over 90 play frames" twice.txt || fail "--twice: $(cat twice.txt)"
 # A difficulty given still wins over the folder's.
 "$runner" "$game" replay/easy/walk.rpy --stage 2 --difficulty 1 --against recorded.txt > against.txt 2>&1 &&
   fail "the difficulty given did not count"

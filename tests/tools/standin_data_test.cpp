@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -751,6 +752,259 @@ TEST_F(StandinData, TheBoardShowsItsBarsNumbersAndEnemyLabel) {
         }
     }
     enemy_gauge_max[0] = enemy_gauge_value[0] = 0;
+    unload_common_assets();
+}
+
+// A cell drawn alone at the screen's corner over a plain ground, read back.
+struct DrawnCell {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // w * h, row by row
+};
+
+DrawnCell drawn_over(int handle, uint32_t ground) {
+    DrawnCell cell;
+    gfx_get_image_size(handle, &cell.w, &cell.h);
+    cell.w = std::min(cell.w, 640);
+    cell.h = std::min(cell.h, 480);
+    gfx_set_blend_mode(BLEND_NONE, 0);
+    gfx_draw_box(0, 0, 640, 480, ground, 1);
+    gfx_draw_image(0, 0, handle, 1);
+    static uint32_t screen[640 * 480];
+    platform_test_read_screen(screen);
+    for (int y = 0; y < cell.h; ++y)
+        for (int x = 0; x < cell.w; ++x) cell.pixels.push_back(screen[y * 640 + x] & 0xffffff);
+    return cell;
+}
+
+int brightest_channel(uint32_t pixel) {
+    return std::max({int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)});
+}
+
+// Scenery the mech cannot hit reads as background: no pixel of a stage's
+// scenery is bright, and where its file keeps alpha (the PNGs), what lies
+// under it shows through every pixel it covers. A rocket's exhaust column (an
+// effect cell much taller than wide) is faint all along, and the big fire
+// puffs are translucent.
+TEST_F(StandinData, SceneryAndExhaustColumnsStayDimAndLetThePlayShowThrough) {
+    load_common_assets();
+    // Stage 2 draws its troop rows from other tables, and stage 3's one scenery
+    // picture is also the burning wreck's flame part.
+    for (const int stage : {1, 5}) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(load_stage_area(stage, 1));
+        int cells = 0, see_through_cells = 0;
+        for (int row = 0; row < SCENERY_IMAGE_ROWS; ++row)
+            for (int frame = 0; frame < ACTOR_IMAGE_FRAMES; ++frame) {
+                const int handle = scenery_images[row][frame];
+                if (handle <= 0) continue;
+                ++cells;
+                const DrawnCell on_black = drawn_over(handle, gfx_make_color(0, 0, 0));
+                const DrawnCell on_white = drawn_over(handle, gfx_make_color(255, 255, 255));
+                int brightest = 0, covered = 0, opaque = 0;
+                for (size_t i = 0; i < on_black.pixels.size(); ++i) {
+                    if (on_black.pixels[i] == 0 && on_white.pixels[i] == 0xffffff) continue;  // clear
+                    ++covered;
+                    brightest = std::max(brightest, brightest_channel(on_black.pixels[i]));
+                    opaque += on_black.pixels[i] == on_white.pixels[i];
+                }
+                EXPECT_LE(brightest, 190) << "scenery row " << row << " frame " << frame;
+                if (covered > 0 && opaque == 0) ++see_through_cells;
+            }
+        EXPECT_GT(cells, 0);
+        EXPECT_GT(see_through_cells, 0) << "the PNG scenery lets the play show through";
+        unload_stage_assets();
+        unload_enemy_half_assets();
+    }
+    // The big fire puffs (effect row 0) that stream in columns from stage 5's
+    // burning hulls: every pixel lets what lies under it show.
+    for (int frame = 0; frame < EFFECT_IMAGE_FRAMES; ++frame) {
+        const int handle = effect_images[0][frame];
+        if (handle <= 0) continue;
+        const DrawnCell on_black = drawn_over(handle, gfx_make_color(0, 0, 0));
+        const DrawnCell on_white = drawn_over(handle, gfx_make_color(255, 255, 255));
+        int opaque = 0;
+        for (size_t i = 0; i < on_black.pixels.size(); ++i) opaque += on_black.pixels[i] == on_white.pixels[i];
+        EXPECT_EQ(opaque, 0) << "puff frame " << frame;
+    }
+    for (const int row : {4, 9}) {  // the rockets' exhaust columns
+        for (int frame = 0; frame < EFFECT_IMAGE_FRAMES; ++frame) {
+            const int handle = effect_images[row][frame];
+            if (handle <= 0) continue;
+            const DrawnCell column = drawn_over(handle, gfx_make_color(0, 0, 0));
+            int lit = 0;
+            for (const uint32_t pixel : column.pixels) lit += brightest_channel(pixel) > 120;
+            EXPECT_LT(double(lit) / column.pixels.size(), 0.05) << "effect row " << row << " frame " << frame;
+        }
+    }
+    unload_common_assets();
+}
+
+bool near_colour(uint32_t pixel, uint32_t colour, int tolerance) {
+    for (const int shift : {16, 8, 0})
+        if (std::abs(int(pixel >> shift & 0xff) - int(colour >> shift & 0xff)) > tolerance) return false;
+    return true;
+}
+
+// Stage 3's set pieces by their roles: the elevator's rider is the mech (its
+// cyan) standing on a grey platform, with no enemy colour; the big walker's
+// long legs are dim; each tentacle
+// segment of the boss is a long shape across its whole cell, and each tip
+// carries the danger marker's red ring.
+TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
+    load_common_assets();
+    ASSERT_TRUE(load_stage_area(3, 1));
+    constexpr uint32_t MECH_CYAN = 0x38d8ff, DANGER_RED = 0xff3030;
+    constexpr int RIDER_ROW = 40;
+    int riders = 0;
+    for (int frame = 0; frame < ACTOR_IMAGE_FRAMES; ++frame) {
+        const int handle = part_images[RIDER_ROW][frame];
+        if (handle <= 0) continue;
+        ++riders;
+        const DrawnCell rider = drawn_over(handle, gfx_make_color(0, 0, 0));
+        int cyan = 0, warm = 0, covered = 0;
+        for (const uint32_t pixel : rider.pixels) {
+            if (pixel == 0) continue;
+            ++covered;
+            cyan += near_colour(pixel, MECH_CYAN, 30);
+            warm += int(pixel >> 16 & 0xff) > 150 && int(pixel & 0xff) < 90;  // orange, red, gold
+        }
+        EXPECT_GT(cyan, covered / 5) << "rider frame " << frame;
+        EXPECT_EQ(warm, 0) << "rider frame " << frame;
+        int platform = 0;  // the grey deck along the cell's lower rows
+        for (int x = 0; x < rider.w; ++x) {
+            const uint32_t pixel = rider.pixels[size_t(rider.h * 85 / 100) * rider.w + x];
+            platform += pixel != 0 && std::abs(int(pixel >> 16 & 0xff) - int(pixel & 0xff)) < 30;
+        }
+        EXPECT_GT(platform, rider.w * 3 / 4) << "rider frame " << frame;
+    }
+    EXPECT_GT(riders, 0);
+    for (const int row : {21, 23, 25}) {  // segments: long, short and middle tentacles
+        const DrawnCell segment = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));
+        int left = segment.w, right = -1;
+        for (int y = 0; y < segment.h; ++y)
+            for (int x = 0; x < segment.w; ++x)
+                if (segment.pixels[size_t(y) * segment.w + x] != 0)
+                    left = std::min(left, x), right = std::max(right, x);
+        EXPECT_GE(right - left, segment.w * 85 / 100) << "segment row " << row;
+    }
+    // The first set's big walker's long legs (shots stop on them and do
+    // nothing) stay dim behind its body: no bright pixel in any cell.
+    for (const int row : {6, 10}) {
+        for (int frame = 0; frame < ACTOR_IMAGE_FRAMES; ++frame) {
+            if (part_images[row][frame] <= 0) continue;
+            int brightest = 0;
+            for (const uint32_t pixel : drawn_over(part_images[row][frame], gfx_make_color(0, 0, 0)).pixels)
+                brightest = std::max(brightest, brightest_channel(pixel));
+            EXPECT_LE(brightest, 150) << "leg row " << row << " frame " << frame;
+        }
+    }
+    for (const int row : {22, 24, 26}) {  // tips
+        const DrawnCell tip = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));
+        int red = 0;
+        for (const uint32_t pixel : tip.pixels) red += near_colour(pixel, DANGER_RED, 20);
+        EXPECT_GT(red, 20) << "tip row " << row;
+    }
+    unload_stage_assets();
+    unload_enemy_half_assets();
+    unload_common_assets();
+}
+
+// A glyph of the bitmap font as drawn on black: which of its 20 x 20 pixels are lit.
+struct GlyphMask {
+    bool lit[20][20] = {};
+    int count = 0;
+};
+
+GlyphMask glyph_mask(int code) {
+    gfx_set_blend_mode(BLEND_NONE, 0);
+    gfx_draw_box(0, 0, 40, 40, gfx_make_color(0, 0, 0), 1);
+    gfx_draw_image(0, 0, font_glyphs[code], 1);
+    GlyphMask mask;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            mask.lit[y][x] = (platform_test_read_pixel(x, y) & 0xff) > 128;
+            mask.count += mask.lit[y][x];
+        }
+    return mask;
+}
+
+// The separate strokes of a glyph (lit pixels joined side by side or corner to corner).
+int stroke_count(GlyphMask mask) {
+    int strokes = 0;
+    for (int y0 = 0; y0 < 20; ++y0)
+        for (int x0 = 0; x0 < 20; ++x0) {
+            if (!mask.lit[y0][x0]) continue;
+            ++strokes;
+            std::vector<std::pair<int, int>> todo = {{x0, y0}};
+            mask.lit[y0][x0] = false;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= 20 || ny >= 20 || !mask.lit[ny][nx]) continue;
+                        mask.lit[ny][nx] = false;
+                        todo.push_back({nx, ny});
+                    }
+            }
+        }
+    return strokes;
+}
+
+// The rows and columns a glyph's lit pixels span.
+struct Span {
+    int top = 20, bottom = -1, left = 20, right = -1;
+};
+Span glyph_span(const GlyphMask& mask) {
+    Span span;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (mask.lit[y][x]) {
+                span.top = std::min(span.top, y), span.bottom = std::max(span.bottom, y);
+                span.left = std::min(span.left, x), span.right = std::max(span.right, x);
+            }
+    return span;
+}
+
+// The texts the game draws with the bitmap font (the board, the menus and
+// their pages, the tally, game over, pause, the replay names, the ending)
+// use these codes; each draws a glyph, and where the game means another sign
+// than the code's ASCII one, the glyph is that sign: '+' a colon ("SCORE+"),
+// '#' a times sign and '$' a per cent sign ("BONUS+ 2000 # 32 # 22$"), and
+// the shared glyph of codes 91 to 96 the replay names' underscore.
+TEST_F(StandinData, TheFontDrawsWhatTheTextsMeanAtEveryCodeTheyUse) {
+    load_common_assets();
+    const std::string used = "#$+,-.0123456789=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+    for (const char c : used) {
+        const int code = font_glyph_code(c);
+        ASSERT_GE(code, 0) << c;
+        EXPECT_GT(glyph_mask(code).count, 4) << "code " << int(c) << " '" << c << "' draws nothing";
+    }
+    EXPECT_EQ(glyph_mask(font_glyph_code(' ')).count, 0);
+
+    const GlyphMask colon = glyph_mask('+');
+    const Span colon_span = glyph_span(colon);
+    EXPECT_EQ(stroke_count(colon), 2) << "'+' is drawn as a colon: two dots";
+    EXPECT_LE(colon_span.right - colon_span.left, 5) << "no bar across";
+
+    const GlyphMask times = glyph_mask('#');
+    const Span times_span = glyph_span(times);
+    EXPECT_EQ(stroke_count(times), 1);
+    int off_diagonal = 0;  // a '#' has upright strokes and bars away from both diagonals
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (!times.lit[y][x]) continue;
+            const double u = double(x - times_span.left) / std::max(1, times_span.right - times_span.left);
+            const double v = double(y - times_span.top) / std::max(1, times_span.bottom - times_span.top);
+            off_diagonal += std::min(std::fabs(u - v), std::fabs(u + v - 1)) > 0.25;
+        }
+    EXPECT_EQ(off_diagonal, 0) << "'#' is drawn as a times sign";
+
+    EXPECT_GE(stroke_count(glyph_mask('$')), 2) << "'$' is drawn as a per cent sign, its two rings apart";
+
+    const GlyphMask underscore = glyph_mask(font_glyph_code('_'));
+    EXPECT_GE(glyph_span(underscore).top, 14) << "the shared glyph is an underscore, low in its cell";
     unload_common_assets();
 }
 

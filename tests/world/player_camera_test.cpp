@@ -178,6 +178,26 @@ TEST(PlayerCamera, BossTriggerCrossedRaisesTheFlagAndAWall) {
     EXPECT_EQ(boss_triggers[0], 1);
 }
 
+// An arena closed by boss trigger 0 at x 1000 and its right marker on column
+// 45 (x 1840): the right wall stands 40 px past the marker, the view stops with
+// its right edge on the wall, and the mech walks on to 20 px inside it, so a
+// mech that keeps walking right stands at the view's edge, half out of sight.
+TEST(PlayerCamera, InAnArenaTheMechWalksOnToTwentyPixelsFromTheViewsRightEdge) {
+    std::vector<std::vector<int>> cells = tall_map(30, 28, 20);
+    cells[28][25] = 82;
+    cells[28][45] = 83;
+    MechRig rig;
+    ASSERT_TRUE(rig.start(cells));
+    ASSERT_EQ(left_trigger_x[0], 1840);
+    for (int i = 0; i < 1200 && player.x < 1860.0; ++i) rig.frame(HOLD_RIGHT);
+    for (int i = 0; i < 120; ++i) rig.frame(HOLD_RIGHT);  // on against the wall; the view settles
+    EXPECT_EQ(left_triggers[0], 1);
+    EXPECT_EQ(camera_limit_right, 1880.0);
+    EXPECT_EQ(player.x, 1860.0);
+    EXPECT_EQ(scroll_x, -(1880.0 - 640.0));
+    EXPECT_EQ(player.x + scroll_x, 620.0);  // on screen: 20 px from the right edge
+}
+
 // Stage 5's intro drifts the view down and the look-ahead back to 0; its
 // timeline lifts the view.
 TEST(PlayerCamera, StageFiveDriftAndLift) {

@@ -447,6 +447,136 @@ void balloon(Cell& c, const Tones& t) {
     rect(c, c.w / 2.0 - r * 0.2, c.h * 0.42 + r * 1.05, r * 0.4, r * 0.3, t.dark);
 }
 
+// The stage-3 elevator's rider is the mech itself, standing on the lift's
+// platform: the mech's colours, legs apart, the gun forward, on a grey slab.
+void elevator_rider(Cell& c) {
+    const double cx = c.w / 2.0, deck = c.h * 0.82;
+    constexpr uint32_t PLATFORM = 0xff8c949c, PLATFORM_EDGE = 0xffd0d8e0;
+    rect(c, c.w * 0.06, deck, c.w * 0.88, c.h * 0.12, PLATFORM);
+    rect(c, c.w * 0.06, deck, c.w * 0.88, 2, PLATFORM_EDGE);
+    const double s = c.h / 80.0;  // the figure is laid out for an 80-row cell
+    bar(c, cx - 4 * s, deck - 26 * s, cx - 9 * s, deck - 2 * s, 7 * s, MECH_DARK);  // far leg
+    bar(c, cx + 4 * s, deck - 26 * s, cx + 9 * s, deck - 2 * s, 7 * s, MECH);       // near leg
+    rect(c, cx - 15 * s, deck - 4 * s, 12 * s, 4 * s, MECH_DARK);
+    rect(c, cx + 3 * s, deck - 4 * s, 12 * s, 4 * s, MECH);
+    const double tx[6] = {cx - 16 * s, cx + 16 * s, cx + 14 * s, cx + 8 * s, cx - 8 * s, cx - 14 * s};
+    const double ty[6] = {deck - 50 * s, deck - 50 * s, deck - 38 * s, deck - 26 * s, deck - 26 * s, deck - 38 * s};
+    polygon(c, tx, ty, 6, MECH);
+    rect(c, cx - 4 * s, deck - 62 * s, 12 * s, 11 * s, MECH);        // the head
+    rect(c, cx + 2 * s, deck - 59 * s, 6 * s, 4 * s, MECH_OUTLINE);  // its visor
+    rect(c, cx + 4 * s, deck - 44 * s, 30 * s, 6 * s, MECH_LIGHT);   // the gun
+    rect(c, cx - 14 * s, deck - 49 * s, 28 * s, 2 * s, MECH_LIGHT);
+}
+
+// A tentacle of the stage-3 boss: segments are long jointed shapes across
+// their whole cell (each turns about its middle, joined end to end); a tip
+// narrows to a hooked point with the danger marker's red ring at its root.
+void tentacle(Cell& c, bool tip) {
+    const double cy = c.h / 2.0, m = c.w * 0.04;
+    const double thick = std::min(c.h * 0.55, 30.0);
+    constexpr uint32_t FLESH = 0xffa04ca8, FLESH_DARK = 0xff5a2060, FLESH_LIGHT = 0xffd890e0;
+    if (!tip) {
+        bar(c, m, cy, c.w - m, cy, thick, FLESH);
+        for (int k = 1; k < 5; ++k) rect(c, c.w * k / 5.0 - 2, cy - thick / 2, 4, thick, FLESH_DARK);  // ring bands
+        rect(c, m + thick / 2, cy - thick * 0.3, c.w - 2 * m - thick, 3, FLESH_LIGHT);
+        ellipse(c, m + thick * 0.2, cy, thick * 0.3, thick * 0.3, FLESH_DARK);  // the joints
+        ellipse(c, c.w - m - thick * 0.2, cy, thick * 0.3, thick * 0.3, FLESH_DARK);
+        return;
+    }
+    const double xs[5] = {m, c.w * 0.7, c.w - m, c.w * 0.78, m};
+    const double ys[5] = {cy - thick / 2, cy - thick * 0.25, cy + thick * 0.1, cy + thick * 0.2, cy + thick / 2};
+    polygon(c, xs, ys, 5, FLESH);
+    bar(c, c.w * 0.78, cy + thick * 0.15, c.w - m, cy + thick * 0.6, 4, FLESH_DARK);  // the hook
+    for (int k = 1; k < 4; ++k)
+        rect(c, c.w * k / 5.0 - 2, cy - thick * (0.5 - 0.07 * k), 4, thick * (1 - 0.14 * k), FLESH_DARK);
+    ellipse(c, m + thick * 0.5, cy, thick * 0.45, thick * 0.45, 0xffff3030);  // the danger ring
+    ellipse(c, m + thick * 0.5, cy, thick * 0.28, thick * 0.28, FLESH_LIGHT);
+}
+
+// Scenery the mech cannot hit reads as background: each pixel goes most of
+// the way to a dim blue-grey of its own brightness, and a PNG (which keeps
+// its alpha) lets the play show through it.
+constexpr double SCENERY_DIM = 0.55, SCENERY_GREY = 0.6;
+constexpr int SCENERY_ALPHA = 150;
+constexpr uint32_t SCENERY_TINT = 0xff5a6478;
+
+bool keeps_alpha(const std::string& path) {
+    std::string name = file_name(path);
+    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+void recede(Cell& c, bool translucent) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            uint32_t& p = c.canvas->argb[size_t(c.y + y) * c.canvas->w + c.x + x];
+            const int alpha = int(p >> 24);
+            if (alpha == 0) continue;
+            const double grey = (0.3 * (p >> 16 & 0xff) + 0.59 * (p >> 8 & 0xff) + 0.11 * (p & 0xff)) / 255.0;
+            uint32_t toned = mix(shade(p, SCENERY_DIM), shade(SCENERY_TINT, 0.5 + grey), SCENERY_GREY);
+            const int kept = translucent ? std::min(alpha, SCENERY_ALPHA) : alpha;
+            p = (toned & 0x00ffffff) | uint32_t(kept) << 24;
+        }
+}
+
+// The stage-2 slab and its pieces are ground torn loose: a rough block of
+// rock with a lit top edge and cracks, light enough to stand out against the
+// ground it hangs over and falls past.
+void terrain_chunk(Cell& c) {
+    constexpr uint32_t ROCK = 0xff9a8468, ROCK_DARK = 0xff5a4a38, ROCK_TOP = 0xffe8d8a8;
+    const double w = c.w, h = c.h;
+    const double xs[8] = {w * 0.06, w * 0.3, w * 0.62, w * 0.94, w * 0.88, w * 0.66, w * 0.36, w * 0.12};
+    const double ys[8] = {h * 0.2, h * 0.12, h * 0.16, h * 0.22, h * 0.7, h * 0.9, h * 0.82, h * 0.66};
+    polygon(c, xs, ys, 8, ROCK);
+    for (int k = 0; k < 3; ++k) bar(c, xs[k], ys[k] + 1, xs[k + 1], ys[k + 1] + 1, std::max(3.0, h * 0.07), ROCK_TOP);
+    bar(c, w * 0.3, h * 0.3, w * 0.45, h * 0.62, 2, ROCK_DARK);  // cracks
+    bar(c, w * 0.45, h * 0.62, w * 0.4, h * 0.8, 2, ROCK_DARK);
+    bar(c, w * 0.66, h * 0.34, w * 0.74, h * 0.6, 2, ROCK_DARK);
+}
+
+// The finale's pieces, each readable at its small size: the missile ship a
+// long hull with its missiles racked on top and a glowing stern, the station
+// a hub in a ring with panels, the mech's wreck the mech's colours gone dark
+// and tilted, with a fire.
+void missile_ship(Cell& c, const Tones& t) {
+    const double w = c.w, h = c.h, cy = h * 0.58;
+    const double xs[5] = {w * 0.04, w * 0.22, w * 0.92, w * 0.92, w * 0.22};
+    const double ys[5] = {cy, cy - h * 0.14, cy - h * 0.14, cy + h * 0.16, cy + h * 0.16};
+    polygon(c, xs, ys, 5, t.base);
+    rect(c, w * 0.22, cy + h * 0.04, w * 0.7, std::max(2.0, h * 0.04), t.dark);
+    for (int k = 0; k < 4; ++k) {  // missiles racked on the deck, tips to the front
+        const double mx = w * (0.3 + 0.15 * k);
+        rect(c, mx, cy - h * 0.3, w * 0.1, h * 0.14, t.light);
+        ellipse(c, mx, cy - h * 0.23, h * 0.07, h * 0.07, 0xffff3030);
+    }
+    glow(c, w * 0.94, cy + h * 0.01, w * 0.08, h * 0.16, 0xffffc040, 0.4);  // the stern's drive
+}
+
+void station(Cell& c) {
+    constexpr uint32_t HULL_GREY = 0xffb8c0c8, HULL_DARK = 0xff5a6470, PANEL = 0xff3c70c8, LIGHT = 0xffffffa0;
+    const double cx = c.w / 2.0, cy = c.h / 2.0, r = small_side(c) * 0.3;
+    rect(c, c.w * 0.04, cy - c.h * 0.08, c.w * 0.22, c.h * 0.16, PANEL);  // panels on both sides
+    rect(c, c.w * 0.74, cy - c.h * 0.08, c.w * 0.22, c.h * 0.16, PANEL);
+    rect(c, c.w * 0.2, cy - 1, c.w * 0.6, 3, HULL_DARK);
+    ellipse(c, cx, cy, r, r, HULL_GREY);
+    ellipse(c, cx, cy, r * 0.7, r * 0.7, HULL_DARK);
+    ellipse(c, cx, cy, r * 0.42, r * 0.42, HULL_GREY);
+    for (int k = 0; k < 4; ++k)
+        ellipse(c, cx + std::cos(k * M_PI / 2) * r * 0.85, cy + std::sin(k * M_PI / 2) * r * 0.85, 1.5, 1.5, LIGHT);
+}
+
+void mech_wreck(Cell& c) {
+    const uint32_t body = shade(MECH, 0.5), dark = shade(MECH_DARK, 0.5);
+    const double w = c.w, h = c.h;
+    const double tx[4] = {w * 0.18, w * 0.62, w * 0.7, w * 0.3}, ty[4] = {h * 0.5, h * 0.36, h * 0.62, h * 0.78};
+    polygon(c, tx, ty, 4, body);                                                   // the torso, on its side
+    rect(c, w * 0.62, h * 0.3, w * 0.16, h * 0.14, body);                          // the head
+    bar(c, w * 0.28, h * 0.74, w * 0.08, h * 0.88, std::max(3.0, h * 0.1), dark);  // a leg
+    bar(c, w * 0.44, h * 0.72, w * 0.5, h * 0.9, std::max(3.0, h * 0.1), dark);
+    glow(c, w * 0.46, h * 0.4, w * 0.16, h * 0.2, FIRE, 0.35);  // burning
+    ellipse(c, w * 0.46, h * 0.42, w * 0.05, h * 0.05, FIRE_CORE);
+}
+
 bool is_ally(const PictureFacts& facts) {
     return has(facts.role, "ally") || has(file_name(facts.path), "mikata") || has(facts.role, "elevator_player");
 }
@@ -456,6 +586,47 @@ bool is_ally(const PictureFacts& facts) {
 void draw_enemy_cell(Cell& cell, const PictureFacts& facts) {
     const bool ally = is_ally(facts);
     const Tones t = enemy_tones(facts, ally);
+    if (facts.role == "elevator_player") {
+        elevator_rider(cell);
+        outline(cell, MECH_OUTLINE, outline_width(cell));
+        return;
+    }
+    if (has(facts.role, "boss_") && has(facts.role, "tentacle")) {
+        tentacle(cell, has(facts.role, "_tip"));
+        outline(cell, ENEMY_OUTLINE, outline_width(cell));
+        cell_index(cell, INDEX_INK);
+        return;
+    }
+    if (facts.table == ASSET_MAP_ENEMY && has(file_name(facts.path), "pilot")) {  // the wreck's pilot
+        trooper(cell, {0xffe8e0d0, 0xff8c6c40, 0xffffffff, 0xff201810});
+        outline(cell, 0xff201810, 1);
+        return;
+    }
+    // The finale's list names stage 5's files in full: the wreck is known by its file.
+    const bool wreck = facts.role == "wrecked_mech" || has(file_name(facts.path), "jikidamage");
+    if (facts.table == ASSET_MAP_ENEMY && (facts.role == "missile_ship" || facts.role == "station" || wreck)) {
+        if (wreck)
+            mech_wreck(cell);
+        else if (facts.role == "missile_ship")
+            missile_ship(cell, t);
+        else
+            station(cell);
+        outline(cell, wreck ? MECH_OUTLINE : t.outline, outline_width(cell));
+        return;
+    }
+    if (has(facts.role, "falling_terrain")) {
+        terrain_chunk(cell);
+        outline(cell, ENEMY_OUTLINE, outline_width(cell));
+        return;
+    }
+    // The spider's legs and the first set's big walker's long legs (shots stop
+    // on them and do nothing) stay dim and grey behind the bodies they carry.
+    const bool long_legs = facts.sheet_set == 1 && (facts.role == "paired_leg" || facts.role == "jointed_leg");
+    if (facts.role == "spider_leg" || long_legs) {
+        leg(cell, t);
+        recede(cell, keeps_alpha(facts.path));
+        return;
+    }
     const Shape shape = shape_of(facts, facts.table == ASSET_PART);
     switch (shape) {
     case HULL: hull(cell, t); break;
@@ -523,6 +694,11 @@ void draw_player_shot_cell(Cell& cell, const PictureFacts& facts) {
     glowing_shot(cell, MECH, MECH_LIGHT, file_name(facts.path));
 }
 
+constexpr double TALL_EFFECT = 2.5;  // cells this many times taller than wide are exhaust columns
+constexpr int EXHAUST_GLOW_ALPHA = 70, EXHAUST_CORE_ALPHA = 150;
+constexpr int BIG_PUFF = 128;  // cells this wide and more hold the big fire puffs
+constexpr int BIG_PUFF_GLOW_ALPHA = 110, BIG_PUFF_CORE_ALPHA = 150;
+
 void draw_effect_cell(Cell& cell, const PictureFacts& facts) {
     const std::string name = file_name(facts.path);
     const double cx = cell.w / 2.0, cy = cell.h / 2.0;
@@ -558,11 +734,33 @@ void draw_effect_cell(Cell& cell, const PictureFacts& facts) {
         }
         return;
     }
-    glow(cell, cx, cy, rx, ry, with_alpha(FIRE, int(255 * fade)), 0.35);
-    glow(cell, cx, cy, rx * 0.55, ry * 0.55, with_alpha(FIRE_CORE, int(255 * fade)), 0.3);
+    if (cell.h >= cell.w * TALL_EFFECT) {  // a rocket's exhaust column: thin and faint, never hiding bullets
+        glow(cell, cx, cy, cell.w * 0.3, cell.h * 0.46, with_alpha(FIRE, int(EXHAUST_GLOW_ALPHA * fade)), 0.2);
+        glow(cell, cx, cy, cell.w * 0.08, cell.h * 0.42, with_alpha(FIRE_CORE, int(EXHAUST_CORE_ALPHA * fade)), 0.3);
+        return;
+    }
+    // The big puffs stream in columns from burning hulls: translucent, so
+    // that the bullets and items behind them still show.
+    const bool big = small_side(cell) >= BIG_PUFF;
+    const double glow_alpha = big ? BIG_PUFF_GLOW_ALPHA : 255, core_alpha = big ? BIG_PUFF_CORE_ALPHA : 255;
+    glow(cell, cx, cy, rx, ry, with_alpha(FIRE, int(glow_alpha * fade)), 0.35);
+    glow(cell, cx, cy, rx * 0.55, ry * 0.55, with_alpha(FIRE_CORE, int(core_alpha * fade)), 0.3);
 }
 
+namespace {
+
+void draw_scenery_shape(Cell& cell, const PictureFacts& facts);
+
+}  // namespace
+
 void draw_scenery_cell(Cell& cell, const PictureFacts& facts) {
+    draw_scenery_shape(cell, facts);
+    recede(cell, keeps_alpha(facts.path));
+}
+
+namespace {
+
+void draw_scenery_shape(Cell& cell, const PictureFacts& facts) {
     const std::string& role = facts.role;
     const std::string name = file_name(facts.path);
     if (has(role, "tower_shield")) {  // a wide dome of light over the tower
@@ -591,5 +789,7 @@ void draw_scenery_cell(Cell& cell, const PictureFacts& facts) {
     if (has(role, "ally") || has(role, "balloons")) as_unit.role = "ally_" + role;
     draw_enemy_cell(cell, as_unit);
 }
+
+}  // namespace
 
 }  // namespace standin
