@@ -16,6 +16,7 @@
 #include "scenes/game_loop.h"
 #include "scenes/play_scene.h"
 #include "services/asset_catalogue.h"
+#include "stages/stage_procs.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
@@ -302,6 +303,7 @@ BENCHMARK(BM_WorstCasePlayFrame)->Arg(0)->Arg(1)->ArgName("opengl")->Unit(benchm
 
 void BM_EmptyPlayFrameLogic(benchmark::State& state) {
     build_sin_cos_tables();
+    install_stage_handlers();
     player.hit_points = 100;
     stage_number = 1;
     start_stage(1);

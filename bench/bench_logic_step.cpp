@@ -24,6 +24,7 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "scenes/play_scene.h"
+#include "stages/stage_procs.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/hit_detection.h"
@@ -156,6 +157,7 @@ void place_mech_aside() {
 
 void start_play() {
     build_sin_cos_tables();
+    install_stage_handlers();
     stage_number = 1;
     start_stage(1);
     stage_phase = PHASE_PLAY;

@@ -14,11 +14,6 @@
 #include "world/fmf_map.h"
 #include "world/items.h"
 
-int16_t spawned_unit_live[SPAWNED_UNIT_TYPE_COUNT];
-int16_t spawned_unit_max[SPAWNED_UNIT_TYPE_COUNT];
-int16_t spawned_unit_cooldown[SPAWNED_UNIT_TYPE_COUNT];
-int16_t spawned_unit_lockout[SPAWNED_UNIT_TYPE_COUNT];
-
 namespace {
 
 // Object codes: map enemies of type code - 1, wave generators, item markers

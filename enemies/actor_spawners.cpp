@@ -1,8 +1,6 @@
 // Putting new records into the actor pools.
 #include "enemies/actor_spawners.h"
 
-#include "enemies/actor_driver.h"
-
 namespace {
 
 int16_t spawn_into(Actor* pool, int16_t slot, double x, double y, int16_t type, int16_t angle) {

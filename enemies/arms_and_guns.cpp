@@ -70,12 +70,24 @@ constexpr int TWIN_TURN = 8;
 constexpr int16_t BURST_FIRST = 28, BURST_LAST = 12, BURST_EVERY = 4;
 constexpr double TWIN_MUZZLE = 52.0, TWIN_SIDE = 5.0, TWIN_SHOT_SPEED = 6.0;
 
-// The flyer gun.
-constexpr int16_t FLYER_ARC_LEFT_FROM = 256, FLYER_ARC_LEFT_TO = 512;
-constexpr int16_t FLYER_ARC_RIGHT_FROM = 0, FLYER_ARC_RIGHT_TO = 256;
-constexpr int FLYER_TURN = 2;
+// The arc guns shoot on their trigger; the flyer gun is one.
 constexpr int16_t SHOT_TRIGGER = 1;
-constexpr double FLYER_MUZZLE = 32.0, FLYER_SIDE = 5.0;
+constexpr ArcGun FLYER_GUN = {
+    /*aim_left_from*/ 256,
+    /*aim_left_to*/ 512,
+    /*aim_right_from*/ 0,
+    /*aim_right_to*/ 256,
+    /*keeps_own_arc*/ false,
+    /*own_left_from*/ 0,
+    /*own_left_to*/ 0,
+    /*own_right_from*/ 0,
+    /*own_right_to*/ 0,
+    /*turn*/ 2,
+    /*muzzle*/ 32.0,
+    /*side*/ 5.0,
+    /*shot_speed*/ ARM_SHOT_SPEED,
+    /*recoil*/ ARM_RECOIL,
+};
 
 // The walker gun.
 constexpr double WALKER_AIM_BELOW = 32.0;
@@ -448,27 +460,30 @@ void half1_twin_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_
     fire_part_shot(p, 0, speed, TWIN_MUZZLE, TWIN_SIDE, ARM_RECOIL);
 }
 
-void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
+void update_arc_gun(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, const ArcGun& gun) {
     const Actor& a = pool[slot];
     ActorPart& p = parts[index];
     if (start_weapon_part(p)) return;
     if (!attached_and_facing(pool, slot, parts, index)) return;
     const bool left = p.facing == ACTOR_FACING_LEFT;
     const int16_t aim = part_aim(p, player.x, player.y);
-    int16_t target;
-    if (left) {
-        p.frame = 0;
-        target = clamp_part_angle(aim, FLYER_ARC_LEFT_FROM, FLYER_ARC_LEFT_TO, a.angle);
-        mirror_angle_to_facing(p);
-    } else {
-        p.frame = 1;
-        target = clamp_part_angle(aim, FLYER_ARC_RIGHT_FROM, FLYER_ARC_RIGHT_TO, a.angle);
+    p.frame = left ? 0 : 1;
+    if (left) mirror_angle_to_facing(p);
+    if (gun.keeps_own_arc) {
+        p.angle = left ? clamp_part_angle(p.angle, gun.own_left_from, gun.own_left_to, a.angle)
+                       : clamp_part_angle(p.angle, gun.own_right_from, gun.own_right_to, a.angle);
     }
-    p.angle = turn_part_angle(target, p.angle, FLYER_TURN);
+    const int16_t target = left ? clamp_part_angle(aim, gun.aim_left_from, gun.aim_left_to, a.angle)
+                                : clamp_part_angle(aim, gun.aim_right_from, gun.aim_right_to, a.angle);
+    p.angle = turn_part_angle(target, p.angle, gun.turn);
     if (p.fire_timer != SHOT_TRIGGER) return;
     p.fire_timer = 0;
-    fire_part_shot(p, 0, scale_speed_by_difficulty(ARM_SHOT_SPEED), FLYER_MUZZLE, side_by_facing(p, FLYER_SIDE),
-                   ARM_RECOIL);
+    fire_part_shot(p, 0, scale_speed_by_difficulty(gun.shot_speed), gun.muzzle, side_by_facing(p, gun.side),
+                   gun.recoil);
+}
+
+void half1_flyer_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
+    update_arc_gun(pool, slot, parts, index, FLYER_GUN);
 }
 
 void half1_walker_gun_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {

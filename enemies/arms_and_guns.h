@@ -42,3 +42,20 @@ bool player_in_front(const Actor& a);
 bool fire_part_shot(ActorPart& p, int kind, double speed, double along, double across, double recoil);
 // The direction from the part to a point.
 int16_t part_aim(const ActorPart& p, double x, double y);
+
+// A gun that turns toward the player within an arc on the side it faces and
+// fires one shot each time its trigger (fire timer 1) is pulled.
+struct ArcGun {
+    int16_t aim_left_from, aim_left_to;    // the arc it aims in facing left
+    int16_t aim_right_from, aim_right_to;  // and facing right
+    bool keeps_own_arc;                    // its own angle is first kept within the arcs below
+    int16_t own_left_from, own_left_to;
+    int16_t own_right_from, own_right_to;
+    int turn;           // per frame, at most
+    double muzzle;      // the shot's start along the barrel
+    double side;        // and across it, on the side it faces
+    double shot_speed;  // before the difficulty's scaling
+    double recoil;
+};
+// One frame of an arc gun part: frame 0 facing left, 1 facing right.
+void update_arc_gun(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, const ArcGun& gun);

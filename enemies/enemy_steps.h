@@ -59,6 +59,17 @@ inline void set_hit_circles(Actor* pool, int16_t slot, const HitCircle* circles,
     }
 }
 
+// The part's twin: clears the part's circles and sets the first `count` from
+// the list; dy_sign -1 mirrors them top to bottom (a part of the other side).
+inline void set_part_hit_circles(ActorPart* parts, uint16_t index, const HitCircle* circles, int count,
+                                 int dy_sign = 1) {
+    clear_part_hit_circles(parts, index);
+    for (int i = 0; i < count; ++i) {
+        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx,
+                            static_cast<int16_t>(dy_sign * circles[i].dy));
+    }
+}
+
 inline void set_boxes(Actor& a, int32_t active_x, int32_t active_y, int32_t draw_x, int32_t draw_y) {
     a.active_margin_x = active_x;
     a.active_margin_y = active_y;

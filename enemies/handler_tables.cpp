@@ -12,7 +12,6 @@
 #include "enemies/markers.h"
 #include "enemies/spawned_units_first_set.h"
 #include "enemies/spawned_units_second_set.h"
-#include "enemies/stage_handlers.h"
 #include "enemies/turrets_and_launchers.h"
 #include "records/game_state.h"
 #include "records/stage_table.h"
@@ -47,31 +46,9 @@ ActorHandler map_enemy_handlers_by_sheet_set[SHEET_SETS][MAP_ENEMY_SHEET_TYPES] 
     },
 };
 
-ActorHandler map_enemy_handlers_by_stage[MAP_ENEMY_STAGE_TYPES][STAGE_COUNT] = {
-    // type 10
-    {stage1_midboss_update, stage2_midboss_update, stage3_midboss_update, stage4_midboss_update,
-     stage5_midboss_update, stage6_midboss_update, stage7_missile_ship_update},
-    // type 11
-    {stage1_boss_update, stage2_boss_update, stage3_boss_update, stage4_boss_update, stage5_boss_update,
-     stage6_boss_update, stage7_station_update},
-    // type 12
-    {stage1_transport_update, stage2_falling_terrain_update, stage3_elevator_update, stage4_intro_script_update,
-     stage5_mothership_update, stage6_boss_true_form_update, stage7_wrecked_mech_update},
-    // type 13
-    {stage1_building_update, stage2_mech_midboss_update, stage3_spider_update, stage4_open_container_update,
-     stage5_missile_ship_update, stage6_ceiling_turret_a_update, nullptr},
-    // type 14
-    {stage1_building_update, stage2_building_update, nullptr, nullptr, stage5_station_update,
-     stage6_floor_turret_a_update, nullptr},
-    // type 15
-    {stage1_building_update, stage2_knocked_object_update, nullptr, nullptr, stage5_item_drop_update,
-     stage6_ceiling_turret_b_update, nullptr},
-    // type 16
-    {common_carrier_update, common_carrier_update, nullptr, nullptr, stage5_first_waves_update,
-     stage6_floor_turret_b_update, nullptr},
-    // type 17
-    {nullptr, nullptr, nullptr, nullptr, stage5_second_waves_update, stage6_ceiling_turret_c_update, nullptr},
-};
+// The stage-chosen tables, a column a stage: empty until the stages hand in
+// their rows (install_stage_handler_rows).
+ActorHandler map_enemy_handlers_by_stage[MAP_ENEMY_STAGE_TYPES][STAGE_COUNT];
 
 ActorHandler spawned_unit_handlers_by_sheet_set[SHEET_SETS][SPAWNED_UNIT_SHEET_TYPES] = {
     {  // first set
@@ -100,17 +77,7 @@ ActorHandler spawned_unit_handlers_by_sheet_set[SHEET_SETS][SPAWNED_UNIT_SHEET_T
     },
 };
 
-ActorHandler spawned_unit_handlers_by_stage[SPAWNED_UNIT_STAGE_TYPES][STAGE_COUNT] = {
-    // type 10
-    {stage1_ally_walker_update, nullptr, stage3_hatch_update, stage4_ally_walker_update, stage5_missile_update,
-     stage6_electric_discharge_update, nullptr},
-    // type 11
-    {nullptr, nullptr, nullptr, stage4_intro_walker_update, nullptr, stage6_electric_discharge_update, nullptr},
-    // type 12
-    {nullptr, nullptr, nullptr, stage4_drop_container_update, nullptr, stage6_warp_aimed_pod_update, nullptr},
-    // type 13
-    {nullptr, nullptr, nullptr, stage4_dust_streak_update, nullptr, stage6_warp_ring_pod_update, nullptr},
-};
+ActorHandler spawned_unit_handlers_by_stage[SPAWNED_UNIT_STAGE_TYPES][STAGE_COUNT];
 
 ActorHandler launched_unit_handlers_by_sheet_set[SHEET_SETS][LAUNCHED_UNIT_TYPES] = {
     {  // first set
@@ -135,43 +102,7 @@ ActorHandler launched_unit_handlers_by_sheet_set[SHEET_SETS][LAUNCHED_UNIT_TYPES
     },
 };
 
-ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT] = {
-    // type 0
-    {stage1_ally_squad_update, stage2_ally_troops_far_update, stage3_burning_wreck_update,
-     stage4_balloons_far_update, stage5_cloud_emitter_update, stage6_ceiling_discharge_emitter_update, nullptr},
-    // type 1
-    {stage1_bombardment_update, stage2_ally_troops_mid_update, stage3_flying_debris_update,
-     stage4_balloons_mid_update, stage5_near_cloud_update, stage6_floor_discharge_emitter_update, nullptr},
-    // type 2
-    {stage1_shell_update, stage2_ally_troops_near_update, stage3_smoke_update, stage4_balloons_near_update,
-     stage5_ally_small_ship_update, nullptr, nullptr},
-    // type 3
-    {stage1_sky_flash_update, nullptr, nullptr, nullptr, stage5_ally_large_ship_update, nullptr, nullptr},
-    // type 4
-    {stage1_enemy_squad_update, nullptr, nullptr, nullptr, stage5_sky_beam_update, nullptr, nullptr},
-    // type 5
-    {stage1_ally_shot_update, nullptr, nullptr, nullptr, stage5_small_ship_spawner_update, nullptr, nullptr},
-    // type 6
-    {stage1_small_blast_update, nullptr, nullptr, nullptr, stage5_large_ship_spawner_update, nullptr, nullptr},
-    // type 7
-    {stage1_tower_shield_update, nullptr, nullptr, nullptr, stage5_far_explosion_update, nullptr, nullptr},
-    // type 8
-    {stage1_ally_reinforcement_update, nullptr, nullptr, nullptr, stage5_far_explosion_update, nullptr, nullptr},
-    // type 9
-    {stage1_enemy_shot_update, nullptr, nullptr, nullptr, stage5_far_cloud_update, nullptr, nullptr},
-    // type 10
-    {stage1_ally_laser_update, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    // type 11
-    {stage1_tower_laser_update, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    // type 12
-    {stage1_large_blast_update, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    // type 13
-    {stage1_ally_trio_a_update, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    // type 14
-    {stage1_ally_trio_b_update, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    // type 15
-    {stage1_warship_wreck_update, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-};
+ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT];
 
 // Types 12 and 13 run their common handler directly; their entries here only
 // keep the rows whole.
@@ -222,93 +153,16 @@ PartHandler part_handlers_by_sheet_set[SHEET_SETS][PART_SHEET_TYPES] = {
     },
 };
 
-// Stage 3's tentacle boss draws its pulsing overlay as part type 43, which is
-// the common leg chain elsewhere; stage 5's mechs carry an arm and a gun as the
-// second set's types 17 and 18, its walking and landing legs elsewhere (stage
-// 5 always plays with the second set).
-constexpr StagePartHandler stage_own_part_handlers[STAGE_OWN_PART_HANDLERS] = {
-    {3, 43, stage3_boss_overlay_update},
-    {5, 17, stage5_arm_update},
-    {5, 18, stage5_gun_update},
-};
+// A stage's own handlers of common part types, by stage column and type (from
+// the stages' rows), and the types any stage owns, one bit a type, so that the
+// other types skip the look-up.
+namespace {
+PartHandler stage_own_part_handlers[STAGE_COUNT][PART_TYPES];
+uint64_t stage_owned_part_types;
+static_assert(PART_TYPES <= 64, "one bit a part type");
+}  // namespace
 
-PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT] = {
-    // type 20
-    {stage1_boss_outer_leg_update, stage2_boss_leg_update, stage3_boss_core_update, stage4_boss_leg_update,
-     stage5_boss_leg_update, stage6_boss_core_update, stage7_missile_ship_hatch_update},
-    // type 21
-    {stage1_boss_middle_leg_update, stage2_boss_upper_arm_update, stage3_boss_long_tentacle_update,
-     stage4_boss_arm_update, stage5_boss_arm_update, stage6_boss_armor_plate_update, stage7_station_module_update},
-    // type 22
-    {stage1_boss_arm_update, stage2_boss_punch_arm_update, stage3_boss_long_tentacle_tip_update,
-     stage4_boss_knee_update, stage5_boss_overlay_update, stage6_boss_true_form_upper_limb_update, nullptr},
-    // type 23
-    {stage1_boss_arm_gun_update, stage2_midboss_pod_update, stage3_boss_medium_tentacle_update,
-     stage4_boss_cannon_update, stage5_boss_jet_update, stage6_boss_true_form_lower_limb_update, nullptr},
-    // type 24
-    {stage1_midboss_track_update, stage2_midboss_upper_hull_update, stage3_boss_medium_tentacle_tip_update,
-     stage4_boss_mortar_update, stage5_boss_beam_cannon_update, stage6_boss_true_form_plate_update, nullptr},
-    // type 25
-    {stage1_midboss_core_update, stage2_midboss_hull_update, stage3_boss_short_tentacle_update,
-     stage4_boss_laser_update, stage5_mothership_wreck_update, stage6_boss_true_form_segment_update, nullptr},
-    // type 26
-    {stage1_midboss_turret_update, stage2_midboss_turret_update, stage3_boss_short_tentacle_tip_update,
-     empty_handler, stage5_missile_ship_hatch_update, stage6_boss_arm_update, nullptr},
-    // type 27
-    {stage1_midboss_main_gun_update, stage2_boss_arm_link_update, empty_handler, empty_handler,
-     stage5_station_module_update, stage6_boss_fist_update, nullptr},
-    // type 28
-    {stage1_boss_crab_launcher_update, stage2_boss_gatling_update, common_mech_walking_legs_update,
-     common_mech_walking_legs_update, stage5_mothership_beam_update, stage6_midboss_leg_update, nullptr},
-    // type 29
-    {stage1_midboss_aa_gun_update, stage2_boss_beam_cannon_update, common_mech_jumping_legs_update,
-     common_mech_jumping_legs_update, empty_handler, stage6_boss_fist_knuckle_update, nullptr},
-    // type 30
-    {stage1_boss_exhaust_update, stage2_falling_terrain_piece_update, common_mech_landing_legs_update,
-     common_mech_landing_legs_update, stage5_mothership_damage_update, stage6_boss_gun_update, nullptr},
-    // type 31
-    {stage1_battle_unit_update, common_mech_walking_legs_update, common_mech_left_punch_update,
-     stage4_midboss_left_gun_update, stage6_midboss_right_blade_update, stage6_midboss_right_blade_update, nullptr},
-    // type 32
-    {common_grounded_walking_legs_update, common_mech_jumping_legs_update, stage3_midboss_right_gun_update,
-     stage4_midboss_right_cannon_update, stage5_midboss_left_turret_update, stage6_midboss_left_beam_cannon_update,
-     nullptr},
-    // type 33
-    {stage1_ally_walker_arm_update, common_mech_landing_legs_update, common_mech_right_punch_update,
-     stage4_midboss_right_gun_update, stage6_midboss_left_blade_update, stage6_midboss_left_blade_update, nullptr},
-    // type 34
-    {common_landing_legs_update, common_mech_left_punch_update, stage3_midboss_left_gun_update,
-     stage4_midboss_left_cannon_update, stage5_midboss_right_turret_update, stage6_midboss_right_beam_cannon_update,
-     nullptr},
-    // type 35
-    {stage1_crab_sprite_update, stage2_mech_midboss_right_gun_update, stage3_midboss_beam_cannon_update,
-     stage4_midboss_mortar_update, stage6_midboss_booster_update, stage6_midboss_booster_update, nullptr},
-    // type 36
-    {stage1_warship_wreck_blast_update, common_mech_right_punch_update, nullptr, stage4_balloon_update,
-     stage6_midboss_top_plate_update, stage6_midboss_top_plate_update, nullptr},
-    // type 37
-    {stage1_tank_gun_update, stage2_mech_midboss_left_gun_update, nullptr, stage4_ally_walker_arm_update,
-     stage6_midboss_leg_update, stage6_midboss_flyer_launcher_update, nullptr},
-    // type 38
-    {nullptr, stage2_mech_midboss_mortar_update, stage3_spider_leg_update, common_walking_legs_update,
-     stage6_midboss_flyer_launcher_update, stage6_boss_true_form_core_update, nullptr},
-    // type 39
-    {nullptr, stage2_ally_troop_update, stage3_spider_beam_update, stage4_intro_walker_gun_update,
-     stage5_boss_drone_launcher_update, stage6_boss_true_form_missile_pod_update, nullptr},
-    // type 40
-    {nullptr, stage2_midboss_missile_bay_update, stage3_elevator_player_update, stage4_container_hatch_update,
-     stage5_boss_leg_missile_pod_update, stage6_boss_true_form_ball_launcher_update, nullptr},
-    // type 41
-    {nullptr, nullptr, stage3_wreck_flame_update, stage4_container_landing_blast_update,
-     stage5_boss_body_missile_pod_update, stage6_turret_gun_update, nullptr},
-    // type 42
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    // type 43
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    // type 44
-    {nullptr, nullptr, stage3_boss_scrolling_overlay_update, stage4_container_wall_update,
-     stage5_mothership_thruster_update, stage6_boss_claw_update, nullptr},
-};
+PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT];
 
 namespace {
 
@@ -357,25 +211,13 @@ void run_stage_scenery(int type, int slot) {
     if (column >= 0) run(scenery_handlers_by_stage[type][column], slot);
 }
 
-// The common part types some stage has its own handler for, one bit a type,
-// so that the other types skip the search.
-constexpr uint64_t stage_owned_part_types() {
-    uint64_t types = 0;
-    for (const StagePartHandler& own : stage_own_part_handlers) types |= uint64_t{1} << own.type;
-    return types;
-}
-static_assert(PART_TYPES <= 64, "one bit a part type");
-constexpr uint64_t STAGE_OWNED_PART_TYPES = stage_owned_part_types();
-
 // A stage's own handler for a common part type, or null. This and the common
 // part dispatch are inline in each type's dispatcher: every part runs through
 // one each frame.
 inline PartHandler stage_own_part_handler(int type) {
-    if (((STAGE_OWNED_PART_TYPES >> type) & 1) == 0) return nullptr;
-    for (const StagePartHandler& own : stage_own_part_handlers) {
-        if (own.stage == stage_number && own.type == type) return own.handler;
-    }
-    return nullptr;
+    if (((stage_owned_part_types >> type) & 1) == 0) return nullptr;
+    const int column = stage_column();
+    return column >= 0 ? stage_own_part_handlers[column][type] : nullptr;
 }
 
 // Part types whose table entry is their handler itself, with no dispatcher.
@@ -726,5 +568,26 @@ void choose_running_part_handlers(PartHandler (&running)[PART_TYPES]) {
         const PartHandler entry = part_handlers[type];
         const bool dispatched = ((DIRECT_PART_TYPES >> type) & 1) == 0;
         running[type] = dispatched && entry == built_part_handlers.handler[type] ? chosen_part_handler(type) : entry;
+    }
+}
+
+void install_stage_handler_rows(int16_t stage, const StageHandlerRows& rows) {
+    if (stage < FIRST_STAGE || stage > LAST_STAGE) return;
+    const int column = stage - FIRST_STAGE;
+    for (int row = 0; row < MAP_ENEMY_STAGE_TYPES; ++row) map_enemy_handlers_by_stage[row][column] = rows.map_enemies[row];
+    for (int row = 0; row < SPAWNED_UNIT_STAGE_TYPES; ++row) {
+        spawned_unit_handlers_by_stage[row][column] = rows.spawned_units[row];
+    }
+    for (int row = 0; row < SCENERY_TYPES; ++row) scenery_handlers_by_stage[row][column] = rows.scenery[row];
+    for (int row = 0; row < PART_STAGE_TYPES; ++row) part_handlers_by_stage[row][column] = rows.parts[row];
+    for (PartHandler& own : stage_own_part_handlers[column]) own = nullptr;
+    for (const StageOwnPartHandler& own : rows.own_parts) {
+        if (own.handler && own.type >= 0 && own.type < PART_TYPES) stage_own_part_handlers[column][own.type] = own.handler;
+    }
+    stage_owned_part_types = 0;
+    for (const PartHandler(&stage_own)[PART_TYPES] : stage_own_part_handlers) {
+        for (int type = 0; type < PART_TYPES; ++type) {
+            if (stage_own[type]) stage_owned_part_types |= uint64_t{1} << type;
+        }
     }
 }

@@ -54,15 +54,28 @@ extern ActorHandler scenery_handlers_by_stage[SCENERY_TYPES][STAGE_COUNT];
 extern PartHandler part_handlers_by_sheet_set[SHEET_SETS][PART_SHEET_TYPES];
 extern PartHandler part_handlers_by_stage[PART_STAGE_TYPES][STAGE_COUNT];
 
-// A common part type that one stage runs with its own handler instead: the
-// dispatcher of that type asks this list first.
-struct StagePartHandler {
-    int16_t stage;
-    int16_t type;
+// One stage's rows of the stage-chosen tables, which its folder owns
+// (stages/stageN/handlers.cpp) and the stages hand to the tables at start-up:
+// by type, from each table's first stage type. Null runs nothing.
+struct StageOwnPartHandler {
+    int16_t type;  // a common part type the stage runs with its own handler; 0 with a null handler: none
     PartHandler handler;
 };
-constexpr int STAGE_OWN_PART_HANDLERS = 3;
-extern const StagePartHandler stage_own_part_handlers[STAGE_OWN_PART_HANDLERS];
+constexpr int STAGE_OWN_PART_HANDLERS = 2;  // at most, per stage
+struct StageHandlerRows {
+    ActorHandler map_enemies[MAP_ENEMY_STAGE_TYPES];       // types 10-17
+    ActorHandler spawned_units[SPAWNED_UNIT_STAGE_TYPES];  // types 10-13
+    ActorHandler scenery[SCENERY_TYPES];                   // types 0-15
+    PartHandler parts[PART_STAGE_TYPES];                   // types 20-44
+    // Common part types (below 20, and 43) that the stage runs with its own
+    // handler: the dispatcher of that type asks these first.
+    StageOwnPartHandler own_parts[STAGE_OWN_PART_HANDLERS];
+};
+
+// Writes a stage's rows into its column of the stage-chosen tables (stages 1
+// to 7; any other stage is ignored). Between frames only, like every change of
+// the tables.
+void install_stage_handler_rows(int16_t stage, const StageHandlerRows& rows);
 
 // The handler that does nothing, in both signatures.
 void empty_handler(int slot);

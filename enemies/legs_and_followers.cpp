@@ -4,7 +4,6 @@
 #include "enemies/arms_and_guns.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "enemies/walking_legs.h"
 #include "records/game_state.h"
 #include "records/maths.h"

@@ -6,6 +6,7 @@
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
+#include "enemies/walker_wreck.h"
 #include "platform/runtime.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -86,7 +87,6 @@ constexpr double BEHIND_BY = 120.0;
 constexpr int16_t BIG_WALKER_TURN_STEP = 2;
 constexpr double WRECK_FOOT_HEIGHT = 28.0;
 constexpr int32_t WRECK_FRAMES_FROM_FACING = 2;
-constexpr int WRECK_PUFF_EVERY = 10;
 
 // The hover pod.
 constexpr int16_t POD_PERIOD = 120, POD_PHASE_STEP = 60;
@@ -179,8 +179,6 @@ void leave_wreck(Actor& a, int32_t wreck_frame) {
     a.frame = wreck_frame;
     a.state = STATE_AFTER_DEATH;
 }
-
-bool just_landed(int16_t airborne_before, const Actor& a) { return airborne_before >= 1 && a.airborne_frames == 0; }
 
 // ---- Small cannon and triple turret.
 
@@ -331,31 +329,15 @@ void big_walker_active(int slot) {
     a.push_right_only = a.x < player.x ? 1 : 0;
 }
 
-void big_walker_dying(Actor& a) {
-    explode_small(a.x, a.y, 1, 1);
-    a.foot_height /= 2.0;
-    a.vy = 0.0;
-    a.airborne_frames = 1;
-    a.age = 0;
-    a.target_x = 0.0;
-    a.state = STATE_AFTER_DEATH;
-}
+constexpr WalkerWreck BIG_WALKER_WRECK = {WRECK_FOOT_HEIGHT, BACK_KNEE, FRONT_KNEE, 1};
 
-// The wreck falls onto the ground below it, sinking deeper as it goes.
+void big_walker_dying(Actor& a) { start_walker_wreck(a, BIG_WALKER_WRECK); }
+
+// The wreck falls onto the ground below it, sinking deeper as it goes, and
+// shows its wrecked frames once down.
 void big_walker_wreck(int slot) {
-    Actor& a = enemy(slot);
-    a.target_x += a.vy;
-    if (a.foot_height > WRECK_FOOT_HEIGHT && a.foot_height < a.target_x) a.foot_height = WRECK_FOOT_HEIGHT;
-    const int16_t airborne_before = a.airborne_frames;
-    apply_fall_physics(map_enemy_pool, slot16(slot), 0, -1.0);
-    if (just_landed(airborne_before, a)) {
-        explode_small(a.x, a.y, 1, 1);
-        explode_small_puffs(a.back_parts[BACK_KNEE].x, a.back_parts[BACK_KNEE].y, 1, 1);
-        explode_small_puffs(a.front_parts[FRONT_KNEE].x, a.front_parts[FRONT_KNEE].y, 1, 1);
-        a.frame += WRECK_FRAMES_FROM_FACING;
-    } else if (a.airborne_frames != 0 && every(a, WRECK_PUFF_EVERY)) {
-        explode_small_puffs(a.x, a.y, 0, 0);
-    }
+    if (fall_walker_wreck(map_enemy_pool, slot16(slot), BIG_WALKER_WRECK))
+        enemy(slot).frame += WRECK_FRAMES_FROM_FACING;
 }
 
 // ---- Hover pod.

@@ -6,6 +6,7 @@
 
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
+#include "enemies/walker_wreck.h"
 #include "platform/runtime.h"
 #include "platform/screen_size.h"
 #include "world/effects.h"
@@ -72,7 +73,6 @@ constexpr int16_t HEAVY_FIRE_PERIOD = 360, HEAVY_FIRE_AT = 300, HEAVY_HARD_FIRE_
 constexpr double HEAVY_BRAKE = 0.5;
 constexpr int16_t HEAVY_TURN_STEP = 2;
 constexpr int16_t TWIN_GUN = 3;
-constexpr int HEAVY_SMOKE_EVERY = 10;
 
 // Multi-leg walker.
 constexpr double MULTI_BACK_SPEED = 2.0;
@@ -313,31 +313,14 @@ void heavy_walker_active(int slot) {
     a.push_right_only = a.x < player.x ? 1 : 0;
 }
 
-void heavy_walker_dying(Actor& a) {
-    explode_small(a.x, a.y, 1, 0);
-    a.foot_height /= 2.0;
-    a.vy = 0.0;
-    a.airborne_frames = 1;
-    a.age = 0;
-    a.target_x = 0.0;
-    a.state = STATE_AFTER_DEATH;
-}
+constexpr int16_t HEAVY_KNEE = 1;  // in both part lists
+constexpr WalkerWreck HEAVY_WALKER_WRECK = {0.0, HEAVY_KNEE, HEAVY_KNEE, 0};
 
-// The wreck sinks into the ground and bursts at the knees on landing.
+void heavy_walker_dying(Actor& a) { start_walker_wreck(a, HEAVY_WALKER_WRECK); }
+
+// The wreck sinks into the ground, bursts at the knees on landing and goes.
 void heavy_walker_wreck(int slot) {
-    Actor& a = unit(slot);
-    a.target_x += a.vy;
-    if (a.foot_height > 0.0 && a.foot_height < a.target_x) a.foot_height = 0.0;
-    const int16_t airborne_before = a.airborne_frames;
-    apply_fall_physics(spawned_unit_pool, slot16(slot), 0, -1.0);
-    if (airborne_before >= 1 && a.airborne_frames == 0) {
-        explode_small(a.x, a.y, 1, 0);
-        explode_small_puffs(a.back_parts[1].x, a.back_parts[1].y, 1, 0);
-        explode_small_puffs(a.front_parts[1].x, a.front_parts[1].y, 1, 0);
-        a.state = STATE_FREE;
-    } else if (a.airborne_frames != 0 && a.age % HEAVY_SMOKE_EVERY == 0) {
-        explode_small_puffs(a.x, a.y, 0, 0);
-    }
+    if (fall_walker_wreck(spawned_unit_pool, slot16(slot), HEAVY_WALKER_WRECK)) unit(slot).state = STATE_FREE;
 }
 
 // ---- Multi-leg walker.

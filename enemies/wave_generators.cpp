@@ -2,7 +2,6 @@
 // beats release, and the spawn rule with its per-type cooldowns and lockouts.
 #include "enemies/wave_generators.h"
 
-#include "enemies/actor_driver.h"
 #include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/maths.h"

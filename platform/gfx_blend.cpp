@@ -175,8 +175,8 @@ void alpha_span(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int coun
         __m128i* out = reinterpret_cast<__m128i*>(dst + i);
         const __m128i d = _mm_loadu_si128(out);
         const Lanes sl = widen(s), dl = widen(d);
-        _mm_storeu_si128(out, _mm_packus_epi16(blend_lanes(sl.low, dl.low, modulation),
-                                               blend_lanes(sl.high, dl.high, modulation)));
+        _mm_storeu_si128(
+            out, _mm_packus_epi16(blend_lanes(sl.low, dl.low, modulation), blend_lanes(sl.high, dl.high, modulation)));
     }
     alpha_pixels(m, src + i, dst + i, count - i);
 }
@@ -193,9 +193,8 @@ void add_span(const SpanBlend& m, const uint32_t* src, uint32_t* dst, int count)
         const __m128i d = _mm_loadu_si128(out);
         const Lanes sl = widen(s), dl = widen(d);
         // The sums saturate at 255 as they are packed; the screen keeps its alpha.
-        const __m128i sums =
-            _mm_packus_epi16(_mm_add_epi16(premultiplied_lanes(sl.low, modulation), dl.low),
-                             _mm_add_epi16(premultiplied_lanes(sl.high, modulation), dl.high));
+        const __m128i sums = _mm_packus_epi16(_mm_add_epi16(premultiplied_lanes(sl.low, modulation), dl.low),
+                                              _mm_add_epi16(premultiplied_lanes(sl.high, modulation), dl.high));
         _mm_storeu_si128(out, pick(opaque, d, sums));
     }
     add_pixels(m, src + i, dst + i, count - i);

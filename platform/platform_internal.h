@@ -7,7 +7,7 @@
 SDL_Window* platform_window();
 SDL_Renderer* platform_renderer();         // what images, text and drawing use
 SDL_Renderer* platform_window_renderer();  // what presents to the window
-bool platform_headless();  // dummy or offscreen video driver
+bool platform_headless();                  // dummy or offscreen video driver
 
 // Standard error sent to /dev/null between the two calls (libraries under SDL
 // print their own complaints); begin returns what end needs to put it back.

@@ -66,10 +66,10 @@ struct RecordedDraw {
     float texels[8];       // and where in the texture they are
     double degrees;
     int mirror;
-    int blend;               // SDL_BlendMode
-    uint8_t r, g, b, a;      // a texture's colour and alpha modulation, or a box's colour
-    int linear;              // texture filter
-    int clip_on, clip[4];    // x, y, w, h
+    int blend;             // SDL_BlendMode
+    uint8_t r, g, b, a;    // a texture's colour and alpha modulation, or a box's colour
+    int linear;            // texture filter
+    int clip_on, clip[4];  // x, y, w, h
 };
 void platform_test_record_draws(RecordedDraw* log, int capacity);
 int platform_test_recorded_draws();

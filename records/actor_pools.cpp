@@ -9,6 +9,10 @@
 
 Actor map_enemy_pool[MAP_ENEMY_COUNT];
 Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
+int16_t spawned_unit_live[SPAWNED_UNIT_TYPE_COUNT];
+int16_t spawned_unit_max[SPAWNED_UNIT_TYPE_COUNT];
+int16_t spawned_unit_cooldown[SPAWNED_UNIT_TYPE_COUNT];
+int16_t spawned_unit_lockout[SPAWNED_UNIT_TYPE_COUNT];
 Actor launched_unit_pool[LAUNCHED_UNIT_COUNT];
 Actor scenery_pool[SCENERY_COUNT];
 

@@ -89,6 +89,8 @@ struct ActorPart {
 // start_cos, pivot_y, start_sin of the same record (0 after init_part).
 inline int16_t& work_a(ActorPart& p) { return p.anim_counter; }
 inline int16_t& work_b(ActorPart& p) { return p.pose; }
+inline int16_t work_a(const ActorPart& p) { return p.anim_counter; }
+inline int16_t work_b(const ActorPart& p) { return p.pose; }
 inline double& part_work(ActorPart& p, int i) {
     double* const words[4] = {&p.pivot_x, &p.start_cos, &p.pivot_y, &p.start_sin};
     return *words[i & 3];
@@ -156,6 +158,22 @@ struct Actor {
 
 extern Actor map_enemy_pool[MAP_ENEMY_COUNT];
 extern Actor spawned_unit_pool[SPAWNED_UNIT_COUNT];
+
+// The spawned units' counters by type, which the actor driver keeps and the
+// spawners and wave generators read: live units counted by the previous
+// frame's pass (a wave spawn adds 1 at once), the largest number the last wave
+// spawn allowed, frames until the next wave spawn may happen, frames locked
+// after the maximum was reached.
+constexpr int SPAWNED_UNIT_TYPE_COUNT = 14;
+extern int16_t spawned_unit_live[SPAWNED_UNIT_TYPE_COUNT];
+extern int16_t spawned_unit_max[SPAWNED_UNIT_TYPE_COUNT];
+extern int16_t spawned_unit_cooldown[SPAWNED_UNIT_TYPE_COUNT];
+extern int16_t spawned_unit_lockout[SPAWNED_UNIT_TYPE_COUNT];
+
+// Which edge a map cell comes in from, as the driver hands it to the spawners:
+// the stage start, then the ring just outside the view; only the wave
+// generators read it.
+enum { EDGE_STAGE_START = 0, EDGE_LEFT = 1, EDGE_RIGHT = 2, EDGE_TOP = 3, EDGE_BOTTOM = 4 };
 extern Actor launched_unit_pool[LAUNCHED_UNIT_COUNT];
 extern Actor scenery_pool[SCENERY_COUNT];
 

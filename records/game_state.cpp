@@ -9,6 +9,7 @@
 #include "records/stage_table.h"
 
 PlayerState player;
+int16_t player_landing_dip;
 
 int16_t stage_number;
 int16_t stage_area;
@@ -105,6 +106,7 @@ void reset_player_hurt_and_pose() {
     player.boost_armed = 0;
     player.air_pose = 0;
     player.landing_timer = 0;
+    player_landing_dip = 0;
     player.crouch = 0;
     player.dash_timer = 0;
     player.dash_flame = 0;

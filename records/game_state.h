@@ -98,6 +98,12 @@ struct PlayerState {
 
 extern PlayerState player;
 
+// How far the mech's body dips after a landing (its landing timer / 2). The
+// mech writes it each frame, wherever it sets the timer; the arms, the sprite
+// and the beam read it. It lies beside the record, not in it: the record's
+// bytes are what the replays hash.
+extern int16_t player_landing_dip;
+
 enum {
     PHASE_NO_CONTROL = 0,
     PHASE_TRANSPORT = 1,

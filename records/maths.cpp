@@ -50,7 +50,7 @@ int16_t at_least_min_interval(int16_t n) { return n < MIN_INTERVAL ? static_cast
 
 }  // namespace
 
-// The entries are fixed literals (see world/angle_tables.cpp), so that no C
+// The entries are fixed literals (see records/angle_tables.cpp), so that no C
 // library's sin or cos changes a velocity.
 void build_sin_cos_tables() {
     for (int i = 0; i < ANGLE_STEPS; ++i) {

@@ -20,6 +20,7 @@
 #include "services/settings_files.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
+#include "stages/stage_procs.h"
 #include "world/stage_load.h"
 
 int32_t last_frame_end_ms;
@@ -103,6 +104,7 @@ void run_title_menu_scene() {
 
 void run_stage_load_scene() {
     start_stage(stage_number);
+    reset_input_counters();
     if (load_stage_area(stage_number, 1)) {
         scene = SCENE_PLAY;
     } else {
@@ -243,6 +245,7 @@ bool run_start_up() {
     }
     sys_set_log_output(0);
     if (sys_init() == -1) return false;
+    install_stage_handlers();
     sys_set_screen_mode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, SCREEN_REFRESH);
     gfx_set_transparent_color(255, 0, 255);
     text_set_font_size(DEFAULT_FONT_SIZE);
@@ -377,6 +380,7 @@ void init_game_at_boot() {
     music_playing = -1;
     difficulty = DIFFICULTY_NORMAL;
     std::memset(&player, 0, sizeof player);
+    player_landing_dip = 0;
     player.main_weapon = WEAPON_RIOT_GUN;
     player.special_weapon = SPECIAL_MISSILE_POD;
     player.saved_main_weapon = WEAPON_RIOT_GUN;

@@ -11,6 +11,7 @@
 #include "scenes/game_loop.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
+#include "stages/stage_procs.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/hit_detection.h"
@@ -18,7 +19,6 @@
 #include "world/play_field_drawing.h"
 #include "world/player_mech.h"
 #include "world/player_weapons.h"
-#include "world/stage_events.h"
 
 namespace {
 
@@ -28,7 +28,10 @@ constexpr int SPARK_EFFECT_KIND = 3;
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int END_COUNTDOWN_FRAMES = 160;
 
+enum { PHYSICAL_NONE = 0, PHYSICAL_FIRE = 1, PHYSICAL_JUMP = 2 };
+
 bool pressed(int hold_count) { return hold_count == 1; }
+int bound_hold_count(int binding) { return get_button_hold_count(pad_bindings[binding]); }
 
 void read_pause_and_finale_skip() {
     if (get_game_mode() == MODE_REPLAY) return;
@@ -67,10 +70,40 @@ void settle_what_is_shown() {
 
 }  // namespace
 
+MechButtons read_mech_buttons() {
+    MechButtons buttons{};
+    buttons.left = bound_hold_count(BIND_LEFT);
+    buttons.up = bound_hold_count(BIND_UP);
+    buttons.right = bound_hold_count(BIND_RIGHT);
+    buttons.down = bound_hold_count(BIND_DOWN);
+    buttons.fire = bound_hold_count(BIND_FIRE);
+    buttons.jump = bound_hold_count(BIND_JUMP);
+    buttons.shield = bound_hold_count(BIND_SHIELD);
+    buttons.special = bound_hold_count(BIND_SPECIAL);
+    return buttons;
+}
+
+void update_playback_controls() {
+    if (get_game_mode() != MODE_REPLAY) return;
+    int buttons = read_physical_fire_jump();
+    if (buttons == PHYSICAL_FIRE && demo_replay_playing) buttons = PHYSICAL_JUMP;
+    if (buttons == PHYSICAL_FIRE) {
+        fast_forward = 1;
+    } else if (buttons == PHYSICAL_JUMP) {
+        fast_forward = 0;
+        fast_forward_phase = 0;
+        return_to_title = 1;
+    } else {
+        fast_forward = 0;
+        fast_forward_phase = 0;
+    }
+}
+
 void run_play_updates() {
     const int16_t armour_before = player.hit_points;
-    update_player();
-    update_player_weapons();
+    const MechButtons buttons = read_mech_buttons();
+    update_player(buttons);
+    update_player_weapons(buttons);
     update_actors();
     update_items();
     update_enemy_bullets_frame();

@@ -11,7 +11,6 @@
 #include "records/maths.h"
 #include "services/sound.h"
 #include "world/effect_kinds.h"
-#include "world/enemy_bullets.h"
 
 Effect effect_pool[EFFECT_COUNT];
 ScreenShake screen_shake;
@@ -42,10 +41,6 @@ constexpr int DEBRIS_FAN_SPAN = 257;
 constexpr int DEBRIS_FAN_START = 640;
 constexpr int DEBRIS_DROP_SPAN = 41;
 constexpr int DEBRIS_DROP_LIFT = 20;
-
-constexpr int16_t SHRAPNEL_BULLET_KIND = 20;
-constexpr double SHRAPNEL_SPEED = 5.2;
-constexpr int SHRAPNEL_SPREAD = 33;
 
 constexpr int16_t DEATH_SHAKE_FRAMES = 24;
 
@@ -128,13 +123,6 @@ void small_puffs(double x, double y, uint8_t debris, uint8_t debris_second_set) 
             x, y, 8, 41, [] { return random_speed(18, 36, 12.0); },
             [] { return KIND_FIRST_DEBRIS + 1 + rt::rand() % 2; }, debris_second_set);
     }
-}
-
-// One burning shrapnel bullet, its angle drawn just before it flies.
-void fire_shrapnel(int base_angle, int sign, double x, double y) {
-    const int spread = rt::rand() % SHRAPNEL_SPREAD;
-    const int angle = base_angle + sign * spread;
-    spawn_enemy_bullet(SHRAPNEL_BULLET_KIND, static_cast<int16_t>(angle), SHRAPNEL_SPEED, x, y, 0);
 }
 
 }  // namespace
@@ -237,14 +225,8 @@ void explode_medium(double x, double y, uint8_t debris, uint8_t debris_second_se
     request_sound(SOUND_EXPLOSION_MEDIUM);
 }
 
-void explode_medium_shrapnel(double x, double y, uint8_t debris, uint8_t debris_second_set) {
+void explode_medium_silent(double x, double y, uint8_t debris, uint8_t debris_second_set) {
     medium_explosion(x, y, debris, debris_second_set);
-    fire_shrapnel(624, -1, x - 80, y);
-    fire_shrapnel(688, -1, x - 60, y - 60);
-    fire_shrapnel(752, 1, x, y - 80);
-    fire_shrapnel(816, 1, x + 60, y + 60);  // below, where the others are above
-    fire_shrapnel(880, 1, x + 80, y);
-    request_sound(SOUND_EXPLOSION_MEDIUM);
 }
 
 void explode_small(double x, double y, uint8_t debris, uint8_t debris_second_set) {

@@ -76,7 +76,9 @@ void spawn_pile_flash();
 // the pool had room.
 void explode_player_death(double x, double y);
 void explode_medium(double x, double y, uint8_t debris, uint8_t debris_second_set);
-void explode_medium_shrapnel(double x, double y, uint8_t debris, uint8_t debris_second_set);
+// The medium explosion without its sound (the shrapnel blast of the enemy
+// bullets, world/enemy_bullets.h, adds its shrapnel and the sound).
+void explode_medium_silent(double x, double y, uint8_t debris, uint8_t debris_second_set);
 void explode_small(double x, double y, uint8_t debris, uint8_t debris_second_set);
 void explode_small_puffs(double x, double y, uint8_t debris, uint8_t debris_second_set);
 void explode_small_puffs_silent(double x, double y, uint8_t debris, uint8_t debris_second_set);

@@ -787,3 +787,28 @@ void large_spark_bullet_update(int16_t slot) {
     default: break;
     }
 }
+
+namespace {
+
+constexpr int16_t SHRAPNEL_BULLET_KIND = 20;
+constexpr double SHRAPNEL_SPEED = 5.2;
+constexpr int SHRAPNEL_SPREAD = 33;
+
+// One burning shrapnel bullet, its angle drawn just before it flies.
+void fire_shrapnel(int base_angle, int sign, double x, double y) {
+    const int spread = rt::rand() % SHRAPNEL_SPREAD;
+    const int angle = base_angle + sign * spread;
+    spawn_enemy_bullet(SHRAPNEL_BULLET_KIND, static_cast<int16_t>(angle), SHRAPNEL_SPEED, x, y, 0);
+}
+
+}  // namespace
+
+void explode_medium_shrapnel(double x, double y, uint8_t debris, uint8_t debris_second_set) {
+    explode_medium_silent(x, y, debris, debris_second_set);
+    fire_shrapnel(624, -1, x - 80, y);
+    fire_shrapnel(688, -1, x - 60, y - 60);
+    fire_shrapnel(752, 1, x, y - 80);
+    fire_shrapnel(816, 1, x + 60, y + 60);  // below, where the others are above
+    fire_shrapnel(880, 1, x + 80, y);
+    request_sound(SOUND_EXPLOSION_MEDIUM);
+}

@@ -109,6 +109,10 @@ bool enemy_bullet_in_view(const EnemyBullet& bullet);
 void choose_beam_glows();
 // Whether the bullet in slot shows its beam's end glow this frame.
 bool shows_beam_glow(int slot);
+// The medium explosion (world/effects.h) with five burning shrapnel bullets
+// fanned out above it (one below), each with one rand draw after the
+// explosion's, and its sound.
+void explode_medium_shrapnel(double x, double y, uint8_t debris, uint8_t debris_second_set);
 
 // The kinds whose handler differs by sheet set.
 void dispatch_enemy_bullet_kind1(int16_t slot);

@@ -1,5 +1,5 @@
-// The FMF map reader and the reading of an area's background and main maps
-// into the map layers and the markers.
+// The FMF map reader, the reading of an area's background and main maps into
+// the map layers and the markers, and the opening of the marked barrier.
 #include "world/fmf_map.h"
 
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "records/game_state.h"
+#include "world/collision.h"
 
 int32_t camera_zone_left[MARKER_SLOTS];
 int32_t camera_zone_bottom[MARKER_SLOTS];
@@ -313,4 +314,31 @@ bool read_main_map(int stage, int area, bool chip_layers) {
     }
     reader.fmf_close();
     return true;
+}
+
+namespace {
+
+int clamp_index(int value, int last) { return value < 0 ? 0 : (value > last ? last : value); }
+
+}  // namespace
+
+void clear_map_barrier() {
+    const bool marked = barrier_left_col >= 0 && barrier_top_row >= 0 && barrier_right_col >= 0 &&
+                        barrier_bottom_row >= 0 && map_columns > 0 && map_rows > 0;
+    if (marked) {
+        const int last_column = (map_columns < MAP_MAX_COLUMNS ? map_columns : MAP_MAX_COLUMNS) - 1;
+        const int last_row = (map_rows < MAP_MAX_ROWS ? map_rows : MAP_MAX_ROWS) - 1;
+        const int left = clamp_index(barrier_left_col, last_column);
+        const int right = clamp_index(barrier_right_col, last_column);
+        const int top = clamp_index(barrier_top_row, last_row);
+        const int bottom = clamp_index(barrier_bottom_row, last_row);
+        for (int column = left; column <= right; ++column) {
+            for (int row = top; row <= bottom; ++row) {
+                const int cell = row * MAP_MAX_COLUMNS + column;
+                if (map_collision_layer[cell] < COLLISION_MARKER_FIRST) map_collision_layer[cell] = -1;
+                map_front_layer[cell] = -1;
+            }
+        }
+    }
+    map_barrier_cleared = 1;
 }

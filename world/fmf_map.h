@@ -68,3 +68,8 @@ public:
 // is missing, bad or larger than the layers.
 bool read_background_map(int s, int area);
 bool read_main_map(int stage, int area, bool chip_layers);
+
+// Empties the barrier rectangle marked in the map (turn-back markers and
+// higher codes stay) and sets map_barrier_cleared. A map without both corners
+// empties nothing; the rectangle is kept inside the map.
+void clear_map_barrier();

@@ -7,7 +7,6 @@
 #include "world/play_field_drawing.h"
 #include "world/play_field_view.h"
 #include "world/player_arms.h"
-#include "world/player_mech.h"
 
 using namespace play_field;
 
@@ -39,7 +38,7 @@ int side_sign() { return faces_left() ? -1 : 1; }
 int arm_frame_base() { return player.action < 0 ? 0 : 2 * (player.action / STRIKE_FRAME_STEP); }
 
 // The height the back-mounted pieces hang from.
-double back_mount_y() { return player.y + player.crouch * 3 / 2 + get_landing_dip() + player.gait_bob; }
+double back_mount_y() { return player.y + player.crouch * 3 / 2 + player_landing_dip + player.gait_bob; }
 
 void sprite(double x, double y, int angle, int image) {
     draw_world_sprite(x, y, 1.0, angle_to_radians(angle), image, 1, 0);
@@ -144,7 +143,7 @@ void draw_player() {
         draw_special_launcher();
         draw_booster();
     }
-    sprite(player.x, player.y + player.crouch + get_landing_dip() + player.gait_bob, wrap_angle(player.torso_angle),
+    sprite(player.x, player.y + player.crouch + player_landing_dip + player.gait_bob, wrap_angle(player.torso_angle),
            image_at(player_torso_images, facing));
     sprite(player.x, player.y + WAIST_DROP, 0, image_at(player_waist_images, facing));
     const double near_leg_y = settled() ? leg_y(player.gait_a) : player.y + LEG_DROP;

@@ -7,10 +7,8 @@
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
-#include "services/input_replay.h"
 #include "services/sound.h"
 #include "world/effects.h"
-#include "world/player_mech.h"
 #include "world/player_shots.h"
 #include "world/player_weapons.h"
 
@@ -100,7 +98,6 @@ bool facing_left() { return player.facing == MECH_FACING_LEFT; }
 bool facing_settled() { return player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT; }
 // Facing right means any facing but 0 (the turning frames included).
 int side() { return facing_left() ? 0 : 1; }
-int hold_count(int binding) { return get_button_hold_count(pad_bindings[binding]); }
 bool on_ground() { return player.airborne_frames == 0; }
 
 // Truncated toward zero and kept as a 16-bit field.
@@ -137,18 +134,18 @@ void return_gun_arm(bool held_low) {
     }
 }
 
-void raise_shield_if_asked() {
-    if (hold_count(BIND_SHIELD) > 0 && player.action == ACTION_READY && !player.shield_up && !player.special_firing &&
+void raise_shield_if_asked(const MechButtons& buttons) {
+    if (buttons.shield > 0 && player.action == ACTION_READY && !player.shield_up && !player.special_firing &&
         facing_settled() && on_ground() && player.shield_intact == 1) {
         request_sound(SOUND_SHIELD_ON);
         player.action = ACTION_SHIELD_RAISED;
         player.shield_up = 1;
-        player.shield_hold = get_aim_angle_from_buttons(SHIELD_ARM, 1, player.shield_angle);
+        player.shield_hold = get_aim_angle_from_buttons(buttons, SHIELD_ARM, 1, player.shield_angle);
     }
 }
 
-void start_strike_if_asked() {
-    if (hold_count(BIND_FIRE) == 1 && player.blocked == 1 && player.action == ACTION_READY && !player.special_firing &&
+void start_strike_if_asked(const MechButtons& buttons) {
+    if (buttons.fire == 1 && player.blocked == 1 && player.action == ACTION_READY && !player.special_firing &&
         facing_settled() && is_player_shot_free(MELEE_SHOT_SLOT_A) && is_player_shot_free(MELEE_SHOT_SLOT_B)) {
         player.action = ACTION_STRIKE_START;
         player.melee_active = 1;
@@ -168,7 +165,7 @@ void place_shield_circles() {
 }
 
 // A tap raises the shield for 5 frames; holding keeps it up.
-void hold_shield() {
+void hold_shield(const MechButtons& buttons) {
     if (player.shield_intact == 0) {
         player.shield_up = 0;
         return;
@@ -178,14 +175,14 @@ void hold_shield() {
     }
     if (player.shield_hold == player.shield_angle) player.shield_hold = -1;
     if (player.shield_hold == -1) {
-        player.shield_angle = turned_toward(get_aim_angle_from_buttons(SHIELD_ARM, 0, player.shield_angle),
+        player.shield_angle = turned_toward(get_aim_angle_from_buttons(buttons, SHIELD_ARM, 0, player.shield_angle),
                                             player.shield_angle, SHIELD_FOLLOW_STEP);
         place_shield_circles();
     }
     if (player.action < ACTION_SHIELD_HELD) player.action += 1;
     if (player.action == ACTION_SHIELD_HELD) {
         player.shield_up = 0;
-        if (hold_count(BIND_SHIELD) > 1) player.shield_up = 1;
+        if (buttons.shield > 1) player.shield_up = 1;
     }
 }
 
@@ -359,16 +356,16 @@ double pivot_angle_sway(int16_t phase, double (*offset)(double, double, double, 
 
 }  // namespace
 
-int16_t get_aim_angle_from_buttons(uint8_t arm, uint8_t snap, int16_t current) {
+int16_t get_aim_angle_from_buttons(const MechButtons& buttons, uint8_t arm, uint8_t snap, int16_t current) {
     if (!facing_settled()) return current;
     if (stage_phase < PHASE_PLAY) return scripted_aim();
     const int s = side();
-    const bool forward = hold_count(facing_left() ? BIND_LEFT : BIND_RIGHT) > 0;
-    if (hold_count(BIND_UP) > 0) {
+    const bool forward = (facing_left() ? buttons.left : buttons.right) > 0;
+    if (buttons.up > 0) {
         if (forward) return AIM_UP_FORWARD[s];
         return arm == GUN_ARM ? AIM_UP_GUN[s] : AIM_UP_SHIELD[s];
     }
-    if (hold_count(BIND_DOWN) > 0) {
+    if (buttons.down > 0) {
         if (arm != GUN_ARM) return AIM_AHEAD[s];
         return forward ? AIM_DOWN_FORWARD_GUN[s] : AIM_DOWN_GUN[s];
     }
@@ -403,18 +400,18 @@ double get_arm_pivot_x(int16_t phase) {
 
 double get_arm_pivot_y(int16_t phase) {
     const double sway = pivot_angle_sway(phase, offset_y_by_angle);
-    return ((((player.y - PIVOT_RAISE_Y) + player.crouch) + get_landing_dip()) + player.gait_bob) -
+    return ((((player.y - PIVOT_RAISE_Y) + player.crouch) + player_landing_dip) + player.gait_bob) -
            PIVOT_SWAY * std::fabs(sway);
 }
 
-bool check_special_weapon_trigger() {
-    return hold_count(BIND_SPECIAL) == 1 && player.special_active == 0 && player.special_left > 0 &&
+bool check_special_weapon_trigger(const MechButtons& buttons) {
+    return buttons.special == 1 && player.special_active == 0 && player.special_left > 0 &&
            player.special_gauge == SPECIAL_GAUGE_FULL && facing_settled() && special_slots_free();
 }
 
 // The arm turns by 8 per frame toward the button direction, is frozen once
 // fire has been held 15 frames, and is never aimed behind the mech.
-bool update_player_aim(int16_t prev_facing) {
+bool update_player_aim(const MechButtons& buttons, int16_t prev_facing) {
     bool from_buttons = false;
     if (player.action != ACTION_READY) {
         return_gun_arm(player.shield_up || player.melee_active);
@@ -424,7 +421,7 @@ bool update_player_aim(int16_t prev_facing) {
         if (prev_facing != player.facing) {
             player.aim_angle = wrapped(ANGLE_HALF_TURN - player.aim_target);
         } else {
-            const int16_t wanted = get_aim_angle_from_buttons(GUN_ARM, 0, player.aim_angle);
+            const int16_t wanted = get_aim_angle_from_buttons(buttons, GUN_ARM, 0, player.aim_angle);
             if (player.fire_hold < FIRE_HOLD_FREEZES_AIM) {
                 player.aim_angle = turned_toward(wanted, player.aim_angle, AIM_TURN_STEP);
             }
@@ -436,15 +433,15 @@ bool update_player_aim(int16_t prev_facing) {
     return from_buttons;
 }
 
-void update_shield_and_melee() {
+void update_shield_and_melee(const MechButtons& buttons) {
     if (stage_phase == PHASE_PLAY) {
-        raise_shield_if_asked();
-        start_strike_if_asked();
+        raise_shield_if_asked(buttons);
+        start_strike_if_asked(buttons);
     } else {
         player.shield_up = 0;
     }
     if (player.shield_up) {
-        hold_shield();
+        hold_shield(buttons);
     } else if (player.melee_active) {
         run_strike();
     } else {
@@ -453,8 +450,8 @@ void update_shield_and_melee() {
     update_shield_glow();
 }
 
-void update_special_weapon_step() {
-    if (stage_phase == PHASE_PLAY && check_special_weapon_trigger()) start_special_attack();
+void update_special_weapon_step(const MechButtons& buttons) {
+    if (stage_phase == PHASE_PLAY && check_special_weapon_trigger(buttons)) start_special_attack();
     if (player.special_firing) {
         if (launcher_at_firing_angle()) fire_from_launcher();
         turn_launcher_to_fire();

@@ -11,7 +11,6 @@
 #include "records/maths.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
-#include "services/input_replay.h"
 #include "services/sound.h"
 #include "world/collision.h"
 #include "world/effects.h"
@@ -21,8 +20,6 @@
 #include "world/player_camera.h"
 
 namespace {
-
-enum { PHYSICAL_NONE = 0, PHYSICAL_FIRE = 1, PHYSICAL_JUMP = 2 };
 
 constexpr int16_t UPPER_EFFECT_LAYER = 256;
 constexpr int16_t ANY_EFFECT_SLOT = -1;
@@ -138,7 +135,6 @@ struct FrameMemory {
     double old_x, old_y;
 };
 
-int hold_count(int binding) { return get_button_hold_count(pad_bindings[binding]); }
 bool airborne() { return player.airborne_frames > 0; }
 bool on_ground() { return player.airborne_frames == 0; }
 bool facing_settled() { return player.facing == MECH_FACING_LEFT || player.facing == MECH_FACING_RIGHT; }
@@ -158,13 +154,13 @@ void spawn_foot_dust() {
 
 // A stage whose entrance walks right (stage 1) does so throughout; the other
 // stages' phases walk, lift or wait.
-MechInput read_mech_input() {
+MechInput read_mech_input(const MechButtons& buttons) {
     MechInput input{0, 0, 0};
     if (player.knockback_speed <= 0.0 && in_play()) {
-        input.left = hold_count(BIND_LEFT);
-        input.right = hold_count(BIND_RIGHT);
+        input.left = buttons.left;
+        input.right = buttons.right;
     }
-    if (in_play()) input.jump = hold_count(BIND_JUMP);
+    if (in_play()) input.jump = buttons.jump;
     if (in_scripted_phase()) {
         if (stage_row(stage_number).entrance_walks_right) {
             input.right = 1;
@@ -305,7 +301,7 @@ void run_dash_flame() {
 // The upper body circle sinks with the bob, the landing dip and the crouch.
 void update_walk_bob() {
     player.gait_bob = std::fabs(offset_x_by_angle(0.0, GAIT_BOB_HEIGHT, 0.0, player.gait_b));
-    int dy = rt::truncate_to_int(player.gait_bob) + get_landing_dip();
+    int dy = rt::truncate_to_int(player.gait_bob) + player_landing_dip;
     if (player.crouch > 1) dy += player.crouch;
     player.body_dy[0] = static_cast<int16_t>(dy);
 }
@@ -429,6 +425,7 @@ void update_legs_and_landing(const FrameMemory& memory) {
             set_leg_frames(player.crouch < CROUCH_MAX ? CROUCH_FRAME_SHALLOW : CROUCH_FRAME_DEEP);
         }
     }
+    player_landing_dip = static_cast<int16_t>(player.landing_timer / 2);
 }
 
 // The wreck falls straight down, smoking, while the game slows: the frame
@@ -460,7 +457,7 @@ void run_death_step() {
 
 }  // namespace
 
-void update_player() {
+void update_player(const MechButtons& buttons) {
     FrameMemory memory{};
     memory.prev_airborne = player.airborne_frames;
     memory.vy0 = player.vy;
@@ -472,8 +469,8 @@ void update_player() {
     }
     player.body_angle = static_cast<int16_t>(turn_toward_angle(player.ground_slope, player.body_angle, BODY_TURN_STEP));
     memory.prev_facing = player.facing;
-    update_player_facing();
-    const MechInput input = read_mech_input();
+    update_player_facing(buttons);
+    const MechInput input = read_mech_input(buttons);
     const double base = base_walk_speed();
     if (player.walk_speed <= base) player.vx = 0.0;
     memory.dash_at_walk = player.dash_timer;
@@ -483,7 +480,7 @@ void update_player() {
     run_booster(input);
     run_dash_flame();
     player.vy += GRAVITY;
-    memory.aim_from_buttons = update_player_aim(memory.prev_facing);
+    memory.aim_from_buttons = update_player_aim(buttons, memory.prev_facing);
     if ((player.crouch > 0 && player.dash_timer == 0) || airborne()) {
         player.crouch = static_cast<int16_t>(player.crouch > 0 ? player.crouch - 1 : 0);
     }
@@ -498,8 +495,8 @@ void update_player() {
         if (player.crouch > CROUCH_MAX) player.crouch = CROUCH_MAX;
     }
     update_walk_bob();
-    update_shield_and_melee();
-    update_special_weapon_step();
+    update_shield_and_melee(buttons);
+    update_special_weapon_step(buttons);
     move_against_map(memory);
     record_motion(memory, base);
     update_camera_lead_y(memory.aim_from_buttons);
@@ -513,7 +510,7 @@ void update_player() {
 }
 
 // A turn takes 5 frames and shows two turning frames.
-void update_player_facing() {
+void update_player_facing(const MechButtons& buttons) {
     if (player.hurt == 1 && player.hurt_frames > HURT_SHOWN_FRAMES) {
         player.hurt = 0;
         player.hurt_frames = 0;
@@ -523,9 +520,9 @@ void update_player_facing() {
         const bool may_turn = player.fire_hold < FIRE_HOLD_BLOCKS_TURN && player.action == ACTION_READY &&
                               player.special_active == 0 && player.facing_settled_frames >= SETTLED_BEFORE_TURN;
         int wanted = 0;
-        if (hold_count(BIND_LEFT) > 0) {
+        if (buttons.left > 0) {
             wanted = -1;
-        } else if (hold_count(BIND_RIGHT) > 0) {
+        } else if (buttons.right > 0) {
             wanted = 1;
         }
         if (wanted != 0 && may_turn) {
@@ -553,8 +550,6 @@ void add_player_hp(int16_t n) {
     if (player.hit_points > FULL_HIT_POINTS) player.hit_points = FULL_HIT_POINTS;
 }
 
-int16_t get_landing_dip() { return static_cast<int16_t>(player.landing_timer / 2); }
-
 namespace {
 
 bool mech_shown() { return stage_phase != PHASE_NO_CONTROL && player.invulnerable_frames % 2 == 0; }
@@ -577,22 +572,4 @@ void update_shown_mech() {
     if (!mech_shown()) return;
     player.aim_angle = static_cast<int16_t>(wrap_angle(player.aim_angle));
     if (player.hit_points > 0 && mech_settled()) step_boost_flame_frame();
-}
-
-// During a replay, fire held fast-forwards and jump returns to the title; the
-// title's demonstration takes fire as jump.
-void update_playback_controls() {
-    if (get_game_mode() != MODE_REPLAY) return;
-    int buttons = read_physical_fire_jump();
-    if (buttons == PHYSICAL_FIRE && demo_replay_playing) buttons = PHYSICAL_JUMP;
-    if (buttons == PHYSICAL_FIRE) {
-        fast_forward = 1;
-    } else if (buttons == PHYSICAL_JUMP) {
-        fast_forward = 0;
-        fast_forward_phase = 0;
-        return_to_title = 1;
-    } else {
-        fast_forward = 0;
-        fast_forward_phase = 0;
-    }
 }

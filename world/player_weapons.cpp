@@ -5,7 +5,6 @@
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
-#include "services/input_replay.h"
 #include "services/sound.h"
 #include "world/effects.h"
 #include "world/player_arms.h"
@@ -143,17 +142,17 @@ void eject_casing() {
 
 }  // namespace
 
-void update_player_weapons() {
+void update_player_weapons(const MechButtons& buttons) {
     update_player_shots();
     if (player.main_cooldown > 0) player.main_cooldown -= 1;
     if (player.special_cooldown > 0) player.special_cooldown -= 1;
-    update_fire_trigger();
+    update_fire_trigger(buttons);
 }
 
-void update_fire_trigger() {
+void update_fire_trigger(const MechButtons& buttons) {
     if (player.hit_points <= 0 || stage_phase < PHASE_PLAY) return;
     if (player.fire_request > 0) player.fire_request -= 1;
-    const int h = get_button_hold_count(pad_bindings[BIND_FIRE]);
+    const int h = buttons.fire;
     if ((h > 1 || (h == 1 && player.blocked == 0)) && facing_settled()) {
         player.fire_request = FIRE_REQUEST_FRAMES;
         if (player.fire_hold < FIRE_HOLD_MAX) player.fire_hold += 1;

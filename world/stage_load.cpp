@@ -10,7 +10,6 @@
 #include "records/run_state.h"
 #include "records/stage_table.h"
 #include "services/hud_font.h"
-#include "services/input_replay.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
 #include "world/effects.h"
@@ -58,7 +57,6 @@ void start_stage(int16_t stage) {
     clear_object_pools();
     reset_player_for_stage();
     reset_boss_and_view_globals();
-    reset_input_counters();
 }
 
 bool load_stage_area(int stage, int area) {

@@ -10,7 +10,6 @@
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/player_arms.h"
-#include "world/player_mech.h"
 #include "world/player_shots.h"
 
 namespace {
@@ -263,7 +262,7 @@ Point beam_muzzle(int angle) {
     const double s = facing_right() ? 1.0 : -1.0;
     const double base_x = player.x + get_beam_cannon_offset_x();
     const double base_y =
-        player.y + player.crouch * 3 / 2 + get_landing_dip() + BEAM_MUZZLE_LOWER + player.gait_bob - BEAM_MUZZLE_RAISE;
+        player.y + player.crouch * 3 / 2 + player_landing_dip + BEAM_MUZZLE_LOWER + player.gait_bob - BEAM_MUZZLE_RAISE;
     return {offset_x_by_angle(base_x, BEAM_MUZZLE_ALONG, BEAM_MUZZLE_ACROSS * s, angle),
             offset_y_by_angle(base_y, BEAM_MUZZLE_ALONG, BEAM_MUZZLE_ACROSS * s, angle)};
 }

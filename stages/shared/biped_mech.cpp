@@ -12,9 +12,9 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -216,10 +216,7 @@ void update_punch(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, 
     count_part_age(p);
     if (p.state == STATE_NEW) {
         start_mech_arm(p);
-        for (int i = 0; i < 4; ++i) {
-            set_part_hit_circle(parts, index, static_cast<int16_t>(i), PUNCH_CIRCLES[i].radius, PUNCH_CIRCLES[i].dx,
-                                PUNCH_CIRCLES[i].dy);
-        }
+        enemy_steps::set_part_hit_circles(parts, index, PUNCH_CIRCLES, 4);
         p.contact_damage = PUNCH_CONTACT_DAMAGE;
     }
     if (p.state != STATE_ACTIVE) {

@@ -5,12 +5,12 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 
 using namespace biped_mech;
@@ -147,10 +147,7 @@ void update_blade(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, 
     if (p.state == STATE_NEW) {
         start_part(p);
         p.frame = 0;
-        for (int i = 0; i < 6; ++i) {
-            set_part_hit_circle(parts, index, static_cast<int16_t>(i), BLADE_CIRCLES[i].radius, BLADE_CIRCLES[i].dx,
-                                BLADE_CIRCLES[i].dy);
-        }
+        enemy_steps::set_part_hit_circles(parts, index, BLADE_CIRCLES, 6);
         p.contact_damage = BLADE_CONTACT_DAMAGE;
     }
     if (p.state > STATE_ACTIVE) {

@@ -3,6 +3,7 @@
 #include "records/game_state.h"
 #include "services/sound.h"
 #include "world/effects.h"
+#include "world/enemy_bullets.h"
 
 namespace {
 constexpr int16_t EFFECT_DEATH_RING = 32;

@@ -5,10 +5,10 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "stages/stage1/parallax.h"
+#include "stages/stage_handlers.h"
 
 using namespace enemy_steps;
 

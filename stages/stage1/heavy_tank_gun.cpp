@@ -4,8 +4,8 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "records/maths.h"
+#include "stages/stage_handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace enemy_steps;

@@ -8,14 +8,14 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "platform/screen_size.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
+#include "world/fmf_map.h"
 #include "world/items.h"
-#include "world/stage_events.h"
 
 using namespace enemy_steps;
 
@@ -402,13 +402,6 @@ void start_hull_part(ActorPart& p, int32_t hit_points, int16_t hit_mode) {
     work_b(p) = 0;
 }
 
-void set_circles(ActorPart* parts, uint16_t index, const HitCircle* circles, int count) {
-    clear_part_hit_circles(parts, index);
-    for (int i = 0; i < count; ++i) {
-        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx, circles[i].dy);
-    }
-}
-
 int32_t awake_frame(const Actor& hull) { return hull.hit_mode == 0 ? PART_DORMANT_FRAME : PART_AWAKE_FRAME; }
 
 bool attach(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
@@ -427,7 +420,7 @@ void stage1_midboss_core_update(Actor* pool, uint16_t slot, ActorPart* parts, ui
     count_part_age(p);
     if (p.state == STATE_NEW) {
         start_hull_part(p, CORE_HIT_POINTS, HIT_MODE_TAKES_DAMAGE);
-        set_circles(parts, index, CORE_CIRCLES, int(sizeof CORE_CIRCLES / sizeof CORE_CIRCLES[0]));
+        set_part_hit_circles(parts, index, CORE_CIRCLES, int(sizeof CORE_CIRCLES / sizeof CORE_CIRCLES[0]));
     }
     if (p.state == STATE_ACTIVE) {
         p.frame = awake_frame(pool[slot]);
@@ -442,7 +435,7 @@ void stage1_midboss_turret_update(Actor* pool, uint16_t slot, ActorPart* parts, 
     count_part_age(p);
     if (p.state == STATE_NEW) {
         start_hull_part(p, TURRET_HIT_POINTS, HIT_MODE_TAKES_DAMAGE);
-        set_circles(parts, index, &TURRET_CIRCLE, 1);
+        set_part_hit_circles(parts, index, &TURRET_CIRCLE, 1);
     }
     if (p.state == STATE_ACTIVE) {
         if (!attach(pool, slot, parts, index)) return;

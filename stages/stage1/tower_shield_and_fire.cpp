@@ -6,12 +6,12 @@
 
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "platform/screen_size.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "stages/stage1/parallax.h"
+#include "stages/stage_handlers.h"
 
 using namespace enemy_steps;
 

@@ -9,9 +9,9 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -283,14 +283,6 @@ constexpr int FOOT_TOPPLE_EVERY = 10;
 constexpr double MIDDLE_FOOT_PUFF_AT[] = {0.0, 90.0};
 constexpr double MIDDLE_FOOT_BLAST_AT[] = {30.0, 120.0};
 
-void set_part_circles(ActorPart* parts, uint16_t index, const HitCircle* circles, int count, int dy_sign) {
-    clear_part_hit_circles(parts, index);
-    for (int i = 0; i < count; ++i) {
-        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx,
-                            static_cast<int16_t>(dy_sign * circles[i].dy));
-    }
-}
-
 void start_leg(ActorPart& p) {
     p.state = STATE_ACTIVE;
     p.hit_points = 0;
@@ -307,9 +299,9 @@ void start_outer_leg(ActorPart* parts, uint16_t index) {
     const int16_t s = p.segment;
     p.hit_mode = s <= 5 ? HIT_MODE_STOPS_SHOTS : 0;
     if (s <= 3) {
-        set_part_circles(parts, index, LEG_BONE_CIRCLES, 3, 1);
+        set_part_hit_circles(parts, index, LEG_BONE_CIRCLES, 3, 1);
     } else if (s <= 5) {
-        set_part_circles(parts, index, OUTER_FOOT_CIRCLES, 6, s == 4 ? 1 : -1);
+        set_part_hit_circles(parts, index, OUTER_FOOT_CIRCLES, 6, s == 4 ? 1 : -1);
     } else {
         clear_part_hit_circles(parts, index);
     }
@@ -321,9 +313,9 @@ void start_middle_leg(ActorPart* parts, uint16_t index) {
     const int16_t s = p.segment;
     p.hit_mode = s <= 2 ? HIT_MODE_STOPS_SHOTS : 0;
     if (s <= 1) {
-        set_part_circles(parts, index, LEG_BONE_CIRCLES, 3, 1);
+        set_part_hit_circles(parts, index, LEG_BONE_CIRCLES, 3, 1);
     } else if (s == 2) {
-        set_part_circles(parts, index, MIDDLE_FOOT_CIRCLES, 6, 1);
+        set_part_hit_circles(parts, index, MIDDLE_FOOT_CIRCLES, 6, 1);
     } else {
         clear_part_hit_circles(parts, index);
     }
@@ -475,7 +467,7 @@ void stage1_boss_arm_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
         p.score_value = ARM_HIT_POINTS;
         p.frame = p.segment;
         p.hit_mode = HIT_MODE_TAKES_DAMAGE;
-        set_part_circles(parts, index, ARM_CIRCLES, 3, 1);
+        set_part_hit_circles(parts, index, ARM_CIRCLES, 3, 1);
     }
     if (p.state == STATE_ACTIVE) {
         if (!attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1)) return;

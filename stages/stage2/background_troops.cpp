@@ -5,9 +5,9 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "records/game_state.h"
 #include "stages/shared/parallax_object.h"
+#include "stages/stage_handlers.h"
 #include "world/fmf_map.h"
 
 namespace {

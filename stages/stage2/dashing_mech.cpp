@@ -5,8 +5,8 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "stages/shared/biped_mech.h"
+#include "stages/stage_handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace biped_mech;
@@ -31,7 +31,27 @@ constexpr LayoutPart FRONT_LAYOUT[] = {
 };
 
 constexpr Member DASHING_MECH = {
-    1, 6, 400, 600, 100, 100, 1600, 600, 70.0, 4.0, 0, BACK_LAYOUT, 5, FRONT_LAYOUT, 10, 0, 0, 2, 16, 8, 40.0,
+    /*trigger*/ 1,
+    /*circle_count*/ 6,
+    /*active_x*/ 400,
+    /*active_y*/ 600,
+    /*draw_x*/ 100,
+    /*draw_y*/ 100,
+    /*fight_active_x*/ 1600,
+    /*fight_active_y*/ 600,
+    /*foot_height*/ 70.0,
+    /*contact_push*/ 4.0,
+    /*parked_beyond_map*/ 0,
+    /*back_parts*/ BACK_LAYOUT,
+    /*back_count*/ 5,
+    /*front_parts*/ FRONT_LAYOUT,
+    /*front_count*/ 10,
+    /*second_debris*/ 0,
+    /*kills_launched_units*/ 0,
+    /*midboss_done_value*/ 2,
+    /*banner*/ 16,
+    /*smoke_every*/ 8,
+    /*smoke_dy*/ 40.0,
 };
 
 // Parts by role.
@@ -85,39 +105,39 @@ void lean(int slot) {
 }
 
 const WalkerRules DASHING_MECH_RULES = {
-    100,
-    stage2_mech_midboss_can_move,
-    1,
-    JUMP_HIGH,
-    JUMP_HIGH,
-    JUMP_MIDDLE,
-    JUMP_HIGH,
-    dash_on_clock,
-    80,
-    44,
-    64,
-    3.2,
-    0.2,
-    TURN_GATE,
-    7,
-    BUSY_ARMS,
-    5,
-    2.4,
-    440.0,
-    400.0,
-    360.0,
-    -60.0,
-    1.6,
-    2.0,
-    6.4,
-    0.2,
-    0.4,
-    110.0,
-    fire_weapons,
-    lean,
-    TWINS,
-    2,
-    0,
+    /*band_clock*/ 100,
+    /*can_move*/ stage2_mech_midboss_can_move,
+    /*probes_kind2*/ 1,
+    /*marker_jump_high*/ JUMP_HIGH,
+    /*hop_when_lower*/ JUMP_HIGH,
+    /*hop_when_level*/ JUMP_MIDDLE,
+    /*hop_at_marker*/ JUMP_HIGH,
+    /*dash_due*/ dash_on_clock,
+    /*dash_frames*/ 80,
+    /*dash_sound*/ 44,
+    /*turn_back_frames*/ 64,
+    /*turn_back_speed*/ 3.2,
+    /*turn_back_step*/ 0.2,
+    /*turn_gate*/ TURN_GATE,
+    /*turn_gate_count*/ 7,
+    /*busy_arms*/ BUSY_ARMS,
+    /*busy_arm_count*/ 5,
+    /*air_speed*/ 2.4,
+    /*band_outer*/ 440.0,
+    /*band_far*/ 400.0,
+    /*band_near*/ 360.0,
+    /*band_per_step*/ -60.0,
+    /*band_speed*/ 1.6,
+    /*far_speed*/ 2.0,
+    /*dash_speed*/ 6.4,
+    /*speed_step*/ 0.2,
+    /*dash_speed_step*/ 0.4,
+    /*dash_end_within*/ 110.0,
+    /*fire_weapons*/ fire_weapons,
+    /*tilt_body*/ lean,
+    /*twins*/ TWINS,
+    /*twin_count*/ 2,
+    /*bob_legs*/ 0,
 };
 
 }  // namespace

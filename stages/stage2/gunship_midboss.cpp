@@ -13,13 +13,13 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "world/stage_events.h"
+#include "world/fmf_map.h"
 
 using namespace enemy_steps;
 
@@ -376,10 +376,7 @@ void stage2_midboss_hull_update(Actor* pool, uint16_t slot, ActorPart* parts, ui
         start_airframe_part(parts, index);
         if (body.type == GUNSHIP_TYPE) {
             p.hit_mode = HIT_MODE_DAMAGES_BODY;
-            for (int i = 0; i < 3; ++i) {
-                set_part_hit_circle(parts, index, static_cast<int16_t>(i), HULL_CIRCLES[i].radius, HULL_CIRCLES[i].dx,
-                                    HULL_CIRCLES[i].dy);
-            }
+            set_part_hit_circles(parts, index, HULL_CIRCLES, 3);
         }
     }
     // Once it has taken the dying state it only eases after the falling wreck.

@@ -7,9 +7,9 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 
 using namespace enemy_steps;

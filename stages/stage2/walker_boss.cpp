@@ -11,9 +11,10 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "services/sound.h"
+#include "stages/shared/big_walker_legs.h"
 #include "stages/shared/boss_finish.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -217,76 +218,17 @@ void stage2_boss_update(int slot) {
 
 namespace {
 
-constexpr int LEG_RATE = 20;
-constexpr int16_t HIP_FROM = 128, HIP_TO = 224, KNEE = 160, LEG_SHAKE = 8, STEP_PAUSE = 32;
-constexpr int16_t HIT_MODE_STOPS_SHOTS = 2;
-constexpr int16_t LEG_CONTACT_DAMAGE = 10;
-constexpr HitCircle HIP_CIRCLES[] = {{50, 0, 0}, {31, 76, 3}, {35, 130, -9}};
-constexpr HitCircle SHIN_CIRCLES[] = {{36, 23, 3}, {38, 90, -6}, {30, 147, 3}};
-constexpr HitCircle FOOT_CIRCLES[] = {{44, 34, 0}, {22, 52, 53}};
-constexpr int32_t BACK_LEG_FRAMES = 6;
-constexpr int FOOT_RAISED_FROM = 640, FOOT_RAISED_TO = 896, FOOT_DOWN_UNTIL = 576, FOOT_DOWN_FROM = 960;
-constexpr int32_t FOOT_DOWN_FRAME = 2, FOOT_LIFTING_FRAME = 3, FOOT_RAISED_FRAME = 4;
-constexpr int HIP_FOLD_TURN = 2;
-constexpr double SHIN_TOPPLE_RADIUS = 200.0;
-constexpr int SHIN_TOPPLE_EVERY = 10;
-constexpr int16_t SHIN_FALLEN = 512;
-
-void set_part_circles(ActorPart* parts, uint16_t index, const HitCircle* circles, int count) {
-    clear_part_hit_circles(parts, index);
-    for (int i = 0; i < count; ++i) {
-        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx, circles[i].dy);
-    }
-}
-
-void start_leg(ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    start_part(p);
-    if (p.variant != 1) return;
-    p.hit_mode = HIT_MODE_STOPS_SHOTS;
-    p.contact_damage = LEG_CONTACT_DAMAGE;
-    if (p.segment == 0) set_part_circles(parts, index, HIP_CIRCLES, 3);
-    if (p.segment == 1) set_part_circles(parts, index, SHIN_CIRCLES, 3);
-    if (p.segment == 2) set_part_circles(parts, index, FOOT_CIRCLES, 2);
-}
-
-int32_t foot_frame(int phase) {
-    if (phase > FOOT_RAISED_FROM && phase < FOOT_RAISED_TO) return FOOT_RAISED_FRAME;
-    if (phase <= FOOT_DOWN_UNTIL || phase >= FOOT_DOWN_FROM) return FOOT_DOWN_FRAME;
-    return FOOT_LIFTING_FRAME;
-}
-
-void walk_leg(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    if (!update_leg_part(pool, slot, parts, index, LEG_RATE, HIP_FROM, HIP_TO, KNEE, LEG_SHAKE, STEP_PAUSE)) return;
-    const int32_t set = p.variant == 1 ? 0 : BACK_LEG_FRAMES;
-    if (p.segment == 1) {
-        p.angle = static_cast<int16_t>(wrap_angle(parts[p.parent_part].angle + work_a(p) * 2 / 3 + KNEE));
-    } else if (p.segment == 2) {
-        p.frame = foot_frame(p.base_angle) + set;
-    }
-}
-
-void topple_leg(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    count_part_age(p);
-    if (p.segment == 0) {
-        attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1);
-        p.angle = static_cast<int16_t>(turn_toward_angle(0, p.angle, HIP_FOLD_TURN));
-    } else if (p.segment == 1) {
-        topple_part(parts, index, SHIN_TOPPLE_RADIUS, SHIN_TOPPLE_EVERY, SHIN_FALLEN);
-    }
-}
+constexpr BigWalkerStride STRIDE = {128, 224, 160, true};
 
 }  // namespace
 
 void stage2_boss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
-    if (p.state == STATE_NEW) start_leg(parts, index);
+    if (p.state == STATE_NEW) start_big_walker_leg(parts, index);
     if (p.state == STATE_ACTIVE) {
-        walk_leg(pool, slot, parts, index);
+        walk_big_walker_leg(pool, slot, parts, index, STRIDE);
     } else if (p.state > STATE_ACTIVE) {
-        topple_leg(pool, slot, parts, index);
+        topple_big_walker_leg(pool, slot, parts, index);
     }
     p.draw_offset_y = pool[slot].draw_offset_y;
 }
@@ -295,6 +237,7 @@ void stage2_boss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16
 
 namespace {
 
+constexpr int16_t HIT_MODE_STOPS_SHOTS = 2;
 constexpr int16_t ARM_ARC_FROM = 320, ARM_ARC_TO = 576;
 constexpr double AIM_ABOVE_PLAYER = 32.0;
 constexpr int16_t CHARGE_POSE = 448;
@@ -344,7 +287,7 @@ void start_weapon_part(ActorPart* parts, uint16_t index, const HitCircle* circle
     ActorPart& p = parts[index];
     start_part(p);
     p.hit_mode = HIT_MODE_STOPS_SHOTS;
-    set_part_circles(parts, index, circles, count);
+    set_part_hit_circles(parts, index, circles, count);
     p.frame = 0;
 }
 

@@ -5,11 +5,11 @@
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "stages/stage3/stage3_shared.h"
+#include "stages/stage_handlers.h"
 
 namespace {
 

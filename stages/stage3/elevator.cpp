@@ -4,11 +4,11 @@
 // sound, and above world y 800 switches the stage to its second area.
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
-#include "enemies/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
+#include "stages/stage_handlers.h"
 #include "world/fmf_map.h"
 #include "world/stage_load.h"
 

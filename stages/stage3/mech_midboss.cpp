@@ -4,9 +4,9 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"
+#include "stages/stage_handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace biped_mech;
@@ -30,7 +30,27 @@ constexpr LayoutPart FRONT_LAYOUT[] = {
 };
 
 constexpr Member STAGE3_MECH = {
-    0, 6, 400, 600, 100, 100, 1600, 600, 70.0, 4.0, 0, BACK_LAYOUT, 5, FRONT_LAYOUT, 8, 0, 0, 2, 15, 8, 40.0,
+    /*trigger*/ 0,
+    /*circle_count*/ 6,
+    /*active_x*/ 400,
+    /*active_y*/ 600,
+    /*draw_x*/ 100,
+    /*draw_y*/ 100,
+    /*fight_active_x*/ 1600,
+    /*fight_active_y*/ 600,
+    /*foot_height*/ 70.0,
+    /*contact_push*/ 4.0,
+    /*parked_beyond_map*/ 0,
+    /*back_parts*/ BACK_LAYOUT,
+    /*back_count*/ 5,
+    /*front_parts*/ FRONT_LAYOUT,
+    /*front_count*/ 8,
+    /*second_debris*/ 0,
+    /*kills_launched_units*/ 0,
+    /*midboss_done_value*/ 2,
+    /*banner*/ 15,
+    /*smoke_every*/ 8,
+    /*smoke_dy*/ 40.0,
 };
 
 // Parts by role.
@@ -95,39 +115,39 @@ void aim_cannon(int slot) {
 }
 
 const WalkerRules STAGE3_MECH_RULES = {
-    100,
-    stage3_midboss_can_move,
-    1,
-    JUMP_HIGH,
-    JUMP_HIGH,
-    JUMP_MIDDLE,
-    JUMP_HIGH,
-    dash_on_clock,
-    80,
-    44,
-    64,
-    3.2,
-    0.2,
-    TURN_GATE,
-    5,
-    BUSY_ARMS,
-    3,
-    2.4,
-    440.0,
-    400.0,
-    360.0,
-    -60.0,
-    1.6,
-    2.0,
-    6.4,
-    0.2,
-    0.4,
-    110.0,
-    fire_weapons,
-    aim_cannon,
-    TWINS,
-    2,
-    0,
+    /*band_clock*/ 100,
+    /*can_move*/ stage3_midboss_can_move,
+    /*probes_kind2*/ 1,
+    /*marker_jump_high*/ JUMP_HIGH,
+    /*hop_when_lower*/ JUMP_HIGH,
+    /*hop_when_level*/ JUMP_MIDDLE,
+    /*hop_at_marker*/ JUMP_HIGH,
+    /*dash_due*/ dash_on_clock,
+    /*dash_frames*/ 80,
+    /*dash_sound*/ 44,
+    /*turn_back_frames*/ 64,
+    /*turn_back_speed*/ 3.2,
+    /*turn_back_step*/ 0.2,
+    /*turn_gate*/ TURN_GATE,
+    /*turn_gate_count*/ 5,
+    /*busy_arms*/ BUSY_ARMS,
+    /*busy_arm_count*/ 3,
+    /*air_speed*/ 2.4,
+    /*band_outer*/ 440.0,
+    /*band_far*/ 400.0,
+    /*band_near*/ 360.0,
+    /*band_per_step*/ -60.0,
+    /*band_speed*/ 1.6,
+    /*far_speed*/ 2.0,
+    /*dash_speed*/ 6.4,
+    /*speed_step*/ 0.2,
+    /*dash_speed_step*/ 0.4,
+    /*dash_end_within*/ 110.0,
+    /*fire_weapons*/ fire_weapons,
+    /*tilt_body*/ aim_cannon,
+    /*twins*/ TWINS,
+    /*twin_count*/ 2,
+    /*bob_legs*/ 0,
 };
 
 void charge(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {

@@ -7,10 +7,10 @@
 
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
-#include "enemies/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"

@@ -7,13 +7,14 @@
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
+#include "world/enemy_bullets.h"
 
 namespace {
 
@@ -41,31 +42,31 @@ void start_overlay(ActorPart& part, uint16_t index) {
     part.hit_mode = 0;
     part.angle = 0;
     part.fire_timer = 0;
-    part.anim_counter = 0;
-    part.pose = 0;
+    work_a(part) = 0;
+    work_b(part) = 0;
     if (!is_pulsing_overlay(index)) return;
     const int n = index - FIRST_PULSING_OVERLAY;
     part.angle = OVERLAY_START_ANGLE[n];
     part.blend = OVERLAY_START_BLEND[n];
-    part.anim_counter = OVERLAY_START_FALLING[n];
+    work_a(part) = OVERLAY_START_FALLING[n];
 }
 
-// anim_counter holds the direction: rising by 16 to 200, then falling by 8 to 0.
+// work_a holds the direction: rising by 16 to 200, then falling by 8 to 0.
 // A rise that passes 200 turns the overlay at once, so it falls in that same
 // frame; a fall that passes 0 rises only from the next frame on.
 void pulse_overlay(ActorPart& part) {
-    if (part.anim_counter == PULSE_RISING) {
+    if (work_a(part) == PULSE_RISING) {
         part.blend = static_cast<int16_t>(part.blend + PULSE_RISE_STEP);
         if (part.blend > PULSE_BRIGHTEST) {
             part.blend = PULSE_BRIGHTEST;
-            part.anim_counter = PULSE_FALLING;
+            work_a(part) = PULSE_FALLING;
         }
     }
-    if (part.anim_counter == PULSE_FALLING) {
+    if (work_a(part) == PULSE_FALLING) {
         part.blend = static_cast<int16_t>(part.blend - PULSE_FALL_STEP);
         if (part.blend < 0) {
             part.blend = 0;
-            part.anim_counter = PULSE_RISING;
+            work_a(part) = PULSE_RISING;
         }
     }
 }
@@ -358,10 +359,7 @@ void start_core(ActorPart* parts, uint16_t index) {
     c.hit_points = c.max_hit_points = c.score_value = CORE_HIT_POINTS;
     c.frame = c.segment;
     c.blend = CORE_BLEND;
-    clear_part_hit_circles(parts, index);
-    for (int16_t i = 0; i < int16_t(sizeof CORE_CIRCLES / sizeof CORE_CIRCLES[0]); ++i) {
-        set_part_hit_circle(parts, index, i, CORE_CIRCLES[i].radius, CORE_CIRCLES[i].dx, CORE_CIRCLES[i].dy);
-    }
+    set_part_hit_circles(parts, index, CORE_CIRCLES, int(sizeof CORE_CIRCLES / sizeof CORE_CIRCLES[0]));
     c.hit_mode = HIT_MODE_WAITING;
     c.fire_timer = 0;
     work_a(c) = 0;

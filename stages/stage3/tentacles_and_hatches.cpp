@@ -10,11 +10,11 @@
 
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
-#include "enemies/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/stage3/stage3_shared.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"
@@ -103,16 +103,8 @@ constexpr int16_t UNLINKED = -1;
 
 void count_age(ActorPart& p) { p.age = (p.age + 1) % AGE_WRAP; }
 
-// work_b, read through a const record.
-int16_t side_of(const ActorPart& p) { return p.pose; }
+int16_t side_of(const ActorPart& p) { return work_b(p); }
 bool right_side(const ActorPart& p) { return side_of(p) == RIGHT_SIDE; }
-
-void set_circles(ActorPart* parts, uint16_t index, const HitCircle* circles, int count) {
-    clear_part_hit_circles(parts, index);
-    for (int i = 0; i < count; ++i) {
-        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx, circles[i].dy);
-    }
-}
 
 void start_segment(ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
@@ -120,7 +112,7 @@ void start_segment(ActorPart* parts, uint16_t index) {
     p.state = STATE_ACTIVE;
     p.hit_points = 0;
     p.frame = easy ? STILL_FRAME : 0;
-    set_circles(parts, index, SEGMENT_CIRCLES, 2);
+    set_part_hit_circles(parts, index, SEGMENT_CIRCLES, 2);
     p.hit_mode = p.hit_mode_after = easy ? EASY_HIT_MODE : HARD_HIT_MODE;
     p.fire_timer = IDLE;
     work_a(p) = 0;
@@ -136,7 +128,7 @@ void start_tip(ActorPart* parts, uint16_t index) {
     p.state = STATE_ACTIVE;
     p.hit_points = 0;
     p.frame = 0;
-    set_circles(parts, index, &TIP_CIRCLE, 1);
+    set_part_hit_circles(parts, index, &TIP_CIRCLE, 1);
     p.hit_mode = p.hit_mode_after = TIP_HIT_MODE;
     p.fire_timer = 0;
     work_a(p) = 0;
@@ -285,7 +277,7 @@ void wind_down(ActorPart& p) {
 }
 
 int16_t long_tip_aim(const ActorPart& p) {
-    int a = angle_to_point(p.x, p.y, player.x, player.y + p.anim_counter);  // work_a: the aim offset
+    int a = angle_to_point(p.x, p.y, player.x, player.y + work_a(p));  // the aim offset
     if (right_side(p)) {
         a = clamp_angle_to_arc(static_cast<int16_t>(a), DOWN, UP, 0);
         if (a <= DOWN || a >= UP) a = DOWN;

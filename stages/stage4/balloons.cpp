@@ -3,8 +3,8 @@
 // A layer draws nothing itself; it carries two balloon sprites 800 px apart.
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "stages/shared/parallax_object.h"
+#include "stages/stage_handlers.h"
 
 namespace {
 

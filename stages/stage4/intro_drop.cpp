@@ -7,8 +7,8 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 

@@ -6,9 +6,9 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "stages/shared/biped_mech.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -33,7 +33,27 @@ constexpr LayoutPart FRONT_LAYOUT[] = {
 };
 
 constexpr Member STAGE4_MECH = {
-    0, 4, 400, 40, 80, 80, 1600, 600, 72.0, 2.4, 0, BACK_LAYOUT, 6, FRONT_LAYOUT, 8, 1, 1, 1, 15, 8, 40.0,
+    /*trigger*/ 0,
+    /*circle_count*/ 4,
+    /*active_x*/ 400,
+    /*active_y*/ 40,
+    /*draw_x*/ 80,
+    /*draw_y*/ 80,
+    /*fight_active_x*/ 1600,
+    /*fight_active_y*/ 600,
+    /*foot_height*/ 72.0,
+    /*contact_push*/ 2.4,
+    /*parked_beyond_map*/ 0,
+    /*back_parts*/ BACK_LAYOUT,
+    /*back_count*/ 6,
+    /*front_parts*/ FRONT_LAYOUT,
+    /*front_count*/ 8,
+    /*second_debris*/ 1,
+    /*kills_launched_units*/ 1,
+    /*midboss_done_value*/ 1,
+    /*banner*/ 15,
+    /*smoke_every*/ 8,
+    /*smoke_dy*/ 40.0,
 };
 
 // Parts by role.
@@ -96,39 +116,39 @@ void fire_weapons(int slot) {
 }
 
 const WalkerRules STAGE4_MECH_RULES = {
-    250,
-    nullptr,
-    0,
-    JUMP_MIDDLE,
-    JUMP_MIDDLE,
-    JUMP_LOW,
-    JUMP_MIDDLE,
-    dash_at_distance,
-    40,
-    -1,
-    96,
-    1.2,
-    0.2,
-    WEAPONS,
-    6,
-    nullptr,
-    0,
-    1.2,
-    370.0,
-    345.0,
-    320.0,
-    75.0,
-    1.2,
-    1.2,
-    4.0,
-    0.4,
-    0.4,
-    300.0,
-    fire_weapons,
-    nullptr,
-    TWINS,
-    3,
-    NEAR_WALKING_LEGS,
+    /*band_clock*/ 250,
+    /*can_move*/ nullptr,
+    /*probes_kind2*/ 0,
+    /*marker_jump_high*/ JUMP_MIDDLE,
+    /*hop_when_lower*/ JUMP_MIDDLE,
+    /*hop_when_level*/ JUMP_LOW,
+    /*hop_at_marker*/ JUMP_MIDDLE,
+    /*dash_due*/ dash_at_distance,
+    /*dash_frames*/ 40,
+    /*dash_sound*/ -1,
+    /*turn_back_frames*/ 96,
+    /*turn_back_speed*/ 1.2,
+    /*turn_back_step*/ 0.2,
+    /*turn_gate*/ WEAPONS,
+    /*turn_gate_count*/ 6,
+    /*busy_arms*/ nullptr,
+    /*busy_arm_count*/ 0,
+    /*air_speed*/ 1.2,
+    /*band_outer*/ 370.0,
+    /*band_far*/ 345.0,
+    /*band_near*/ 320.0,
+    /*band_per_step*/ 75.0,
+    /*band_speed*/ 1.2,
+    /*far_speed*/ 1.2,
+    /*dash_speed*/ 4.0,
+    /*speed_step*/ 0.4,
+    /*dash_speed_step*/ 0.4,
+    /*dash_end_within*/ 300.0,
+    /*fire_weapons*/ fire_weapons,
+    /*tilt_body*/ nullptr,
+    /*twins*/ TWINS,
+    /*twin_count*/ 3,
+    /*bob_legs*/ NEAR_WALKING_LEGS,
 };
 
 double side(const ActorPart& p, double across) { return p.facing == ACTOR_FACING_RIGHT ? across : -across; }

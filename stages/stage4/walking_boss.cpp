@@ -12,14 +12,15 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
+#include "stages/shared/big_walker_legs.h"
 #include "stages/shared/boss_finish.h"
+#include "stages/stage_handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
-#include "world/stage_events.h"
+#include "world/fmf_map.h"
 
 using namespace enemy_steps;
 
@@ -338,77 +339,19 @@ void stage4_dust_streak_update(int slot) {
 
 namespace {
 
-constexpr int LEG_RATE = 20;
-constexpr int16_t HIP_FROM = 96, HIP_TO = 240, KNEE_ANGLE = 176, LEG_SHAKE = 8, STEP_PAUSE = 32;
-constexpr int16_t HIT_MODE_STOPS_SHOTS = 2;
-constexpr HitCircle HIP_CIRCLES[] = {{50, 0, 0}, {31, 76, 3}, {35, 130, -9}};
-constexpr HitCircle SHIN_CIRCLES[] = {{36, 23, 3}, {38, 90, -6}, {30, 147, 3}};
-constexpr HitCircle FOOT_CIRCLES[] = {{44, 34, 0}, {22, 52, 53}};
-constexpr int16_t HIP = 0, SHIN = 1, FOOT = 2;
-constexpr int32_t BACK_LEG_FRAMES = 6;
-constexpr int FOOT_LIFTED_FROM = 640, FOOT_LIFTED_TO = 896, FOOT_RISING_FROM = 576, FOOT_RISING_TO = 960;
-constexpr int32_t FOOT_LIFTED_FRAME = 4, FOOT_RISING_FRAME = 3, FOOT_FLAT_FRAME = 2;
-constexpr int HIP_LEVEL_TURN = 2;
-constexpr double SHIN_TOPPLE_RADIUS = 200.0;
-constexpr int SHIN_TOPPLE_EVERY = 10;
-constexpr int16_t SHIN_FALLEN_ANGLE = 512;
+constexpr BigWalkerStride STRIDE = {96, 240, 176, false};
 constexpr int16_t EFFECT_BLAST = 1;
-
-void set_circles(ActorPart* parts, uint16_t index, const HitCircle* circles, int count) {
-    clear_part_hit_circles(parts, index);
-    for (int i = 0; i < count; ++i) {
-        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx, circles[i].dy);
-    }
-}
-
-void start_leg(ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    start_part(p);
-    clear_part_hit_circles(parts, index);
-    if (p.variant != 1) return;  // the far leg neither stops shots nor hurts
-    p.hit_mode = HIT_MODE_STOPS_SHOTS;
-    if (p.segment == HIP) set_circles(parts, index, HIP_CIRCLES, 3);
-    if (p.segment == SHIN) set_circles(parts, index, SHIN_CIRCLES, 3);
-    if (p.segment == FOOT) set_circles(parts, index, FOOT_CIRCLES, 2);
-}
-
-int32_t foot_frame(const ActorPart& p) {
-    const int phase = p.base_angle;
-    int32_t frame = FOOT_FLAT_FRAME;
-    if (phase > FOOT_LIFTED_FROM && phase < FOOT_LIFTED_TO) {
-        frame = FOOT_LIFTED_FRAME;
-    } else if (phase > FOOT_RISING_FROM && phase < FOOT_RISING_TO) {
-        frame = FOOT_RISING_FRAME;
-    }
-    return frame + (p.variant == 1 ? 0 : BACK_LEG_FRAMES);
-}
-
-// The fallen boss: the hip levels out on the body, the shin falls over and
-// the foot stays where it stood.
-void wreck_leg(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    count_part_age(p);
-    if (p.segment == HIP) {
-        attach_part_to_actor(pool, static_cast<int16_t>(slot), parts, static_cast<int16_t>(index), 1);
-        p.angle = static_cast<int16_t>(turn_toward_angle(0, p.angle, HIP_LEVEL_TURN));
-    } else if (p.segment == SHIN) {
-        topple_part(parts, index, SHIN_TOPPLE_RADIUS, SHIN_TOPPLE_EVERY, SHIN_FALLEN_ANGLE);
-    }
-}
 
 }  // namespace
 
 void stage4_boss_leg_update(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
-    if (p.state == STATE_NEW) start_leg(parts, index);
+    if (p.state == STATE_NEW) start_big_walker_leg(parts, index);
     if (p.state >= STATE_FALLING) {
-        wreck_leg(pool, slot, parts, index);
+        topple_big_walker_leg(pool, slot, parts, index);
         return;
     }
-    if (!update_leg_part(pool, slot, parts, index, LEG_RATE, HIP_FROM, HIP_TO, KNEE_ANGLE, LEG_SHAKE, STEP_PAUSE)) {
-        return;
-    }
-    if (p.segment == FOOT) p.frame = foot_frame(p);
+    walk_big_walker_leg(pool, slot, parts, index, STRIDE);
 }
 
 void stage4_boss_knee_update(Actor*, uint16_t, ActorPart* parts, uint16_t index) {

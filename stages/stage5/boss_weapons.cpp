@@ -6,12 +6,12 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/stage5/transforming_boss.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -253,9 +253,7 @@ void stage5_boss_beam_cannon_update(Actor* pool, uint16_t slot, ActorPart* parts
     if (p.state == STATE_NEW) {
         start_part(p);
         p.hit_mode = HIT_MODE_PASSES_TO_BODY;
-        for (int16_t i = 0; i < 5; ++i) {
-            set_part_hit_circle(parts, index, i, CANNON_CIRCLES[i].radius, CANNON_CIRCLES[i].dx, CANNON_CIRCLES[i].dy);
-        }
+        set_part_hit_circles(parts, index, CANNON_CIRCLES, 5);
         p.frame = 0;
     }
     count_part_age(p);

@@ -5,8 +5,8 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "stages/shared/biped_mech.h"
+#include "stages/stage_handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace biped_mech;
@@ -36,8 +36,27 @@ constexpr LayoutPart FRONT_LAYOUT[] = {
 };
 
 constexpr Member STAGE5_MECH = {
-    NO_TRIGGER,  4, 4000,         40, 160, 200, 4000, 4000,      90.0, 2.4,   1,
-    BACK_LAYOUT, 6, FRONT_LAYOUT, 8,  0,   1,   1,    NO_BANNER, 2,    -20.0,
+    /*trigger*/ NO_TRIGGER,
+    /*circle_count*/ 4,
+    /*active_x*/ 4000,
+    /*active_y*/ 40,
+    /*draw_x*/ 160,
+    /*draw_y*/ 200,
+    /*fight_active_x*/ 4000,
+    /*fight_active_y*/ 4000,
+    /*foot_height*/ 90.0,
+    /*contact_push*/ 2.4,
+    /*parked_beyond_map*/ 1,
+    /*back_parts*/ BACK_LAYOUT,
+    /*back_count*/ 6,
+    /*front_parts*/ FRONT_LAYOUT,
+    /*front_count*/ 8,
+    /*second_debris*/ 0,
+    /*kills_launched_units*/ 1,
+    /*midboss_done_value*/ 1,
+    /*banner*/ NO_BANNER,
+    /*smoke_every*/ 2,
+    /*smoke_dy*/ -20.0,
 };
 
 // The turret burst.
@@ -57,7 +76,15 @@ int16_t fire_turret(Actor& a, int16_t blade) {
     return blade;
 }
 
-const BladeRules STAGE5_RULES = {3, 2, 0, nullptr, fire_turret, TWINS, 1};
+const BladeRules STAGE5_RULES = {
+    /*clock_jump_pattern*/ 3,
+    /*clock_dash_pattern*/ 2,
+    /*clock_jump_needs_player_above*/ 0,
+    /*cannon_busy*/ nullptr,
+    /*fire_arm*/ fire_turret,
+    /*twins*/ TWINS,
+    /*twin_count*/ 1,
+};
 
 void update_turret(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index, bool right_copy) {
     const Actor& a = pool[slot];

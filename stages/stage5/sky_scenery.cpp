@@ -6,11 +6,11 @@
 // placed at base + (camera travel since then) x their parallax fraction.
 #include "stages/stage5/sky_scenery.h"
 #include "enemies/actor_spawners.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 
 namespace {
 

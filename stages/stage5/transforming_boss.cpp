@@ -9,11 +9,12 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
+#include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
 
 using namespace enemy_steps;
@@ -349,9 +350,7 @@ void start_leg(ActorPart* parts, uint16_t index) {
     const bool foot = p.segment == END;
     const HitCircle* circles = foot ? FOOT_CIRCLES : LEG_CIRCLES;
     const int n = foot ? 2 : 3;
-    for (int i = 0; i < n; ++i) {
-        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx, circles[i].dy);
-    }
+    set_part_hit_circles(parts, index, circles, n);
 }
 
 int16_t hover_leg_angle(const Actor& a, const ActorPart& p) {

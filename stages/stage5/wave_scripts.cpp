@@ -5,9 +5,9 @@
 #include "enemies/actor_spawners.h"
 #include "enemies/enemy_steps.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "stages/stage_handlers.h"
 #include "world/fmf_map.h"
 #include "world/items.h"
 

@@ -7,8 +7,8 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "services/sound.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/items.h"
 
@@ -84,11 +84,7 @@ void start_stage6_limb(ActorPart* parts, uint16_t index, const HitCircle* circle
     ActorPart& p = parts[index];
     p.state = STATE_ACTIVE;
     p.hit_points = p.max_hit_points = 0;
-    clear_part_hit_circles(parts, index);
-    for (int i = 0; i < count; ++i) {
-        set_part_hit_circle(parts, index, static_cast<int16_t>(i), circles[i].radius, circles[i].dx,
-                            static_cast<int16_t>(circles[i].dy * side_sign(p)));
-    }
+    set_part_hit_circles(parts, index, circles, count, side_sign(p));
     p.hit_mode = PART_HIT_NONE;
     p.fire_timer = 0;
     work_a(p) = 0;

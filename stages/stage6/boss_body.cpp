@@ -10,10 +10,10 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -545,9 +545,7 @@ void start_plate(ActorPart* parts, uint16_t index) {
     p.hit_points = p.max_hit_points = PLATE_HIT_POINTS;
     p.score_value = 0;
     const HitCircle* circles = p.segment == 0 ? LEFT_PLATE_CIRCLES : RIGHT_PLATE_CIRCLES;
-    clear_part_hit_circles(parts, index);
-    for (int16_t i = 0; i < 2; ++i)
-        set_part_hit_circle(parts, index, i, circles[i].radius, circles[i].dx, circles[i].dy);
+    set_part_hit_circles(parts, index, circles, 2);
     p.hit_mode = 0;
     p.frame = p.segment;
     p.fire_timer = 0;

@@ -7,10 +7,10 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "enemies/stage_handlers.h"
 #include "records/game_state.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"
+#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -42,7 +42,27 @@ constexpr LayoutPart FRONT_LAYOUT[] = {
 };
 
 constexpr Member STAGE6_MECH = {
-    0, 4, 400, 40, 200, 200, 1600, 600, 90.0, 2.4, 0, BACK_LAYOUT, 6, FRONT_LAYOUT, 8, 0, 1, 1, 15, 2, -20.0,
+    /*trigger*/ 0,
+    /*circle_count*/ 4,
+    /*active_x*/ 400,
+    /*active_y*/ 40,
+    /*draw_x*/ 200,
+    /*draw_y*/ 200,
+    /*fight_active_x*/ 1600,
+    /*fight_active_y*/ 600,
+    /*foot_height*/ 90.0,
+    /*contact_push*/ 2.4,
+    /*parked_beyond_map*/ 0,
+    /*back_parts*/ BACK_LAYOUT,
+    /*back_count*/ 6,
+    /*front_parts*/ FRONT_LAYOUT,
+    /*front_count*/ 8,
+    /*second_debris*/ 0,
+    /*kills_launched_units*/ 1,
+    /*midboss_done_value*/ 1,
+    /*banner*/ 15,
+    /*smoke_every*/ 2,
+    /*smoke_dy*/ -20.0,
 };
 
 // The cannons' trigger.
@@ -64,7 +84,15 @@ int16_t fire_cannon_or_blade(Actor& a, int16_t blade) {
     return blade;
 }
 
-const BladeRules STAGE6_RULES = {2, 3, 1, cannons_busy, fire_cannon_or_blade, nullptr, 0};
+const BladeRules STAGE6_RULES = {
+    /*clock_jump_pattern*/ 2,
+    /*clock_dash_pattern*/ 3,
+    /*clock_jump_needs_player_above*/ 1,
+    /*cannon_busy*/ cannons_busy,
+    /*fire_arm*/ fire_cannon_or_blade,
+    /*twins*/ nullptr,
+    /*twin_count*/ 0,
+};
 
 // The beam cannon: it opens, charges for 70 frames, burns for 95, closes.
 struct CannonSide {

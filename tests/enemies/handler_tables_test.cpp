@@ -1,9 +1,12 @@
 // Dispatch through the handler tables: by sheet set, by stage (the control
 // check's stage 99 included), the two rules after a handler, and the stage-3
-// boss overlay that part type 43 runs there.
+// boss overlay that part type 43 runs there; and the stages' rows handed to
+// the tables.
 #include <gtest/gtest.h>
 
-#include "enemies/stage_handlers.h"
+#include "enemies/legs_and_followers.h"
+#include "stages/stage_handlers.h"
+#include "stages/stage_procs.h"
 #include "tests/support/actor_fixture.h"
 
 namespace {
@@ -109,6 +112,90 @@ TEST_F(HandlerTables, TheKillFlagSetsLiveLaunchedUnitsDying) {
     launched_unit_pool[0].state = STATE_ACTIVE;
     launched_unit_handlers[4](0);
     EXPECT_EQ(launched_unit_pool[0].state, STATE_ACTIVE);
+}
+
+// A stage's rows go into its column only; its own handlers of common part
+// types run only in that stage and go when its rows are handed in again.
+class StageRows : public ActorWorld {
+protected:
+    void TearDown() override {
+        install_stage_handlers();  // the real rows again, own parts included
+        ActorWorld::TearDown();
+    }
+};
+
+TEST_F(StageRows, AStagesRowsFillOnlyItsColumn) {
+    StageHandlerRows rows{};
+    rows.map_enemies[11 - 10] = record_actor<STAGE_TAG>;
+    rows.spawned_units[13 - 10] = record_actor<STAGE_TAG>;
+    rows.scenery[15] = record_actor<STAGE_TAG>;
+    rows.parts[44 - 20] = record_part<STAGE_TAG>;
+    install_stage_handler_rows(2, rows);
+    EXPECT_EQ(map_enemy_handlers_by_stage[1][1], record_actor<STAGE_TAG>);
+    EXPECT_EQ(spawned_unit_handlers_by_stage[3][1], record_actor<STAGE_TAG>);
+    EXPECT_EQ(scenery_handlers_by_stage[15][1], record_actor<STAGE_TAG>);
+    EXPECT_EQ(part_handlers_by_stage[24][1], record_part<STAGE_TAG>);
+    EXPECT_EQ(map_enemy_handlers_by_stage[10 - 10][1], nullptr);  // the row's other entries were null
+    // Its neighbours keep their own.
+    EXPECT_EQ(map_enemy_handlers_by_stage[1][0], stage1_boss_update);
+    EXPECT_EQ(map_enemy_handlers_by_stage[1][2], stage3_boss_update);
+    EXPECT_EQ(part_handlers_by_stage[24][2], stage3_boss_scrolling_overlay_update);
+    // Outside the campaign nothing is written.
+    StageHandlerRows other{};
+    install_stage_handler_rows(0, other);
+    install_stage_handler_rows(CONTROL_CHECK_STAGE, other);
+    EXPECT_EQ(map_enemy_handlers_by_stage[1][0], stage1_boss_update);
+    EXPECT_EQ(map_enemy_handlers_by_stage[1][6], stage7_station_update);
+}
+
+TEST_F(StageRows, OwnPartHandlersRunOnlyInTheirStageUntilTheRowsComeAgain) {
+    asset_half = 2;
+    part_handlers_by_sheet_set[1][9] = record_part<SECOND_SET_TAG>;
+    StageHandlerRows rows{};
+    rows.own_parts[0] = {9, record_part<STAGE_TAG>};
+    install_stage_handler_rows(2, rows);
+    struct Case {
+        int16_t stage;
+        int want;
+    };
+    for (const Case c : {Case{2, STAGE_TAG}, Case{1, SECOND_SET_TAG}, Case{3, SECOND_SET_TAG},
+                         Case{CONTROL_CHECK_STAGE, SECOND_SET_TAG}}) {
+        calls().clear();
+        stage_number = c.stage;
+        part_handlers[9](map_enemy_pool, 0, map_enemy_pool[0].front_parts, 0);
+        ASSERT_EQ(calls().size(), 1u) << c.stage;
+        EXPECT_EQ(calls()[0].tag, c.want) << c.stage;
+    }
+    install_stage_handler_rows(2, StageHandlerRows{});
+    calls().clear();
+    stage_number = 2;
+    part_handlers[9](map_enemy_pool, 0, map_enemy_pool[0].front_parts, 0);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].tag, SECOND_SET_TAG);
+}
+
+TEST_F(StageRows, TheStagesOwnPartsAreStageThreesOverlayAndStageFivesArmAndGun) {
+    install_stage_handlers();
+    asset_half = 2;
+    PartHandler running[PART_TYPES];
+    struct Case {
+        int16_t stage;
+        int type;
+        PartHandler want;
+    };
+    const Case cases[] = {
+        {3, 43, stage3_boss_overlay_update},
+        {4, 43, common_leg_chain_update},
+        {5, 17, stage5_arm_update},
+        {5, 18, stage5_gun_update},
+        {4, 17, common_grounded_walking_legs_update},
+        {6, 18, common_landing_legs_update},
+    };
+    for (const Case& c : cases) {
+        stage_number = c.stage;
+        choose_running_part_handlers(running);
+        EXPECT_EQ(running[c.type], c.want) << c.stage << " type " << c.type;
+    }
 }
 
 class BossOverlay : public ActorWorld {

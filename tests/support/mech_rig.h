@@ -1,5 +1,6 @@
 // The player's mech on a tiny map written by the test, driven frame by frame
-// with chosen buttons, as the play scene drives it (no window, no sound).
+// with chosen buttons as the frame's mech input, as the play scene drives it
+// (no window, no sound).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ public:
         reset_new_game();
         stage_number = stage;
         start_stage(stage);
-        bind_default_buttons();
+        buttons_ = MechButtons{};
         if (!map_.load(rows)) return false;
         stage_phase = PHASE_PLAY;
         play_frame = 0;
@@ -45,19 +46,20 @@ public:
         return true;
     }
 
-    // One frame with the buttons of `held` down.
+    // One frame with the buttons of `held` down: each held button's hold
+    // count goes up by one, the others go to 0, and the mech updates on them.
     void frame(unsigned held) {
         for (int slot : {BIND_LEFT, BIND_UP, BIND_RIGHT, BIND_DOWN, BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL}) {
-            int32_t& counter = button_hold_counters[pad_bindings[slot]];
+            int32_t& count = hold_count(buttons_, slot);
             if (held & (1u << slot)) {
-                if (counter < HOLD_COUNT_MAX) counter += 1;
+                if (count < HOLD_COUNT_MAX) count += 1;
             } else {
-                counter = 0;
+                count = 0;
             }
         }
         for (int& request : sound_request_copy_) request = 0;
         clear_sound_requests();
-        update_player();
+        update_player(buttons_);
         for (int id = 0; id < SOUND_COUNT; ++id) sound_request_copy_[id] = sound_requests[id];
         for (int16_t& cooldown : sound_cooldowns) cooldown = 0;
         play_frame += 1;
@@ -68,12 +70,26 @@ public:
         for (int i = 0; i < count; ++i) frame(held);
     }
 
-    // Sets the buttons of `held` to a first-frame press and the others up,
-    // without running a frame (for the queries that read the buttons).
-    static void set_pressed(unsigned held) {
+    // The buttons of the last frame, for the updates that follow the mech's.
+    const MechButtons& buttons() const { return buttons_; }
+
+    // The buttons of `held` as a first-frame press and the others up (for the
+    // queries that read the buttons without a frame).
+    static MechButtons pressed(unsigned held) {
+        MechButtons buttons{};
         for (int slot : {BIND_LEFT, BIND_UP, BIND_RIGHT, BIND_DOWN, BIND_FIRE, BIND_JUMP, BIND_SHIELD, BIND_SPECIAL}) {
-            button_hold_counters[pad_bindings[slot]] = (held & (1u << slot)) ? 1 : 0;
+            hold_count(buttons, slot) = (held & (1u << slot)) ? 1 : 0;
         }
+        return buttons;
+    }
+
+    // The field of a binding slot (one of the eight above).
+    static int32_t& hold_count(MechButtons& buttons, int slot) {
+        int32_t MechButtons::*const fields[] = {
+            &MechButtons::left,   &MechButtons::up,   &MechButtons::right,  &MechButtons::down,
+            &MechButtons::fire,   &MechButtons::jump, &MechButtons::shield, nullptr,
+            &MechButtons::special};
+        return buttons.*fields[slot];
     }
 
     bool sound_requested(int id) const { return sound_request_copy_[id] != 0; }
@@ -85,19 +101,8 @@ public:
     }
 
 private:
-    static void bind_default_buttons() {
-        pad_bindings[BIND_LEFT] = 1;
-        pad_bindings[BIND_UP] = 3;
-        pad_bindings[BIND_RIGHT] = 2;
-        pad_bindings[BIND_DOWN] = 0;
-        pad_bindings[BIND_FIRE] = 4;
-        pad_bindings[BIND_JUMP] = 5;
-        pad_bindings[BIND_SHIELD] = 6;
-        pad_bindings[BIND_SPECIAL] = 7;
-        for (int32_t& counter : button_hold_counters) counter = 0;
-    }
-
     CollisionMapFixture map_;
+    MechButtons buttons_{};
     int sound_request_copy_[SOUND_COUNT] = {};
 };
 

@@ -15,11 +15,11 @@
 #include "records/game_state.h"
 #include "records/stage_table.h"
 #include "services/sound.h"
+#include "stages/stage_procs.h"
 #include "tests/support/stage_fixture.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/player_shots.h"
-#include "world/stage_events.h"
 
 namespace stage4_test {
 

@@ -21,6 +21,7 @@
 #include "records/run_state.h"
 #include "records/stage_table.h"
 #include "scenes/game_loop.h"
+#include "stages/stage_procs.h"
 #include "world/stage_load.h"
 
 namespace test_support {
@@ -125,8 +126,10 @@ inline std::vector<std::string> folder_names(const std::string& folder) {
 // drive one part of the game without its start-up: a normal game (MODE_START,
 // normal difficulty, rank 0) on the menu's main page, stage 1 with its full
 // timer and no boss, a zeroed mech, nothing paused or fast-forwarding, every
-// pool empty. A fixture then sets only what its own cases need.
+// pool empty, and every stage's rows in the handler tables (as the start-up
+// hands them in). A fixture then sets only what its own cases need.
 inline void reset_game_state() {
+    install_stage_handlers();
     scene = SCENE_BOOT;
     scene_frame = 0;
     frame_wait_ms = FRAME_PERIOD_MS;
@@ -139,6 +142,7 @@ inline void reset_game_state() {
     menu_state = MENU_MAIN;
     std::memset(menu_cursors, 0, sizeof menu_cursors);
     player = PlayerState{};
+    player_landing_dip = 0;
     difficulty = DIFFICULTY_NORMAL;
     difficulty_rank = 0;
     stage_number = FIRST_STAGE;

@@ -16,6 +16,7 @@
 #include "tests/support/map_fixture.h"
 #include "world/effect_kinds.h"
 #include "world/effects.h"
+#include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
 
 namespace {

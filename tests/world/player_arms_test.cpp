@@ -63,8 +63,7 @@ TEST_F(PlayerArms, ButtonAims) {
     };
     for (const ButtonAimCase& c : cases) {
         player.facing = c.facing;
-        MechRig::set_pressed(c.held);
-        EXPECT_EQ(get_aim_angle_from_buttons(c.arm, c.snap, current), c.expected)
+        EXPECT_EQ(get_aim_angle_from_buttons(MechRig::pressed(c.held), c.arm, c.snap, current), c.expected)
             << c.facing << " " << c.held << " " << int(c.arm) << " " << int(c.snap);
     }
     // Scripted phases aim ahead only while moving that way.
@@ -72,9 +71,9 @@ TEST_F(PlayerArms, ButtonAims) {
     player.facing = 3;
     player.aim_angle = 900;
     player.vx = 1.0;
-    EXPECT_EQ(get_aim_angle_from_buttons(1, 0, current), 0);
+    EXPECT_EQ(get_aim_angle_from_buttons(MechRig::pressed(HOLD_LEFT), 1, 0, current), 0);
     player.vx = -1.0;
-    EXPECT_EQ(get_aim_angle_from_buttons(1, 0, current), 900);
+    EXPECT_EQ(get_aim_angle_from_buttons(MechRig::pressed(HOLD_RIGHT), 1, 0, current), 900);
 }
 
 // Up and forward turns the arm 8 per frame to 896; released it stays; a turn
@@ -234,7 +233,7 @@ TEST_F(PlayerArms, ArmPivotFollowsTheGaitAndTheBody) {
         player.x = 100.0;
         player.y = 200.0;
         player.crouch = 4;
-        player.landing_timer = 10;
+        player_landing_dip = 5;  // as a landing timer of 10 writes it
         player.gait_bob = 3.0;
         player.facing = c.facing;
         player.shield_up = c.shield_up;
@@ -280,13 +279,13 @@ TEST_F(PlayerArms, SpecialWeaponTrigger) {
         player.facing = c.facing;
         for (PlayerShot& shot : player_shot_pool) shot.state = 0;
         if (c.busy_slot >= 0) player_shot_pool[c.busy_slot].state = 2;
-        MechRig::set_pressed(HOLD_SPECIAL);
-        EXPECT_EQ(check_special_weapon_trigger(), c.fires) << c.what;
+        EXPECT_EQ(check_special_weapon_trigger(MechRig::pressed(HOLD_SPECIAL)), c.fires) << c.what;
     }
-    button_hold_counters[pad_bindings[BIND_SPECIAL]] = 2;
+    MechButtons held = MechRig::pressed(HOLD_SPECIAL);
+    held.special = 2;
     for (PlayerShot& shot : player_shot_pool) shot.state = 0;
     player.facing = 3;
-    EXPECT_FALSE(check_special_weapon_trigger());  // held, not pressed
+    EXPECT_FALSE(check_special_weapon_trigger(held));  // held, not pressed
 }
 
 // The cluster bomb facing right: the pod turns 16 per frame from 0 to 896, the

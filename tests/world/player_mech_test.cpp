@@ -132,6 +132,7 @@ TEST(PlayerMech, HardLandingHalvesTheWalkAndRefusesJumps) {
     rig.frame(HOLD_JUMP);
     while (player.airborne_frames > 0) rig.frame(HOLD_NONE);
     ASSERT_EQ(player.landing_timer, 32);
+    EXPECT_EQ(player_landing_dip, 16);  // written on the landing frame itself
     for (int k = 0; k < 28; ++k) {
         const int16_t timer_before = player.landing_timer;
         const double x_before = player.x;
@@ -146,6 +147,7 @@ TEST(PlayerMech, HardLandingHalvesTheWalkAndRefusesJumps) {
         }
         if (player.airborne_frames > 0) break;
         EXPECT_EQ(player.landing_timer, timer_before - 1);
+        EXPECT_EQ(player_landing_dip, player.landing_timer / 2);  // 31 dips 15
         EXPECT_EQ(player.leg_frame_a, player.landing_timer < 6 ? 8 : 9);
     }
     EXPECT_GT(player.airborne_frames, 0);
@@ -467,63 +469,13 @@ TEST(PlayerMech, CeilingStopsAJump) {
     EXPECT_EQ(player.y, FEET_ON_ROW_8);
 }
 
-struct PlaybackCase {
-    const char* what;
-    int16_t mode;
-    uint8_t demo;
-    int pad;  // the physical buttons down
-    int16_t fast_forward;
-    int16_t phase;
-    uint8_t to_title;
-};
-
-// During a replay fire held fast-forwards, jump (which wins over fire) ends the
-// replay, and nothing held stops the fast-forward; the title's demonstration
-// takes fire as jump; outside a replay nothing changes. Starts from
-// fast-forward on in phase 3.
-TEST(PlayerMech, PlaybackControlsReadThePhysicalButtons) {
-    const int fire = 1 << 4, jump = 1 << 5;
-    const PlaybackCase cases[] = {
-        {"replay, fire", MODE_REPLAY, 0, fire, 1, 3, 0},        {"replay, jump", MODE_REPLAY, 0, jump, 0, 0, 1},
-        {"replay, both", MODE_REPLAY, 0, fire | jump, 0, 0, 1}, {"replay, nothing", MODE_REPLAY, 0, 0, 0, 0, 0},
-        {"demo, fire", MODE_START, 1, fire, 0, 0, 1},           {"demo, nothing", MODE_START, 1, 0, 0, 0, 0},
-        {"normal game, jump", MODE_START, 0, jump, 1, 3, 0},
-    };
-    pad_bindings[BIND_FIRE] = 4;
-    pad_bindings[BIND_JUMP] = 5;
-    platform_test_inject_input(true);
-    platform_test_clear_keys();
-    for (const PlaybackCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        menu_cursors[0] = c.mode;
-        demo_replay_playing = c.demo;
-        platform_test_set_joypad(c.pad);
-        fast_forward = 1;
-        fast_forward_phase = 3;
-        return_to_title = 0;
-        update_playback_controls();
-        EXPECT_EQ(fast_forward, c.fast_forward);
-        EXPECT_EQ(fast_forward_phase, c.phase);
-        EXPECT_EQ(return_to_title, c.to_title);
-    }
-    platform_test_set_joypad(0);
-    platform_test_inject_input(false);
-    demo_replay_playing = 0;
-    menu_cursors[0] = MODE_START;
-    fast_forward = 0;
-    fast_forward_phase = 0;
-    return_to_title = 0;
-}
-
-TEST(PlayerMech, ArmourAndLandingDip) {
+TEST(PlayerMech, ArmourIsCappedAtFull) {
     player.hit_points = 90;
     add_player_hp(20);
     EXPECT_EQ(player.hit_points, 100);
     player.hit_points = 10;
     add_player_hp(20);
     EXPECT_EQ(player.hit_points, 30);
-    player.landing_timer = 31;
-    EXPECT_EQ(get_landing_dip(), 15);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ constexpr int EFFECT_GRENADE_BURST = 3;
 class FireRhythm : public ::testing::Test {
 protected:
     test_support::MechRig rig;
+    MechButtons buttons{};  // fire alone, counted here
 
     void SetUp() override {
         ASSERT_TRUE(rig.start(wide_flat_map()));
@@ -38,11 +39,10 @@ protected:
 
     // True when the frame fired the main weapon.
     bool frame(unsigned held) {
-        int32_t& counter = button_hold_counters[pad_bindings[BIND_FIRE]];
-        counter = (held & HOLD_FIRE) ? counter + 1 : 0;
+        buttons.fire = (held & HOLD_FIRE) ? buttons.fire + 1 : 0;
         forget_sounds();
-        update_player();
-        update_player_weapons();
+        update_player(buttons);
+        update_player_weapons(buttons);
         const bool fired = sound_asked(SOUND_MAIN_SHOT);
         play_frame += 1;
         // Keep every slot free: only the timing is under test here.
@@ -137,14 +137,15 @@ TEST_F(Weapons, TheTrigger) {
     };
     for (const TriggerCase& c : cases) {
         player.facing = c.facing;
-        button_hold_counters[pad_bindings[BIND_FIRE]] = c.hold;
+        MechButtons buttons{};
+        buttons.fire = c.hold;
         player.blocked = c.blocked;
         player.hit_points = c.hit_points;
         stage_phase = c.phase;
         player.fire_request = 5;
         player.fire_hold = c.fire_hold_before;
         player.action = 0;  // not in the firing stance: nothing fires
-        update_fire_trigger();
+        update_fire_trigger(buttons);
         EXPECT_EQ(player.fire_request, c.expected_request) << c.what;
         EXPECT_EQ(player.fire_hold, c.expected_hold) << c.what;
     }

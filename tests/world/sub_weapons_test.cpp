@@ -248,7 +248,7 @@ TEST(MissileAttack, TheGaugeDrainsSixtyAFrameForTwentySevenMissiles) {
     bool draining = false;
     for (int f = 0; f < 200; ++f) {
         rig.frame(f == 0 ? test_support::HOLD_SPECIAL : test_support::HOLD_NONE);
-        update_player_weapons();
+        update_player_weapons(rig.buttons());
         if (player.special_gauge < last_gauge) {
             if (player.special_gauge > 0) {
                 EXPECT_EQ(last_gauge - player.special_gauge, 60);
@@ -295,7 +295,7 @@ TEST_F(SpecialWeapons, TheBeamGrowsASegmentEverySecondFrameWithHiddenSlots) {
     EXPECT_TRUE(sound_asked(SOUND_SPECIAL_SHOT));
     std::vector<int> spawn_frames;
     for (int f = 1; f <= 30; ++f) {
-        update_player_weapons();
+        update_player_weapons(MechButtons{});  // nothing held
         update_hit_detection();
         play_frame += 1;
         const int before = player.missile_count;

@@ -3,8 +3,8 @@
 // muzzle outside the view.
 #include <vector>
 
-#include "enemies/stage_handlers.h"
 #include "records/maths.h"
+#include "stages/stage_handlers.h"
 #include "tests/support/parts_fixture.h"
 
 namespace {

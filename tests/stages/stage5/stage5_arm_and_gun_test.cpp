@@ -2,8 +2,8 @@
 // scripted owner.
 #include <vector>
 
-#include "enemies/stage_handlers.h"
 #include "records/maths.h"
+#include "stages/stage_handlers.h"
 #include "tests/support/parts_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "enemies/stage_handlers.h"
+#include "stages/stage_handlers.h"
 #include "tests/support/mech_fixture.h"
 
 namespace {

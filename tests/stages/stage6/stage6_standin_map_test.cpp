@@ -13,11 +13,11 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/stage_table.h"
+#include "stages/stage_procs.h"
 #include "tests/support/test_support.h"
 #include "world/collision.h"
 #include "world/fmf_map.h"
 #include "world/player_camera.h"
-#include "world/stage_events.h"
 
 namespace {
 

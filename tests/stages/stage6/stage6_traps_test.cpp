@@ -2,8 +2,8 @@
 // their cells with the view over them and the player put in their boxes by
 // the test; the emitters and discharges driven by the stage's own countdown.
 #include "enemies/actor_spawners.h"
+#include "stages/stage_procs.h"
 #include "tests/support/stage6_fixture.h"
-#include "world/stage_events.h"
 
 namespace {
 

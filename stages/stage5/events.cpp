@@ -1,13 +1,15 @@
-// The scripted events of each stage.
-#include "world/stage_events.h"
+// Stage 5's events: the approach counts the timeline down and fades the
+// theme, the boss fight and the exit count it up, the station lifts the mech
+// out; the barrier opens and the view shakes on their timeline steps.
+#include "stages/stage5/events.h"
 
 #include "platform/platform.h"
 #include "records/actor_pools.h"
 #include "records/game_state.h"
-#include "records/maths.h"
+#include "records/map_layers.h"
 #include "records/run_state.h"
-#include "records/stage_table.h"
 #include "services/sound.h"
+#include "stages/stage_procs.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
@@ -16,17 +18,8 @@ namespace {
 
 constexpr int EIGHTH_FRAME = 8;
 
-// Stage 3: the walk to the elevator, and the picture behind the shaft.
-constexpr double ELEVATOR_WALK_FROM_X = 4000.0;
-constexpr double ELEVATOR_STOP_X = 4480.0;
-constexpr double SHAFT_PICTURE_TOP_Y = 440.0;
-constexpr int16_t BACKGROUND_PICTURE = 2;
-
-// Stage 4.
-constexpr int32_t TIMELINE_FALL_PER_FRAME = 2;
-
-// Stage 5: the approach counts the timeline down, then the boss and the exit
-// count it up from 1000.
+// The approach counts the timeline down, then the boss and the exit count it
+// up from 1000.
 constexpr int32_t SKY_BOSS_TIMELINE = 1000;
 constexpr int32_t MUSIC_FADE_FROM_TIMELINE = 140;
 constexpr int16_t MUSIC_FADE_STEP = 4;
@@ -49,38 +42,7 @@ constexpr int16_t BARRIER_SHAKE_FRAMES = 32;
 constexpr int32_t BARRIER_OPENS_AT_TIMELINE = 50;
 constexpr int CLEARED_CAMERA_ZONE = 0;
 
-// Stage 6: the boss's timeline and the pulse its set pieces act on.
-constexpr double PICTURE_FROM_VIEW_X = 4800.0;
-constexpr int32_t BOSS_TIMELINE_FLOOR = -512;
-constexpr int16_t PULSE_INTERVAL = 180;
-constexpr int16_t PULSE_INTERVAL_HARD = 192;
-constexpr int16_t PULSE_SHORTER_BY = 80;
-
-// Stage 7.
-constexpr int32_t FINALE_LAST_TIMELINE = 1180;
-
 bool eighth_frame() { return scene_frame % EIGHTH_FRAME == 0; }
-
-void stage_without_events() {}
-
-void control_from_first_landing() {
-    if (player.airborne_frames == 0) stage_phase = PHASE_PLAY;
-}
-
-void elevator_walk_and_shaft() {
-    if (stage_area == 1) {
-        far_background_scroll = 0;
-        if (stage_phase == PHASE_PLAY && player.x >= ELEVATOR_WALK_FROM_X) stage_phase = PHASE_WALK_RIGHT;
-        if (stage_phase != PHASE_NO_CONTROL && player.x >= ELEVATOR_STOP_X) stage_phase = PHASE_NO_CONTROL;
-        return;
-    }
-    far_background_scroll = 1;
-    background_fade = -scroll_y <= SHAFT_PICTURE_TOP_Y ? BACKGROUND_PICTURE : 0;
-}
-
-void timeline_falls() {
-    if (stage_timeline > 0) stage_timeline -= TIMELINE_FALL_PER_FRAME;
-}
 
 // The stage theme fades out as the approach ends; the volume is set at once.
 void fade_sky_theme() {
@@ -153,7 +115,9 @@ void sky_boss_and_exit() {
     if (step >= 0 && step < STATION_STEP && background_fade > 0 && !eighth_frame()) background_fade -= 1;
 }
 
-void sky_battle() {
+}  // namespace
+
+void stage5_events() {
     if (stage_timeline < SKY_BOSS_TIMELINE) {
         sky_approach();
     } else {
@@ -166,59 +130,4 @@ void sky_battle() {
         camera_zone_right[CLEARED_CAMERA_ZONE] = -1;
         camera_zone_bottom[CLEARED_CAMERA_ZONE] = -1;
     }
-}
-
-void fortress_timeline_and_pulse() {
-    far_background_scroll = 0;
-    background_fade = -scroll_x >= PICTURE_FROM_VIEW_X ? BACKGROUND_PICTURE : 0;
-    if (boss_triggers[1] && stage_timeline > BOSS_TIMELINE_FLOOR) stage_timeline -= 2;
-    if (stage_event_value > 0) stage_event_value -= 1;
-    const int16_t base = difficulty <= DIFFICULTY_NORMAL ? PULSE_INTERVAL : PULSE_INTERVAL_HARD;
-    const int16_t interval = scale_interval_by_difficulty(base);
-    if (interval > 0 && play_frame % interval == 0) stage_event_value = interval - PULSE_SHORTER_BY;
-}
-
-void finale_timeline() {
-    stage_timeline += 1;
-    if (stage_timeline > FINALE_LAST_TIMELINE) {
-        scene_frame = 0;
-        scene = SCENE_STAGE_CLEAR;
-    }
-}
-
-using StageEvents = void (*)();
-// Indexed by stage number, 0 unused.
-const StageEvents STAGE_EVENTS[LAST_STAGE + 1] = {
-    stage_without_events, control_from_first_landing,  stage_without_events, elevator_walk_and_shaft, timeline_falls,
-    sky_battle,           fortress_timeline_and_pulse, finale_timeline,
-};
-
-int clamp_index(int value, int last) { return value < 0 ? 0 : (value > last ? last : value); }
-
-}  // namespace
-
-void update_stage_events(int16_t stage) {
-    if (stage < FIRST_STAGE || stage > LAST_STAGE) return;
-    STAGE_EVENTS[stage]();
-}
-
-void clear_map_barrier() {
-    const bool marked = barrier_left_col >= 0 && barrier_top_row >= 0 && barrier_right_col >= 0 &&
-                        barrier_bottom_row >= 0 && map_columns > 0 && map_rows > 0;
-    if (marked) {
-        const int last_column = (map_columns < MAP_MAX_COLUMNS ? map_columns : MAP_MAX_COLUMNS) - 1;
-        const int last_row = (map_rows < MAP_MAX_ROWS ? map_rows : MAP_MAX_ROWS) - 1;
-        const int left = clamp_index(barrier_left_col, last_column);
-        const int right = clamp_index(barrier_right_col, last_column);
-        const int top = clamp_index(barrier_top_row, last_row);
-        const int bottom = clamp_index(barrier_bottom_row, last_row);
-        for (int column = left; column <= right; ++column) {
-            for (int row = top; row <= bottom; ++row) {
-                const int cell = row * MAP_MAX_COLUMNS + column;
-                if (map_collision_layer[cell] < COLLISION_MARKER_FIRST) map_collision_layer[cell] = -1;
-                map_front_layer[cell] = -1;
-            }
-        }
-    }
-    map_barrier_cleared = 1;
 }

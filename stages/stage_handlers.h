@@ -1,10 +1,12 @@
-// The stage handlers that the handler tables reach: every stage's mid-boss,
-// boss, set pieces, scenery and parts, built in stages/. An actor handler runs
-// one frame of the record in its slot; a part handler one frame of that part.
+// The stage handlers that each stage's rows of the handler tables name
+// (stages/stageN/handlers.cpp): every stage's mid-boss, boss, set pieces,
+// scenery and parts. An actor handler runs one frame of the record in its
+// slot; a part handler one frame of that part.
 #pragma once
 
 #include <cstdint>
 
+#include "enemies/handler_tables.h"
 #include "records/actor_pools.h"
 
 // stages/stage1/background_battle.cpp
@@ -288,3 +290,12 @@ void stage6_midboss_flyer_launcher_update(Actor* pool, uint16_t slot, ActorPart*
 
 // stages/shared/carrier_airframe.cpp
 void common_carrier_update(int slot);
+
+// Each stage's rows of the handler tables, in stages/stageN/handlers.cpp.
+extern const StageHandlerRows stage1_handler_rows;
+extern const StageHandlerRows stage2_handler_rows;
+extern const StageHandlerRows stage3_handler_rows;
+extern const StageHandlerRows stage4_handler_rows;
+extern const StageHandlerRows stage5_handler_rows;
+extern const StageHandlerRows stage6_handler_rows;
+extern const StageHandlerRows stage7_handler_rows;
