@@ -1,5 +1,6 @@
-// Hits between shots, bullets, actors, items and the mech. The order of the
-// tests within a frame is part of the behaviour: a shot spent on one actor no
+// Hits between shots, bullets, actors, items and the mech: which touch (what
+// a touch does is world/hit_rules.cpp's). The order of the tests within a
+// frame is part of the behaviour: a shot spent on one actor no
 // longer hits the next, and the homing target is the nearest point offered
 // before a test returned.
 #include "world/hit_detection.h"
@@ -13,6 +14,7 @@
 
 #include "platform/runtime.h"
 #include "records/actor_pools.h"
+#include "records/circle_geometry.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/run_state.h"
@@ -20,13 +22,12 @@
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
+#include "world/hit_rules.h"
 #include "world/items.h"
 #include "world/player_shots.h"
 #include "world/score.h"
 
 namespace {
-
-constexpr double PI = 3.1415926535898;
 
 constexpr int BODY_CIRCLES = 3;
 constexpr int SHIELD_CIRCLES = 4;
@@ -39,32 +40,13 @@ constexpr double SLIM_RADIUS = 1.0;
 constexpr int BODY_CULL_MARGIN = 160;
 constexpr int MELEE_BODY_REACH = 4;
 
-// Damage to actors and parts.
-constexpr int16_t HIT_FLASH = 128;
-constexpr int KILL_SCORE_COLUMN = 2;
+// An actor that hurts the mech by contact takes this itself.
 constexpr int CONTACT_SELF_DAMAGE = 50;
-
-// Push-apart.
-constexpr double STILL_PUSH_VX = 0.1;
-constexpr double PUSH_VY_CAP = 2.799999952316284;  // 2.8 as stored in single precision
 
 // The beam against walls.
 constexpr int BEAM_PROBE_POINTS = 4;
 constexpr double BEAM_PROBE_STEP = 25.0;
 constexpr int16_t EFFECT_BEAM_WALL = 22;
-
-// The mech.
-constexpr int32_t INVULNERABLE_AFTER_HIT = 48;
-constexpr int16_t EFFECT_HIT = 1;
-// Below each armour level the rank falls by one more step of the difficulty.
-constexpr int16_t RANK_ARMOUR_LEVELS[] = {20, 37, 54, 71};
-constexpr int RANK_LEVEL_COUNT = 4;
-constexpr int16_t GLOW_CAP = 255;
-constexpr int16_t EFFECT_SHIELD_HIT = 28;
-constexpr int16_t SHIELD_COOLDOWN = 48;
-
-// Armour lost on every tenth frame once the stage time has run out.
-constexpr int TIME_OUT_DRAIN_EVERY = 10;
 
 bool shield_in_place() { return player.shield_up == 1 && player.shield_hold < 0; }
 
@@ -141,11 +123,6 @@ bool body_mode_in_melee_reach(int16_t mode) {
     return mode == BODY_HIT_SHOTS_ONLY || mode == BODY_HIT_DEFAULT || mode == BODY_HIT_DEFAULT_TOO ||
            mode == BODY_HIT_PARTS_ONLY;
 }
-bool body_mode_keeps_push_back(int16_t mode) {
-    return !(mode == BODY_HIT_NONE || mode == BODY_HIT_SHOTS_ONLY || mode == BODY_HIT_ARMOURED_AFAR ||
-             mode == BODY_HIT_PARTS_ONLY);
-}
-
 bool part_mode_takes_damage(int16_t mode) {
     return mode == PART_HIT_TAKES_DAMAGE || mode == PART_HIT_TAKES_DAMAGE_PUSHES;
 }
@@ -162,35 +139,6 @@ bool part_mode_in_melee_reach(int16_t mode) {
 }
 
 // --- shots against actors ---
-
-// The swept overlap of two circles of positive radii with this reach (see
-// swept_circles_overlap), inline for the pass's inner loop; turn_of gives the
-// sweep's turn, asked for only when the probe row is walked.
-template <class TurnOf>
-inline bool sweep_touches(double x1, double y1, double x2, double y2, double reach, double length, TurnOf turn_of) {
-    if (reach < length) {
-        // Every probe point lies within length of circle 1: a target farther
-        // than length + reach (and a pixel for rounding) cannot be touched,
-        // and the row need not be walked.
-        const double ox = x1 - x2;
-        const double oy = y1 - y2;
-        const double bound = length + reach + 1.0;
-        if (ox * ox + oy * oy > bound * bound) return false;
-        const SweepTurn& turn = turn_of();
-        double px = x1 + length * turn.back_cos;
-        double py = y1 + length * turn.back_sin;
-        for (int i = 0; i < length / reach; ++i) {
-            const double dx = px - x2;
-            const double dy = py - y2;
-            if (reach * reach > dx * dx + dy * dy) return true;
-            px += reach * turn.step_cos;
-            py += reach * turn.step_sin;
-        }
-    }
-    const double dx = x1 - x2;
-    const double dy = y1 - y2;
-    return reach * reach > dx * dx + dy * dy;
-}
 
 // Only a shot searching for its target takes the offer.
 inline bool takes_homing_offers(const PlayerShot& s) { return s.homing_state == 1 || s.homing_state == 2; }
@@ -931,35 +879,6 @@ int16_t bullet_against_mech(const EnemyBullet& b, const Box& mech) {
     return BULLET_MISSES;
 }
 
-// --- the mech's armour ---
-
-void lower_rank_after_hit() {
-    if (boss_fight) return;
-    const int d = get_difficulty();
-    for (int i = 0; i < RANK_LEVEL_COUNT; ++i) {
-        if (player.hit_points < RANK_ARMOUR_LEVELS[i]) {
-            difficulty_rank = static_cast<int16_t>(difficulty_rank - d * (RANK_LEVEL_COUNT - i));
-            break;
-        }
-    }
-    if (difficulty_rank < 0) difficulty_rank = 0;
-}
-
-void score_kill(int32_t score_value) {
-    if (stage_phase != PHASE_PLAY) return;
-    const int32_t base = difficulty_table[DIFFICULTY_EASY][KILL_SCORE_COLUMN];
-    if (base == 0) return;  // the start-up tables were never filled
-    const int32_t multiplier = difficulty_table[difficulty_slot()][KILL_SCORE_COLUMN] / base;
-    add_score(score_value * multiplier);
-}
-
-void drain_armour_after_time_out() {
-    if (stage_timer == 0 && boss_state == BOSS_STATE_NONE && stage_phase == PHASE_PLAY &&
-        play_frame % TIME_OUT_DRAIN_EVERY == 0) {
-        player.hit_points = static_cast<int16_t>(player.hit_points - 1);
-    }
-}
-
 // One pool's tests, with the pass's boxes measured. The melee reach test
 // changes nothing but the blocked flag, so whether a slot is tested on is
 // known before it, and the place measured for the slot resets the beam stops
@@ -1026,53 +945,6 @@ int16_t hit_test_part_contact(ActorPart* parts, int index, double& x, double& y)
         return circles;
     };
     return part_contact(p, measure, mech_box(), x, y);
-}
-
-void push_apart_on_contact(Actor* pool, int slot, int16_t contact_mode, int16_t /*list*/, int16_t /*part*/, double x,
-                           double y) {
-    Actor& a = pool[slot];
-    if (player.knockback_speed <= 0) {
-        int angle = angle_to_point(x, y, player.x, player.y);
-        if (angle > 640 && angle < 768) {
-            angle = 640;
-        } else if (angle > 768 && angle < 896) {
-            angle = 896;
-        }
-        if (a.push_no_up) {
-            if (angle > 512 && angle <= 1023) angle = wrap_angle(1024 - angle);
-        } else if (a.push_left_only) {
-            if (angle < 448 || angle > 576) angle = 512;
-        } else if (a.push_right_only) {
-            if (angle > 64 && angle < 960) angle = 0;
-        } else if (angle > 512 && angle < 768) {
-            angle = 512;
-        } else if (angle > 768 && angle < 1024) {
-            angle = 0;
-        }
-        player.knockback_angle = static_cast<int16_t>(angle);
-    }
-    const double vx = player.vx == 0.0 ? STILL_PUSH_VX : player.vx;
-    double s = player.vy < 0 ? -player.vy : player.vy;
-    if (s > PUSH_VY_CAP) s = PUSH_VY_CAP;
-    player.knockback_speed = square_root(vx * vx + s * s) + a.contact_push;
-    player.vy = 0.0;
-    player.dash_timer = 0;
-
-    if (!body_mode_keeps_push_back(a.hit_mode)) a.contact_knockback = 0.0;
-    a.knockback_speed = contact_mode == PART_HIT_HURTS_ONCE ? 0.0 : a.contact_knockback;
-    a.knockback_angle = static_cast<int16_t>(wrap_angle(player.knockback_angle + 512));
-    if (a.airborne_frames >= 0) {
-        const int k = a.knockback_angle;
-        if (k < 256 || k > 768) {
-            a.knockback_angle = 0;
-        } else if (k > 256 && k < 768) {
-            a.knockback_angle = 512;
-        } else {
-            a.knockback_angle = a.x >= player.x ? 0 : 512;
-        }
-    }
-    a.vx = 0.0;
-    a.vy = 0.0;
 }
 
 bool hit_test_melee_reach(Actor* pool, int slot) {
@@ -1161,116 +1033,3 @@ void cap_beam_at_shot(int shot_slot) {
     if (s.piercing && s.beam_step < player.beam_cap) player.beam_cap = s.beam_step;
 }
 
-int damage_actor(Actor* pool, int slot, int damage) {
-    Actor& a = pool[slot];
-    a.hit_flash = HIT_FLASH;
-    const int32_t before = a.hit_points;
-    a.hit_points -= damage;
-    check_actor_destroyed(pool, slot);
-    return damage - before;
-}
-
-int damage_part(ActorPart* parts, int index, int damage) {
-    ActorPart& p = parts[index];
-    p.hit_flash = HIT_FLASH;
-    const int32_t before = p.hit_points;
-    p.hit_points -= damage;
-    check_part_destroyed(parts, index);
-    return damage - before;
-}
-
-void check_actor_destroyed(Actor* pool, int slot) {
-    Actor& a = pool[slot];
-    request_sound(SOUND_HIT);
-    if (a.hit_points >= 0) return;
-    a.state = STATE_DYING;
-    score_kill(a.score_value);
-}
-
-void check_part_destroyed(ActorPart* parts, int index) {
-    ActorPart& p = parts[index];
-    request_sound(SOUND_HIT);
-    if (p.hit_points >= 0) return;
-    p.state = STATE_DYING;
-    score_kill(p.score_value);
-}
-
-bool damage_player(int16_t damage) {
-    if (damage < 1 || player.hurt || player.invulnerable_frames != 0) return false;
-    player.hurt_frames = 0;
-    player.hurt = 1;
-    if (stage_phase == PHASE_PLAY) {
-        player.hit_points = static_cast<int16_t>(player.hit_points - damage);
-        player.power = static_cast<int16_t>(player.power - (2 * damage) / 3);
-        if (player.hit_points < 0) player.hit_points = 0;
-        if (player.power < 0) player.power = 0;
-    }
-    player.invulnerable_frames = INVULNERABLE_AFTER_HIT;
-    spawn_effect(EFFECT_HIT, player.x, player.y, 0, 0, 0.0, EFFECT_UPPER_LAYER);
-    request_sound(SOUND_DAMAGE);
-    lower_rank_after_hit();
-    return true;
-}
-
-void damage_shield(int16_t damage) {
-    if (damage <= 0 || player.hurt || player.invulnerable_frames != 0) return;
-    player.shield_glow_rising = 1;
-    player.shield_hit_x = static_cast<int16_t>(player.shield_x[1] + player.shield_x[2]) / 2;
-    player.shield_hit_y = static_cast<int16_t>(player.shield_y[1] + player.shield_y[2]) / 2;
-    player.shield_hit_angle = player.shield_angle;
-    if (player.shield_glow >= GLOW_CAP + 1) player.shield_glow = GLOW_CAP;
-    if (player.shield_up != 1 || player.shield_cooldown != 0) return;
-    request_sound(SOUND_SHIELD_HIT);
-    spawn_effect(EFFECT_SHIELD_HIT, player.shield_hit_x, player.shield_hit_y, player.shield_angle, 0, 0.0,
-                 EFFECT_UPPER_LAYER);
-    if (player.shield_hold >= 0) return;  // still swinging into place
-    player.shield_hit_points = static_cast<int16_t>(player.shield_hit_points - damage);
-    player.shield_cooldown = SHIELD_COOLDOWN;
-    if (player.shield_hit_points <= 0) {
-        player.shield_intact = 0;
-        player.shield_hit_points = 0;
-        spawn_effect(EFFECT_HIT, player.shield_hit_x, player.shield_hit_y, 0, 0, 0.0, EFFECT_UPPER_LAYER);
-        request_sound(SOUND_DAMAGE);
-    }
-}
-
-bool circles_overlap(double x1, double y1, double x2, double y2, double r1, double r2) {
-    const double dx = x1 - x2;
-    const double dy = y1 - y2;
-    const double reach = r1 + r2;
-    return reach * reach > dx * dx + dy * dy;
-}
-
-SweepTurn sweep_turn(double angle) {
-    const double theta = angle;  // a 1024-step angle read as radians, as the game always has
-    return SweepTurn{radian_cos(theta + PI), radian_sin(theta + PI), radian_cos(theta), radian_sin(theta)};
-}
-
-bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1, double r2, double length,
-                           double angle) {
-    if (r1 <= 0 || r2 <= 0) return false;
-    const double reach = r1 + r2;
-    return swept_circles_overlap(x1, y1, x2, y2, r1, r2, length, reach < length ? sweep_turn(angle) : SweepTurn{});
-}
-
-bool swept_circles_overlap(double x1, double y1, double x2, double y2, double r1, double r2, double length,
-                           const SweepTurn& turn) {
-    if (r1 <= 0 || r2 <= 0) return false;
-    return sweep_touches(x1, y1, x2, y2, r1 + r2, length, [&turn]() -> const SweepTurn& { return turn; });
-}
-
-double offset_x_mirrored(int sign, double x, double along, double across, int angle) {
-    return offset_x_by_angle(x, sign * along, across, angle);
-}
-
-double offset_y_mirrored(int sign, double y, double along, double across, int angle) {
-    return offset_y_by_angle(y, sign * along, across, angle);
-}
-
-double offset_x_side_mirrored(int sign, double x, double along, double across, int angle) {
-    return offset_x_by_angle(x, along, sign * across, angle);
-}
-
-double offset_y_side_mirrored(int sign, double y, double along, double across, int angle) {
-    return offset_y_by_angle(y, along, sign * across, angle);
-}

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "records/circle_geometry.h"
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "records/run_state.h"
@@ -11,7 +12,7 @@
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"
-#include "world/hit_detection.h"
+#include "world/hit_rules.h"
 #include "world/score.h"
 
 ItemContainer item_container_pool[ITEM_CONTAINER_COUNT];

@@ -20,7 +20,9 @@
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
+#include "records/circle_geometry.h"
 #include "world/hit_detection.h"
+#include "world/hit_rules.h"
 #include "world/player_shots.h"
 
 namespace shot_test {
