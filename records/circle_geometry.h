@@ -29,10 +29,11 @@ double offset_x_side_mirrored(int sign, double x, double along, double across, i
 double offset_y_side_mirrored(int sign, double y, double along, double across, int angle);
 
 // The swept overlap of two circles of positive radii with this reach (see
-// swept_circles_overlap), inline for the hit pass's inner loop; turn_of gives the
-// sweep's turn, asked for only when the probe row is walked.
+// swept_circles_overlap), inline for the hit pass's inner loop; sweep_turn_of
+// gives the sweep's turn, asked for only when the probe row is walked.
 template <class TurnOf>
-inline bool sweep_touches(double x1, double y1, double x2, double y2, double reach, double length, TurnOf turn_of) {
+inline bool sweep_touches(double x1, double y1, double x2, double y2, double reach, double length,
+                          TurnOf sweep_turn_of) {
     if (reach < length) {
         // Every probe point lies within length of circle 1: a target farther
         // than length + reach (and a pixel for rounding) cannot be touched,
@@ -41,7 +42,7 @@ inline bool sweep_touches(double x1, double y1, double x2, double y2, double rea
         const double oy = y1 - y2;
         const double bound = length + reach + 1.0;
         if (ox * ox + oy * oy > bound * bound) return false;
-        const SweepTurn& turn = turn_of();
+        const SweepTurn& turn = sweep_turn_of();
         double px = x1 + length * turn.back_cos;
         double py = y1 + length * turn.back_sin;
         for (int i = 0; i < length / reach; ++i) {

@@ -1032,4 +1032,3 @@ void cap_beam_at_shot(int shot_slot) {
     const PlayerShot& s = player_shot_pool[shot_slot];
     if (s.piercing && s.beam_step < player.beam_cap) player.beam_cap = s.beam_step;
 }
-

@@ -185,4 +185,3 @@ void damage_shield(int16_t damage) {
         request_sound(SOUND_DAMAGE);
     }
 }
-
