@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -95,6 +96,7 @@ constexpr uint64_t FNV_PRIME = 1099511628211ull;
 uint64_t reported[REPORTED_CAPACITY];  // 0: free
 int reported_count = 0;
 bool reports_quiet = false;
+std::mutex reports_lock;
 
 uint64_t path_hash(const char* path) {
     uint64_t value = FNV_OFFSET;
@@ -120,10 +122,16 @@ bool first_report(const char* path) {
 
 }  // namespace
 
+// Any thread may report (a sound loading on the sound worker): the table of
+// paths said and the quiet switch are kept under a lock.
 void file_report_unreadable(const char* kind, const char* path, const char* reason) {
+    std::lock_guard<std::mutex> held(reports_lock);
     if (!path || reports_quiet || !first_report(path)) return;
     std::fprintf(stderr, "Cannot load the %s %s%s%s\n", kind ? kind : "file", path, reason ? ": " : "",
                  reason ? reason : "");
 }
 
-void platform_test_quiet_load_reports(bool on) { reports_quiet = on; }
+void platform_test_quiet_load_reports(bool on) {
+    std::lock_guard<std::mutex> held(reports_lock);
+    reports_quiet = on;
+}

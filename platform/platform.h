@@ -98,14 +98,17 @@ int snd_is_playing(int handle);              // 1 playing, 0 not, -1 bad handle
 int snd_set_volume(int volume, int handle);  // 0..255
 int snd_delete(int handle);
 int snd_delete_all();
-// While on, snd_load reads and checks a WAV file and returns its handle at
-// once; its samples are converted to the output format on a worker thread.
-// The handle's first snd_play waits for them (converting them itself if the
-// worker has not begun), so it plays the same samples as a load that
-// converted them; until then it is loaded and not playing. Off by default.
+// While on, snd_load returns a handle at once and the whole load (reading
+// the file, parsing it, converting a WAV to the output format) runs on a
+// worker thread. The handle's first snd_play waits for it (loading it itself
+// if the worker has not begun), so it plays the same samples as a load at
+// once; until then it is loaded and not playing. A file that fails to load
+// there is named on standard error as a load at once names it, and leaves a
+// handle that plays nothing (snd_play -1, snd_is_playing 0) until deleted.
+// Off by default.
 int snd_convert_in_background(int on);
-// Finishes every conversion left in the background and ends the worker (the
-// next background load starts it again): a process about to fork calls it.
+// Finishes every load left in the background and ends the worker (the next
+// background load starts it again): a process about to fork calls it.
 void snd_finish_background_conversions();
 
 // ---- input ----------------------------------------------------------------

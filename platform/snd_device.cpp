@@ -1,7 +1,8 @@
-// Sound handles over SDL audio: WAV files converted once at load (or, while
-// converting in the background, on a worker thread of their own), Ogg Vorbis
+// Sound handles over SDL audio: WAV files converted once at load, Ogg Vorbis
 // kept as file bytes and decoded while playing, all mixed in the device
-// callback. Every change to a voice happens under the device lock.
+// callback. While loading in the background a handle's whole load (read,
+// parse, conversion) runs on a worker thread of its own. Every change to a
+// voice happens under the device lock.
 #include <SDL.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -37,12 +38,12 @@ constexpr int OGG_HOLE_RETRIES = 8;
 constexpr int SND_MODE_LOOP = 3;
 constexpr uint64_t WAV_CHUNK_HEADER_BYTES = 8;   // its four-letter id and its size
 constexpr uint64_t WAV_FIRST_CHUNK_OFFSET = 12;  // after "RIFF", the size and "WAVE"
-constexpr int CONVERTER_NICENESS = 5;            // the main thread runs the frames first
+constexpr int LOADER_NICENESS = 5;               // the main thread runs the frames first
 
 enum SoundKind { SOUND_NONE = 0, SOUND_WAV = 1, SOUND_OGG = 2 };
-// A WAV's conversion: none to do (done at load, or settled), queued for the
+// A background load: none to do (loaded at once, or settled), queued for the
 // worker, running (on the worker or on a thread that needs the sound now), done.
-enum ConversionState { CONVERSION_NONE, CONVERSION_QUEUED, CONVERSION_RUNNING, CONVERSION_DONE };
+enum LoadState { LOAD_NONE, LOAD_QUEUED, LOAD_RUNNING, LOAD_DONE };
 
 struct MemoryReader {
     const unsigned char* bytes;
@@ -66,18 +67,23 @@ struct WavConversion {
     SDL_AudioCVT cvt;  // its buffer becomes the record's pcm
     Uint8* data;       // the file's samples, until converted
     Uint32 length;
-    int frames;      // once converted
-    bool converted;  // false: it failed
-    char* path;      // while in the background, to name it if it fails
+    int frames;  // once converted
 };
 
-struct SoundRecord {
-    int handle;  // 0: free slot
-    int kind;
+// All that a load writes; a background load writes nothing else, so the
+// record's handle and the published voice stay the loading thread's.
+struct SoundContent {
+    int kind;                   // SOUND_NONE: not loaded, or its load failed
     int16_t* pcm;               // WAV, converted to the output format
     unsigned char* file_bytes;  // Ogg, the whole file
     OggSource ogg;
     WavConversion wav;
+};
+
+struct SoundRecord {
+    int handle;  // 0: free slot
+    char* path;  // while loading in the background
+    SoundContent content;
 };
 
 SoundRecord records[SOUND_SLOTS];
@@ -186,7 +192,7 @@ bool ogg_length_fits(OggSource& ogg) {
     return output_frames * OUTPUT_FRAME_BYTES <= static_cast<double>(SOUND_DECODED_LIMIT);
 }
 
-bool open_ogg(SoundRecord& record, unsigned char* bytes, size_t size) {
+bool open_ogg(SoundContent& record, unsigned char* bytes, size_t size) {
     OggSource& ogg = record.ogg;
     ogg = OggSource{{bytes, size, 0}, {}, false, 0, 0, nullptr, false};
     const ov_callbacks callbacks = {memory_read, memory_seek, memory_close, memory_tell};
@@ -236,7 +242,7 @@ bool wav_chunks_fit(const unsigned char* bytes, size_t size) {
 
 // Reads the file's format and samples and plans their conversion: false for
 // a file it cannot play. The conversion itself is convert_wav's.
-bool read_wav(SoundRecord& record, const unsigned char* bytes, size_t size) {
+bool read_wav(SoundContent& record, const unsigned char* bytes, size_t size) {
     if (!wav_chunks_fit(bytes, size)) return false;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!stream) return false;
@@ -264,9 +270,9 @@ bool read_wav(SoundRecord& record, const unsigned char* bytes, size_t size) {
 }
 
 // The samples read_wav kept, converted into a buffer of the record's own
-// (its pcm); false when there is no memory or SDL's conversion fails. The big
-// buffer is taken here, not at load: on a worker thread, the loading thread
-// neither maps nor faults in its memory.
+// (its pcm); false when there is no memory or SDL's conversion fails. On
+// the sound worker the calling thread neither maps nor faults in the big
+// buffer.
 bool convert_wav(WavConversion& wav, int16_t** pcm) {
     SDL_AudioCVT& cvt = wav.cvt;
     const size_t growth = static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1);
@@ -282,117 +288,7 @@ bool convert_wav(WavConversion& wav, int16_t** pcm) {
     return true;
 }
 
-// ---- converting in the background -------------------------------------------
-
-// The queued WAV conversions (record slots in load order) and their worker.
-// A slot deleted or converted elsewhere while queued is skipped when its turn
-// comes; a full ring converts on the loading thread instead. Each slot's
-// ConversionState is kept here, under the lock, apart from its record.
-struct ConversionQueue {
-    std::mutex lock;
-    std::condition_variable work_ready, work_done;
-    std::thread worker;
-    pid_t started_in;  // the process whose worker it is
-    bool started;
-    bool stopping;
-    bool paused;  // tests: the worker holds the conversion it took
-    int states[SOUND_SLOTS];
-    int slots[SOUND_SLOTS];
-    int head;
-    int count;
-};
-// Never destroyed: a program that ends without sys_end leaves its worker
-// waiting on the queue, which must outlive it.
-ConversionQueue& conversions = *new ConversionQueue();
-bool converting_in_background = false;
-
-// Runs a queued conversion with the queue unlocked; held on entry and exit.
-void run_conversion(std::unique_lock<std::mutex>& held, int slot, bool on_worker) {
-    conversions.states[slot] = CONVERSION_RUNNING;
-    if (on_worker) conversions.work_ready.wait(held, [] { return !conversions.paused || conversions.stopping; });
-    held.unlock();
-    SoundRecord& record = records[slot];
-    record.wav.converted = convert_wav(record.wav, &record.pcm);
-    held.lock();
-    conversions.states[slot] = CONVERSION_DONE;
-    conversions.work_done.notify_all();
-}
-
-// A thread of our own, not SDL's: SDL's per-thread state (the error a failed
-// conversion sets) is released as it ends.
-void conversion_worker() {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), CONVERTER_NICENESS);
-    std::unique_lock<std::mutex> held(conversions.lock);
-    for (;;) {
-        conversions.work_ready.wait(held, [] { return conversions.stopping || conversions.count > 0; });
-        if (conversions.stopping) break;
-        const int slot = conversions.slots[conversions.head];
-        conversions.head = (conversions.head + 1) % SOUND_SLOTS;
-        --conversions.count;
-        if (conversions.states[slot] == CONVERSION_QUEUED) run_conversion(held, slot, true);
-    }
-    held.unlock();
-    SDL_TLSCleanup();
-}
-
-// False when the conversion cannot be queued (then the caller converts).
-bool queue_conversion(int slot, const char* path) {
-    std::lock_guard<std::mutex> held(conversions.lock);
-    if (conversions.count == SOUND_SLOTS) return false;
-    if (!conversions.started) {
-        try {
-            conversions.worker = std::thread(conversion_worker);
-            conversions.started = true;
-            conversions.started_in = getpid();
-        } catch (const std::system_error&) {
-            return false;
-        }
-    }
-    records[slot].wav.path = strdup(path);
-    conversions.states[slot] = CONVERSION_QUEUED;
-    conversions.slots[(conversions.head + conversions.count) % SOUND_SLOTS] = slot;
-    ++conversions.count;
-    conversions.work_ready.notify_one();
-    return true;
-}
-
-// Whether the record's conversion ran; one still queued is dropped when
-// `needed` is false, and converted here when it is true (no need to wait for
-// the worker to come to it); one running is waited for.
-bool end_conversion(int slot, bool needed) {
-    std::unique_lock<std::mutex> held(conversions.lock);
-    int& state = conversions.states[slot];
-    if (state == CONVERSION_NONE) return false;
-    if (state == CONVERSION_QUEUED) {
-        if (!needed) {
-            state = CONVERSION_NONE;
-            return false;
-        }
-        run_conversion(held, slot, false);
-    }
-    conversions.work_done.wait(held, [&state] { return state == CONVERSION_DONE; });
-    state = CONVERSION_NONE;
-    return true;
-}
-
-// A forked copy has no worker of its own to end (its parent's is not there).
-void stop_conversion_worker() {
-    {
-        std::lock_guard<std::mutex> held(conversions.lock);
-        if (!conversions.started) return;
-        conversions.stopping = true;
-    }
-    conversions.work_ready.notify_all();
-    if (conversions.started_in == getpid())
-        conversions.worker.join();
-    else
-        new (&conversions.worker) std::thread();  // forgotten, not destroyed: it is joinable
-    std::lock_guard<std::mutex> held(conversions.lock);
-    conversions.started = false;
-    conversions.stopping = false;
-}
-
-// ---- records ----------------------------------------------------------------
+// ---- loading a file ---------------------------------------------------------
 
 // The whole file; an empty one holds no sound either.
 unsigned char* read_sound_file(const char* path, size_t* size) {
@@ -407,15 +303,197 @@ unsigned char* read_sound_file(const char* path, size_t* size) {
     return bytes;
 }
 
-// A conversion still in the background is dropped or waited for first.
+// The file's bytes, or null once standard error has said why there are none.
+unsigned char* read_reported(const char* path, size_t* size) {
+    unsigned char* bytes = read_sound_file(path, size);
+    if (!bytes) file_report_unreadable("sound", path, errno == ENODATA ? "empty" : file_error_text(errno));
+    return bytes;
+}
+
+void release_content(SoundContent& content) {
+    if (content.ogg.open) ov_clear(&content.ogg.file);
+    if (content.ogg.converter) SDL_FreeAudioStream(content.ogg.converter);
+    SDL_FreeWAV(content.wav.data);
+    std::free(content.pcm);
+    std::free(content.file_bytes);
+    content = SoundContent{};
+}
+
+// Takes the file bytes: an Ogg keeps them for decoding, a WAV frees them once
+// read. The samples join the record's voice once loaded (join_samples).
+bool decode_into(SoundContent& content, unsigned char* bytes, size_t size) {
+    if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
+        content.file_bytes = bytes;
+        return open_ogg(content, bytes, size);
+    }
+    const bool read = read_wav(content, bytes, size);
+    std::free(bytes);
+    return read;
+}
+
+void report_unplayable(const char* path) {
+    file_report_unreadable("sound", path, "not a WAV or Ogg Vorbis file it can play");
+}
+
+// Parses the bytes (taking them) and converts a WAV; false, with the content
+// left empty and standard error told, for a file it cannot play.
+bool decode_reported(SoundContent& content, unsigned char* bytes, size_t size, const char* path) {
+    const bool loaded =
+        decode_into(content, bytes, size) && (content.kind != SOUND_WAV || convert_wav(content.wav, &content.pcm));
+    if (!loaded) {
+        release_content(content);
+        report_unplayable(path);
+    }
+    return loaded;
+}
+
+// The loaded samples' source joins the voice; what was set on the voice
+// meanwhile (its volume) is kept. A content that failed to load adds nothing.
+void join_samples(SndVoice& voice, SoundContent& content) {
+    if (content.kind == SOUND_OGG) {
+        voice.read = ogg_read;
+        voice.rewind = ogg_rewind;
+        voice.source = &content.ogg;
+    } else if (content.kind == SOUND_WAV) {
+        voice.pcm = content.pcm;
+        voice.frames = content.wav.frames;
+    }
+}
+
+SndVoice silent_voice() {
+    SndVoice voice = SndVoice{};
+    voice.volume = SND_VOLUME_MAX;
+    return voice;
+}
+
+// ---- loading in the background ----------------------------------------------
+
+// The queued background loads (record slots in load order) and their worker.
+// A slot deleted or loaded elsewhere while queued is skipped when its turn
+// comes; a full ring loads on the calling thread instead. Each slot's
+// LoadState is kept here, under the lock, apart from its record.
+struct LoadQueue {
+    std::mutex lock;
+    std::condition_variable work_ready, work_done;
+    std::thread worker;
+    pid_t started_in;  // the process whose worker it is
+    bool started;
+    bool stopping;
+    bool paused;  // tests: the worker holds the load it took, before it opens the file
+    int states[SOUND_SLOTS];
+    int slots[SOUND_SLOTS];
+    int head;
+    int count;
+};
+// Never destroyed: a program that ends without sys_end leaves its worker
+// waiting on the queue, which must outlive it.
+LoadQueue& loads = *new LoadQueue();
+bool loading_in_background = false;
+
+// Runs a queued load with the queue unlocked; held on entry and exit. The
+// load writes only the record's content (its handle and voice stay the
+// calling thread's); a file it cannot load leaves the content empty.
+void run_load(std::unique_lock<std::mutex>& held, int slot, bool on_worker) {
+    loads.states[slot] = LOAD_RUNNING;
+    if (on_worker) loads.work_ready.wait(held, [] { return !loads.paused || loads.stopping; });
+    held.unlock();
+    SoundRecord& record = records[slot];
+    size_t size = 0;
+    unsigned char* bytes = read_reported(record.path, &size);
+    if (bytes) decode_reported(record.content, bytes, size, record.path);
+    held.lock();
+    loads.states[slot] = LOAD_DONE;
+    loads.work_done.notify_all();
+}
+
+// A thread of our own, not SDL's: SDL's per-thread state (the error a failed
+// read or conversion sets) is released as it ends.
+void load_worker() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), LOADER_NICENESS);
+    std::unique_lock<std::mutex> held(loads.lock);
+    for (;;) {
+        loads.work_ready.wait(held, [] { return loads.stopping || loads.count > 0; });
+        if (loads.stopping) break;
+        const int slot = loads.slots[loads.head];
+        loads.head = (loads.head + 1) % SOUND_SLOTS;
+        --loads.count;
+        if (loads.states[slot] == LOAD_QUEUED) run_load(held, slot, true);
+    }
+    held.unlock();
+    SDL_TLSCleanup();
+}
+
+// False when the load cannot be queued (then the caller loads).
+bool queue_load(int slot, const char* path) {
+    char* copy = strdup(path);
+    if (!copy) return false;
+    std::lock_guard<std::mutex> held(loads.lock);
+    if (loads.count == SOUND_SLOTS) {
+        std::free(copy);
+        return false;
+    }
+    if (!loads.started) {
+        try {
+            loads.worker = std::thread(load_worker);
+            loads.started = true;
+            loads.started_in = getpid();
+        } catch (const std::system_error&) {
+            std::free(copy);
+            return false;
+        }
+    }
+    records[slot].path = copy;
+    loads.states[slot] = LOAD_QUEUED;
+    loads.slots[(loads.head + loads.count) % SOUND_SLOTS] = slot;
+    ++loads.count;
+    loads.work_ready.notify_one();
+    return true;
+}
+
+// Whether the record had a background load, now done; one still queued is
+// dropped when `needed` is false, and loaded here when it is true (no need to
+// wait for the worker to come to it); one running is waited for.
+bool end_load(int slot, bool needed) {
+    std::unique_lock<std::mutex> held(loads.lock);
+    int& state = loads.states[slot];
+    if (state == LOAD_NONE) return false;
+    if (state == LOAD_QUEUED) {
+        if (!needed) {
+            state = LOAD_NONE;
+            return false;
+        }
+        run_load(held, slot, false);
+    }
+    loads.work_done.wait(held, [&state] { return state == LOAD_DONE; });
+    state = LOAD_NONE;
+    return true;
+}
+
+// A forked copy has no worker of its own to end (its parent's is not there).
+// Loads still queued stay queued: the next use of their handles loads them.
+void stop_load_worker() {
+    {
+        std::lock_guard<std::mutex> held(loads.lock);
+        if (!loads.started) return;
+        loads.stopping = true;
+    }
+    loads.work_ready.notify_all();
+    if (loads.started_in == getpid())
+        loads.worker.join();
+    else
+        new (&loads.worker) std::thread();  // forgotten, not destroyed: it is joinable
+    std::lock_guard<std::mutex> held(loads.lock);
+    loads.started = false;
+    loads.stopping = false;
+}
+
+// ---- records ----------------------------------------------------------------
+
+// A load still in the background is dropped or waited for first.
 void free_record(SoundRecord& record) {
-    end_conversion(static_cast<int>(&record - records), false);
-    if (record.ogg.open) ov_clear(&record.ogg.file);
-    if (record.ogg.converter) SDL_FreeAudioStream(record.ogg.converter);
-    SDL_FreeWAV(record.wav.data);
-    std::free(record.wav.path);
-    std::free(record.pcm);
-    std::free(record.file_bytes);
+    end_load(static_cast<int>(&record - records), false);
+    release_content(record.content);
+    std::free(record.path);
     record = SoundRecord{};
 }
 
@@ -435,79 +513,80 @@ int claim_handle() {
     return -1;
 }
 
-// Takes the file bytes: an Ogg keeps them for decoding, a WAV frees them once
-// read. The voice is built here and published under the lock later; a WAV's
-// samples join it once converted (at once unless in the background).
-bool decode_into(SoundRecord& record, unsigned char* bytes, size_t size, SndVoice& voice) {
-    voice = SndVoice{};
-    voice.volume = SND_VOLUME_MAX;
-    if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
-        record.file_bytes = bytes;
-        if (!open_ogg(record, bytes, size)) return false;
-        voice.read = ogg_read;
-        voice.rewind = ogg_rewind;
-        voice.source = &record.ogg;
-        return true;
-    }
-    const bool read = read_wav(record, bytes, size);
-    std::free(bytes);
-    return read;
-}
-
-// Converts a WAV read at load; false without memory or when SDL's conversion fails.
-bool convert_now(SoundRecord& record, SndVoice& voice) {
-    if (!convert_wav(record.wav, &record.pcm)) return false;
-    voice.pcm = record.pcm;
-    voice.frames = record.wav.frames;
-    return true;
-}
-
-void report_unplayable(const char* path) {
-    file_report_unreadable("sound", path, "not a WAV or Ogg Vorbis file it can play");
-}
-
-// A handle whose samples are converting in the background gets them first,
-// converted here if the worker has not begun; false (and the handle let go,
-// as if its load had failed) when they could not be converted.
-bool settle_samples(int slot) {
+// A handle loading in the background gets its samples first, loaded here if
+// the worker has not begun; one whose load failed stays a handle that plays
+// nothing (its content empty).
+void settle_load(int slot) {
     SoundRecord& record = records[slot];
-    if (!end_conversion(slot, true)) return true;
-    if (!record.wav.converted) {
-        report_unplayable(record.wav.path);
-        lock_voices();
-        voices[slot] = SndVoice{};
-        unlock_voices();
-        free_record(record);
-        return false;
-    }
-    std::free(record.wav.path);
-    record.wav.path = nullptr;
+    if (!end_load(slot, true)) return;
+    std::free(record.path);
+    record.path = nullptr;
     lock_voices();
-    voices[slot].pcm = record.pcm;
-    voices[slot].frames = record.wav.frames;
+    join_samples(voices[slot], record.content);
     unlock_voices();
-    return true;
+}
+
+// The handle, claimed with a silent voice and its whole load queued; 0 when
+// the load cannot be queued (then the caller loads it at once). It cannot be
+// -1 for a bad file: nothing has read the file yet. A file that then fails to
+// load is named on standard error where it fails, in the words a load at once
+// uses, and its handle plays nothing.
+int load_in_background(const char* path) {
+    const int handle = claim_handle();
+    if (handle < 0) return 0;
+    const int slot = (handle - 1) % SOUND_SLOTS;
+    records[slot] = SoundRecord{};
+    if (!queue_load(slot, path)) return 0;
+    records[slot].handle = handle;
+    lock_voices();
+    voices[slot] = silent_voice();
+    unlock_voices();
+    return handle;
+}
+
+// Reads, parses and converts the file here: -1 (and standard error told) for
+// a file it cannot load.
+int load_at_once(const char* path) {
+    size_t size = 0;
+    unsigned char* bytes = read_reported(path, &size);
+    if (!bytes) return -1;
+    const int handle = claim_handle();
+    if (handle < 0) {
+        std::free(bytes);
+        return -1;
+    }
+    const int slot = (handle - 1) % SOUND_SLOTS;
+    SoundRecord& record = records[slot];
+    record = SoundRecord{};
+    if (!decode_reported(record.content, bytes, size, path)) return -1;
+    record.handle = handle;
+    SndVoice voice = silent_voice();
+    join_samples(voice, record.content);
+    lock_voices();
+    voices[slot] = voice;
+    unlock_voices();
+    return handle;
 }
 
 }  // namespace
 
 int snd_convert_in_background(int on) {
-    converting_in_background = on != 0;
+    loading_in_background = on != 0;
     return 0;
 }
 
 void platform_test_pause_sound_conversions(bool on) {
     {
-        std::lock_guard<std::mutex> held(conversions.lock);
-        conversions.paused = on;
+        std::lock_guard<std::mutex> held(loads.lock);
+        loads.paused = on;
     }
-    conversions.work_ready.notify_all();
+    loads.work_ready.notify_all();
 }
 
 int platform_test_sound_conversions_running() {
-    std::lock_guard<std::mutex> held(conversions.lock);
+    std::lock_guard<std::mutex> held(loads.lock);
     int running = 0;
-    for (int state : conversions.states) running += state == CONVERSION_RUNNING ? 1 : 0;
+    for (int state : loads.states) running += state == LOAD_RUNNING ? 1 : 0;
     return running;
 }
 
@@ -515,9 +594,9 @@ void platform_test_close_audio_device() { platform_audio_close(); }
 
 void snd_finish_background_conversions() {
     for (int slot = 0; slot < SOUND_SLOTS; ++slot) {
-        if (records[slot].handle) settle_samples(slot);
+        if (records[slot].handle) settle_load(slot);
     }
-    stop_conversion_worker();
+    stop_load_worker();
 }
 
 // Every mode keeps the file in memory; the mode is only remembered.
@@ -529,51 +608,33 @@ int snd_set_load_mode(int mode) {
 int snd_load(const char* path, int, int) {
     platform_log_sound_load(path ? path : "");
     if (!path) return -1;
-    size_t size = 0;
-    unsigned char* bytes = read_sound_file(path, &size);
-    if (!bytes) {
-        file_report_unreadable("sound", path, errno == ENODATA ? "empty" : file_error_text(errno));
-        return -1;
+    if (loading_in_background) {
+        const int handle = load_in_background(path);
+        if (handle > 0) return handle;
     }
-    const int handle = claim_handle();
-    if (handle < 0) {
-        std::free(bytes);
-        return -1;
-    }
-    const int slot = (handle - 1) % SOUND_SLOTS;
-    SoundRecord& record = records[slot];
-    record = SoundRecord{};
-    SndVoice voice;
-    const bool read = decode_into(record, bytes, size, voice);
-    const bool converted =
-        read && (record.kind != SOUND_WAV || (converting_in_background && queue_conversion(slot, path)) ||
-                 convert_now(record, voice));
-    if (!converted) {
-        free_record(record);
-        report_unplayable(path);
-        return -1;
-    }
-    record.handle = handle;
-    lock_voices();
-    voices[slot] = voice;
-    unlock_voices();
-    return handle;
+    return load_at_once(path);
 }
 
 // Any other mode plays once, like mode 1; play always begins at the start.
 int snd_play(int handle, int mode, int) {
     const int slot = slot_of(handle);
-    if (slot < 0 || !settle_samples(slot)) return -1;
+    if (slot < 0) return -1;
+    settle_load(slot);
+    SoundContent& content = records[slot].content;
+    if (content.kind == SOUND_NONE) return -1;  // its background load failed
     lock_voices();
     SndVoice& voice = voices[slot];
     voice.position = 0;
-    if (records[slot].kind == SOUND_OGG) ogg_rewind(&records[slot].ogg);
+    if (content.kind == SOUND_OGG) ogg_rewind(&content.ogg);
     voice.loop = mode == SND_MODE_LOOP;
     voice.playing = true;
     unlock_voices();
     return 0;
 }
 
+// Stopping, asking and the volume touch only the voice, which a background
+// load never writes: they need not wait for it (the start-up sets each
+// effect's volume right after its load).
 int snd_stop(int handle) {
     const int slot = slot_of(handle);
     if (slot < 0) return -1;
@@ -688,9 +749,10 @@ int platform_audio_open() {
     return 0;
 }
 
-// The conversion worker ends with the device (the next background load starts it again).
+// The load worker ends with the device (the next background load starts it
+// again); loads it left queued run where their handles are next used.
 void platform_audio_close() {
-    stop_conversion_worker();
+    stop_load_worker();
     if (!device) return;
     SDL_CloseAudioDevice(device);
     device = 0;

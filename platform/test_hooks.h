@@ -91,9 +91,9 @@ struct PlatformLoadRecord {
     bool sound;
 };
 void platform_test_log_loads(bool on);
-// Sounds converted in the background (snd_convert_in_background): while
-// paused, the worker takes its next conversion and holds it, running, until
-// the pause ends; how many conversions are running now.
+// Sounds loaded in the background (snd_convert_in_background): while paused,
+// the worker takes its next load and holds it, running, before it opens the
+// file, until the pause ends; how many loads are running now.
 void platform_test_pause_sound_conversions(bool on);
 int platform_test_sound_conversions_running();
 // Closes the sound device: its mixing thread would not survive a fork (a

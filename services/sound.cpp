@@ -251,9 +251,9 @@ void load_sound_effect(int id, const char* path) {
     snd_set_volume(effect_handle_volume(), sound_handles[id]);
 }
 
-// Nothing plays before the start-up's first frame: the effects' samples
-// convert on the sound worker meanwhile, and one asked for sooner waits for
-// its own conversion.
+// Nothing plays before the start-up's first frame: the effects' files are
+// read and converted on the sound worker meanwhile, and one asked for sooner
+// waits for its own load.
 void load_common_sound_effects() {
     snd_convert_in_background(1);
     for (int id = 0; id < SOUND_COUNT; ++id) {

@@ -559,6 +559,23 @@ std::vector<int16_t> played_alone(int handle) {
     return out;
 }
 
+// Standard error, captured from here until text(); an assertion that ends the
+// test first ends the capture with the scope (gtest takes one at a time).
+class CapturedStderr {
+public:
+    CapturedStderr() { ::testing::internal::CaptureStderr(); }
+    ~CapturedStderr() {
+        if (!taken) ::testing::internal::GetCapturedStderr();
+    }
+    std::string text() {
+        taken = true;
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+private:
+    bool taken = false;
+};
+
 class PlatformSoundBackground : public PlatformSoundHandles {
 protected:
     void TearDown() override {
@@ -623,10 +640,13 @@ TEST_F(PlatformSoundBackground, SoundsDeletedBeforeTheirConversionLetItGo) {
     platform_test_pause_sound_conversions(true);
     snd_convert_in_background(1);
     const int running = snd_load(path.c_str());
-    const int dropped = snd_load(path.c_str());
+    // The dropped one's file is never there: a load dropped unread says nothing.
+    const std::string never_read = folder + "/never-read.wav";
+    const int dropped = snd_load(never_read.c_str());
     const int kept = snd_load(path.c_str());
     snd_convert_in_background(0);
     ASSERT_TRUE(worker_holds(1));
+    CapturedStderr said;
     EXPECT_EQ(snd_delete(dropped), 0);
     std::thread release([] {
         SDL_Delay(20);
@@ -637,12 +657,162 @@ TEST_F(PlatformSoundBackground, SoundsDeletedBeforeTheirConversionLetItGo) {
     EXPECT_EQ(snd_is_playing(running), -1);
     EXPECT_EQ(snd_is_playing(dropped), -1);
     EXPECT_EQ(played_alone(kept), expected);
-    // A load that fails is still refused at once, and nothing is left to convert.
-    snd_convert_in_background(1);
-    EXPECT_EQ(snd_load(file("junk.wav", {'R', 'I', 'F', 'F', 1, 2, 3}).c_str()), -1);
-    snd_convert_in_background(0);
     snd_finish_background_conversions();
+    EXPECT_EQ(said.text(), "");
     EXPECT_EQ(platform_test_sound_conversions_running(), 0);
+}
+
+// snd_load returns before it opens the file: files missing when their loads
+// were asked for, and written afterwards, play as loads at once of the same
+// files do, whether the worker reads one (held running while they are
+// written) or the play loads it (still queued behind it).
+TEST_F(PlatformSoundBackground, ALoadReadsItsFileOnlyAfterItReturned) {
+    const std::vector<unsigned char> wav = resampled_wav();
+    const std::vector<unsigned char> ogg = sine_ogg(1, 22050, 22050);
+    const std::vector<int16_t> expected_wav = played_alone(snd_load(file("now.wav", wav).c_str()));
+    const std::vector<int16_t> expected_ogg = played_alone(snd_load(file("now.ogg", ogg).c_str()));
+    ASSERT_GT(expected_wav.size(), 2u * 88000);
+    ASSERT_GT(expected_ogg.size(), 2u * 44000);
+
+    const std::string held_path = folder + "/held.wav";
+    const std::string queued_wav_path = folder + "/queued.wav";
+    const std::string queued_ogg_path = folder + "/queued.ogg";
+    platform_test_pause_sound_conversions(true);
+    snd_convert_in_background(1);
+    CapturedStderr said;
+    const int held = snd_load(held_path.c_str());
+    const int queued_wav = snd_load(queued_wav_path.c_str());
+    const int queued_ogg = snd_load(queued_ogg_path.c_str());
+    snd_convert_in_background(0);
+    ASSERT_GT(held, 0);
+    ASSERT_GT(queued_wav, held);
+    ASSERT_GT(queued_ogg, queued_wav);
+    ASSERT_TRUE(worker_holds(1));
+    file("held.wav", wav);
+    file("queued.wav", wav);
+    file("queued.ogg", ogg);
+
+    EXPECT_EQ(played_alone(queued_wav), expected_wav);
+    EXPECT_EQ(played_alone(queued_ogg), expected_ogg);
+    platform_test_pause_sound_conversions(false);
+    EXPECT_EQ(played_alone(held), expected_wav);
+    EXPECT_EQ(said.text(), "");  // no file was missing when read
+}
+
+// A file that cannot load says so in the same words loaded at once or in the
+// background; at once the load gives -1, in the background a handle that
+// plays nothing (and says so once), until it is deleted.
+TEST_F(PlatformSoundBackground, FailedLoadsSayTheSameAndTheirHandlesPlayNothing) {
+    struct Case {
+        const char* name;
+        bool write;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.wav", false, {}, "No such file or directory"},
+        {"empty.wav", true, {}, "empty"},
+        {"junk.wav", true, {'R', 'I', 'F', 'F', 1, 2, 3}, "not a WAV or Ogg Vorbis file it can play"},
+        {"bad.ogg", true, {'O', 'g', 'g', 'S', 0, 0, 0, 0, 9, 9}, "not a WAV or Ogg Vorbis file it can play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each path is named once only, so each mode has a file of its own.
+        const std::string at_once = folder + "/at-once-" + c.name;
+        const std::string later = folder + "/later-" + c.name;
+        if (c.write) {
+            write_bytes(at_once, c.bytes);
+            write_bytes(later, c.bytes);
+        }
+        {
+            CapturedStderr said;
+            EXPECT_EQ(snd_load(at_once.c_str()), -1);
+            EXPECT_EQ(said.text(), "Cannot load the sound " + at_once + ": " + c.reason + "\n");
+        }
+        int handle = 0;
+        {
+            CapturedStderr said;
+            snd_convert_in_background(1);
+            handle = snd_load(later.c_str());
+            snd_convert_in_background(0);
+            EXPECT_GT(handle, 0);
+            EXPECT_EQ(snd_play(handle, SOUND_PLAY_LOOP, 1), -1);  // waits for the load
+            EXPECT_EQ(said.text(), "Cannot load the sound " + later + ": " + c.reason + "\n");
+        }
+        ASSERT_GT(handle, 0);
+        CapturedStderr said;
+        EXPECT_EQ(snd_is_playing(handle), 0);
+        EXPECT_EQ(snd_set_volume(100, handle), 0);
+        EXPECT_EQ(snd_play(handle, SOUND_PLAY_BACKGROUND, 1), -1);
+        EXPECT_EQ(snd_is_playing(handle), 0);
+        for (int16_t sample : pump(256)) ASSERT_EQ(sample, 0);
+        EXPECT_EQ(snd_stop(handle), 0);
+        EXPECT_EQ(said.text(), "");
+        EXPECT_EQ(snd_delete(handle), 0);
+        EXPECT_EQ(snd_is_playing(handle), -1);
+        EXPECT_EQ(snd_play(handle, SOUND_PLAY_BACKGROUND, 1), -1);
+    }
+}
+
+// Ending the worker (the device closing) with loads queued: the one it held
+// is finished first, the queued ones load where they are first played, and
+// a background load after it starts a worker again.
+TEST_F(PlatformSoundBackground, ClosingWithLoadsQueuedLeavesThemToTheirFirstUse) {
+    const std::string path = file("tone.wav", resampled_wav());
+    const std::vector<int16_t> expected = played_alone(snd_load(path.c_str()));
+
+    platform_test_pause_sound_conversions(true);
+    snd_convert_in_background(1);
+    const int held = snd_load(path.c_str());
+    const int queued = snd_load(path.c_str());
+    const int deleted = snd_load(path.c_str());
+    snd_convert_in_background(0);
+    ASSERT_TRUE(worker_holds(1));
+    platform_test_close_audio_device();
+    EXPECT_EQ(platform_test_sound_conversions_running(), 0);
+    EXPECT_EQ(snd_delete(deleted), 0);
+    EXPECT_EQ(played_alone(queued), expected);
+    EXPECT_EQ(played_alone(held), expected);
+
+    snd_convert_in_background(1);
+    const int after = snd_load(path.c_str());
+    snd_convert_in_background(0);
+    ASSERT_TRUE(worker_holds(1));  // a new worker, still paused, holds it
+    platform_test_pause_sound_conversions(false);
+    EXPECT_EQ(played_alone(after), expected);
+}
+
+// The queue holds one entry per slot, kept until the worker passes it even
+// for a load deleted while queued: with it full, snd_load loads at once
+// (a missing file then gives -1 and its message there and then).
+TEST_F(PlatformSoundBackground, AFullQueueLoadsOnTheCallingThread) {
+    constexpr int QUEUE_ENTRIES = 1024;  // the sound slots
+    const std::string path = file("tone.wav", resampled_wav());
+    const std::vector<int16_t> expected = played_alone(snd_load(path.c_str()));
+    const std::string missing = folder + "/missing.wav";
+
+    platform_test_pause_sound_conversions(true);
+    snd_convert_in_background(1);
+    const int held = snd_load(path.c_str());
+    ASSERT_TRUE(worker_holds(1));  // taken off the queue
+    CapturedStderr filling;
+    int queued = 0;
+    for (int i = 0; i < QUEUE_ENTRIES; ++i) {
+        const int handle = snd_load(missing.c_str());
+        queued += handle > 0 ? 1 : 0;
+        snd_delete(handle);
+    }
+    const std::string while_filling = filling.text();
+    CapturedStderr full;
+    const int refused = snd_load(missing.c_str());
+    const std::string when_full = full.text();
+    snd_convert_in_background(0);
+    EXPECT_EQ(queued, QUEUE_ENTRIES);
+    EXPECT_EQ(while_filling, "");
+    EXPECT_EQ(refused, -1);
+    EXPECT_EQ(when_full, "Cannot load the sound " + missing + ": No such file or directory\n");
+    platform_test_pause_sound_conversions(false);
+    EXPECT_EQ(played_alone(held), expected);
 }
 
 // ---- the device ----------------------------------------------------------------
