@@ -105,6 +105,7 @@ int snd_delete_all();
 // once; until then it is loaded and not playing. A file that fails to load
 // there is named on standard error as a load at once names it, and leaves a
 // handle that plays nothing (snd_play -1, snd_is_playing 0) until deleted.
+// A relative path is read from the folder current when the load runs.
 // Off by default.
 int snd_convert_in_background(int on);
 // Finishes every load left in the background and ends the worker (the next

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "records/game_state.h"
 #include "services/asset_catalogue.h"
@@ -165,6 +166,7 @@ void collect_manifest() {
     platform_test_log_loads(true);
     platform_test_quiet_load_reports(true);
     run_every_loader();
+    snd_finish_background_conversions();  // the sounds' files are read here, in the empty folder
     platform_test_quiet_load_reports(false);
     platform_test_log_loads(false);
     if (folder) {

@@ -252,7 +252,10 @@ TEST_F(SoundMusicEffects, EffectTableNamesTheStartUpFiles) {
     EXPECT_EQ(loads.front(), "data/se/enemy_shot1.wav");
     EXPECT_EQ(loads.back(), "data/se/blade.wav");
     EXPECT_GT(sound_handles[25], 0);  // written by the fixture
-    EXPECT_EQ(sound_handles[3], -1);  // no such file here
+    // No such file here: loaded in the background, its handle plays nothing.
+    EXPECT_GT(sound_handles[3], 0);
+    EXPECT_EQ(snd_play(sound_handles[3], SOUND_PLAY_BACKGROUND, 1), -1);
+    EXPECT_EQ(snd_is_playing(sound_handles[3]), 0);
     EXPECT_EQ(sound_handles[21], 0);  // the stage loads it
 }
 
