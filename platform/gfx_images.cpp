@@ -813,6 +813,7 @@ struct PredecodedPicture {
     size_t texture_bytes;
     int header_w, header_h;  // 0 x 0 unless the file is a picture as long as its header needs
     int state;               // under the pool's lock
+    bool begun;              // likewise: its decode began, on any thread
     bool decoded;
     DecodedPicture picture;  // written by the job's thread before it is done
     MadeTexture made;        // the first load's texture, made ahead (main thread only)
@@ -861,6 +862,7 @@ struct DecodePool {
     bool workers_take_none;
     bool workers_hold;
     bool decodes_held;  // gfx_hold_predecoding: the workers begin no decode
+    int unheld_jobs;    // but of the list's first jobs, the pictures of its first unheld paths
     int decodes_begun;  // of the last list, on any thread
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
@@ -909,8 +911,9 @@ bool next_item_ready() {
 // Whether a worker may start the next item: when it is ready, a decode into
 // a block of its own while the pictures not yet taken leave room.
 bool worker_may_start() {
-    if (pool.workers_take_none || pool.decodes_held || !next_item_ready()) return false;
+    if (pool.workers_take_none || !next_item_ready()) return false;
     const int n = pool.next_item - pool.warm.chunks;
+    if (pool.decodes_held && (n < 0 || n >= pool.unheld_jobs)) return false;
     return n < 0 || predecoded[n].target_state == TARGET_GIVEN || pool.bytes_ahead < DECODE_AHEAD_BYTES;
 }
 
@@ -943,6 +946,7 @@ void run_item(std::unique_lock<std::mutex>& held, int n, bool on_worker) {
         PredecodedPicture& job = predecoded[n - chunks];
         if (job.state != JOB_QUEUED) return;  // cancelled: its every load let go before it began
         job.state = JOB_RUNNING;
+        job.begun = true;
         ++pool.decodes_begun;
         job.ahead_bytes = job.target_state == TARGET_GIVEN ? 0 : job.texture_bytes;
         pool.bytes_ahead += job.ahead_bytes;
@@ -1149,6 +1153,7 @@ void drop_predecoded() {
     pool.bytes_ahead = 0;
     pool.next_item = pool.item_count = 0;
     pool.undecided_from = 0;
+    pool.unheld_jobs = 0;
     predecoded_count = 0;
     released_while_running = 0;
 }
@@ -1307,6 +1312,7 @@ void list_predecode_paths(const char* const* paths, int count) {
         read_claimed_sides(&picture);
         picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
         picture.state = JOB_QUEUED;
+        picture.begun = false;
         picture.decoded = false;
         picture.picture = DecodedPicture{};
         picture.made = MadeTexture{nullptr, 0, 0, false};
@@ -1498,16 +1504,20 @@ void gfx_stop_predecoding() { stop_workers(); }
 
 void gfx_keep_freed_memory() { keep_freed_memory(); }
 
-int gfx_predecode_images(const char* const* paths, int count) {
+int gfx_predecode_images(const char* const* paths, int count, int unheld) {
     if (same_list_untouched(paths, count)) return 0;  // decoding ahead of its loads already
     drop_predecoded();
     if (!paths || count <= 0) return 0;
     keep_freed_memory();
-    list_predecode_paths(paths, count);
+    const int first_paths = std::clamp(unheld, 0, count);
+    list_predecode_paths(paths, first_paths);
+    const int unheld_jobs = predecoded_count;
+    list_predecode_paths(paths + first_paths, count - first_paths);
     remember_list(paths, count);
     {
         std::lock_guard<std::mutex> held(pool.lock);
         pool.decodes_begun = 0;
+        pool.unheld_jobs = unheld_jobs;
     }
     if (predecoded_count == 0) return 0;
     start_workers();
@@ -1693,6 +1703,12 @@ int platform_test_picture_decodes_begun() {
 }
 
 bool platform_test_was_predecoded(const char* path) { return path && find_predecoded(path) != NO_SLOT; }
+
+bool platform_test_picture_decode_begun(const char* path) {
+    const int i = path ? find_predecoded(path) : NO_SLOT;
+    std::lock_guard<std::mutex> held(pool.lock);
+    return i != NO_SLOT && predecoded[i].begun;
+}
 
 void platform_test_finish_picture_decodes() {
     std::unique_lock<std::mutex> held(pool.lock);

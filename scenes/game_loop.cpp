@@ -66,10 +66,9 @@ enum QuitCheck { CHECK_GO_ON, CHECK_END_FRAME_EARLY, CHECK_LEAVE_LOOP };
 void run_boot_scene() {
     build_sin_cos_tables();
     init_game_at_boot();
-    // The common pictures are not shown before the title menu (but for the
-    // font, listed first): their decodes wait until its first frame is
-    // presented, so that the opening's and the title's own loads have the
-    // processor to themselves.
+    // The common pictures are not shown before the title menu: their decodes
+    // wait until its first frame is presented. The opening's and the
+    // title's own pictures, listed first, are decoded at once.
     gfx_hold_predecoding(1);
     load_common_assets();
     scene = SCENE_OPENING_LOAD;

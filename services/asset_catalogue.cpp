@@ -450,7 +450,11 @@ void note_asset_file(const char* path) {
     ++ahead_path_count;
 }
 
-void decode_noted_files_ahead() { gfx_predecode_images(ahead_paths, ahead_path_count); }
+int noted_file_count() { return ahead_path_count; }
+
+void decode_noted_files_ahead(int decoded_at_once) {
+    gfx_predecode_images(ahead_paths, ahead_path_count, decoded_at_once);
+}
 
 void delete_asset_slots(int table, int first_row, int last_row, int first_frame, int last_frame) {
     for (int row = first_row; row <= last_row; ++row) {
@@ -500,14 +504,19 @@ bool game_data_folder_present() {
 void load_common_assets() {
     snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
     begin_asset_file_list();
-    // The font first: the title menu's first frame draws it, and a draw
+    // The opening's and the title's pictures first: the workers decode them
+    // while the start-up goes on, and those scenes' loads then only make
+    // their textures. The common pictures wait for the hold.
+    note_start_up_scene_files();
+    const int decoded_at_once = noted_file_count();
+    // The font next: the title menu's first frame draws it, and a draw
     // that waits for a picture decodes those listed before it.
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ASSET_FONT, ANY_TABLE);
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ANY_TABLE, ASSET_FONT);
     // Nothing before play shows them but the title menu its font: their
     // textures are made as they are decoded.
     gfx_defer_textures(1);
-    decode_noted_files_ahead();
+    decode_noted_files_ahead(decoded_at_once);
     for (const AssetList& list : COMMON_LISTS) run_asset_loads(list);
     load_common_sound_effects();
     apply_se_volume();

@@ -129,6 +129,12 @@ const AssetList* scene_asset_list(int index) {
     return (index >= 0 && index < SCENE_LIST_COUNT) ? &SCENE_LISTS[index] : nullptr;
 }
 
+void note_start_up_scene_files() {
+    note_asset_list_files(SCENE_LISTS[OPENING_LIST]);
+    note_asset_list_files(SCENE_LISTS[TITLE_LIST]);
+    note_asset_list_files(SCENE_LISTS[TITLE_MENU_LIST]);
+}
+
 void read_text_script(const char* path) {
     const int file = file_open(path, 0);
     text_line_count = 0;

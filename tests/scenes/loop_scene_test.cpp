@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "records/game_state.h"
 #include "scenes/game_loop.h"
 #include "scenes/title_menu.h"
+#include "services/asset_catalogue.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "tests/support/test_support.h"
@@ -87,11 +89,6 @@ TEST_F(LoopTest, BootLeadsThroughTheOpeningToTheTitleMenu) {
     EXPECT_EQ(pad_bindings[BIND_DOWN], 0);
 }
 
-// The common pictures' decodes wait while the opening and the title intro
-// play, so that their own loads have the processor to themselves: none has
-// begun before the title menu's first frame, which decodes the font it draws
-// (listed first) and nothing else; once that frame is presented the workers
-// take the rest.
 // The loop inside a stand-in game folder, made once for the suite.
 test_support::TempFolder standin_folder;
 
@@ -115,21 +112,54 @@ protected:
     test_support::ScopedWorkingFolder inside_;
 };
 
+// The distinct picture files the opening's and the title's lists read (the
+// scene lists begin with the title's, the title menu's and the opening's).
+std::set<std::string> start_up_scene_files() {
+    constexpr int START_UP_LISTS = 3;
+    std::set<std::string> files;
+    for (int index = 0; index < START_UP_LISTS; ++index) {
+        const AssetList& list = *scene_asset_list(index);
+        for (int i = 0; i < list.count; ++i) {
+            if (list.loads[i].kind != LOAD_PICTURE && list.loads[i].kind != LOAD_SHEET) continue;
+            char path[256];
+            asset_load_path(list, list.loads[i], path, sizeof path);
+            files.insert(path);
+        }
+    }
+    return files;
+}
+
+// The boot lists the opening's and the title's own pictures first and the
+// workers decode those at once. The common pictures' decodes wait while the
+// opening and the title intro play: none has begun before the title menu's
+// first frame, which decodes the font it draws; once that frame is presented
+// the workers take the rest.
 TEST_F(LoopInGameFolder, TheCommonPicturesDecodeOnceTheFirstTitleMenuFrameIsShown) {
+    const char* const common[] = {"data/font.png", "data/vrel/jiki0_0.bmp", "data/board/board.bmp",
+                                  "data/effect/bak0.png"};
+    const std::set<std::string> start_up = start_up_scene_files();
+    ASSERT_EQ(start_up.count("data/demo/logo.bmp"), 1u);
+    ASSERT_EQ(start_up.count("data/title/orvexwaku.bmp"), 1u);
     for (int frame = 0; frame < 5000 && scene != SCENE_TITLE_MENU; ++frame) {
         ASSERT_TRUE(run_one_frame());
-        ASSERT_EQ(platform_test_picture_decodes_begun(), 0) << "frame " << frame << ", scene " << scene;
+        for (const char* path : common) {
+            ASSERT_TRUE(platform_test_was_predecoded(path)) << path;
+            ASSERT_FALSE(platform_test_picture_decode_begun(path)) << path << ", frame " << frame << ", scene " << scene;
+        }
+        ASSERT_LE(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size())) << "frame " << frame;
     }
     ASSERT_EQ(scene, SCENE_TITLE_MENU);
-    ASSERT_TRUE(platform_test_was_predecoded("data/font.png"));
+    // The title's loads took every picture of the opening and the title.
+    for (const std::string& path : start_up) EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path;
+    ASSERT_EQ(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size()));
     ASSERT_TRUE(run_one_frame());
+    EXPECT_TRUE(platform_test_picture_decode_begun("data/font.png"));
     int begun = platform_test_picture_decodes_begun();
-    EXPECT_GE(begun, 1);
-    for (int wait = 0; wait < 1000 && begun < 2; ++wait) {
+    for (int wait = 0; wait < 1000 && begun < static_cast<int>(start_up.size()) + 2; ++wait) {
         SDL_Delay(5);
         begun = platform_test_picture_decodes_begun();
     }
-    EXPECT_GE(begun, 2) << "the workers went on through the list";
+    EXPECT_GE(begun, static_cast<int>(start_up.size()) + 2) << "the workers went on through the list";
 }
 
 TEST_F(LoopTest, OneFrameScenesTakeOneFrameEach) {
