@@ -1092,6 +1092,13 @@ void make_ahead(std::unique_lock<std::mutex>& held, int j) {
     }
 }
 
+// While it waits for job i the main thread may run the next queued item:
+// one up to job i, or any one the hold lets go.
+bool main_thread_may_run_next(int i) {
+    const int n = pool.next_item - pool.warm.chunks;
+    return !pool.decodes_held || n <= i || n < pool.unheld_jobs;
+}
+
 // Waits for job i on the main thread, making the textures of the pictures
 // decoded meanwhile, or running queued items (job i itself once its turn comes).
 void finish_job(std::unique_lock<std::mutex>& held, int i) {
@@ -1107,7 +1114,7 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
             give_next_target(held);
         } else if (ahead != NO_SLOT) {
             make_ahead(held, ahead);
-        } else if (!run_next_item(held, false)) {
+        } else if (!main_thread_may_run_next(i) || !run_next_item(held, false)) {
             pool.work_done.wait(held);
         }
     }
@@ -1536,6 +1543,18 @@ int gfx_predecode_images(const char* const* paths, int count, int unheld) {
     }
     if (!textures_deferred) pool.work_ready.notify_all();
     if (into_textures) give_first_targets();
+    return 0;
+}
+
+int gfx_let_first_paths_decode(int paths) {
+    int jobs = 0;  // a path's job comes after those of the paths before it
+    for (int i = 0; i < std::min(paths, listed_count); ++i) jobs = std::max(jobs, find_predecoded(listed_paths[i]) + 1);
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        if (jobs <= pool.unheld_jobs) return 0;
+        pool.unheld_jobs = jobs;
+    }
+    pool.work_ready.notify_all();
     return 0;
 }
 

@@ -47,6 +47,9 @@ int gfx_delete_image(int handle, int flags = 0);
 // The pictures of the first `unheld` paths are decoded even while
 // gfx_hold_predecoding holds the rest.
 int gfx_predecode_images(const char* const* paths, int count, int unheld = 0);
+// From now on the pictures of the last list's first `paths` paths are
+// decoded even while the hold is on (more than it was given as unheld).
+int gfx_let_first_paths_decode(int paths);
 // While on, a load of a picture that gfx_predecode_images listed returns its
 // handles at once, with the sides its file's header claims; its texture is
 // made when it is first drawn, or by gfx_make_decoded_textures once its

@@ -501,14 +501,23 @@ bool game_data_folder_present() {
     return present;
 }
 
+namespace {
+// The opening's and the title's files at the head of the boot's list, until
+// the title's are let decode.
+int start_up_paths_held = 0;
+}  // namespace
+
 void load_common_assets() {
     snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
     begin_asset_file_list();
-    // The opening's and the title's pictures first: the workers decode them
-    // while the start-up goes on, and those scenes' loads then only make
+    // The opening's pictures first, which the workers decode at once, then
+    // the title's, which they decode once the opening's first picture is
+    // shown (let_title_pictures_decode): those scenes' loads then only make
     // their textures. The common pictures wait for the hold.
-    note_start_up_scene_files();
+    note_opening_files();
     const int decoded_at_once = noted_file_count();
+    note_title_files();
+    start_up_paths_held = noted_file_count();
     // The font next: the title menu's first frame draws it, and a draw
     // that waits for a picture decodes those listed before it.
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ASSET_FONT, ANY_TABLE);
@@ -521,6 +530,12 @@ void load_common_assets() {
     load_common_sound_effects();
     apply_se_volume();
     gfx_defer_textures(0);
+}
+
+void let_title_pictures_decode() {
+    if (start_up_paths_held == 0) return;
+    gfx_let_first_paths_decode(start_up_paths_held);
+    start_up_paths_held = 0;
 }
 
 void unload_common_assets() {

@@ -235,6 +235,9 @@ const AssetList* asset_list(int index);
 // standard error (the game then has nothing to show and does not start).
 bool game_data_folder_present();
 void load_common_assets();
+// The title's pictures, listed by the boot after the opening's, decode from
+// now on (the start-up calls it once the opening's first picture is shown).
+void let_title_pictures_decode();
 void unload_common_assets();
 void load_loadout_assets();
 int16_t get_special_drain();

@@ -129,8 +129,9 @@ const AssetList* scene_asset_list(int index) {
     return (index >= 0 && index < SCENE_LIST_COUNT) ? &SCENE_LISTS[index] : nullptr;
 }
 
-void note_start_up_scene_files() {
-    note_asset_list_files(SCENE_LISTS[OPENING_LIST]);
+void note_opening_files() { note_asset_list_files(SCENE_LISTS[OPENING_LIST]); }
+
+void note_title_files() {
     note_asset_list_files(SCENE_LISTS[TITLE_LIST]);
     note_asset_list_files(SCENE_LISTS[TITLE_MENU_LIST]);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,12 +113,11 @@ protected:
     test_support::ScopedWorkingFolder inside_;
 };
 
-// The distinct picture files the opening's and the title's lists read (the
-// scene lists begin with the title's, the title menu's and the opening's).
-std::set<std::string> start_up_scene_files() {
-    constexpr int START_UP_LISTS = 3;
+// The distinct picture files these scene lists read (the scene lists begin
+// with the title's, the title menu's and the opening's).
+std::set<std::string> scene_list_files(std::initializer_list<int> lists) {
     std::set<std::string> files;
-    for (int index = 0; index < START_UP_LISTS; ++index) {
+    for (int index : lists) {
         const AssetList& list = *scene_asset_list(index);
         for (int i = 0; i < list.count; ++i) {
             if (list.loads[i].kind != LOAD_PICTURE && list.loads[i].kind != LOAD_SHEET) continue;
@@ -129,26 +129,38 @@ std::set<std::string> start_up_scene_files() {
     return files;
 }
 
-// The boot lists the opening's and the title's own pictures first and the
-// workers decode those at once. The common pictures' decodes wait while the
-// opening and the title intro play: none has begun before the title menu's
-// first frame, which decodes the font it draws; once that frame is presented
-// the workers take the rest.
+// The boot lists the opening's own pictures first and the workers decode
+// those at once; the title's next, which they decode once the opening's first
+// picture is shown. The common pictures' decodes wait while the opening and
+// the title intro play: none has begun before the title menu's first frame,
+// which decodes the font it draws; once that frame is presented the workers
+// take the rest.
 TEST_F(LoopInGameFolder, TheCommonPicturesDecodeOnceTheFirstTitleMenuFrameIsShown) {
     const char* const common[] = {"data/font.png", "data/vrel/jiki0_0.bmp", "data/board/board.bmp",
                                   "data/effect/bak0.png"};
-    const std::set<std::string> start_up = start_up_scene_files();
+    const char* const title_only[] = {"data/map/stage1_1/map1b.bmp", "data/title/orvexwaku.bmp",
+                                      "data/title/title.png"};
+    const std::set<std::string> start_up = scene_list_files({0, 1, 2});
     ASSERT_EQ(start_up.count("data/demo/logo.bmp"), 1u);
-    ASSERT_EQ(start_up.count("data/title/orvexwaku.bmp"), 1u);
+    for (const char* path : title_only) ASSERT_EQ(scene_list_files({2}).count(path), 0u) << path;
+    bool opening_shown = false;
     for (int frame = 0; frame < 5000 && scene != SCENE_TITLE_MENU; ++frame) {
+        const int16_t frame_scene = scene;
         ASSERT_TRUE(run_one_frame());
         for (const char* path : common) {
             ASSERT_TRUE(platform_test_was_predecoded(path)) << path;
             ASSERT_FALSE(platform_test_picture_decode_begun(path)) << path << ", frame " << frame << ", scene " << scene;
         }
+        if (frame_scene == SCENE_OPENING && !opening_shown) {
+            opening_shown = true;
+            EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/logo.bmp")) << "its load took it";
+        } else if (!opening_shown) {
+            for (const char* path : title_only) ASSERT_FALSE(platform_test_picture_decode_begun(path)) << path;
+        }
         ASSERT_LE(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size())) << "frame " << frame;
     }
     ASSERT_EQ(scene, SCENE_TITLE_MENU);
+    ASSERT_TRUE(opening_shown);
     // The title's loads took every picture of the opening and the title.
     for (const std::string& path : start_up) EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path;
     ASSERT_EQ(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size()));
