@@ -539,15 +539,17 @@ bool write_bmp(const SDL_Rect& region, const char* path) {
 // SDL's renderer keeps its queued commands and their vertices in pools that
 // grow the first time a draw needs more: every kind of draw the platform
 // leaves to it is queued here once, as large as the frame's draws queue it,
-// with each state change, so that no frame of play grows them (the screen
-// is cleared after).
+// with each state change, so that no frame of play grows them. The queue
+// holds the draws' rectangles whatever the clip, so they are drawn clipped to
+// one pixel (the start-up waits for this), and the screen is cleared after.
 void warm_up_drawing_queue(SDL_Renderer* renderer) {
     for (int i = 0; i < SCREEN_HEIGHT; ++i) circle_spans[i] = SDL_Rect{0, i, 1, 1};
     for (int i = 0; i < POINT_BATCH; ++i) circle_points[i] = SDL_Point{i % SCREEN_WIDTH, i / SCREEN_WIDTH};
     const SDL_Rect part = {0, 0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2};
+    const SDL_Rect one_pixel = {0, 0, 1, 1};
     const SDL_BlendMode blends[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
     for (const SDL_BlendMode blend : blends) {
-        SDL_RenderSetClipRect(renderer, &part);
+        SDL_RenderSetClipRect(renderer, &one_pixel);
         SDL_SetRenderDrawBlendMode(renderer, blend);
         SDL_SetRenderDrawColor(renderer, 1, 2, 3, 4);
         SDL_RenderFillRects(renderer, circle_spans, SCREEN_HEIGHT);

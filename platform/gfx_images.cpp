@@ -861,6 +861,9 @@ struct DecodePool {
     // the decode it took, running, until the hold ends.
     bool workers_take_none;
     bool workers_hold;
+    // The headers of a new list's pictures, read by the workers beside the
+    // main thread before any decode: the next to read, the end, how many are unread.
+    int header_next, header_end, headers_unread;
     bool decodes_held;  // gfx_hold_predecoding: the workers begin no decode
     int unheld_jobs;    // but of the list's first jobs, the pictures of its first unheld paths
     int decodes_begun;  // of the last list, on any thread
@@ -977,15 +980,32 @@ bool run_next_item(std::unique_lock<std::mutex>& held, bool on_worker) {
     return true;
 }
 
+bool header_unread() { return pool.header_next < pool.header_end; }
+
+void read_claimed_sides(PredecodedPicture* picture);
+
+// Reads the next unread header with the pool unlocked; held on entry and exit.
+void read_next_header(std::unique_lock<std::mutex>& held) {
+    PredecodedPicture& picture = predecoded[pool.header_next++];
+    held.unlock();
+    read_claimed_sides(&picture);
+    held.lock();
+    if (--pool.headers_unread == 0) pool.work_done.notify_all();
+}
+
 // A thread of our own, not SDL's: SDL's per-thread state (the error message a
 // BMP decode sets) is released as it ends.
 void worker_loop() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
     std::unique_lock<std::mutex> held(pool.lock);
     for (;;) {
-        pool.work_ready.wait(held, [] { return pool.stopping || worker_may_start(); });
+        pool.work_ready.wait(held, [] { return pool.stopping || header_unread() || worker_may_start(); });
         if (pool.stopping) break;
-        run_next_item(held, true);
+        if (header_unread()) {
+            read_next_header(held);
+        } else {
+            run_next_item(held, true);
+        }
     }
     held.unlock();
     SDL_TLSCleanup();
@@ -1303,6 +1323,24 @@ void read_claimed_sides(PredecodedPicture* picture) {
     picture->header_h = static_cast<int>(header.h);
 }
 
+// The headers of jobs first..end-1, read by the workers and this thread
+// together (a stat and a read of 64 bytes each, dozens of them at the boot).
+void read_listed_headers(int first, int end) {
+    if (end <= first) return;
+    start_workers();
+    std::unique_lock<std::mutex> held(pool.lock);
+    pool.header_next = first;
+    pool.header_end = end;
+    pool.headers_unread = end - first;
+    pool.work_ready.notify_all();
+    while (header_unread()) read_next_header(held);
+    pool.work_done.wait(held, [] { return pool.headers_unread == 0; });
+    for (int i = first; i < end; ++i) {
+        predecoded[i].texture_bytes =
+            static_cast<size_t>(predecoded[i].header_w) * predecoded[i].header_h * sizeof(uint32_t);
+    }
+}
+
 // Each path once (counting its loads), in the order the loads will take them.
 void list_predecode_paths(const char* const* paths, int count) {
     for (int i = 0; i < count && predecoded_count < PREDECODE_CAPACITY; ++i) {
@@ -1316,8 +1354,8 @@ void list_predecode_paths(const char* const* paths, int count) {
         std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
         picture.layout = current_layout();
         picture.loads_left = 1;
-        read_claimed_sides(&picture);
-        picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
+        picture.header_w = picture.header_h = 0;
+        picture.texture_bytes = 0;
         picture.state = JOB_QUEUED;
         picture.begun = false;
         picture.decoded = false;
@@ -1520,6 +1558,7 @@ int gfx_predecode_images(const char* const* paths, int count, int unheld) {
     list_predecode_paths(paths, first_paths);
     const int unheld_jobs = predecoded_count;
     list_predecode_paths(paths + first_paths, count - first_paths);
+    read_listed_headers(0, predecoded_count);
     remember_list(paths, count);
     {
         std::lock_guard<std::mutex> held(pool.lock);
