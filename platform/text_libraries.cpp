@@ -44,8 +44,8 @@ struct LoadedLibraries {
     char reason[REASON_CAPACITY];  // why text is off; "" when it is not
     bool reason_told;
 };
-LoadedLibraries libraries = {false, false, ZORVATH_TTF_SONAME, ZORVATH_FONTCONFIG_SONAME, nullptr, nullptr, {}, "",
-                             false};
+LoadedLibraries libraries = {false, false, ZORVATH_TTF_SONAME, ZORVATH_FONTCONFIG_SONAME, nullptr, nullptr, {},
+                             "",    false};
 
 struct FontSearch {
     bool searched;

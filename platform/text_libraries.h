@@ -9,12 +9,29 @@
 
 // Every function of the two libraries the platform calls, typed from their
 // prototypes.
-#define ZORVATH_TTF_FUNCTIONS(F)                                                                                   \
-    F(TTF_Init) F(TTF_Quit) F(TTF_WasInit) F(TTF_OpenFont) F(TTF_CloseFont) F(TTF_SetFontStyle)                  \
-        F(TTF_RenderUTF8_Blended) F(TTF_RenderUTF8_Solid) F(TTF_SizeUTF8)
-#define ZORVATH_FONTCONFIG_FUNCTIONS(F)                                                                            \
-    F(FcInit) F(FcFini) F(FcNameParse) F(FcConfigSubstitute) F(FcDefaultSubstitute) F(FcFontMatch)                 \
-        F(FcPatternGetString) F(FcPatternGetCharSet) F(FcCharSetHasChar) F(FcPatternDestroy)
+// clang-format off
+#define ZORVATH_TTF_FUNCTIONS(F) \
+    F(TTF_Init)                  \
+    F(TTF_Quit)                  \
+    F(TTF_WasInit)               \
+    F(TTF_OpenFont)              \
+    F(TTF_CloseFont)             \
+    F(TTF_SetFontStyle)          \
+    F(TTF_RenderUTF8_Blended)    \
+    F(TTF_RenderUTF8_Solid)      \
+    F(TTF_SizeUTF8)
+#define ZORVATH_FONTCONFIG_FUNCTIONS(F) \
+    F(FcInit)                           \
+    F(FcFini)                           \
+    F(FcNameParse)                      \
+    F(FcConfigSubstitute)               \
+    F(FcDefaultSubstitute)              \
+    F(FcFontMatch)                      \
+    F(FcPatternGetString)               \
+    F(FcPatternGetCharSet)              \
+    F(FcCharSetHasChar)                 \
+    F(FcPatternDestroy)
+// clang-format on
 
 #define ZORVATH_TEXT_FUNCTION_FIELD(name) decltype(&::name) name;
 struct TextLibraries {
