@@ -141,9 +141,10 @@ void platform_test_name_text_libraries(const char* ttf, const char* fontconfig);
 // While on, a load holds after starting SDL2_ttf, before the font search,
 // until it goes off.
 void platform_test_hold_text_load(bool on);
-// Block until a load holds, and until a caller waits for a running load.
+// Block until a load holds; and until a caller waits for a running load
+// (true) or the hold goes off first (false).
 void platform_test_wait_until_text_load_holds();
-void platform_test_wait_for_text_load_waiter();
+bool platform_test_wait_for_text_load_waiter();
 // Whether this session's load has begun (on its thread or by a text call).
 bool platform_test_text_load_begun();
 // TTF_WasInit of the loaded SDL2_ttf; -1 while a load runs or none is loaded.

@@ -249,9 +249,10 @@ void platform_test_wait_until_text_load_holds() {
     hold.changed.wait(held, [] { return hold.holding; });
 }
 
-void platform_test_wait_for_text_load_waiter() {
+bool platform_test_wait_for_text_load_waiter() {
     std::unique_lock<std::mutex> held(hold.lock);
-    hold.changed.wait(held, [] { return hold.waiters > 0; });
+    hold.changed.wait(held, [] { return hold.waiters > 0 || !hold.on; });
+    return hold.waiters > 0;
 }
 
 bool platform_test_text_load_begun() { return session.state != LOAD_IDLE; }

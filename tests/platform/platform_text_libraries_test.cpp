@@ -48,19 +48,23 @@ int lit_pixels(const std::vector<uint32_t>& screen) {
 }
 
 // Holds the load, presents (which begins it), and once it holds lets a
-// helper release it as soon as `call` waits for the load.
+// helper release it as soon as `call` waits for the load. A call that
+// returns without waiting fails the test, and the hold is let go after it.
 template <typename Call>
 void race_the_held_load(Call call) {
     platform_test_hold_text_load(true);
     ASSERT_EQ(sys_flip(), 0);
     ASSERT_TRUE(platform_test_text_load_begun());
     platform_test_wait_until_text_load_holds();
-    std::thread releaser([] {
-        platform_test_wait_for_text_load_waiter();
+    bool waited = false;
+    std::thread releaser([&waited] {
+        waited = platform_test_wait_for_text_load_waiter();
         platform_test_hold_text_load(false);
     });
     call();
+    platform_test_hold_text_load(false);
     releaser.join();
+    EXPECT_TRUE(waited) << "the call did not wait for the running load";
 }
 
 TEST(PlatformTextLibraries, TheFirstPresentBeginsTheLoadAndTheEndQuitsIt) {
