@@ -42,6 +42,9 @@ SDL_Texture* back_screen = nullptr;
 // At exactly 1:1 the other renderers draw straight into the window, and the
 // present copies nothing; the back screen texture is drawn into otherwise.
 bool straight_to_window = false;
+// Whether any picture, primitive or text has been drawn since sys_init: until
+// then every frame is the same black.
+bool anything_drawn = false;
 bool premultiplied_images = false;                 // set when the back screen is made
 bool software_renderer = false;                    // likewise
 uint32_t image_format = SDL_PIXELFORMAT_ARGB8888;  // likewise
@@ -141,6 +144,7 @@ void apply_clip(SDL_Renderer* renderer) { SDL_RenderSetClipRect(renderer, state.
 SDL_Renderer* prepare_primitive(uint32_t colour) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return nullptr;
+    anything_drawn = true;
     const int r = static_cast<int>((colour >> 16) & 0xff) * state.bright_r / CHANNEL_MAX;
     const int g = static_cast<int>((colour >> 8) & 0xff) * state.bright_g / CHANNEL_MAX;
     const int b = static_cast<int>(colour & 0xff) * state.bright_b / CHANNEL_MAX;
@@ -160,6 +164,7 @@ bool copies_plainly(const GfxImageView& view) {
 SDL_Renderer* prepare_image(int handle, GfxImageView* view, bool plain_copy_allowed = false) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen || !gfx_find_image(handle, view)) return nullptr;
+    anything_drawn = true;
     const bool plain = plain_copy_allowed && copies_plainly(*view);
     set_texture_blend(view->texture, plain ? SDL_BLENDMODE_NONE : image_texture_blend());
     set_texture_modulation(view->texture, image_modulation());
@@ -534,15 +539,17 @@ bool write_bmp(const SDL_Rect& region, const char* path) {
 // SDL's renderer keeps its queued commands and their vertices in pools that
 // grow the first time a draw needs more: every kind of draw the platform
 // leaves to it is queued here once, as large as the frame's draws queue it,
-// with each state change, so that no frame of play grows them (the screen
-// is cleared after).
+// with each state change, so that no frame of play grows them. The queue
+// holds the draws' rectangles whatever the clip, so they are drawn clipped to
+// one pixel (the start-up waits for this), and the screen is cleared after.
 void warm_up_drawing_queue(SDL_Renderer* renderer) {
     for (int i = 0; i < SCREEN_HEIGHT; ++i) circle_spans[i] = SDL_Rect{0, i, 1, 1};
     for (int i = 0; i < POINT_BATCH; ++i) circle_points[i] = SDL_Point{i % SCREEN_WIDTH, i / SCREEN_WIDTH};
     const SDL_Rect part = {0, 0, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2};
+    const SDL_Rect one_pixel = {0, 0, 1, 1};
     const SDL_BlendMode blends[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
     for (const SDL_BlendMode blend : blends) {
-        SDL_RenderSetClipRect(renderer, &part);
+        SDL_RenderSetClipRect(renderer, &one_pixel);
         SDL_SetRenderDrawBlendMode(renderer, blend);
         SDL_SetRenderDrawColor(renderer, 1, 2, 3, 4);
         SDL_RenderFillRects(renderer, circle_spans, SCREEN_HEIGHT);
@@ -667,10 +674,16 @@ void gfx_bind_back_screen() {
     apply_clip(renderer);
 }
 
-void gfx_reset_draw_state() { state = DEFAULT_STATE; }
+void gfx_reset_draw_state() {
+    state = DEFAULT_STATE;
+    anything_drawn = false;
+}
+
+bool gfx_anything_drawn() { return anything_drawn; }
 
 // Text keeps straight colour, so it blends by the standard modes.
 void gfx_apply_state_to_texture(SDL_Texture* texture) {
+    anything_drawn = true;
     set_texture_blend(texture, image_blend());
     set_texture_modulation(texture, state_brightness());
     set_texture_filter(texture);

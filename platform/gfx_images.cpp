@@ -813,6 +813,7 @@ struct PredecodedPicture {
     size_t texture_bytes;
     int header_w, header_h;  // 0 x 0 unless the file is a picture as long as its header needs
     int state;               // under the pool's lock
+    bool begun;              // likewise: its decode began, on any thread
     bool decoded;
     DecodedPicture picture;  // written by the job's thread before it is done
     MadeTexture made;        // the first load's texture, made ahead (main thread only)
@@ -860,7 +861,11 @@ struct DecodePool {
     // the decode it took, running, until the hold ends.
     bool workers_take_none;
     bool workers_hold;
+    // The headers of a new list's pictures, read by the workers beside the
+    // main thread before any decode: the next to read, the end, how many are unread.
+    int header_next, header_end, headers_unread;
     bool decodes_held;  // gfx_hold_predecoding: the workers begin no decode
+    int unheld_jobs;    // but of the list's first jobs, the pictures of its first unheld paths
     int decodes_begun;  // of the last list, on any thread
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
@@ -909,8 +914,9 @@ bool next_item_ready() {
 // Whether a worker may start the next item: when it is ready, a decode into
 // a block of its own while the pictures not yet taken leave room.
 bool worker_may_start() {
-    if (pool.workers_take_none || pool.decodes_held || !next_item_ready()) return false;
+    if (pool.workers_take_none || !next_item_ready()) return false;
     const int n = pool.next_item - pool.warm.chunks;
+    if (pool.decodes_held && (n < 0 || n >= pool.unheld_jobs)) return false;
     return n < 0 || predecoded[n].target_state == TARGET_GIVEN || pool.bytes_ahead < DECODE_AHEAD_BYTES;
 }
 
@@ -943,6 +949,7 @@ void run_item(std::unique_lock<std::mutex>& held, int n, bool on_worker) {
         PredecodedPicture& job = predecoded[n - chunks];
         if (job.state != JOB_QUEUED) return;  // cancelled: its every load let go before it began
         job.state = JOB_RUNNING;
+        job.begun = true;
         ++pool.decodes_begun;
         job.ahead_bytes = job.target_state == TARGET_GIVEN ? 0 : job.texture_bytes;
         pool.bytes_ahead += job.ahead_bytes;
@@ -973,15 +980,32 @@ bool run_next_item(std::unique_lock<std::mutex>& held, bool on_worker) {
     return true;
 }
 
+bool header_unread() { return pool.header_next < pool.header_end; }
+
+void read_claimed_sides(PredecodedPicture* picture);
+
+// Reads the next unread header with the pool unlocked; held on entry and exit.
+void read_next_header(std::unique_lock<std::mutex>& held) {
+    PredecodedPicture& picture = predecoded[pool.header_next++];
+    held.unlock();
+    read_claimed_sides(&picture);
+    held.lock();
+    if (--pool.headers_unread == 0) pool.work_done.notify_all();
+}
+
 // A thread of our own, not SDL's: SDL's per-thread state (the error message a
 // BMP decode sets) is released as it ends.
 void worker_loop() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
     std::unique_lock<std::mutex> held(pool.lock);
     for (;;) {
-        pool.work_ready.wait(held, [] { return pool.stopping || worker_may_start(); });
+        pool.work_ready.wait(held, [] { return pool.stopping || header_unread() || worker_may_start(); });
         if (pool.stopping) break;
-        run_next_item(held, true);
+        if (header_unread()) {
+            read_next_header(held);
+        } else {
+            run_next_item(held, true);
+        }
     }
     held.unlock();
     SDL_TLSCleanup();
@@ -1088,6 +1112,13 @@ void make_ahead(std::unique_lock<std::mutex>& held, int j) {
     }
 }
 
+// While it waits for job i the main thread may run the next queued item:
+// one up to job i, or any one the hold lets go.
+bool main_thread_may_run_next(int i) {
+    const int n = pool.next_item - pool.warm.chunks;
+    return !pool.decodes_held || n <= i || n < pool.unheld_jobs;
+}
+
 // Waits for job i on the main thread, making the textures of the pictures
 // decoded meanwhile, or running queued items (job i itself once its turn comes).
 void finish_job(std::unique_lock<std::mutex>& held, int i) {
@@ -1103,7 +1134,7 @@ void finish_job(std::unique_lock<std::mutex>& held, int i) {
             give_next_target(held);
         } else if (ahead != NO_SLOT) {
             make_ahead(held, ahead);
-        } else if (!run_next_item(held, false)) {
+        } else if (!main_thread_may_run_next(i) || !run_next_item(held, false)) {
             pool.work_done.wait(held);
         }
     }
@@ -1149,6 +1180,7 @@ void drop_predecoded() {
     pool.bytes_ahead = 0;
     pool.next_item = pool.item_count = 0;
     pool.undecided_from = 0;
+    pool.unheld_jobs = 0;
     predecoded_count = 0;
     released_while_running = 0;
 }
@@ -1291,6 +1323,24 @@ void read_claimed_sides(PredecodedPicture* picture) {
     picture->header_h = static_cast<int>(header.h);
 }
 
+// The headers of jobs first..end-1, read by the workers and this thread
+// together (a stat and a read of 64 bytes each, dozens of them at the boot).
+void read_listed_headers(int first, int end) {
+    if (end <= first) return;
+    start_workers();
+    std::unique_lock<std::mutex> held(pool.lock);
+    pool.header_next = first;
+    pool.header_end = end;
+    pool.headers_unread = end - first;
+    pool.work_ready.notify_all();
+    while (header_unread()) read_next_header(held);
+    pool.work_done.wait(held, [] { return pool.headers_unread == 0; });
+    for (int i = first; i < end; ++i) {
+        predecoded[i].texture_bytes =
+            static_cast<size_t>(predecoded[i].header_w) * predecoded[i].header_h * sizeof(uint32_t);
+    }
+}
+
 // Each path once (counting its loads), in the order the loads will take them.
 void list_predecode_paths(const char* const* paths, int count) {
     for (int i = 0; i < count && predecoded_count < PREDECODE_CAPACITY; ++i) {
@@ -1304,9 +1354,10 @@ void list_predecode_paths(const char* const* paths, int count) {
         std::memcpy(picture.path, paths[i], std::strlen(paths[i]) + 1);
         picture.layout = current_layout();
         picture.loads_left = 1;
-        read_claimed_sides(&picture);
-        picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
+        picture.header_w = picture.header_h = 0;
+        picture.texture_bytes = 0;
         picture.state = JOB_QUEUED;
+        picture.begun = false;
         picture.decoded = false;
         picture.picture = DecodedPicture{};
         picture.made = MadeTexture{nullptr, 0, 0, false};
@@ -1498,16 +1549,21 @@ void gfx_stop_predecoding() { stop_workers(); }
 
 void gfx_keep_freed_memory() { keep_freed_memory(); }
 
-int gfx_predecode_images(const char* const* paths, int count) {
+int gfx_predecode_images(const char* const* paths, int count, int unheld) {
     if (same_list_untouched(paths, count)) return 0;  // decoding ahead of its loads already
     drop_predecoded();
     if (!paths || count <= 0) return 0;
     keep_freed_memory();
-    list_predecode_paths(paths, count);
+    const int first_paths = std::clamp(unheld, 0, count);
+    list_predecode_paths(paths, first_paths);
+    const int unheld_jobs = predecoded_count;
+    list_predecode_paths(paths + first_paths, count - first_paths);
+    read_listed_headers(0, predecoded_count);
     remember_list(paths, count);
     {
         std::lock_guard<std::mutex> held(pool.lock);
         pool.decodes_begun = 0;
+        pool.unheld_jobs = unheld_jobs;
     }
     if (predecoded_count == 0) return 0;
     start_workers();
@@ -1526,6 +1582,18 @@ int gfx_predecode_images(const char* const* paths, int count) {
     }
     if (!textures_deferred) pool.work_ready.notify_all();
     if (into_textures) give_first_targets();
+    return 0;
+}
+
+int gfx_let_first_paths_decode(int paths) {
+    int jobs = 0;  // a path's job comes after those of the paths before it
+    for (int i = 0; i < std::min(paths, listed_count); ++i) jobs = std::max(jobs, find_predecoded(listed_paths[i]) + 1);
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        if (jobs <= pool.unheld_jobs) return 0;
+        pool.unheld_jobs = jobs;
+    }
+    pool.work_ready.notify_all();
     return 0;
 }
 
@@ -1693,6 +1761,12 @@ int platform_test_picture_decodes_begun() {
 }
 
 bool platform_test_was_predecoded(const char* path) { return path && find_predecoded(path) != NO_SLOT; }
+
+bool platform_test_picture_decode_begun(const char* path) {
+    const int i = path ? find_predecoded(path) : NO_SLOT;
+    std::lock_guard<std::mutex> held(pool.lock);
+    return i != NO_SLOT && predecoded[i].begun;
+}
 
 void platform_test_finish_picture_decodes() {
     std::unique_lock<std::mutex> held(pool.lock);

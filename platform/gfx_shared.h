@@ -46,6 +46,8 @@ SDL_Renderer* gfx_drawing_renderer();
 void gfx_draw_straight_to_window(bool on);
 bool gfx_drawing_straight_to_window();
 void gfx_reset_draw_state();  // at sys_init
+// Whether anything has been drawn since the back screen was made.
+bool gfx_anything_drawn();
 // The software renderer: image textures are made streaming so the platform's
 // own rotate-and-scale can read their pixels (set when the back screen is made).
 bool gfx_readable_textures();

@@ -44,7 +44,12 @@ int gfx_delete_image(int handle, int flags = 0);
 // Decodes these picture files on several threads at once; each path's next
 // gfx_load_image or gfx_load_image_cells then only makes its texture. What
 // is not taken is freed at the next call (count 0 just frees) or at sys_end.
-int gfx_predecode_images(const char* const* paths, int count);
+// The pictures of the first `unheld` paths are decoded even while
+// gfx_hold_predecoding holds the rest.
+int gfx_predecode_images(const char* const* paths, int count, int unheld = 0);
+// From now on the pictures of the last list's first `paths` paths are
+// decoded even while the hold is on (more than it was given as unheld).
+int gfx_let_first_paths_decode(int paths);
 // While on, a load of a picture that gfx_predecode_images listed returns its
 // handles at once, with the sides its file's header claims; its texture is
 // made when it is first drawn, or by gfx_make_decoded_textures once its
@@ -54,7 +59,8 @@ int gfx_predecode_images(const char* const* paths, int count);
 // between, the workers leave the machine to).
 int gfx_defer_textures(int on);
 int gfx_make_decoded_textures();  // never waits for a decode
-// While on, the workers begin no decode (those already running go on): a
+// While on, the workers begin no decode (those already running go on) but of
+// the pictures gfx_predecode_images was told to decode regardless: a
 // load or a draw that needs a listed picture decodes it on its own thread,
 // with the pictures listed before it that no worker has begun. Off lets the
 // workers go on through the list.

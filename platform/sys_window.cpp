@@ -43,9 +43,11 @@ struct SystemState {
     SDL_Window* window;
     SDL_Renderer* renderer;
     bool video_from_box;  // the start-up box's video, kept for sys_init
+    bool picture_shown;    // a frame that drew anything presented, since sys_init
+    bool pads_looked_for;  // likewise
 };
 SystemState sys = {"",    false, false, true,  false, false, 0,       false,   false,
-                   false, false, 0,     false, -1,    "",    nullptr, nullptr, false};
+                   false, false, 0,     false, -1,    "",    nullptr, nullptr, false, false, false};
 
 bool is_headless_driver(const char* name) {
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "evdev") == 0;
@@ -221,6 +223,18 @@ void wait_until_active() {
     }
 }
 
+// The joypads are looked for in the frame after the first picture is shown:
+// the search (a scan of the system's input devices) is the longest step of
+// start-up that the first picture does not need. A pad found is opened from
+// the device-added event it sends; without the subsystem the game plays on keys.
+void open_pads_after_first_picture() {
+    if (sys.pads_looked_for) return;
+    sys.pads_looked_for = true;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        std::fprintf(stderr, "No joypad can be used: %s\n", SDL_GetError());
+    }
+}
+
 }  // namespace
 
 int sys_set_caption(const char* text) {
@@ -297,12 +311,12 @@ int sys_init() {
         return -1;
     }
     // The audio device opens below, on its own: without one the game plays silently.
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {
         SDL_Quit();
         sys_release_instance_lock();
         return -1;
     }
-    // The text libraries are loaded after the first present (sys_flip).
+    // The text libraries are loaded once a picture is presented (sys_flip).
     if (!open_window()) {
         std::fprintf(stderr, "The game could not open its window: %s\n", SDL_GetError());
         close_window();
@@ -311,6 +325,8 @@ int sys_init() {
         return -1;
     }
     sys.started = true;
+    sys.picture_shown = false;
+    sys.pads_looked_for = false;
     sys.closed = false;
     sys.close_requested = false;
     const char* exit_after_first_frame = std::getenv("ZORVATH_EXIT_AFTER_FIRST_FRAME");
@@ -350,6 +366,7 @@ int sys_process_messages() {
         sys.close_requested = false;
         sys.closed = true;
     }
+    if (sys.picture_shown) open_pads_after_first_picture();
     platform_input_begin_events();
     SDL_Event event;
     while (!sys.closed && SDL_PollEvent(&event)) {
@@ -416,7 +433,9 @@ int sys_flip() {
     }
     SDL_RenderPresent(sys.renderer);
     ++sys.flip_count;
-    platform_begin_text_libraries();  // once a frame is shown: the first frames draw no text
+    if (gfx_anything_drawn()) sys.picture_shown = true;
+    // Once a picture is shown: the first pictures draw no text.
+    if (sys.picture_shown) platform_begin_text_libraries();
     if (sys.exit_after_first_frame && sys.flip_count == 1) report_first_frame_and_close();
     choose_straight_drawing(output_w, output_h);
     return 0;

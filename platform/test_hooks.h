@@ -132,6 +132,8 @@ int platform_test_released_textures_kept();
 // pictures no load has taken yet (once every decode is done and the textures
 // of the pictures let go are destroyed).
 bool platform_test_was_predecoded(const char* path);
+// Whether the decode of that listed path has begun, on any thread.
+bool platform_test_picture_decode_begun(const char* path);
 int platform_test_predecoded_left();
 
 // The text libraries, loaded on a thread after the first present (or by the

@@ -66,10 +66,10 @@ enum QuitCheck { CHECK_GO_ON, CHECK_END_FRAME_EARLY, CHECK_LEAVE_LOOP };
 void run_boot_scene() {
     build_sin_cos_tables();
     init_game_at_boot();
-    // The common pictures are not shown before the title menu (but for the
-    // font, listed first): their decodes wait until its first frame is
-    // presented, so that the opening's and the title's own loads have the
-    // processor to themselves.
+    // The common pictures are not shown before the title menu: their decodes
+    // wait until its first frame is presented. The opening's own pictures,
+    // listed first, are decoded at once, the title's once the opening's
+    // first picture is shown.
     gfx_hold_predecoding(1);
     load_common_assets();
     scene = SCENE_OPENING_LOAD;
@@ -272,6 +272,7 @@ bool run_one_frame() {
         unload_scene_assets();
         return false;
     }
+    if (frame_scene == SCENE_OPENING) let_title_pictures_decode();
     if (!before_title_menu(frame_scene)) gfx_hold_predecoding(0);
     return true;
 }

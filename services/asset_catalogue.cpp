@@ -450,7 +450,11 @@ void note_asset_file(const char* path) {
     ++ahead_path_count;
 }
 
-void decode_noted_files_ahead() { gfx_predecode_images(ahead_paths, ahead_path_count); }
+int noted_file_count() { return ahead_path_count; }
+
+void decode_noted_files_ahead(int decoded_at_once) {
+    gfx_predecode_images(ahead_paths, ahead_path_count, decoded_at_once);
+}
 
 void delete_asset_slots(int table, int first_row, int last_row, int first_frame, int last_frame) {
     for (int row = first_row; row <= last_row; ++row) {
@@ -497,21 +501,41 @@ bool game_data_folder_present() {
     return present;
 }
 
+namespace {
+// The opening's and the title's files at the head of the boot's list, until
+// the title's are let decode.
+int start_up_paths_held = 0;
+}  // namespace
+
 void load_common_assets() {
     snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
     begin_asset_file_list();
-    // The font first: the title menu's first frame draws it, and a draw
+    // The opening's pictures first, which the workers decode at once, then
+    // the title's, which they decode once the opening's first picture is
+    // shown (let_title_pictures_decode): those scenes' loads then only make
+    // their textures. The common pictures wait for the hold.
+    note_opening_files();
+    const int decoded_at_once = noted_file_count();
+    note_title_files();
+    start_up_paths_held = noted_file_count();
+    // The font next: the title menu's first frame draws it, and a draw
     // that waits for a picture decodes those listed before it.
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ASSET_FONT, ANY_TABLE);
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ANY_TABLE, ASSET_FONT);
     // Nothing before play shows them but the title menu its font: their
     // textures are made as they are decoded.
     gfx_defer_textures(1);
-    decode_noted_files_ahead();
+    decode_noted_files_ahead(decoded_at_once);
     for (const AssetList& list : COMMON_LISTS) run_asset_loads(list);
     load_common_sound_effects();
     apply_se_volume();
     gfx_defer_textures(0);
+}
+
+void let_title_pictures_decode() {
+    if (start_up_paths_held == 0) return;
+    gfx_let_first_paths_decode(start_up_paths_held);
+    start_up_paths_held = 0;
 }
 
 void unload_common_assets() {

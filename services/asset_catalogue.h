@@ -215,7 +215,10 @@ constexpr int ANY_TABLE = -1;
 void begin_asset_file_list();
 void note_asset_list_files(const AssetList& list, int only_table = ANY_TABLE, int except_table = ANY_TABLE);
 void note_asset_file(const char* path);
-void decode_noted_files_ahead();
+int noted_file_count();
+// The first `decoded_at_once` files noted are decoded even while the
+// predecoding is held (gfx_hold_predecoding).
+void decode_noted_files_ahead(int decoded_at_once = 0);
 // Deletes and zeroes frames first..last of rows first_row..last_row.
 void delete_asset_slots(int table, int first_row, int last_row, int first_frame, int last_frame);
 void delete_asset_rows(int table, int first_row, int last_row);
@@ -232,6 +235,9 @@ const AssetList* asset_list(int index);
 // standard error (the game then has nothing to show and does not start).
 bool game_data_folder_present();
 void load_common_assets();
+// The title's pictures, listed by the boot after the opening's, decode from
+// now on (the start-up calls it once the opening's first picture is shown).
+void let_title_pictures_decode();
 void unload_common_assets();
 void load_loadout_assets();
 int16_t get_special_drain();

@@ -129,6 +129,13 @@ const AssetList* scene_asset_list(int index) {
     return (index >= 0 && index < SCENE_LIST_COUNT) ? &SCENE_LISTS[index] : nullptr;
 }
 
+void note_opening_files() { note_asset_list_files(SCENE_LISTS[OPENING_LIST]); }
+
+void note_title_files() {
+    note_asset_list_files(SCENE_LISTS[TITLE_LIST]);
+    note_asset_list_files(SCENE_LISTS[TITLE_MENU_LIST]);
+}
+
 void read_text_script(const char* path) {
     const int file = file_open(path, 0);
     text_line_count = 0;

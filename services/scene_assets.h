@@ -20,6 +20,9 @@ extern int16_t text_line_count;
 extern int16_t scene_fade;
 
 void load_title_assets();
+// Note the opening's, and the title's, picture files for decoding ahead.
+void note_opening_files();
+void note_title_files();
 void unload_title_assets();
 void load_opening_assets();
 void unload_opening_assets();

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     platform_test_set_joypad(0);
     platform_test_log_loads(list);
     if (!run_start_up()) return 1;
-    std::vector<RecordedDraw> log(LOG_CAPACITY);
+    // Only the listing run keeps a log: a timed run allocates nothing the game does not.
+    std::vector<RecordedDraw> log(list ? LOG_CAPACITY : 0);
     bool shown = false;
     for (int frame = 0; frame < SAFETY_FRAMES && !shown; ++frame) {
         const bool drawing_target = scene == target;

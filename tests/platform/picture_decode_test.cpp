@@ -745,6 +745,37 @@ TEST_F(HeldDecodes, NoWorkerBeginsADecodeUntilTheHoldEnds) {
     EXPECT_EQ(platform_test_predecoded_left(), 0);
 }
 
+// The first `unheld` paths of a list are decoded by the workers while the
+// rest are held (a path listed twice counts once); the held ones begin only
+// when the hold ends.
+TEST_F(HeldDecodes, TheFirstUnheldPathsDecodeWhileTheRestWait) {
+    constexpr int W = 16, H = 12, PICTURES = 5, UNHELD_PATHS = 3;
+    std::vector<std::string> paths;
+    for (int i = 0; i < PICTURES; ++i) {
+        paths.push_back(write_bmp24(("unheld_" + std::to_string(i) + ".bmp").c_str(), W, H, false));
+    }
+    // The third path repeats the first: two pictures are decoded at once.
+    const std::vector<const char*> list = {paths[0].c_str(), paths[1].c_str(), paths[0].c_str(), paths[2].c_str(),
+                                           paths[3].c_str(), paths[4].c_str()};
+    gfx_hold_predecoding(1);
+    ASSERT_EQ(gfx_predecode_images(list.data(), static_cast<int>(list.size()), UNHELD_PATHS), 0);
+    for (int wait = 0; wait < 1000 && platform_test_picture_decodes_begun() < 2; ++wait) SDL_Delay(2);
+    SDL_Delay(50);  // time enough for a worker to go on wrongly
+    EXPECT_TRUE(platform_test_picture_decode_begun(paths[0].c_str()));
+    EXPECT_TRUE(platform_test_picture_decode_begun(paths[1].c_str()));
+    for (int i = 2; i < PICTURES; ++i) EXPECT_FALSE(platform_test_picture_decode_begun(paths[i].c_str())) << i;
+    EXPECT_EQ(platform_test_picture_decodes_begun(), 2);
+
+    gfx_hold_predecoding(0);
+    platform_test_finish_picture_decodes();
+    EXPECT_EQ(platform_test_picture_decodes_begun(), PICTURES);
+    std::vector<int> handles;
+    for (const char* path : list) handles.push_back(gfx_load_image(path));
+    for (int handle : handles) expect_pattern_drawn(handle, W, H);
+    for (int handle : handles) EXPECT_EQ(gfx_delete_image(handle), 0);
+    EXPECT_EQ(platform_test_predecoded_left(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(LetGo, PictureWorkers, ::testing::ValuesIn(LET_GO_CASES),
                          [](const ::testing::TestParamInfo<LetGoCase>& row) { return std::string(row.param.name); });
 

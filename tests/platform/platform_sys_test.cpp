@@ -281,6 +281,30 @@ TEST_F(PlatformSysRunning, FlipShowsAndKeepsTheBackScreen) {
     EXPECT_EQ(platform_test_read_pixel(15, 15), 0xff000000u);
 }
 
+// The joypads are looked for in the frame after the first picture is shown:
+// not by sys_init, not after frames that drew nothing, not by the present of
+// the first picture itself, but by the next frame's message pump.
+TEST_F(PlatformSysRunning, TheJoypadsAreLookedForInTheFrameAfterTheFirstPicture) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "sys_init";
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(sys_process_messages(), 0);
+        EXPECT_EQ(sys_flip(), 0);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "a black frame " << frame;
+    }
+    EXPECT_EQ(sys_process_messages(), 0);
+    gfx_draw_box(10, 10, 20, 20, 0x00ff00, 1);
+    EXPECT_EQ(sys_flip(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "the first picture's own frame";
+    EXPECT_EQ(sys_process_messages(), 0);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "the frame after it";
+    // A second start looks for them anew, after its own first picture.
+    sys_end();
+    ASSERT_EQ(sys_init(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "sys_init again";
+    EXPECT_EQ(sys_process_messages(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+}
+
 TEST_F(PlatformSysRunning, LostRenderTargetsAreMadeAgain) {
     gfx_set_clip_rect(0, 0, 8, 8);
     SDL_Event reset = {};

@@ -1,5 +1,5 @@
-// The text libraries loaded late: the load begins with the first present (or
-// the first text call), a text call racing it waits and draws what it would
+// The text libraries loaded late: the load begins with the first present of
+// a frame that drew something (or the first text call), a text call racing it waits and draws what it would
 // have drawn anyway, a library or function that is missing leaves text empty
 // with one message, and the end of the library waits for a running load.
 // The races are made sure of with the load held between starting SDL2_ttf
@@ -47,13 +47,22 @@ int lit_pixels(const std::vector<uint32_t>& screen) {
     return lit;
 }
 
-// Holds the load, presents (which begins it), and once it holds lets a
+// A frame that shows something: its present begins the load. The next
+// frame starts clear.
+int present_a_picture() {
+    gfx_draw_box(0, 0, 8, 8, 0x404040, 1);
+    const int flipped = sys_flip();
+    gfx_clear_screen();
+    return flipped;
+}
+
+// Holds the load, presents a picture (which begins it), and once it holds lets a
 // helper release it as soon as `call` waits for the load. A call that
 // returns without waiting fails the test, and the hold is let go after it.
 template <typename Call>
 void race_the_held_load(Call call) {
     platform_test_hold_text_load(true);
-    ASSERT_EQ(sys_flip(), 0);
+    ASSERT_EQ(present_a_picture(), 0);
     ASSERT_TRUE(platform_test_text_load_begun());
     platform_test_wait_until_text_load_holds();
     bool waited = false;
@@ -67,15 +76,20 @@ void race_the_held_load(Call call) {
     EXPECT_TRUE(waited) << "the call did not wait for the running load";
 }
 
-TEST(PlatformTextLibraries, TheFirstPresentBeginsTheLoadAndTheEndQuitsIt) {
+// A blank frame's present begins nothing (the start-up's first pictures are
+// still loading then); the first that shows something does.
+TEST(PlatformTextLibraries, TheFirstPictureShownBeginsTheLoadAndTheEndQuitsIt) {
     start_session();
     EXPECT_FALSE(platform_test_text_load_begun());
     EXPECT_LE(platform_test_ttf_init_count(), 0);  // not started with the library
+    gfx_clear_screen();
     ASSERT_EQ(sys_flip(), 0);
+    EXPECT_FALSE(platform_test_text_load_begun());
+    ASSERT_EQ(present_a_picture(), 0);
     EXPECT_TRUE(platform_test_text_load_begun());
     platform_test_finish_text_libraries();
     EXPECT_EQ(platform_test_ttf_init_count(), 1);
-    ASSERT_EQ(sys_flip(), 0);  // a later present begins nothing new
+    ASSERT_EQ(present_a_picture(), 0);  // a later present begins nothing new
     EXPECT_EQ(platform_test_ttf_init_count(), 1);
     sys_end();
     EXPECT_FALSE(platform_test_text_load_begun());
@@ -102,10 +116,10 @@ TEST(PlatformTextLibraries, EveryWayTheLoadRunsDrawsTheSamePixels) {
         if (c.way == DONE_BY_A_TEXT_CALL) {
             EXPECT_GT(text_get_width("A"), 0);
             EXPECT_TRUE(platform_test_text_load_begun());
-            ASSERT_EQ(sys_flip(), 0);
+            ASSERT_EQ(present_a_picture(), 0);
         }
         if (c.way == FINISHED_BEFORE_THE_DRAW) {
-            ASSERT_EQ(sys_flip(), 0);
+            ASSERT_EQ(present_a_picture(), 0);
             platform_test_finish_text_libraries();
         }
         gfx_clear_screen();
@@ -159,7 +173,7 @@ TEST(PlatformTextLibraries, AMissingLibraryOrFunctionLeavesTextEmptyAndSaysWhyOn
         SCOPED_TRACE(c.name);
         platform_test_name_text_libraries(c.ttf, c.fontconfig);
         start_session();
-        ASSERT_EQ(sys_flip(), 0);
+        ASSERT_EQ(present_a_picture(), 0);
         gfx_clear_screen();
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(text_draw_string(TEXT_X, TEXT_Y, KANA_SJIS, 0xffffff), -1);

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "records/game_state.h"
 #include "scenes/game_loop.h"
 #include "scenes/title_menu.h"
+#include "services/asset_catalogue.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "tests/support/test_support.h"
@@ -87,11 +90,6 @@ TEST_F(LoopTest, BootLeadsThroughTheOpeningToTheTitleMenu) {
     EXPECT_EQ(pad_bindings[BIND_DOWN], 0);
 }
 
-// The common pictures' decodes wait while the opening and the title intro
-// play, so that their own loads have the processor to themselves: none has
-// begun before the title menu's first frame, which decodes the font it draws
-// (listed first) and nothing else; once that frame is presented the workers
-// take the rest.
 // The loop inside a stand-in game folder, made once for the suite.
 test_support::TempFolder standin_folder;
 
@@ -115,21 +113,65 @@ protected:
     test_support::ScopedWorkingFolder inside_;
 };
 
+// The distinct picture files these scene lists read (the scene lists begin
+// with the title's, the title menu's and the opening's).
+std::set<std::string> scene_list_files(std::initializer_list<int> lists) {
+    std::set<std::string> files;
+    for (int index : lists) {
+        const AssetList& list = *scene_asset_list(index);
+        for (int i = 0; i < list.count; ++i) {
+            if (list.loads[i].kind != LOAD_PICTURE && list.loads[i].kind != LOAD_SHEET) continue;
+            char path[256];
+            asset_load_path(list, list.loads[i], path, sizeof path);
+            files.insert(path);
+        }
+    }
+    return files;
+}
+
+// The boot lists the opening's own pictures first and the workers decode
+// those at once; the title's next, which they decode once the opening's first
+// picture is shown. The common pictures' decodes wait while the opening and
+// the title intro play: none has begun before the title menu's first frame,
+// which decodes the font it draws; once that frame is presented the workers
+// take the rest.
 TEST_F(LoopInGameFolder, TheCommonPicturesDecodeOnceTheFirstTitleMenuFrameIsShown) {
+    const char* const common[] = {"data/font.png", "data/vrel/jiki0_0.bmp", "data/board/board.bmp",
+                                  "data/effect/bak0.png"};
+    const char* const title_only[] = {"data/map/stage1_1/map1b.bmp", "data/title/orvexwaku.bmp",
+                                      "data/title/title.png"};
+    const std::set<std::string> start_up = scene_list_files({0, 1, 2});
+    ASSERT_EQ(start_up.count("data/demo/logo.bmp"), 1u);
+    for (const char* path : title_only) ASSERT_EQ(scene_list_files({2}).count(path), 0u) << path;
+    bool opening_shown = false;
     for (int frame = 0; frame < 5000 && scene != SCENE_TITLE_MENU; ++frame) {
+        const int16_t frame_scene = scene;
         ASSERT_TRUE(run_one_frame());
-        ASSERT_EQ(platform_test_picture_decodes_begun(), 0) << "frame " << frame << ", scene " << scene;
+        for (const char* path : common) {
+            ASSERT_TRUE(platform_test_was_predecoded(path)) << path;
+            ASSERT_FALSE(platform_test_picture_decode_begun(path)) << path << ", frame " << frame << ", scene " << scene;
+        }
+        if (frame_scene == SCENE_OPENING && !opening_shown) {
+            opening_shown = true;
+            EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/logo.bmp")) << "its load took it";
+        } else if (!opening_shown) {
+            for (const char* path : title_only) ASSERT_FALSE(platform_test_picture_decode_begun(path)) << path;
+        }
+        ASSERT_LE(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size())) << "frame " << frame;
     }
     ASSERT_EQ(scene, SCENE_TITLE_MENU);
-    ASSERT_TRUE(platform_test_was_predecoded("data/font.png"));
+    ASSERT_TRUE(opening_shown);
+    // The title's loads took every picture of the opening and the title.
+    for (const std::string& path : start_up) EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path;
+    ASSERT_EQ(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size()));
     ASSERT_TRUE(run_one_frame());
+    EXPECT_TRUE(platform_test_picture_decode_begun("data/font.png"));
     int begun = platform_test_picture_decodes_begun();
-    EXPECT_GE(begun, 1);
-    for (int wait = 0; wait < 1000 && begun < 2; ++wait) {
+    for (int wait = 0; wait < 1000 && begun < static_cast<int>(start_up.size()) + 2; ++wait) {
         SDL_Delay(5);
         begun = platform_test_picture_decodes_begun();
     }
-    EXPECT_GE(begun, 2) << "the workers went on through the list";
+    EXPECT_GE(begun, static_cast<int>(start_up.size()) + 2) << "the workers went on through the list";
 }
 
 TEST_F(LoopTest, OneFrameScenesTakeOneFrameEach) {
