@@ -42,7 +42,7 @@ struct TextLibraries {
 
 // Begins the load on a thread of its own (the libraries, their functions,
 // TTF_Init and the search for the font), unless it has begun already this
-// session. sys_flip calls it after each present.
+// session. sys_flip calls it after each present once a picture was shown.
 void platform_begin_text_libraries();
 
 // Waits for the load, doing it here when it has not begun. The table once
