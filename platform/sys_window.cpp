@@ -1,7 +1,6 @@
 // The window, the renderer, the message pump, the frame flip, the start-up
 // question box and the lock that keeps a second copy of the game from starting.
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/test_hooks.h"
+#include "platform/text_libraries.h"
 #include "platform/win32.h"
 
 namespace {
@@ -316,11 +316,10 @@ int sys_init() {
         sys_release_instance_lock();
         return -1;
     }
-    TTF_Init();  // without it text draws nothing; the game still runs
+    // The text libraries are loaded once a picture is presented (sys_flip).
     if (!open_window()) {
         std::fprintf(stderr, "The game could not open its window: %s\n", SDL_GetError());
         close_window();
-        TTF_Quit();
         SDL_Quit();
         sys_release_instance_lock();
         return -1;
@@ -345,7 +344,7 @@ int sys_end() {
     platform_audio_close();
     platform_input_close();
     close_window();
-    if (TTF_WasInit()) TTF_Quit();
+    platform_end_text_libraries();
     SDL_Quit();
     sys_release_instance_lock();
     sys.started = false;
@@ -435,6 +434,8 @@ int sys_flip() {
     SDL_RenderPresent(sys.renderer);
     ++sys.flip_count;
     if (gfx_anything_drawn()) sys.picture_shown = true;
+    // Once a picture is shown: the first pictures draw no text.
+    if (sys.picture_shown) platform_begin_text_libraries();
     if (sys.exit_after_first_frame && sys.flip_count == 1) report_first_frame_and_close();
     choose_straight_drawing(output_w, output_h);
     return 0;

@@ -135,3 +135,21 @@ bool platform_test_was_predecoded(const char* path);
 // Whether the decode of that listed path has begun, on any thread.
 bool platform_test_picture_decode_begun(const char* path);
 int platform_test_predecoded_left();
+
+// The text libraries, loaded on a thread after the first present (or by the
+// first text call). Names the libraries the next load opens, between
+// sessions (null: the build's names), to try one that is missing.
+void platform_test_name_text_libraries(const char* ttf, const char* fontconfig);
+// While on, a load holds after starting SDL2_ttf, before the font search,
+// until it goes off.
+void platform_test_hold_text_load(bool on);
+// Block until a load holds; and until a caller waits for a running load
+// (true) or the hold goes off first (false).
+void platform_test_wait_until_text_load_holds();
+bool platform_test_wait_for_text_load_waiter();
+// Whether this session's load has begun (on its thread or by a text call).
+bool platform_test_text_load_begun();
+// TTF_WasInit of the loaded SDL2_ttf; -1 while a load runs or none is loaded.
+int platform_test_ttf_init_count();
+// Waits for a running load: a tool that forks the game ends its threads first.
+void platform_test_finish_text_libraries();

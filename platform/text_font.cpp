@@ -1,10 +1,8 @@
 // The default font: Shift-JIS strings drawn with a Japanese gothic face found
-// through fontconfig, with a small cache of rendered strings.
+// through fontconfig (text_libraries.cpp searches for it), with a small cache
+// of rendered strings.
 #include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <iconv.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/text_libraries.h"
 
 namespace {
 
@@ -22,13 +21,10 @@ constexpr int DEFAULT_THICKNESS = 3;
 constexpr int BOLD_FROM_THICKNESS = 4;  // up to 3 the plain face, above it bold
 constexpr int MIN_FONT_SIZE = 1;
 constexpr int MAX_FONT_SIZE = 256;
-constexpr int FONT_PATH_CAPACITY = 1024;
 constexpr int UTF8_CAPACITY = 2048;
 constexpr int CACHE_SIZE = 64;
 constexpr int CACHE_KEY_CAPACITY = 256;
 constexpr int CHANNEL_MAX = 255;
-constexpr uint32_t KATAKANA_FU = 0x30d5;  // a glyph every Japanese face has
-const char* const FALLBACK_FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 struct TextStyle {
     int size;
@@ -38,12 +34,10 @@ struct TextStyle {
 TextStyle style = {DEFAULT_FONT_SIZE, DEFAULT_THICKNESS, FONT_NORMAL};
 
 struct FontState {
-    bool searched;
-    char path[FONT_PATH_CAPACITY];  // empty: no font on this system
     TTF_Font* font;
     int open_size;
 };
-FontState font_state = {false, "", nullptr, 0};
+FontState font_state = {nullptr, 0};
 
 // Rendered in white; the colour comes from the texture's colour mod.
 struct CachedText {
@@ -59,57 +53,26 @@ uint32_t cache_clock = 0;
 iconv_t sjis_converter = reinterpret_cast<iconv_t>(-1);
 bool converter_tried = false;
 
-bool has_japanese(FcPattern* match) {
-    FcCharSet* charset = nullptr;
-    return FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch && charset &&
-           FcCharSetHasChar(charset, KATAKANA_FU);
+void apply_thickness(const TextLibraries& ttf, TTF_Font* font) {
+    ttf.TTF_SetFontStyle(font, style.thickness >= BOLD_FROM_THICKNESS ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
 }
 
-// A matched face without kana (no Japanese font installed) is kept only when
-// the fallback file is missing too.
-void search_font() {
-    font_state.searched = true;
-    font_state.path[0] = '\0';
-    char matched[FONT_PATH_CAPACITY] = "";
-    bool matched_japanese = false;
-    if (FcInit()) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-        if (pattern) {
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-            FcChar8* file = nullptr;
-            if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                std::snprintf(matched, sizeof matched, "%s", reinterpret_cast<const char*>(file));
-                matched_japanese = has_japanese(match);
-            }
-            if (match) FcPatternDestroy(match);
-            FcPatternDestroy(pattern);
-        }
-        FcFini();  // the path is all we keep
-    }
-    const char* chosen = matched_japanese ? matched : access(FALLBACK_FONT, R_OK) == 0 ? FALLBACK_FONT : matched;
-    std::snprintf(font_state.path, sizeof font_state.path, "%s", chosen);
-}
-
-void apply_thickness(TTF_Font* font) {
-    TTF_SetFontStyle(font, style.thickness >= BOLD_FROM_THICKNESS ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-}
-
-TTF_Font* current_font() {
-    if (!TTF_WasInit()) return nullptr;
-    if (!font_state.searched) search_font();
-    if (!font_state.path[0]) return nullptr;
+// The font in the current style, once the text libraries are loaded (the
+// first call waits for them).
+TTF_Font* current_font(const TextLibraries** table) {
+    const TextLibraries* ttf = platform_text_libraries();
+    *table = ttf;
+    const char* path = ttf ? platform_text_font_path() : "";
+    if (!path[0]) return nullptr;
     if (font_state.font && font_state.open_size != style.size) {
-        TTF_CloseFont(font_state.font);
+        ttf->TTF_CloseFont(font_state.font);
         font_state.font = nullptr;
     }
     if (!font_state.font) {
-        font_state.font = TTF_OpenFont(font_state.path, style.size);
+        font_state.font = ttf->TTF_OpenFont(path, style.size);
         font_state.open_size = style.size;
     }
-    if (font_state.font) apply_thickness(font_state.font);
+    if (font_state.font) apply_thickness(*ttf, font_state.font);
     return font_state.font;
 }
 
@@ -132,12 +95,12 @@ int oldest_entry() {
     return oldest;
 }
 
-SDL_Texture* render_texture(TTF_Font* font, const char* utf8, int* w, int* h) {
+SDL_Texture* render_texture(const TextLibraries& ttf, TTF_Font* font, const char* utf8, int* w, int* h) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer) return nullptr;
     const SDL_Color white = {CHANNEL_MAX, CHANNEL_MAX, CHANNEL_MAX, CHANNEL_MAX};
-    SDL_Surface* surface = style.type == FONT_ANTIALIASED ? TTF_RenderUTF8_Blended(font, utf8, white)
-                                                          : TTF_RenderUTF8_Solid(font, utf8, white);
+    SDL_Surface* surface = style.type == FONT_ANTIALIASED ? ttf.TTF_RenderUTF8_Blended(font, utf8, white)
+                                                          : ttf.TTF_RenderUTF8_Solid(font, utf8, white);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     *w = surface->w;
@@ -148,7 +111,7 @@ SDL_Texture* render_texture(TTF_Font* font, const char* utf8, int* w, int* h) {
 
 // The cached texture for the string in the current style; long strings are
 // rendered into the spare entry each time.
-CachedText* find_or_render(TTF_Font* font, const char* sjis) {
+CachedText* find_or_render(const TextLibraries& ttf, TTF_Font* font, const char* sjis) {
     for (CachedText& entry : cache) {
         if (same_key(entry, sjis)) {
             entry.last_use = ++cache_clock;
@@ -159,7 +122,7 @@ CachedText* find_or_render(TTF_Font* font, const char* sjis) {
     if (text_cp932_to_utf8(sjis, utf8, sizeof utf8) <= 0) return nullptr;
     CachedText& entry = cache[oldest_entry()];
     forget_entry(entry);
-    entry.texture = render_texture(font, utf8, &entry.w, &entry.h);
+    entry.texture = render_texture(ttf, font, utf8, &entry.w, &entry.h);
     if (!entry.texture) return nullptr;
     // A key too long for the entry is never matched again.
     if (std::strlen(sjis) < sizeof entry.key)
@@ -231,10 +194,11 @@ int text_set_font_type(int type) {
 
 int text_draw_string(int x, int y, const char* sjis, uint32_t colour) {
     SDL_Renderer* renderer = platform_renderer();
-    TTF_Font* font = current_font();
+    const TextLibraries* ttf = nullptr;
+    TTF_Font* font = current_font(&ttf);
     if (!renderer || !font || !gfx_back_screen() || !sjis) return -1;
     if (!sjis[0]) return 0;
-    CachedText* text = find_or_render(font, sjis);
+    CachedText* text = find_or_render(*ttf, font, sjis);
     if (!text) return -1;
     gfx_apply_state_to_texture(text->texture);
     Uint8 bright_r = CHANNEL_MAX, bright_g = CHANNEL_MAX, bright_b = CHANNEL_MAX;
@@ -246,17 +210,19 @@ int text_draw_string(int x, int y, const char* sjis, uint32_t colour) {
 }
 
 int text_get_width(const char* sjis) {
-    TTF_Font* font = current_font();
+    const TextLibraries* ttf = nullptr;
+    TTF_Font* font = current_font(&ttf);
     if (!font || !sjis) return -1;
     char utf8[UTF8_CAPACITY];
     if (text_cp932_to_utf8(sjis, utf8, sizeof utf8) <= 0) return 0;
     int w = 0, h = 0;
-    return TTF_SizeUTF8(font, utf8, &w, &h) == 0 ? w : -1;
+    return ttf->TTF_SizeUTF8(font, utf8, &w, &h) == 0 ? w : -1;
 }
 
 void text_release_all() {
     forget_cache();
-    if (font_state.font) TTF_CloseFont(font_state.font);
+    // A font was opened only from a loaded table: this waits for nothing.
+    if (font_state.font) platform_text_libraries()->TTF_CloseFont(font_state.font);
     font_state.font = nullptr;
     font_state.open_size = 0;
 }

@@ -558,11 +558,12 @@ constexpr int BRANCHES_AT_ONCE = 6;
 
 // Forks one process per script at the branch frame; the parent waits for
 // them all and ends there. False in the parent when a fork failed. The
-// picture and sound workers and the sound device's mixing thread end first:
-// a forked copy has none of its parent's threads.
+// picture and sound workers, the text libraries' load and the sound device's
+// mixing thread end first: a forked copy has none of its parent's threads.
 bool fork_branches(const std::vector<uint8_t>** input) {
     gfx_stop_predecoding();
     snd_finish_background_conversions();
+    platform_test_finish_text_libraries();
     platform_test_close_audio_device();
     std::fflush(stdout);
     std::fflush(stderr);
