@@ -366,7 +366,12 @@ int sys_process_messages() {
         sys.close_requested = false;
         sys.closed = true;
     }
-    if (sys.picture_shown) open_pads_after_first_picture();
+    // In the frame after the first picture is shown: the joypads, and the
+    // text libraries (the first pictures draw no text).
+    if (sys.picture_shown) {
+        open_pads_after_first_picture();
+        platform_begin_text_libraries();
+    }
     platform_input_begin_events();
     SDL_Event event;
     while (!sys.closed && SDL_PollEvent(&event)) {
@@ -434,8 +439,6 @@ int sys_flip() {
     SDL_RenderPresent(sys.renderer);
     ++sys.flip_count;
     if (gfx_anything_drawn()) sys.picture_shown = true;
-    // Once a picture is shown: the first pictures draw no text.
-    if (sys.picture_shown) platform_begin_text_libraries();
     if (sys.exit_after_first_frame && sys.flip_count == 1) report_first_frame_and_close();
     choose_straight_drawing(output_w, output_h);
     return 0;

@@ -42,7 +42,8 @@ struct TextLibraries {
 
 // Begins the load on a thread of its own (the libraries, their functions,
 // TTF_Init and the search for the font), unless it has begun already this
-// session. sys_flip calls it after each present once a picture was shown.
+// session. sys_process_messages calls it in every frame after the first
+// picture was shown.
 void platform_begin_text_libraries();
 
 // Waits for the load, doing it here when it has not begun. The table once

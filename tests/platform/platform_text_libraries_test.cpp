@@ -47,13 +47,13 @@ int lit_pixels(const std::vector<uint32_t>& screen) {
     return lit;
 }
 
-// A frame that shows something: its present begins the load. The next
-// frame starts clear.
+// A frame that shows something, and the next frame's message pump, which
+// begins the load. The next frame starts clear.
 int present_a_picture() {
     gfx_draw_box(0, 0, 8, 8, 0x404040, 1);
     const int flipped = sys_flip();
     gfx_clear_screen();
-    return flipped;
+    return flipped == 0 && sys_process_messages() == 0 ? 0 : -1;
 }
 
 // Holds the load, presents a picture (which begins it), and once it holds lets a
@@ -76,17 +76,23 @@ void race_the_held_load(Call call) {
     EXPECT_TRUE(waited) << "the call did not wait for the running load";
 }
 
-// A blank frame's present begins nothing (the start-up's first pictures are
-// still loading then); the first that shows something does.
+// A blank frame begins nothing (the start-up's first pictures are still
+// loading then), nor does the present of the first that shows something: the
+// next frame's message pump does.
 TEST(PlatformTextLibraries, TheFirstPictureShownBeginsTheLoadAndTheEndQuitsIt) {
     start_session();
     EXPECT_FALSE(platform_test_text_load_begun());
     EXPECT_LE(platform_test_ttf_init_count(), 0);  // not started with the library
     gfx_clear_screen();
     ASSERT_EQ(sys_flip(), 0);
-    EXPECT_FALSE(platform_test_text_load_begun());
-    ASSERT_EQ(present_a_picture(), 0);
-    EXPECT_TRUE(platform_test_text_load_begun());
+    ASSERT_EQ(sys_process_messages(), 0);
+    EXPECT_FALSE(platform_test_text_load_begun()) << "a blank frame";
+    gfx_draw_box(0, 0, 8, 8, 0x404040, 1);
+    ASSERT_EQ(sys_flip(), 0);
+    EXPECT_FALSE(platform_test_text_load_begun()) << "the first picture's present";
+    ASSERT_EQ(sys_process_messages(), 0);
+    EXPECT_TRUE(platform_test_text_load_begun()) << "the next frame's message pump";
+    gfx_clear_screen();
     platform_test_finish_text_libraries();
     EXPECT_EQ(platform_test_ttf_init_count(), 1);
     ASSERT_EQ(present_a_picture(), 0);  // a later present begins nothing new
