@@ -45,6 +45,15 @@ bool straight_to_window = false;
 // Whether any picture, primitive or text has been drawn since sys_init: until
 // then every frame is the same black.
 bool anything_drawn = false;
+// The software renderer's back screen is all black: nothing drawn since it
+// was last cleared (each frame is cleared at its end and again at the next
+// one's start; the second clear would write the same 1.2 MB of black).
+bool screen_black = false;
+
+void note_drawing() {
+    anything_drawn = true;
+    screen_black = false;
+}
 bool premultiplied_images = false;                 // set when the back screen is made
 bool software_renderer = false;                    // likewise
 uint32_t image_format = SDL_PIXELFORMAT_ARGB8888;  // likewise
@@ -144,7 +153,7 @@ void apply_clip(SDL_Renderer* renderer) { SDL_RenderSetClipRect(renderer, state.
 SDL_Renderer* prepare_primitive(uint32_t colour) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return nullptr;
-    anything_drawn = true;
+    note_drawing();
     const int r = static_cast<int>((colour >> 16) & 0xff) * state.bright_r / CHANNEL_MAX;
     const int g = static_cast<int>((colour >> 8) & 0xff) * state.bright_g / CHANNEL_MAX;
     const int b = static_cast<int>(colour & 0xff) * state.bright_b / CHANNEL_MAX;
@@ -164,7 +173,7 @@ bool copies_plainly(const GfxImageView& view) {
 SDL_Renderer* prepare_image(int handle, GfxImageView* view, bool plain_copy_allowed = false) {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen || !gfx_find_image(handle, view)) return nullptr;
-    anything_drawn = true;
+    note_drawing();
     const bool plain = plain_copy_allowed && copies_plainly(*view);
     set_texture_blend(view->texture, plain ? SDL_BLENDMODE_NONE : image_texture_blend());
     set_texture_modulation(view->texture, image_modulation());
@@ -641,6 +650,7 @@ void gfx_destroy_back_screen() {
     back_screen = nullptr;
     straight_to_window = false;
     software_renderer = false;
+    screen_black = false;
 }
 
 // Software textures are never lost, and the images live on the drawing
@@ -683,7 +693,7 @@ bool gfx_anything_drawn() { return anything_drawn; }
 
 // Text keeps straight colour, so it blends by the standard modes.
 void gfx_apply_state_to_texture(SDL_Texture* texture) {
-    anything_drawn = true;
+    note_drawing();
     set_texture_blend(texture, image_blend());
     set_texture_modulation(texture, state_brightness());
     set_texture_filter(texture);
@@ -730,9 +740,13 @@ int gfx_set_draw_screen(int screen) {
 int gfx_clear_screen() {
     SDL_Renderer* renderer = platform_renderer();
     if (!renderer || !back_screen) return -1;
+    if (screen_black) return 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, CHANNEL_MAX);
-    return SDL_RenderClear(renderer) == 0 ? 0 : -1;  // the whole screen: clear ignores the clip
+    const bool cleared = SDL_RenderClear(renderer) == 0;  // the whole screen: clear ignores the clip
+    // Other renderers may draw into the window or lose a target's pixels.
+    screen_black = cleared && software_renderer;
+    return cleared ? 0 : -1;
 }
 
 // ---- drawing ---------------------------------------------------------------

@@ -818,6 +818,34 @@ TEST_F(PlatformGfx, SaveScreenRoundTripNeverOverwrites) {
     SDL_FreeSurface(region);
 }
 
+// A clear of a screen nothing has been drawn on since its last clear is left
+// out: every kind of draw after a clear makes the next clear clear again.
+TEST_F(PlatformGfx, EveryKindOfDrawMakesTheNextClearClearAgain) {
+    struct DrawKind {
+        const char* name;
+        void (*draw)();
+        int x, y;  // a pixel it draws
+    };
+    static const DrawKind kinds[] = {
+        {"box", [] { gfx_draw_box(100, 100, 140, 140, WHITE, 1); }, 120, 120},
+        {"outline", [] { gfx_draw_box(100, 100, 140, 140, WHITE, 0); }, 100, 120},
+        {"circle", [] { gfx_draw_circle(120, 120, 20, WHITE, 1); }, 120, 120},
+        {"copy", [] { gfx_draw_image(112, 112, images.quadrants, 1); }, 120, 120},
+        {"rotated", [] { gfx_draw_rotated(120, 120, 2.0, 0.5, images.quadrants, 1); }, 120, 120},
+        {"quad", [] { gfx_draw_quad(100, 100, 140, 100, 140, 140, 100, 140, images.quadrants, 1); }, 120, 120},
+    };
+    for (const DrawKind& kind : kinds) {
+        EXPECT_EQ(gfx_clear_screen(), 0);
+        EXPECT_EQ(gfx_clear_screen(), 0);  // nothing drawn since: left out
+        EXPECT_EQ(platform_test_read_pixel(kind.x, kind.y), 0xff000000u) << kind.name;
+        kind.draw();
+        platform_test_flush_drawing();
+        EXPECT_NE(platform_test_read_pixel(kind.x, kind.y), 0xff000000u) << kind.name << " drew";
+        EXPECT_EQ(gfx_clear_screen(), 0);
+        EXPECT_EQ(platform_test_read_pixel(kind.x, kind.y), 0xff000000u) << kind.name << " cleared";
+    }
+}
+
 TEST_F(PlatformGfx, ClearScreenAndColours) {
     fill_background(WHITE);
     EXPECT_EQ(gfx_clear_screen_rect(nullptr), 0);
