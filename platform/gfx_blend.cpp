@@ -226,3 +226,58 @@ bool gfx_span_blend(SDL_BlendMode mode, const SDL_Color& modulation, bool stretc
 void gfx_blend_span(const SpanBlend& blend, const uint32_t* src, uint32_t* dst, int count) {
     if (count > 0) SPAN_FUNCTIONS[blend.op](blend, src, dst, count);
 }
+
+namespace {
+
+// Two 8-bit channels a lane apart (0x00XX00YY) times f, each divided by 255:
+// y / 255 is (y + 1 + (y >> 8)) >> 8 for every y up to 255 * 255.
+uint32_t scale_lanes(uint32_t lanes, uint32_t f) {
+    const uint32_t x = lanes * f;
+    return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// The fill's channels kept: c * (255 - a) / 255, plus the colour scaled by
+// alpha (and alpha itself); the sums stay within a byte.
+struct FillBlend {
+    uint32_t inva;
+    uint32_t add_rb, add_ag;  // 0x00RR00BB, 0x00AA00GG
+};
+
+void fill_row_scalar(const FillBlend& f, uint32_t* row, int count) {
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = row[x];
+        const uint32_t rb = scale_lanes(p & 0x00ff00ffu, f.inva) + f.add_rb;
+        const uint32_t ag = scale_lanes((p >> 8) & 0x00ff00ffu, f.inva) + f.add_ag;
+        row[x] = (ag << 8) | rb;
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes, the same arithmetic.
+void fill_row(const FillBlend& f, uint32_t* row, int count) {
+    const __m128i inva = _mm_set1_epi16(static_cast<short>(f.inva));
+    const __m128i add = _mm_set_epi16(static_cast<short>(f.add_ag >> 16), static_cast<short>(f.add_rb >> 16),
+                                      static_cast<short>(f.add_ag & 0xff), static_cast<short>(f.add_rb & 0xff),
+                                      static_cast<short>(f.add_ag >> 16), static_cast<short>(f.add_rb >> 16),
+                                      static_cast<short>(f.add_ag & 0xff), static_cast<short>(f.add_rb & 0xff));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const Lanes lanes = widen(p);
+        const __m128i low = _mm_add_epi16(div255_lanes(_mm_mullo_epi16(lanes.low, inva)), add);
+        const __m128i high = _mm_add_epi16(div255_lanes(_mm_mullo_epi16(lanes.high, inva)), add);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+    }
+    fill_row_scalar(f, row + x, count - x);
+}
+#else
+void fill_row(const FillBlend& f, uint32_t* row, int count) { fill_row_scalar(f, row, count); }
+#endif
+
+}  // namespace
+
+void gfx_blend_fill(uint32_t* screen, int pitch, const SDL_Rect& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const uint32_t sr = uint32_t(r) * a / 255u, sg = uint32_t(g) * a / 255u, sb = uint32_t(b) * a / 255u;
+    const FillBlend f = {255u - a, (sr << 16) | sb, (uint32_t(a) << 16) | sg};
+    for (int y = box.y; y < box.y + box.h; ++y) fill_row(f, screen + static_cast<int64_t>(y) * pitch + box.x, box.w);
+}

@@ -27,3 +27,9 @@ bool gfx_span_blend(SDL_BlendMode mode, const SDL_Color& modulation, bool stretc
 
 // dst[i] = src[i] blended over dst[i], for count pixels.
 void gfx_blend_span(const SpanBlend& blend, const uint32_t* src, uint32_t* dst, int count);
+
+// A box of the screen filled with colour (r, g, b) at alpha a by alpha
+// blending, as SDL's blended fill does it: the colour is first scaled by
+// alpha, then each channel (and alpha) is c * (255 - a) / 255 + the scaled
+// colour's (a for alpha). `screen` is the top-left pixel, rows pitch apart.
+void gfx_blend_fill(uint32_t* screen, int pitch, const SDL_Rect& box, uint8_t r, uint8_t g, uint8_t b, uint8_t a);

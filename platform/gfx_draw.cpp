@@ -312,6 +312,18 @@ SDL_Rect draw_bounds() {
     return bounds;
 }
 
+// A blended box, filled here with SDL's arithmetic (its own blended fill
+// takes several times as long: a fade over the whole screen is a frame's
+// heaviest draw at the start-up).
+int own_blended_fill(SDL_Renderer* renderer, const SDL_Rect& box) {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    const SDL_Rect bounds = draw_bounds();
+    SDL_Rect filled;
+    if (SDL_IntersectRect(&box, &bounds, &filled)) gfx_blend_fill(screen_at, screen_pitch, filled, r, g, b, a);
+    return 0;
+}
+
 bool inside(const SDL_Rect& box, const SDL_Rect& bounds) {
     return box.x >= bounds.x && box.y >= bounds.y && box.x + box.w <= bounds.x + bounds.w &&
            box.y + box.h <= bounds.y + bounds.h;
@@ -844,6 +856,7 @@ int gfx_draw_box(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
         SDL_GetRenderDrawColor(renderer, &record->r, &record->g, &record->b, &record->a);
         record->blend = mode;
     }
+    if (filled && own_blits() && state.blend_mode == BLEND_ALPHA) return own_blended_fill(renderer, box);
     const int result = filled ? SDL_RenderFillRect(renderer, &box) : SDL_RenderDrawRect(renderer, &box);
     return result == 0 ? 0 : -1;
 }

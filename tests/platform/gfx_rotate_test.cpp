@@ -186,4 +186,60 @@ TEST_F(GfxRotateTest, OwnBlitMatchesSdlRotateCopy) {
     }
 }
 
+// Blended boxes filled by the platform give SDL's own blended fill's pixels:
+// over a background of many colours, at alphas on both sides of the middle
+// and at the ends, darkened, across the screen's edges, cut by a clip and
+// of widths that are not a multiple of four.
+TEST_F(GfxRotateTest, OwnBlendedFillMatchesSdls) {
+    struct FillCase {
+        const char* name;
+        int alpha, brightness;
+        uint32_t colour;
+    };
+    static const FillCase fills[] = {
+        {"black at 0", 0, 255, 0x000000},        {"black at 1", 1, 255, 0x000000},
+        {"black at 127", 127, 255, 0x000000},    {"black at 128", 128, 255, 0x000000},
+        {"black at 254", 254, 255, 0x000000},    {"black at 255", 255, 255, 0x000000},
+        {"white at 100", 100, 255, 0xffffff},    {"colour at 37", 37, 255, 0x3c89f1},
+        {"colour darkened", 200, 120, 0xd0a070}, {"white at 255", 255, 255, 0xffffff},
+    };
+    const auto draw = [this](const FillCase& f) {
+        gfx_set_blend_mode(BLEND_NONE, 255);
+        gfx_draw_box(0, 0, 640, 480, gfx_make_color(40, 60, 90), 1);
+        for (int i = 0; i < 30; ++i) {
+            gfx_draw_rotated(20.0 + 21 * i, 30.0 + 15 * i, 3.0, 0.0, i % 2 ? sprites.translucent : sprites.square, 1);
+        }
+        gfx_set_blend_mode(BLEND_ALPHA, f.alpha);
+        gfx_set_draw_brightness(f.brightness, f.brightness, 255);
+        gfx_draw_box(0, 0, 640, 480, f.colour, 1);
+        gfx_draw_box(-20, 100, 60, 200, f.colour, 1);
+        gfx_draw_box(600, 440, 700, 520, f.colour, 1);
+        gfx_draw_box(7, 300, 150, 333, f.colour, 1);  // rows of a width not a multiple of four
+        gfx_draw_box(211, 5, 214, 90, f.colour, 1);
+        gfx_set_clip_rect(100, 100, 300, 250);
+        gfx_draw_box(50, 50, 400, 400, f.colour, 1);
+        gfx_set_clip_rect(0, 0, 640, 480);
+        gfx_set_draw_brightness(255, 255, 255);
+        gfx_set_blend_mode(BLEND_NONE, 255);
+    };
+    std::vector<uint32_t> own(PIXELS), sdl(PIXELS);
+    for (const FillCase& f : fills) {
+        platform_test_use_own_rotate(true);
+        draw(f);
+        ASSERT_EQ(platform_test_read_screen(own.data()), 0);
+        platform_test_use_own_rotate(false);
+        draw(f);
+        ASSERT_EQ(platform_test_read_screen(sdl.data()), 0);
+        int differing = 0, first = -1;
+        for (int i = 0; i < PIXELS; ++i) {
+            if (own[i] != sdl[i] && first < 0) first = i;
+            differing += own[i] != sdl[i];
+        }
+        const uint32_t background = 0xff283c5au;  // (40, 60, 90), where no sprite lies
+        EXPECT_EQ(sdl[470 * 640 + 5] == background, f.alpha == 0) << f.name << ": filled";
+        EXPECT_EQ(differing, 0) << f.name << ": first at (" << first % 640 << ", " << first / 640 << ") own "
+                                << std::hex << own[first < 0 ? 0 : first] << " SDL " << sdl[first < 0 ? 0 : first];
+    }
+}
+
 }  // namespace
