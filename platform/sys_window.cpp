@@ -42,12 +42,12 @@ struct SystemState {
     char lock_path[LOCK_PATH_CAPACITY];
     SDL_Window* window;
     SDL_Renderer* renderer;
-    bool video_from_box;  // the start-up box's video, kept for sys_init
+    bool video_from_box;   // the start-up box's video, kept for sys_init
     bool picture_shown;    // a frame that drew anything presented, since sys_init
     bool pads_looked_for;  // likewise
 };
-SystemState sys = {"",    false, false, true,  false, false, 0,       false,   false,
-                   false, false, 0,     false, -1,    "",    nullptr, nullptr, false, false, false};
+SystemState sys = {"",    false, false, true, false, false,   0,       false, false, false,
+                   false, 0,     false, -1,   "",    nullptr, nullptr, false, false, false};
 
 bool is_headless_driver(const char* name) {
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "evdev") == 0;

@@ -755,8 +755,8 @@ TEST_F(HeldDecodes, TheFirstUnheldPathsDecodeWhileTheRestWait) {
         paths.push_back(write_bmp24(("unheld_" + std::to_string(i) + ".bmp").c_str(), W, H, false));
     }
     // The third path repeats the first: two pictures are decoded at once.
-    const std::vector<const char*> list = {paths[0].c_str(), paths[1].c_str(), paths[0].c_str(), paths[2].c_str(),
-                                           paths[3].c_str(), paths[4].c_str()};
+    const std::vector<const char*> list = {paths[0].c_str(), paths[1].c_str(), paths[0].c_str(),
+                                           paths[2].c_str(), paths[3].c_str(), paths[4].c_str()};
     gfx_hold_predecoding(1);
     ASSERT_EQ(gfx_predecode_images(list.data(), static_cast<int>(list.size()), UNHELD_PATHS), 0);
     for (int wait = 0; wait < 1000 && platform_test_picture_decodes_begun() < 2; ++wait) SDL_Delay(2);

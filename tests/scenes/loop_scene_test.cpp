@@ -149,7 +149,8 @@ TEST_F(LoopInGameFolder, TheCommonPicturesDecodeOnceTheFirstTitleMenuFrameIsShow
         ASSERT_TRUE(run_one_frame());
         for (const char* path : common) {
             ASSERT_TRUE(platform_test_was_predecoded(path)) << path;
-            ASSERT_FALSE(platform_test_picture_decode_begun(path)) << path << ", frame " << frame << ", scene " << scene;
+            ASSERT_FALSE(platform_test_picture_decode_begun(path))
+                << path << ", frame " << frame << ", scene " << scene;
         }
         if (frame_scene == SCENE_OPENING && !opening_shown) {
             opening_shown = true;
