@@ -25,6 +25,11 @@ int sys_millis();            // 31-bit millisecond clock
 void sys_sleep(int ms);      // sleeps (the virtual clock advances instead)
 int sys_random(int max);     // uniform 0..max, the library's own generator
 int sys_flip();
+// Does now, or waits for, what the start-up leaves until its first picture
+// is shown (the search for joypads, the text libraries' load) or does in the
+// background (the sound effects loaded by snd_convert_in_background): the
+// stage load calls it, so that none of it runs during play.
+void sys_complete_start_up();
 
 // ---- frame ----------------------------------------------------------------
 

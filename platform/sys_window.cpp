@@ -360,6 +360,13 @@ int sys_set_screen_mode(int width, int height, int bits, int refresh) {
     return 0;
 }
 
+void sys_complete_start_up() {
+    if (!sys.started) return;
+    open_pads_after_first_picture();
+    platform_finish_text_libraries();
+    snd_finish_background_conversions();
+}
+
 int sys_process_messages() {
     if (!sys.started) return -1;
     if (sys.close_requested) {

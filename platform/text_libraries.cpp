@@ -209,6 +209,8 @@ void platform_begin_text_libraries() {
     }
 }
 
+void platform_finish_text_libraries() { platform_text_libraries(); }
+
 const TextLibraries* platform_text_libraries() {
     if (session.state == LOAD_IDLE && !platform_window_renderer()) return nullptr;
     if (session.state != LOAD_DONE) finish_load();

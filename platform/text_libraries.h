@@ -45,6 +45,8 @@ struct TextLibraries {
 // session. sys_process_messages calls it in every frame after the first
 // picture was shown.
 void platform_begin_text_libraries();
+// The load done now, or waited for when it runs (sys_complete_start_up).
+void platform_finish_text_libraries();
 
 // Waits for the load, doing it here when it has not begun. The table once
 // every function was found and TTF_Init succeeded, else null (text draws

@@ -103,6 +103,10 @@ void run_title_menu_scene() {
 }
 
 void run_stage_load_scene() {
+    // What the start-up does after its first picture or in the background
+    // is long done when a player reaches a stage; a run begun straight at a
+    // stage has it done here, not in play.
+    sys_complete_start_up();
     start_stage(stage_number);
     reset_input_counters();
     if (load_stage_area(stage_number, 1)) {

@@ -305,6 +305,19 @@ TEST_F(PlatformSysRunning, TheJoypadsAreLookedForInTheFrameAfterTheFirstPicture)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
 }
 
+// A run begun straight at a stage has no picture shown before its stage
+// load: that load looks for the joypads and loads the text libraries then.
+TEST_F(PlatformSysRunning, CompletingTheStartUpDoesWhatItLeftForAfterTheFirstPicture) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_FALSE(platform_test_text_load_begun());
+    EXPECT_LE(platform_test_ttf_init_count(), 0);
+    sys_complete_start_up();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_EQ(platform_test_ttf_init_count(), 1);
+    sys_complete_start_up();  // once is all
+    EXPECT_EQ(platform_test_ttf_init_count(), 1);
+}
+
 TEST_F(PlatformSysRunning, LostRenderTargetsAreMadeAgain) {
     gfx_set_clip_rect(0, 0, 8, 8);
     SDL_Event reset = {};

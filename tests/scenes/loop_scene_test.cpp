@@ -459,6 +459,23 @@ TEST_F(LoopTest, AMissingStageMapQuitsWithAFailureAndSaysWhich) {
     EXPECT_EQ(game_exit_status(), 1);
 }
 
+// A run begun straight at a stage, its first picture never shown: the stage
+// load searches for the joypads and loads the text libraries, so that none
+// of it runs in play (a player reaching a stage has had them since the
+// opening).
+TEST_F(LoopInGameFolder, AStageLoadBeforeAnyPictureCompletesTheStartUp) {
+    boot();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_FALSE(platform_test_text_load_begun());
+    demo_replay_playing = 0;
+    stage_number = 1;
+    scene = SCENE_STAGE_LOAD;
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_PLAY);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_EQ(platform_test_ttf_init_count(), 1);
+}
+
 // ---- pacing --------------------------------------------------------------------
 
 TEST_F(LoopTest, FirstFrameDoesNotWait) {
