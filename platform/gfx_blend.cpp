@@ -229,13 +229,6 @@ void gfx_blend_span(const SpanBlend& blend, const uint32_t* src, uint32_t* dst, 
 
 namespace {
 
-// Two 8-bit channels a lane apart (0x00XX00YY) times f, each divided by 255:
-// y / 255 is (y + 1 + (y >> 8)) >> 8 for every y up to 255 * 255.
-uint32_t scale_lanes(uint32_t lanes, uint32_t f) {
-    const uint32_t x = lanes * f;
-    return ((x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-}
-
 // The fill's channels kept: c * (255 - a) / 255, plus the colour scaled by
 // alpha (and alpha itself); the sums stay within a byte.
 struct FillBlend {
@@ -246,9 +239,8 @@ struct FillBlend {
 void fill_row_scalar(const FillBlend& f, uint32_t* row, int count) {
     for (int x = 0; x < count; ++x) {
         const uint32_t p = row[x];
-        const uint32_t rb = scale_lanes(p & 0x00ff00ffu, f.inva) + f.add_rb;
-        const uint32_t ag = scale_lanes((p >> 8) & 0x00ff00ffu, f.inva) + f.add_ag;
-        row[x] = (ag << 8) | rb;
+        row[x] = pack(div255((p >> 24) * f.inva) + (f.add_ag >> 16), div255(red(p) * f.inva) + (f.add_rb >> 16),
+                      div255(green(p) * f.inva) + (f.add_ag & 0xffu), div255(blue(p) * f.inva) + (f.add_rb & 0xffu));
     }
 }
 

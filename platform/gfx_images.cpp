@@ -989,6 +989,7 @@ void read_next_header(std::unique_lock<std::mutex>& held) {
     PredecodedPicture& picture = predecoded[pool.header_next++];
     held.unlock();
     read_claimed_sides(&picture);
+    picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
     held.lock();
     if (--pool.headers_unread == 0) pool.work_done.notify_all();
 }
@@ -1335,10 +1336,6 @@ void read_listed_headers(int first, int end) {
     pool.work_ready.notify_all();
     while (header_unread()) read_next_header(held);
     pool.work_done.wait(held, [] { return pool.headers_unread == 0; });
-    for (int i = first; i < end; ++i) {
-        predecoded[i].texture_bytes =
-            static_cast<size_t>(predecoded[i].header_w) * predecoded[i].header_h * sizeof(uint32_t);
-    }
 }
 
 // Each path once (counting its loads), in the order the loads will take them.

@@ -1,6 +1,7 @@
 // The text libraries loaded late: SDL2_ttf and fontconfig are opened by name,
 // their functions looked up into one table, SDL2_ttf started and the font
-// searched for, on a thread that begins once the first frame is presented.
+// searched for, on a thread that begins in the frame after the first
+// picture is shown.
 // Nothing the first frames draw is text, and the libraries (with freetype,
 // harfbuzz, glib and the rest they bring) would otherwise be mapped before
 // main. The first text call waits for the load.
