@@ -77,6 +77,12 @@ RecordedDraw* draw_log = nullptr;  // benches: the draws as SDL calls
 int draw_log_capacity = 0, draw_log_count = 0;
 SDL_Rect circle_spans[SCREEN_HEIGHT];
 SDL_Point circle_points[POINT_BATCH];
+// The other renderers fill a box by a copy of this one white texel under the
+// box's colour and blend: the same pixels as SDL's fill, from the shader
+// program every picture uses. SDL's fill has a program of its own, which
+// Mesa's software OpenGL compiles at its first draw (5-6 ms: the opening's
+// first frame spent more on its fade than on its picture).
+SDL_Texture* white_texel = nullptr;
 
 int clamp_channel(int value) { return value < 0 ? 0 : (value > CHANNEL_MAX ? CHANNEL_MAX : value); }
 
@@ -322,6 +328,25 @@ int own_blended_fill(SDL_Renderer* renderer, const SDL_Rect& box) {
     SDL_Rect filled;
     if (SDL_IntersectRect(&box, &bounds, &filled)) gfx_blend_fill(screen_at, screen_pitch, filled, r, g, b, a);
     return 0;
+}
+
+int fill_box(SDL_Renderer* renderer, const SDL_Rect& box) {
+    if (!white_texel || !own_blits_on) return SDL_RenderFillRect(renderer, &box);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer, &blend);
+    set_texture_blend(white_texel, blend);
+    set_texture_modulation(white_texel, SDL_Color{r, g, b, a});
+    return SDL_RenderCopy(renderer, white_texel, nullptr, &box);
+}
+
+bool make_white_texel(SDL_Renderer* renderer) {
+    const uint32_t white = 0xffffffffu;
+    white_texel = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!white_texel) return false;
+    SDL_SetTextureScaleMode(white_texel, SDL_ScaleModeNearest);
+    return SDL_UpdateTexture(white_texel, nullptr, &white, sizeof white) == 0;
 }
 
 bool inside(const SDL_Rect& box, const SDL_Rect& bounds) {
@@ -639,7 +664,10 @@ bool gfx_create_back_screen() {
     } else {
         back_screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH,
                                         SCREEN_HEIGHT);
-        if (!back_screen) return false;
+        if (!back_screen || !make_white_texel(renderer)) {
+            gfx_destroy_back_screen();
+            return false;
+        }
         premultiplied_images = SDL_SetTextureBlendMode(back_screen, premultiplied_blend()) == 0;
     }
     image_format = texture_format_taken_as_it_is(info);
@@ -656,6 +684,8 @@ void gfx_destroy_back_screen() {
     if (sheet_view) SDL_FreeSurface(sheet_view);
     stretch_surface = sheet_view = nullptr;
     if (back_screen) SDL_DestroyTexture(back_screen);
+    if (white_texel) SDL_DestroyTexture(white_texel);
+    white_texel = nullptr;
     drawing_renderer = nullptr;
     drawing_surface = nullptr;
     screen_at = nullptr;
@@ -737,7 +767,7 @@ int gfx_clear_screen_rect(const int* rect) {
     if (!screen_region(rect[0], rect[1], rect[2], rect[3], &region)) return 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, CHANNEL_MAX);
-    SDL_RenderFillRect(renderer, &region);
+    fill_box(renderer, region);
     return 0;
 }
 
@@ -857,7 +887,7 @@ int gfx_draw_box(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
         record->blend = mode;
     }
     if (filled && own_blits() && state.blend_mode == BLEND_ALPHA) return own_blended_fill(renderer, box);
-    const int result = filled ? SDL_RenderFillRect(renderer, &box) : SDL_RenderDrawRect(renderer, &box);
+    const int result = filled ? fill_box(renderer, box) : SDL_RenderDrawRect(renderer, &box);
     return result == 0 ? 0 : -1;
 }
 
@@ -921,6 +951,8 @@ int gfx_save_screen(int x1, int y1, int x2, int y2, const char* path, int format
 bool platform_test_images_premultiplied() { return premultiplied_images; }
 
 void platform_test_use_own_rotate(bool on) { own_blits_on = on; }
+
+bool platform_test_boxes_filled_by_texel() { return white_texel != nullptr && own_blits_on; }
 
 void platform_test_record_draws(RecordedDraw* log, int capacity) {
     draw_log = log;

@@ -43,7 +43,11 @@ int platform_test_read_screen(uint32_t* out);
 bool platform_test_images_premultiplied();
 // Software renderer: sprites and plain copies by the platform's own blits (on,
 // the default) or by SDL's copy and rotate-copy (off), to compare the two.
+// The other renderers: filled boxes by a copy of a white texel (on) or by
+// SDL's fill (off).
 void platform_test_use_own_rotate(bool on);
+// Whether filled boxes are drawn now as copies of the white texel.
+bool platform_test_boxes_filled_by_texel();
 // Present as it was done before the window's shape was looked at: the picture
 // drawn into the back screen, then a clear of the window and a filtered copy
 // every frame (a bench's reference). Takes effect for the next picture.

@@ -171,4 +171,96 @@ TEST(GfxRendererAgreement, OpenGlDrawsWhatTheSoftwareRendererDraws) {
     }
 }
 
+// Filled boxes on the other renderers are copies of one white texel under the
+// box's colour and blend: pixel for pixel what SDL's own fill draws, for every
+// blend, strength and brightness, under a clip and across the screen's edges.
+struct BoxCase {
+    int blend, value, r, g, b, bright;
+    int x1, y1, x2, y2;
+    bool clipped;
+};
+const BoxCase BOX_CASES[] = {
+    {BLEND_NONE, 0, 90, 120, 150, 255, 0, 0, 640, 480, false},     // the field everything is drawn over
+    {BLEND_ALPHA, 0, 255, 255, 255, 255, 10, 10, 60, 60, false},   // alpha 0 draws nothing
+    {BLEND_ALPHA, 1, 255, 0, 0, 255, 20, 20, 80, 80, false},       // the weakest alpha
+    {BLEND_ALPHA, 128, 0, 255, 0, 255, 40, 40, 120, 100, false},   // half
+    {BLEND_ALPHA, 254, 0, 0, 255, 255, 100, 30, 200, 90, false},   // the strongest below opaque
+    {BLEND_ALPHA, 255, 200, 100, 50, 255, 130, 60, 220, 140, false},
+    {BLEND_ADD, 60, 200, 10, 10, 255, 150, 150, 300, 250, false},  // additive, weak
+    {BLEND_ADD, 255, 90, 90, 90, 255, 200, 200, 330, 300, false},  // additive, full
+    {BLEND_ALPHA, 200, 255, 255, 0, 128, 300, 10, 400, 100, false},  // dimmed
+    {BLEND_NONE, 0, 10, 20, 30, 77, 320, 120, 420, 200, false},      // dimmed, unblended
+    {BLEND_ALPHA, 100, 0, 0, 0, 255, -40, -40, 50, 50, false},       // over the top-left corner
+    {BLEND_ADD, 120, 0, 80, 255, 255, 600, 440, 700, 520, false},    // over the bottom-right corner
+    {BLEND_ALPHA, 180, 255, 0, 255, 255, 420, 200, 620, 400, true},  // cut by the clip
+    {BLEND_NONE, 0, 1, 2, 3, 255, 500, 20, 500, 90, false},          // no width: nothing
+};
+constexpr int BOX_CLIP[4] = {450, 250, 560, 330};
+constexpr int CLEARED_RECT[4] = {40, 300, 140, 380};
+
+void draw_boxes() {
+    for (const BoxCase& box : BOX_CASES) {
+        gfx_set_blend_mode(box.blend, box.value);
+        gfx_set_draw_brightness(box.bright, box.bright, box.bright);
+        if (box.clipped) gfx_set_clip_rect(BOX_CLIP[0], BOX_CLIP[1], BOX_CLIP[2], BOX_CLIP[3]);
+        gfx_draw_box(box.x1, box.y1, box.x2, box.y2, gfx_make_color(box.r, box.g, box.b), 1);
+        if (box.clipped) gfx_set_clip_rect(0, 0, 640, 480);
+    }
+    gfx_set_blend_mode(BLEND_NONE, 0);
+    gfx_set_draw_brightness(255, 255, 255);
+    gfx_clear_screen_rect(CLEARED_RECT);
+}
+
+bool render_boxes(bool by_texel, std::vector<uint32_t>* pixels, bool* texel_used, bool* opengl) {
+    platform_test_use_headless_drivers(true);
+    platform_test_use_own_rotate(by_texel);
+    bool drawn = false;
+    if (sys_init() != -1) {
+        sys_set_screen_mode(640, 480, 32, 60);
+        *texel_used = platform_test_boxes_filled_by_texel();
+        *opengl = platform_test_images_premultiplied();  // the software renderer has no premultiplied blend
+        // The frame after a present is drawn straight into the window: both ways are read.
+        drawn = true;
+        for (int frame = 0; frame < 2 && drawn; ++frame) {
+            if (frame == 1) sys_flip();
+            gfx_clear_screen();
+            draw_boxes();
+            pixels[frame].assign(640 * 480, 0);
+            drawn = platform_test_read_screen(pixels[frame].data()) == 0;
+        }
+        sys_end();
+    }
+    platform_test_use_own_rotate(true);
+    platform_test_use_headless_drivers(false);
+    return drawn;
+}
+
+TEST(GfxRendererAgreement, OpenGlBoxesByTheWhiteTexelAreSdlFills) {
+    std::vector<uint32_t> texel[2], sdl[2];
+    bool texel_used = false, sdl_texel_used = true, opengl = false, sdl_opengl = false;
+    bool drawn = false;
+    {
+        DriverEnvironmentSetAside set_aside;
+        drawn = render_boxes(true, texel, &texel_used, &opengl) &&
+                render_boxes(false, sdl, &sdl_texel_used, &sdl_opengl);
+    }
+    // Without an OpenGL renderer the library falls back to software.
+    if (!drawn || !opengl || !sdl_opengl) GTEST_SKIP() << "no offscreen OpenGL renderer here";
+    EXPECT_TRUE(texel_used);
+    EXPECT_FALSE(sdl_texel_used);
+    for (int frame = 0; frame < 2; ++frame) {
+        int differing = 0, first = -1;
+        for (int i = 0; i < 640 * 480; ++i) {
+            if (texel[frame][i] == sdl[frame][i]) continue;
+            if (first < 0) first = i;
+            ++differing;
+        }
+        EXPECT_EQ(differing, 0) << "frame " << frame << ", first at x " << first % 640 << " y " << first / 640;
+    }
+    // The table's boxes reach the picture: the half-alpha green over the
+    // field (45, 188, 75 within a step of rounding), and the cleared rectangle.
+    EXPECT_LE(channel_difference(texel[0][95 * 640 + 90], 0x2dbc4bu), 1);
+    EXPECT_EQ(texel[0][340 * 640 + 90] & 0xffffffu, 0u);
+}
+
 }  // namespace
