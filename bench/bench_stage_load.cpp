@@ -1,5 +1,6 @@
 // The first load of each stage's first area on the stand-in data: maps,
-// enemy sheets, stage sprites, chips and sound effects, from nothing loaded;
+// enemy sheets, stage sprites, chips and sound effects, from nothing loaded,
+// and its unload;
 // then every stage and stage 3's second area, cold (the first load of a
 // fresh process) and warm, beside the plain one-thread load of the same
 // files, in probe processes (stage_load_probe), on both renderers.
@@ -84,9 +85,38 @@ void BM_StageFirstLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFirstLoad)->DenseRange(1, 7)->ArgName("stage")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The unload of everything a stage's first area loaded (at the stage's end):
+// every image handle deleted, every texture and sound let go.
+void BM_StageUnload(benchmark::State& state) {
+    const int stage = static_cast<int>(state.range(0));
+    if (!enter_standin_folder()) {
+        state.SkipWithError("no stand-in data (make_standin_data next to the bench?)");
+        return;
+    }
+    platform_test_use_headless_drivers();
+    if (sys_init() == -1) {
+        state.SkipWithError("the game library did not start");
+        return;
+    }
+    gfx_set_transparent_color(255, 0, 255);
+    difficulty = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool loaded = load_stage_area(stage, 1);
+        state.ResumeTiming();
+        if (!loaded) {
+            state.SkipWithError("the stage did not load");
+            break;
+        }
+        unload_everything_of_the_stage();
+    }
+    sys_end();
+}
+BENCHMARK(BM_StageUnload)->DenseRange(1, 7)->ArgName("stage")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // ---- cold and warm loads beside the plain load of the same files -------------
 
-constexpr int LOAD_REPETITIONS = 5;  // probe processes of each kind, interleaved
+constexpr int LOAD_REPETITIONS = 9;  // probe processes of each kind, interleaved: the plain load varies by a fifth
 constexpr int LOADS_A_PROCESS = 3;   // the first cold, the others warm
 constexpr double LOAD_WALL_TARGET_MS = 50;
 constexpr double LOAD_CPU_TARGET_RATIO = 1.0;

@@ -37,8 +37,10 @@ namespace {
 
 constexpr int TEXTURE_CAPACITY = 4096;
 constexpr int IMAGE_CAPACITY = 16384;
-constexpr int IMAGE_INDEX_CAPACITY = 32768;  // open addressing, twice the images
+constexpr int IMAGE_INDEX_BITS = 15;
+constexpr int IMAGE_INDEX_CAPACITY = 1 << IMAGE_INDEX_BITS;  // open addressing, twice the images
 constexpr int IMAGE_INDEX_MASK = IMAGE_INDEX_CAPACITY - 1;
+constexpr uint32_t HANDLE_SPREAD = 2654435769u;  // 2^32 over the golden ratio
 constexpr int NO_SLOT = -1;
 constexpr uint32_t RGB_MASK = 0x00ffffffu;
 constexpr uint32_t KEYED_PIXEL = 0x00000000u;  // black at alpha 0: no fringe under bilinear filtering
@@ -108,7 +110,13 @@ void prepare_index() {
     image_index_ready = true;
 }
 
-int home_of(int handle) { return handle & IMAGE_INDEX_MASK; }
+// Handles are given out one after another: taken as they are, a stage's
+// images would fill one run of the index, and each delete would move the
+// whole run after it back into place (a stage's unload took milliseconds).
+// Spread by the golden ratio, each delete moves a few entries at most.
+int home_of(int handle) {
+    return static_cast<int>((static_cast<uint32_t>(handle) * HANDLE_SPREAD) >> (32 - IMAGE_INDEX_BITS));
+}
 
 int index_position(int handle) {
     prepare_index();

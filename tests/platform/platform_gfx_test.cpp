@@ -442,6 +442,66 @@ TEST_F(PlatformGfx, HandlesAreNeverZeroNorReused) {
     }
 }
 
+// The pool nearly full of images, deleted in an order that leaves gaps, then
+// from the far end: every handle still alive still names its own image.
+TEST_F(PlatformGfx, EveryLiveHandleStaysFoundAsOthersAreDeleted) {
+    constexpr int IMAGES = 16000;  // near the pool's 16384: the index half full
+    const int source = gfx_load_image(write_bmp("index.bmp", 64, 64, quadrants).c_str());
+    ASSERT_GT(source, 0);
+    std::vector<int> handles(IMAGES);
+    std::vector<bool> alive(IMAGES, true);
+    // One image in eight kept, the others deleted at once: the kept handles
+    // lie far apart, as in a long game, and many share a place in the index.
+    uint32_t chooser = 2463534242u;
+    for (int i = 0; i < IMAGES;) {
+        chooser ^= chooser << 13;
+        chooser ^= chooser >> 17;
+        chooser ^= chooser << 5;
+        const int handle = gfx_derive_image(0, 0, 1 + i % 64, 1 + i / 64 % 64, source);
+        ASSERT_GT(handle, 0) << i;
+        if (chooser % 8 != 0) {
+            EXPECT_EQ(gfx_delete_image(handle), 0);
+            continue;
+        }
+        handles[i++] = handle;
+    }
+    const auto check_all = [&](const char* phase) {
+        int wrong = 0;
+        for (int i = 0; i < IMAGES; ++i) {
+            int w = 0, h = 0;
+            const int found = gfx_get_image_size(handles[i], &w, &h);
+            if (alive[i] ? found != 0 || w != 1 + i % 64 || h != 1 + i / 64 % 64 : found != -1) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << phase;
+    };
+    check_all("made");
+    for (int i = 0; i < IMAGES; i += 3) {
+        EXPECT_EQ(gfx_delete_image(handles[i]), 0);
+        alive[i] = false;
+    }
+    check_all("every third deleted");
+    for (int i = IMAGES - 1; i >= IMAGES / 2; --i) {
+        if (alive[i]) {
+            EXPECT_EQ(gfx_delete_image(handles[i]), 0);
+        }
+        alive[i] = false;
+    }
+    check_all("the later half deleted from its end");
+    const int newer = gfx_derive_image(0, 0, 5, 7, source);  // a new handle among the gaps
+    int w = 0, h = 0;
+    EXPECT_EQ(gfx_get_image_size(newer, &w, &h), 0);
+    EXPECT_EQ(w * 100 + h, 507);
+    for (int i = 0; i < IMAGES; ++i) {
+        if (alive[i]) {
+            EXPECT_EQ(gfx_delete_image(handles[i]), 0);
+        }
+        alive[i] = false;
+    }
+    check_all("all deleted");
+    EXPECT_EQ(gfx_delete_image(newer), 0);
+    EXPECT_EQ(gfx_delete_image(source), 0);
+}
+
 TEST_F(PlatformGfx, BadHandlesAndFilesAreHarmless) {
     fill_background(BG);
     const int bad_handles[] = {0, -1, 987654321};
