@@ -46,7 +46,7 @@ struct Puff {
 constexpr Puff PUFFS[] = {{140, 0, 20, -20, 1}, {140, 0, 88, -44, 2}, {140, 70, 50, -38, 1}, {140, 70, 128, -56, 2},
                           {90, 0, 7, 35, 2},    {90, 0, -12, 54, 1},  {90, 0, -13, 18, 1}};
 
-constexpr int32_t SPIN_STEP = 2, DRIFT_DIVISOR = 2;
+constexpr int32_t SPIN_STEP = 2;  // also the smoke's drift divisor: the same first frame sets both
 constexpr int16_t SMOKE_FADE_IN = 3, SMOKE_FADE_OUT = 1, SMOKE_FULL = 224;
 constexpr int32_t SMOKE_HOLD_FRAMES = 16;
 constexpr double SMOKE_DRIFT_X = 0.25, SMOKE_DRIFT_Y = 0.06;

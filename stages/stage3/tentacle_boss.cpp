@@ -104,7 +104,6 @@ constexpr int16_t PART_CORE = 20, PART_LONG = 21, PART_LONG_TIP = 22, PART_MEDIU
                   PART_SHORT = 25, PART_SHORT_TIP = 26, PART_TARGET = 13, PART_OVERLAY = 43,
                   PART_SCROLLING_OVERLAY = 44;
 constexpr int16_t UP = 768;
-constexpr int16_t NO_PARENT = -1;
 struct OverlaySpec {
     int16_t type;
     double dx, dy;

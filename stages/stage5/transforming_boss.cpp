@@ -100,7 +100,7 @@ constexpr double LAST_BLAST_DX = 30.0, LAST_BLAST_DY = -30.0;
 constexpr HitCircle LEG_CIRCLES[] = {{16, 6, 0}, {16, 36, 0}, {16, 66, 0}};
 constexpr HitCircle FOOT_CIRCLES[] = {{8, 8, 0}, {8, 8, 20}};
 constexpr int16_t HIT_MODE_PASSES_TO_BODY = 3;
-constexpr int16_t ROOT = 0, MIDDLE = 1, END = 2;
+constexpr int16_t ROOT = 0, END = 2;  // a leg's segments, the middle one between
 constexpr int32_t FAR_LEG_FRAMES = 6, TURNED_LEG_FRAMES = 3;
 constexpr int16_t FLYING_ANGLES[2][3] = {{0, 0, 192}, {512, 512, 320}};  // phase 0 / 3, by segment
 constexpr int TRANSFORM_TURN = 16;
