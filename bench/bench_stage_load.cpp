@@ -58,19 +58,26 @@ void unload_everything_of_the_stage() {
     unload_enemy_half_assets();
 }
 
-void BM_StageFirstLoad(benchmark::State& state) {
-    const int stage = static_cast<int>(state.range(0));
+// The game library started headless in the stand-in tree, as a stage load
+// finds it; false (the bench skipped) when either is missing.
+bool start_on_standin_data(benchmark::State& state) {
     if (!enter_standin_folder()) {
         state.SkipWithError("no stand-in data (make_standin_data next to the bench?)");
-        return;
+        return false;
     }
     platform_test_use_headless_drivers();
     if (sys_init() == -1) {
         state.SkipWithError("the game library did not start");
-        return;
+        return false;
     }
     gfx_set_transparent_color(255, 0, 255);
     difficulty = 0;
+    return true;
+}
+
+void BM_StageFirstLoad(benchmark::State& state) {
+    const int stage = static_cast<int>(state.range(0));
+    if (!start_on_standin_data(state)) return;
     for (auto _ : state) {
         if (!load_stage_area(stage, 1)) {
             state.SkipWithError("the stage did not load");
@@ -89,17 +96,7 @@ BENCHMARK(BM_StageFirstLoad)->DenseRange(1, 7)->ArgName("stage")->Unit(benchmark
 // every image handle deleted, every texture and sound let go.
 void BM_StageUnload(benchmark::State& state) {
     const int stage = static_cast<int>(state.range(0));
-    if (!enter_standin_folder()) {
-        state.SkipWithError("no stand-in data (make_standin_data next to the bench?)");
-        return;
-    }
-    platform_test_use_headless_drivers();
-    if (sys_init() == -1) {
-        state.SkipWithError("the game library did not start");
-        return;
-    }
-    gfx_set_transparent_color(255, 0, 255);
-    difficulty = 0;
+    if (!start_on_standin_data(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         const bool loaded = load_stage_area(stage, 1);
