@@ -33,9 +33,16 @@
 //       deliberate change of behaviour, said in its commit); no other option
 //       or variable writes it. tools/write_golden.sh does it for a CTest run
 //   replay_runner <game folder> --draw-check <input script> [options]
-//       records the script, plays the recording back without drawing and
-//       with it, and checks that the two give the same hashes of every
+//       records the script without drawing, plays the recording back with
+//       drawing, and checks that the two give the same hashes of every
 //       record kind, frame by frame (exit status 1 when not)
+//   ... --draw-check <input script> --draw-piece K N [options]
+//   ... <replay file> --against <printed hashes> --draw-piece K N [options]
+//       the same, the drawn playback drawing only the K-th of N equal slices
+//       of the run's play frames (the frames between them included) and
+//       compared over the whole run: the N pieces, run side by side, check
+//       every frame as one whole drawn check does. Against the printed
+//       hashes of a --record --no-draw, each piece runs the logic once
 // The checks (--twice, --against, --self-check, --draw-check's recording)
 // run the frames' logic without drawing or presenting them, many times
 // faster; a plain playback, --record and --branch draw every frame as the
@@ -131,6 +138,7 @@ constexpr int FIRST_STAGE = 1;
 constexpr unsigned STAGE_SEED = 1;
 constexpr int NO_LIMIT = -1;
 constexpr int SAFETY_FRAMES = REPLAY_SIZE + 1000;  // every replay ends by then
+constexpr int MAX_DRAW_PIECES = 64;
 constexpr int SIGNAL_EXIT_BASE = 128;
 constexpr int LAST_STAGE_NUMBER = 7;
 constexpr int TOP_POWER = 100;                 // the most the power items give
@@ -621,6 +629,9 @@ struct Options {
     int armour = -1, power = -1, rand_draws = 0;
     // --draw or --no-draw; by default the checks run without drawing.
     enum { DRAW_DEFAULT, DRAW_ON, DRAW_OFF } drawing = DRAW_DEFAULT;
+    // --draw-piece K N (with --draw-check): the drawn playback draws only the
+    // K-th of N slices of the run; 0 draws the whole run.
+    int draw_piece = 0, draw_pieces = 0;
 };
 
 // ---- drawing ---------------------------------------------------------------------------
@@ -633,6 +644,36 @@ bool run_draws(const Options& o) {
     if (o.drawing != Options::DRAW_DEFAULT) return o.drawing == Options::DRAW_ON;
     return !(o.action == Options::TWICE || o.action == Options::AGAINST || o.action == Options::SELF_CHECK ||
              o.action == Options::DRAW_CHECK);
+}
+
+// A drawn playback cut into pieces draws the frames from the first play
+// frame of its slice to the first of the next (the loads and tallies between
+// them too); the first slice also draws the start, the last one the end, so
+// that the pieces together draw every frame of the run once. The slices are
+// equal runs of the playback's play frames (o.frames: the recording's length).
+// The frames the last run drew, its start-up's boot frame included.
+size_t frames_drawn = 0;
+
+struct PieceSlice {
+    size_t from, to;  // play frames counted from the run's first; the last slice draws on to the end
+    bool last;
+};
+
+PieceSlice piece_slice(const Options& o) {
+    const size_t total = static_cast<size_t>(o.frames);
+    const size_t k = static_cast<size_t>(o.draw_piece), n = static_cast<size_t>(o.draw_pieces);
+    return {total * (k - 1) / n, total * k / n, k == n};
+}
+
+bool piece_draws_frame(const Options& o, size_t played) {
+    const PieceSlice slice = piece_slice(o);
+    return played >= slice.from && (played < slice.to || slice.last);
+}
+
+// Whether the frame about to run draws: the run's choice, cut to its piece.
+bool draws_now(const Options& o, size_t played) {
+    if (!run_draws(o)) return false;
+    return o.draw_pieces == 0 || piece_draws_frame(o, played);
 }
 
 // Where a play frame lies: a stage's areas and a campaign's stages each count
@@ -803,7 +844,8 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
     platform_test_inject_input(true);
     platform_test_clear_keys();
     platform_test_set_joypad(0);
-    set_frame_drawing(run_draws(o));
+    set_frame_drawing(draws_now(o, 0));
+    frames_drawn = frame_drawing_on() ? 1 : 0;  // the boot frame below
     if (!run_start_up()) {
         std::fprintf(stderr, "the game library did not start\n");
         return false;
@@ -838,6 +880,8 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
             platform_test_set_joypad(record ? joypad_mask_for(byte) : 0);
         }
         const FramePlace place = frame_place_now();
+        if (o.draw_pieces > 0) set_frame_drawing(draws_now(o, log->count));
+        if (frame_drawing_on()) ++frames_drawn;
         ok = run_one_frame();
         if (!in_play) continue;
         played = true;
@@ -909,7 +953,8 @@ int usage(const char* program) {
                  "options: --stage N  --difficulty D  --weapons MAIN SPECIAL  --frames N  --trace  --shots <prefix> "
                  "<every>  --shots-from N  --campaign  --check-kept  --armour A  --power P  --rand-draws K  "
                  "--memory  --draw  --no-draw\n"
-                 "with --self-check: --golden <hash file> (compare)  --write-golden <hash file> (write it anew)\n",
+                 "with --self-check: --golden <hash file> (compare)  --write-golden <hash file> (write it anew)\n"
+                 "with --draw-check or --against: --draw-piece K N (draw only the K-th of N slices of the run)\n",
                  program, program, program, program, program);
     return 2;
 }
@@ -995,12 +1040,21 @@ bool parse_options(int argc, char** argv, Options* o) {
             if (!parse_int(argv[++i], 0, TOP_POWER, &o->power)) return false;
         } else if (arg == "--rand-draws" && has_value) {
             if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->rand_draws)) return false;
+        } else if (arg == "--draw-piece" && i + 2 < argc) {
+            if (!parse_int(argv[++i], 1, MAX_DRAW_PIECES, &o->draw_piece)) return false;
+            if (!parse_int(argv[++i], o->draw_piece, MAX_DRAW_PIECES, &o->draw_pieces)) return false;
         } else if (arg == "--frames" && has_value) {
             if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
             return false;
         }
     }
+    if (o->draw_pieces == 0) return true;
+    // A piece is a drawn run that is compared: the drawing check's playback,
+    // or a playback --against the hashes of a recording made without drawing.
+    if (o->action != Options::DRAW_CHECK && o->action != Options::AGAINST) return false;
+    if (o->drawing == Options::DRAW_OFF) return false;
+    o->drawing = Options::DRAW_ON;
     return true;
 }
 
@@ -1102,10 +1156,22 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
     return golden_ok ? 0 : 1;
 }
 
+void say_frames_drawn(const Options& o) {
+    if (o.draw_pieces == 0) {
+        std::printf("the playback drew %zu frames\n", frames_drawn);
+        return;
+    }
+    const PieceSlice slice = piece_slice(o);
+    std::printf("piece %d of %d drew %zu frames, from the run's play frame %zu to %s\n", o.draw_piece, o.draw_pieces,
+                frames_drawn, slice.from, slice.last ? "its end" : std::to_string(slice.to).c_str());
+}
+
 // --draw-check: records the script without drawing, then plays the recording
-// back twice, once without drawing and once drawing every frame, and compares
-// the two playbacks frame by frame and record kind by record kind: the
-// drawing must change nothing the game keeps.
+// back drawing every frame (or its piece's), and compares the playback with
+// the recording frame by frame and record kind by record kind: the drawing
+// must change nothing the game keeps. The recording stands for a playback
+// without drawing, which gives its hashes (what --self-check checks), so the
+// check costs two runs of the logic, not three.
 int run_draw_check(Options o, const std::vector<uint8_t>& script) {
     char scratch[] = "/tmp/replay_runner_XXXXXX";
     if (!mkdtemp(scratch)) {
@@ -1119,17 +1185,15 @@ int run_draw_check(Options o, const std::vector<uint8_t>& script) {
     bool ok = run_game(o, true, script, &recording) && write_replay_file(replay.c_str());
     o.replay_path = replay;
     o.frames = static_cast<int>(recording.count);
-    recording = FrameLog{};  // only the playbacks are compared
-    FrameLog plain;
-    ok = ok && run_game(o, false, script, &plain);
     o.drawing = Options::DRAW_ON;
-    FrameLog drawn(&plain.kept);
+    FrameLog drawn(&recording.kept);
     ok = ok && run_game(o, false, script, &drawn);
     std::remove(replay.c_str());
     rmdir(scratch);
     if (interrupted()) return interrupted_status();
     if (!ok) return 1;
-    return compare_runs("the playback without drawing", plain.kept, "the playback with drawing", drawn) ? 0 : 1;
+    say_frames_drawn(o);
+    return compare_runs("the recording without drawing", recording.kept, "the playback with drawing", drawn) ? 0 : 1;
 }
 
 // --branch: reads the listed scripts and finds the frame where they part.
@@ -1320,6 +1384,11 @@ int main(int argc, char** argv) {
     if (plays_back) {
         if (!replay_readable(o.replay_path) || !read_recorded_length(&o)) return 2;
         take_difficulty_from_folder(&o);
+        if (o.draw_pieces > 0 && o.frames == NO_LIMIT) {
+            std::fprintf(stderr, "--draw-piece needs the run's length: %s.frames (or --frames)\n",
+                         o.replay_path.c_str());
+            return 2;
+        }
     }
     if (chdir(o.folder.c_str()) != 0) {
         std::fprintf(stderr, "cannot enter the game folder %s\n", o.folder.c_str());

@@ -17,6 +17,7 @@
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "tests/support/poll.h"
 
 namespace {
 
@@ -578,10 +579,9 @@ struct LetGoCase {
 // Printed by name: the case's bytes hold a pointer, other from run to run.
 void PrintTo(const LetGoCase& c, std::ostream* out) { *out << c.name; }
 
-// Waits (up to 5 s) for the workers to hold at least n decodes, running.
+// Waits (a poll with a bound) for the workers to hold at least n decodes, running.
 bool workers_hold_at_least(int n) {
-    for (int i = 0; i < 1000 && platform_test_picture_decodes_running() < n; ++i) SDL_Delay(5);
-    return platform_test_picture_decodes_running() >= n;
+    return test_support::poll_until([n] { return platform_test_picture_decodes_running() >= n; });
 }
 
 // The pixels of a w x h picture drawn at the corner are the pattern's.
@@ -759,7 +759,7 @@ TEST_F(HeldDecodes, TheFirstUnheldPathsDecodeWhileTheRestWait) {
                                            paths[2].c_str(), paths[3].c_str(), paths[4].c_str()};
     gfx_hold_predecoding(1);
     ASSERT_EQ(gfx_predecode_images(list.data(), static_cast<int>(list.size()), UNHELD_PATHS), 0);
-    for (int wait = 0; wait < 1000 && platform_test_picture_decodes_begun() < 2; ++wait) SDL_Delay(2);
+    test_support::poll_until([] { return platform_test_picture_decodes_begun() >= 2; });
     SDL_Delay(50);  // time enough for a worker to go on wrongly
     EXPECT_TRUE(platform_test_picture_decode_begun(paths[0].c_str()));
     EXPECT_TRUE(platform_test_picture_decode_begun(paths[1].c_str()));

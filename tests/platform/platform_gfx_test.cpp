@@ -17,6 +17,7 @@
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "tests/support/poll.h"
 
 namespace {
 
@@ -753,11 +754,11 @@ TEST_F(PlatformGfx, PredecodeThreadsLeaveNoMemoryBehind) {
     // one; the heap's own bookkeeping for threads may take a few KB once. A
     // busy machine may still be ending the last threads: a leak stays, so
     // waiting a little for them cannot hide one.
-    long grown = in_use() - before;
-    for (int wait = 0; wait < 50 && grown >= ROUNDS * 24L; ++wait) {
-        usleep(20000);
+    long grown = 0;
+    test_support::poll_until([&] {
         grown = in_use() - before;
-    }
+        return grown < ROUNDS * 24L;
+    });
     EXPECT_LT(grown, ROUNDS * 24L);
 }
 

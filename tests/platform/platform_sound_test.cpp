@@ -17,6 +17,7 @@
 #include "platform/snd_mixer.h"
 #include "platform/test_hooks.h"
 #include "tools/ogg_encoder.h"
+#include "tests/support/poll.h"
 
 namespace {
 
@@ -583,10 +584,9 @@ protected:
         snd_convert_in_background(0);
         PlatformSoundHandles::TearDown();
     }
-    // Waits (up to 5 s) until the worker holds n conversions.
+    // Waits (a poll with a bound) until the worker holds n conversions.
     static bool worker_holds(int n) {
-        for (int i = 0; i < 1000 && platform_test_sound_conversions_running() != n; ++i) SDL_Delay(5);
-        return platform_test_sound_conversions_running() == n;
+        return test_support::poll_until([n] { return platform_test_sound_conversions_running() == n; });
     }
 };
 
@@ -830,7 +830,7 @@ TEST(PlatformSoundDevice, OpensOnTheDummyDriverAndSoundsEndInRealPlay) {
     const int handle = snd_load(path.c_str());
     ASSERT_GT(handle, 0);
     snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
-    for (int i = 0; i < 400 && snd_is_playing(handle) == 1; ++i) SDL_Delay(5);
+    test_support::poll_until([handle] { return snd_is_playing(handle) != 1; });
     EXPECT_EQ(snd_is_playing(handle), 0);
     snd_delete(handle);
     platform_audio_close();

@@ -20,6 +20,7 @@
 #include "services/scene_assets.h"
 #include "tests/support/test_support.h"
 #include "world/stage_load.h"
+#include "tests/support/poll.h"
 
 namespace {
 
@@ -167,11 +168,11 @@ TEST_F(LoopInGameFolder, TheCommonPicturesDecodeOnceTheFirstTitleMenuFrameIsShow
     ASSERT_EQ(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size()));
     ASSERT_TRUE(run_one_frame());
     EXPECT_TRUE(platform_test_picture_decode_begun("data/font.png"));
-    int begun = platform_test_picture_decodes_begun();
-    for (int wait = 0; wait < 1000 && begun < static_cast<int>(start_up.size()) + 2; ++wait) {
-        SDL_Delay(5);
+    int begun = 0;
+    test_support::poll_until([&] {
         begun = platform_test_picture_decodes_begun();
-    }
+        return begun >= static_cast<int>(start_up.size()) + 2;
+    });
     EXPECT_GE(begun, static_cast<int>(start_up.size()) + 2) << "the workers went on through the list";
 }
 

@@ -233,5 +233,32 @@ printf '30 -\n' > stage7_short.txt
 [ $? -eq 1 ] || fail "a campaign short of the ending passed --check-kept"
 grep -q "reached neither the ending nor a game over" errors.txt || fail "check-kept short: $(cat errors.txt)"
 
+# --draw-check in pieces: the three pieces of a run draw its frames between
+# them, each once (the boot frame with the first, the frames after the last
+# play frame with the last), as many as the whole check draws; a piece is
+# only --draw-check's, and a piece past the count is refused.
+"$runner" "$game" --draw-check walk.txt --stage 2 --difficulty 0 > whole.txt 2> errors.txt ||
+  fail "--draw-check: $(cat whole.txt) $(cat errors.txt)"
+whole_drawn="$(sed -n 's/^the playback drew \([0-9]*\) frames$/\1/p' whole.txt)"
+drawn_sum=0
+for piece in 1 2 3; do
+  "$runner" "$game" --draw-check walk.txt --stage 2 --difficulty 0 --draw-piece "$piece" 3 > piece.txt 2> errors.txt ||
+    fail "--draw-piece $piece 3: $(cat piece.txt) $(cat errors.txt)"
+  grep -q "agree over 90 play frames" piece.txt || fail "--draw-piece $piece 3 compared: $(cat piece.txt)"
+  drawn_sum=$((drawn_sum + $(sed -n 's/^piece [0-9] of 3 drew \([0-9]*\) frames, .*/\1/p' piece.txt)))
+  case "$piece" in
+    1) want="from the run's play frame 0 to 30" ;;
+    2) want="from the run's play frame 30 to 60" ;;
+    3) want="from the run's play frame 60 to its end" ;;
+  esac
+  grep -q "$want" piece.txt || fail "--draw-piece $piece 3 drew: $(cat piece.txt)"
+done
+[ -n "$whole_drawn" ] && [ "$whole_drawn" -gt 90 ] || fail "the whole check drew ${whole_drawn:-no} frames"
+[ "$drawn_sum" = "$whole_drawn" ] || fail "the pieces drew $drawn_sum frames, the whole check $whole_drawn"
+"$runner" "$game" --self-check walk.txt --stage 2 --draw-piece 1 3 > out.txt 2>&1 &&
+  fail "--draw-piece was taken with --self-check"
+"$runner" "$game" --draw-check walk.txt --stage 2 --draw-piece 4 3 > out.txt 2>&1 &&
+  fail "--draw-piece 4 3 was taken"
+
 [ "$failures" -eq 0 ] && echo "replay runner checks passed"
 exit $((failures > 0))

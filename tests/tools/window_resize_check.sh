@@ -22,7 +22,14 @@ SCREEN_H=1024
 MAX_PICTURE_ERROR=0.08
 MAX_BAR_LEVEL=0.02  # the bars beside the picture are black
 MAX_STILL_CHANGE=0.01
-MENU_STEP=1.5  # seconds between the presses from the title intro into play
+# Nothing here waits a fixed time for the game: each step polls the window
+# (a capture every POLL seconds) until what it needs is on screen, within a
+# bound that a loaded machine keeps far inside, and fails with what it saw.
+POLL=0.2
+STILL_LIMIT=60     # seconds for a scene to come to rest (a fade, a resize)
+SETTLE_LIMIT=8     # seconds after a menu press before the next one
+MENU_PRESSES=25    # presses from the title intro into play, at most
+SHOT_LIMIT=30      # seconds for the screenshot key's file to appear
 
 for tool in Xvfb xdotool xwininfo import convert compare timeout; do
   if ! command -v "$tool" > /dev/null 2>&1; then
@@ -120,9 +127,22 @@ start_game() {  # answer
       done
     fi
     if [ -n "$window" ]; then
-      # SDL may make the window anew for its renderer: the one left counts.
-      sleep 1
-      game_window="$(window_named ZORVATH)"
+      # SDL may make the window anew for its renderer: the one left counts,
+      # the same window on three looks in a row, shown.
+      local same=0 seen=""
+      for _ in $(seq 100); do
+        window="$(window_named ZORVATH)"
+        if [ -n "$window" ] && [ "$window" = "$seen" ] &&
+          timeout 20 xwininfo -id "$window" 2> /dev/null | grep -q 'Map State: IsViewable'; then
+          same=$((same + 1))
+          [ "$same" -ge 3 ] && break
+        else
+          same=0
+        fi
+        seen="$window"
+        sleep 0.1
+      done
+      game_window="$window"
       x xdotool windowfocus --sync "$game_window"
       return 0
     fi
@@ -139,9 +159,8 @@ stop_game() {
   game_pid=""
 }
 
-resize() {  # width height
+resize() {  # width height; check_picture then waits for the picture at the new size
   x xdotool windowsize --sync "$game_window" "$1" "$2"
-  sleep 0.6  # some frames at the new size
 }
 
 window_size() {
@@ -164,6 +183,124 @@ rmse() {  # image image: the normalised error
 
 over() {  # value limit
   awk -v v="$1" -v l="$2" 'BEGIN {exit !(v == "" || v > l)}'
+}
+
+capture() {  # file: the game's window now
+  timeout 20 import -window "$game_window" "$1" 2> /dev/null
+}
+
+# Whether a picture shows the status board: its armour bar green at (150, 435)
+# of the 640x480 picture and its shield bar cyan at (140, 450), wherever the
+# window puts the picture (dimmed while paused; a menu page's green panel
+# there is no board).
+board_in() {  # capture
+  local cw ch pw ph ox oy
+  read -r cw ch <<< "$(identify -format '%w %h' "$1" 2> /dev/null)"
+  [ -n "$cw" ] || return 1
+  read -r pw ph ox oy <<< "$(picture_rect "$cw" "$ch")"
+  local red green blue
+  read -r red green blue <<< "$(picture_pixel "$1" 150 435 "$pw" "$ph" "$ox" "$oy")"
+  [ "${green:-0}" -ge 80 ] && [ "${green:-0}" -ge $((2 * ${red:-255})) ] && [ "${green:-0}" -ge $((2 * ${blue:-255})) ] ||
+    return 1
+  read -r red green blue <<< "$(picture_pixel "$1" 140 450 "$pw" "$ph" "$ox" "$oy")"
+  [ "${blue:-0}" -ge 100 ] && [ "${green:-0}" -ge 80 ] && [ "${green:-0}" -ge $((2 * ${red:-255})) ]
+}
+
+picture_pixel() {  # image, x y of the 640x480 picture, its rect in the image: prints r g b (0-255)
+  local px=$(($6 + $2 * $4 / 640)) py=$(($7 + $3 * $5 / 480))
+  convert "$1" -format "%[fx:int(255*p{$px,$py}.r)] %[fx:int(255*p{$px,$py}.g)] %[fx:int(255*p{$px,$py}.b)]" info: 2> /dev/null
+}
+
+# Two captures in a row, POLL apart, that agree and have the window's size:
+# the scene is at rest. Leaves the later one in $work/still.png; false when
+# the limit passes first ($work/moving.png then holds the last capture).
+wait_still() {  # limit in seconds
+  local limit="$1" start="$SECONDS" size w h cw ch change
+  rm -f "$work/still_a.png"
+  while [ $((SECONDS - start)) -lt "$limit" ]; do
+    if capture "$work/still_b.png"; then
+      size="$(window_size)"
+      read -r w h <<< "$size"
+      read -r cw ch <<< "$(identify -format '%w %h' "$work/still_b.png" 2> /dev/null)"
+      if [ -f "$work/still_a.png" ] && [ "$cw" = "$w" ] && [ "$ch" = "$h" ]; then
+        change="$(rmse "$work/still_a.png" "$work/still_b.png")"
+        if ! over "$change" "$MAX_STILL_CHANGE"; then
+          mv "$work/still_b.png" "$work/still.png"
+          return 0
+        fi
+      fi
+      mv "$work/still_b.png" "$work/still_a.png"
+    fi
+    sleep "$POLL"  # the poll's pace, not a wait for the game
+  done
+  [ -f "$work/still_a.png" ] && cp "$work/still_a.png" "$work/moving.png"
+  return 1
+}
+
+# Q again: play goes on once a capture differs from the paused one.
+unpause() {  # label
+  press q 0
+  local start="$SECONDS" change
+  while [ $((SECONDS - start)) -lt "$STILL_LIMIT" ]; do
+    if capture "$work/going.png"; then
+      change="$(rmse "$work/still.png" "$work/going.png")"
+      over "$change" "$MAX_STILL_CHANGE" && return 0
+    fi
+    sleep "$POLL"
+  done
+  fail "$1: Q did not end the pause within $STILL_LIMIT s"
+  return 1
+}
+
+keep_capture() {  # file, name
+  [ -n "$keep" ] && [ -f "$1" ] && mkdir -p "$keep" && cp "$1" "$keep/$renderer-$2.png"
+  return 0
+}
+
+# From the title intro, through the menu pages and the briefing, into play:
+# a press, then the next once the picture is at rest or SETTLE_LIMIT has
+# passed (the intro and the briefing move until a press ends them), until a
+# capture shows the board.
+enter_play() {  # label
+  local presses
+  for presses in $(seq "$MENU_PRESSES"); do
+    press z 0
+    local start="$SECONDS"
+    while [ $((SECONDS - start)) -lt "$SETTLE_LIMIT" ]; do
+      if capture "$work/menu.png" && board_in "$work/menu.png"; then
+        echo "in play after $presses presses ($renderer $1)"
+        return 0
+      fi
+      wait_still 2 && break
+    done
+  done
+  keep_capture "$work/menu.png" "$1-never-in-play"
+  fail "$1: no board after $MENU_PRESSES presses from the title intro: the game never reached play"
+  return 1
+}
+
+# Back to the title with R (the board goes), then one press ends the title
+# intro, which moves until a press or its own end; another only if the
+# picture has not come to rest meanwhile (the menu rests once faded in).
+back_to_title_menu() {  # label
+  press r 0
+  local start="$SECONDS"
+  while capture "$work/menu.png" && board_in "$work/menu.png"; do
+    if [ $((SECONDS - start)) -ge "$STILL_LIMIT" ]; then
+      keep_capture "$work/menu.png" "$1-still-in-play"
+      fail "$1: R did not leave play within $STILL_LIMIT s"
+      return 1
+    fi
+    sleep "$POLL"
+  done
+  local tries
+  for tries in 1 2 3; do
+    press z 0
+    wait_still "$SETTLE_LIMIT" && return 0
+  done
+  keep_capture "$work/moving.png" "$1-never-at-rest"
+  fail "$1: the title menu never came to rest"
+  return 1
 }
 
 # Compares one region of the picture (in picture pixels) between the capture
@@ -192,41 +329,41 @@ shot_count() { find "$work/game/ScreenShots" -name 'SS*.bmp' | wc -l; }
 # at the same still picture: the scene must not move between the two.
 check_picture() {  # label
   local label="$1"
-  local before
-  before="$(shot_count)"
-  press p 0.2
-  for _ in $(seq 30); do
-    [ "$(shot_count)" -gt "$before" ] && break
-    sleep 0.1
-  done
-  local shot
-  shot="$(find "$work/game/ScreenShots" -name 'SS*.bmp' | sort | tail -1)"
-  if [ "$(shot_count)" -le "$before" ]; then
-    fail "$label: the screenshot key saved nothing"
+  if ! wait_still "$STILL_LIMIT"; then
+    keep_capture "$work/moving.png" "$label-moving"
+    fail "$label: the picture never came to rest within $STILL_LIMIT s (not a still scene)"
     return
   fi
-  sleep 0.3
-  timeout 20 import -window "$game_window" "$work/capture.png"
-  sleep 0.3
-  timeout 20 import -window "$game_window" "$work/capture2.png"
-  [ -n "$keep" ] && mkdir -p "$keep" && cp "$work/capture.png" "$keep/$renderer-$label.png"
-  # In play the board's armour bar is green at (150, 435) of the picture.
+  cp "$work/still.png" "$work/capture.png"
+  local before
+  before="$(shot_count)"
+  press p 0
+  local start="$SECONDS"
+  while [ "$(shot_count)" -le "$before" ] && [ $((SECONDS - start)) -lt "$SHOT_LIMIT" ]; do
+    sleep "$POLL"
+  done
+  if [ "$(shot_count)" -le "$before" ]; then
+    fail "$label: the screenshot key saved nothing within $SHOT_LIMIT s"
+    return
+  fi
+  local shot
+  shot="$(find "$work/game/ScreenShots" -name 'SS*.bmp' | sort | tail -1)"
+  # The scene must still be the one captured: at rest on both sides of the shot.
+  capture "$work/capture2.png"
+  keep_capture "$work/capture.png" "$label"
   case "$label" in play* | full-screen*)
-    local armour red green
-    armour="$(convert "$shot" -format '%[fx:int(255*p{150,435}.r)] %[fx:int(255*p{150,435}.g)]' info:)"
-    read -r red green <<< "$armour"
-    # (dimmed while paused)
-    if [ "${green:-0}" -lt 80 ] || [ "${green:-0}" -lt $((2 * ${red:-255})) ]; then
-      fail "$label: the screenshot shows no board (armour bar $armour): the game is not in play"
-    fi
+    board_in "$shot" || fail "$label: the screenshot shows no board: the game is not in play"
     ;;
   esac
   local size w h
   size="$(window_size)"
   read -r w h <<< "$size"
   # Paused, only the frame rate on the score line may change.
-  if over "$(rmse "$work/capture.png" "$work/capture2.png")" "$MAX_STILL_CHANGE"; then
-    fail "$label: the picture moved between two captures (not a still scene)"
+  local moved
+  moved="$(rmse "$work/capture.png" "$work/capture2.png")"
+  if over "$moved" "$MAX_STILL_CHANGE"; then
+    keep_capture "$work/capture2.png" "$label-after-the-shot"
+    fail "$label: the picture moved while the screenshot was taken (change ${moved:-none})"
     return
   fi
   local cw ch
@@ -269,15 +406,14 @@ if ! start_game Escape; then
   exit 1
 fi
 # The title intro, then the menu: start, difficulty, weapon, special, the
-# briefing, into play.
-for _ in 1 2 3 4 5 6 7; do press z "$MENU_STEP"; done
-sleep 3
+# briefing, into play; there the window is resized, and Q pauses.
+enter_play window || exit 1
 resize 900 560
-press q 0.5
+press q 0
 check_picture play-paused-900x560
-press q 0.5
+unpause play-900x560
 resize 960 500
-press q 0.5
+press q 0
 check_picture play-paused-960x500
 resize 640 480
 check_picture play-paused-640x480
@@ -290,11 +426,10 @@ resize 640 480
 check_picture play-paused-back-to-640x480
 resize 900 560
 check_picture play-paused-resized-while-paused
-press q 0.5
+unpause play-resized-while-paused
 # A scene change at a size other than 640x480: back to the title, its menu.
-press r 3
-press z 2
-check_picture title-menu-after-play-900x560
+back_to_title_menu title-menu-after-play-900x560 &&
+  check_picture title-menu-after-play-900x560
 resize 960 500
 check_picture title-menu-960x500
 stop_game
@@ -304,9 +439,8 @@ if ! start_game Return; then
   echo "FAILED ($renderer): the game opened no full-screen window: $(cat "$work/game.log")" >&2
   exit 1
 fi
-for _ in 1 2 3 4 5 6 7; do press z "$MENU_STEP"; done
-sleep 3
-press q 0.5
+enter_play full-screen || exit 1
+press q 0
 check_picture full-screen-paused
 stop_game
 
