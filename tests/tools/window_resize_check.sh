@@ -30,6 +30,7 @@ STILL_LIMIT=60     # seconds for a scene to come to rest (a fade, a resize)
 SETTLE_LIMIT=8     # seconds after a menu press before the next one
 MENU_PRESSES=25    # presses from the title intro into play, at most
 SHOT_LIMIT=30      # seconds for the screenshot key's file to appear
+START_LIMIT=60     # seconds for the X server, the start-up question, the window
 
 for tool in Xvfb xdotool xwininfo import convert compare timeout; do
   if ! command -v "$tool" > /dev/null 2>&1; then
@@ -60,8 +61,8 @@ start_xvfb() {
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -s "$work/display" ] && break
+    local start="$SECONDS"
+    while [ ! -s "$work/display" ] && [ $((SECONDS - start)) -lt "$START_LIMIT" ]; do
       sleep 0.1
     done
     if [ -s "$work/display" ]; then
@@ -112,7 +113,8 @@ start_game() {  # answer
         timeout -k 5 600 "$game_program") > "$work/game.log" 2>&1 &
     game_pid=$!
     local box="" window=""
-    for _ in $(seq 100); do
+    local start="$SECONDS"
+    while [ $((SECONDS - start)) -lt "$START_LIMIT" ]; do
       box="$(top_windows | grep -v '"ZORVATH"' | awk '{print $1}' | head -1)"
       [ -n "$box" ] && break
       sleep 0.1
@@ -120,7 +122,8 @@ start_game() {  # answer
     if [ -n "$box" ]; then
       x xdotool windowfocus --sync "$box"
       x xdotool key "$1"
-      for _ in $(seq 100); do
+      start="$SECONDS"
+      while [ $((SECONDS - start)) -lt "$START_LIMIT" ]; do
         window="$(window_named ZORVATH)"
         [ -n "$window" ] && break
         sleep 0.1
@@ -130,7 +133,8 @@ start_game() {  # answer
       # SDL may make the window anew for its renderer: the one left counts,
       # the same window on three looks in a row, shown.
       local same=0 seen=""
-      for _ in $(seq 100); do
+      start="$SECONDS"
+      while [ $((SECONDS - start)) -lt "$START_LIMIT" ]; do
         window="$(window_named ZORVATH)"
         if [ -n "$window" ] && [ "$window" = "$seen" ] &&
           timeout 20 xwininfo -id "$window" 2> /dev/null | grep -q 'Map State: IsViewable'; then
