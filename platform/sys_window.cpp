@@ -1,14 +1,18 @@
 // The window, the renderer, the message pump, the frame flip, the start-up
 // question box and the lock that keeps a second copy of the game from starting.
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -268,9 +272,42 @@ int sys_set_log_output(int enabled) {
 // the lock is released. A copy that opened the file just before it went may
 // lock the removed file: the lock only counts while its file is still the one
 // at the path.
+// A test or tool process has a lock of its own, "<caption>-<pid>.lock": one
+// killed before it could remove its lock leaves it, and the next such process
+// removes those whose process is gone and that nobody holds.
+void remove_abandoned_process_locks(const char* own_path) {
+    const char* slash = std::strrchr(own_path, '/');
+    const char* dash = std::strrchr(own_path, '-');
+    if (!slash || !dash || dash < slash) return;
+    const std::string folder(own_path, size_t(slash - own_path));
+    const std::string prefix(slash + 1, size_t(dash - slash));  // "<caption>-"
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name + prefix.size(), &end, 10);
+        if (end == name + prefix.size() || std::strcmp(end, ".lock") != 0 || pid <= 0 ||
+            pid == static_cast<long>(getpid())) {
+            continue;
+        }
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const int fd = openat(dirfd(listing), name, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat info;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            unlinkat(dirfd(listing), name, 0);
+        }
+        close(fd);
+    }
+    closedir(listing);
+}
+
 bool sys_acquire_instance_lock(const char* caption) {
     char path[LOCK_PATH_CAPACITY];
     build_lock_path(caption ? caption : "", path, sizeof path);
+    if (sys.headless_drivers) remove_abandoned_process_locks(path);
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
         const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) return true;  // no lock folder: nothing to tell another copy by
