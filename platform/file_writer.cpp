@@ -101,7 +101,7 @@ long temporary_owner(const char* name) {
     if (!digits_before(name, &at) || at == 0 || name[--at] != '-') return -1;  // the serial
     const size_t pid_end = at;
     if (!digits_before(name, &at) || at < 2 || name[at - 1] != '.') return -1;  // the pid, after a name
-    if (pid_end - at > 9) return -1;                                              // no pid is that long
+    if (pid_end - at > 9) return -1;                                            // no pid is that long
     long pid = 0;
     for (size_t i = at; i < pid_end; ++i) pid = pid * 10 + (name[i] - '0');
     return pid;

@@ -944,7 +944,7 @@ bool parse_int(const char* text, int low, int high, int* out) {
 // from the first: the action (each action's option, or a replay to play),
 // the drawing, the golden file, and every option's values.
 struct Chosen {
-    std::string action;   // "--record <script> <out>", "<replay>", ...: empty until one is given
+    std::string action;   // "--record <script> <out>", "the replay <file>", ...: empty until one is given
     std::string drawing;  // "--draw" or "--no-draw"
     std::string golden;   // "--golden <file>" or "--write-golden <file>"
     std::vector<std::pair<std::string, std::string>> values;  // an option and its values as given
@@ -984,8 +984,8 @@ bool take_files(int argc, char** argv, int* i, const char* usage_text, int count
     for (int k = 0; k < count; ++k) {
         const int at = *i + 1 + k;
         if (at >= argc || is_option(argv[at])) {
-            std::fprintf(stderr, "%s wants %s%s%s\n", option.c_str(), usage_text,
-                         at < argc ? ", not the option " : "", at < argc ? argv[at] : "");
+            std::fprintf(stderr, "%s wants %s%s%s\n", option.c_str(), usage_text, at < argc ? ", not the option " : "",
+                         at < argc ? argv[at] : "");
             return false;
         }
         *out[k] = argv[at];
@@ -1018,7 +1018,9 @@ bool parse_action(int argc, char** argv, int* i, Options* o, Chosen* chosen) {
         if (!take_files(argc, argv, i, arg == "--branch" ? "<list of input scripts>" : "<input script>", 1, files)) {
             return false;
         }
-        o->action = arg == "--branch" ? Options::BRANCH : arg == "--self-check" ? Options::SELF_CHECK : Options::DRAW_CHECK;
+        o->action = arg == "--branch"       ? Options::BRANCH
+                    : arg == "--self-check" ? Options::SELF_CHECK
+                                            : Options::DRAW_CHECK;
         choice = arg + " " + o->script_path;
     } else if (arg == "--twice") {
         o->action = Options::TWICE;

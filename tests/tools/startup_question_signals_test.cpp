@@ -19,8 +19,8 @@ TEST(StartupQuestion, EndsOnEachSignalWithItsProcessesAndBox) {
 #else
     const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
     const std::string build = ZORVATH_BUILD_DIR;
-    const std::string command = "'" + (here / "startup_question_signals.sh").string() + "' '" + build +
-                                "/zorvath' '" + build + "/make_standin_data'";
+    const std::string command = "'" + (here / "startup_question_signals.sh").string() + "' '" + build + "/zorvath' '" +
+                                build + "/make_standin_data'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
     if (WEXITSTATUS(status) == SKIPPED) GTEST_SKIP() << "no Xvfb or xdotool here";
