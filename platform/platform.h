@@ -170,3 +170,9 @@ bool file_is_regular(const char* path);
 // On failure nothing is left but the old file: the reason in words, or
 // nullptr on success.
 const char* file_write_atomic(const char* path, const void* bytes, size_t size);
+// Removes what earlier writes left in the folder when their process was
+// killed mid-save: regular files named "<name>.<pid>-<serial>-<clock>.tmp", as
+// the writer names them, whose process is gone. Anything else is left alone.
+// file_write_atomic does it for the folder it writes; the game's start for
+// its folders.
+void file_remove_abandoned_temporaries(const char* folder);

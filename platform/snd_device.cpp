@@ -31,6 +31,11 @@ constexpr long SOUND_FILE_LIMIT = 256L * 1024 * 1024;  // refuse absurd files
 // The same bound on the sound once decoded to the output format (about 25
 // minutes): a few bytes claiming hours at a tiny rate are refused at load.
 constexpr uint64_t SOUND_DECODED_LIMIT = 256ull * 1024 * 1024;
+// A WAV's conversion, its working buffer included, at most 32 MB: some three
+// minutes of the output's stereo at its rate, far past the few seconds of any
+// effect the game plays (its music is Ogg). A valid 60 KB file at 200 Hz once
+// took 119 MB and most of a second to load.
+constexpr uint64_t SOUND_WAV_CONVERSION_LIMIT = 32ull * 1024 * 1024;
 constexpr uint64_t OUTPUT_FRAME_BYTES = sizeof(int16_t) * SND_OUTPUT_CHANNELS;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
 constexpr int RESAMPLE_PUT_BYTES = 512;  // small puts keep SDL's stream exact
@@ -252,13 +257,13 @@ bool read_wav(SoundContent& record, const unsigned char* bytes, size_t size) {
     if (!SDL_LoadWAV_RW(stream, 1, &format, &data, &length)) return false;
     SDL_AudioCVT& cvt = record.wav.cvt;
     // SDL converts in int lengths, and a tiny sample rate blows a few bytes up
-    // a million times: a file whose working buffer would outgrow the decoded
-    // bound (well below an int) is refused.
+    // a million times: a file whose working buffer would outgrow the
+    // conversion's bound (well below an int) is refused.
     if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, SND_OUTPUT_CHANNELS,
                           SND_OUTPUT_RATE) < 0 ||
         length > static_cast<Uint32>(SOUND_FILE_LIMIT) ||
         static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult > 0 ? cvt.len_mult : 1) >
-            SOUND_DECODED_LIMIT) {
+            SOUND_WAV_CONVERSION_LIMIT) {
         SDL_FreeWAV(data);
         return false;
     }

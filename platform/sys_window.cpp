@@ -1,14 +1,20 @@
 // The window, the renderer, the message pump, the frame flip, the start-up
 // question box and the lock that keeps a second copy of the game from starting.
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -268,9 +274,42 @@ int sys_set_log_output(int enabled) {
 // the lock is released. A copy that opened the file just before it went may
 // lock the removed file: the lock only counts while its file is still the one
 // at the path.
+// A test or tool process has a lock of its own, "<caption>-<pid>.lock": one
+// killed before it could remove its lock leaves it, and the next such process
+// removes those whose process is gone and that nobody holds.
+void remove_abandoned_process_locks(const char* own_path) {
+    const char* slash = std::strrchr(own_path, '/');
+    const char* dash = std::strrchr(own_path, '-');
+    if (!slash || !dash || dash < slash) return;
+    const std::string folder(own_path, size_t(slash - own_path));
+    const std::string prefix(slash + 1, size_t(dash - slash));  // "<caption>-"
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name + prefix.size(), &end, 10);
+        if (end == name + prefix.size() || std::strcmp(end, ".lock") != 0 || pid <= 0 ||
+            pid == static_cast<long>(getpid())) {
+            continue;
+        }
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const int fd = openat(dirfd(listing), name, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat info;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            unlinkat(dirfd(listing), name, 0);
+        }
+        close(fd);
+    }
+    closedir(listing);
+}
+
 bool sys_acquire_instance_lock(const char* caption) {
     char path[LOCK_PATH_CAPACITY];
     build_lock_path(caption ? caption : "", path, sizeof path);
+    if (sys.headless_drivers) remove_abandoned_process_locks(path);
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
         const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) return true;  // no lock folder: nothing to tell another copy by
@@ -500,6 +539,105 @@ void platform_test_use_old_present(bool on) {
 void platform_test_fail_message_box(bool fail) { sys.message_box_fails = fail; }
 int platform_test_flip_count() { return sys.flip_count; }
 
+// ---- the start-up question, in a child of its own ----------------------------------
+
+namespace {
+
+// SDL's box waits in a child of its own for the answer, and its handlers of
+// SIGINT and SIGTERM only queue a quit event that nothing reads meanwhile: the
+// question would outlast any signal but SIGKILL. So it is asked in a child
+// process group of ours, and the game waits for the answer with those signals
+// and SIGHUP blocked but for the wait itself: the first that comes ends the
+// whole group (SDL's child and the box with it), and the game then ends by
+// that signal as it would have without the question.
+const int QUESTION_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t question_signal = 0;
+
+void note_question_signal(int signal_number) { question_signal = signal_number; }
+
+// The child: asks, writes the result and the button pressed, and ends at once
+// (no exit handlers: the parent's SDL and files are the parent's).
+[[noreturn]] void ask_and_report(const SDL_MessageBoxData& box, int answer_fd, const sigset_t& before) {
+    setpgid(0, 0);
+    for (int signal_number : QUESTION_SIGNALS) signal(signal_number, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    int reply[2] = {-1, IDNO};
+    reply[0] = SDL_ShowMessageBox(&box, &reply[1]);
+    const ssize_t written = write(answer_fd, reply, sizeof reply);
+    _exit(written == ssize_t(sizeof reply) ? 0 : 1);
+}
+
+// Ends the child's group, then this process, by the signal that came.
+[[noreturn]] void end_by_question_signal(pid_t child, const sigset_t& before) {
+    const int signal_number = question_signal;
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    signal(signal_number, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);  // not reached: the signal ends the process
+}
+
+// The child's reply: the box's result (0 when shown) and the button.
+int wait_for_reply(pid_t child, int answer_fd, const sigset_t& before, int* pressed) {
+    sigset_t waiting = before;
+    for (int signal_number : QUESTION_SIGNALS) sigdelset(&waiting, signal_number);
+    int reply[2] = {-1, IDNO};
+    size_t got = 0;
+    while (got < sizeof reply) {
+        pollfd readable = {answer_fd, POLLIN, 0};
+        const int ready = ppoll(&readable, 1, nullptr, &waiting);
+        if (question_signal) end_by_question_signal(child, before);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) break;
+        const ssize_t n = read(answer_fd, reinterpret_cast<char*>(reply) + got, sizeof reply - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (got < sizeof reply) return SDL_SetError("the question's process ended without an answer");
+    *pressed = reply[1];
+    return reply[0];
+}
+
+int show_box_in_child(const SDL_MessageBoxData& box, int* pressed) {
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    for (int signal_number : QUESTION_SIGNALS) sigaddset(&blocked, signal_number);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return SDL_ShowMessageBox(&box, pressed);
+    struct sigaction noting = {}, saved[3];
+    noting.sa_handler = note_question_signal;
+    sigemptyset(&noting.sa_mask);
+    question_signal = 0;
+    sigprocmask(SIG_BLOCK, &blocked, &before);
+    for (int i = 0; i < 3; ++i) sigaction(QUESTION_SIGNALS[i], &noting, &saved[i]);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    int result = -1;
+    if (child == 0) {
+        close(ends[0]);
+        ask_and_report(box, ends[1], before);
+    }
+    close(ends[1]);
+    if (child < 0) {
+        result = SDL_ShowMessageBox(&box, pressed);  // no process to spare: asked here, as SDL does
+    } else {
+        setpgid(child, child);  // as the child does, whichever runs first
+        result = wait_for_reply(child, ends[0], before, pressed);
+    }
+    close(ends[0]);
+    for (int i = 0; i < 3; ++i) sigaction(QUESTION_SIGNALS[i], &saved[i], nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return result;
+}
+
+}  // namespace
+
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type) {
     (void)owner;
     (void)type;  // always Yes/No with the question: the only box the game shows
@@ -532,7 +670,7 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned typ
                                         nullptr};
         int pressed = IDNO;
         // On failure the pressed id is not reliable: only the result counts.
-        const int shown = sys.message_box_fails ? -1 : SDL_ShowMessageBox(&box, &pressed);
+        const int shown = sys.message_box_fails ? -1 : show_box_in_child(box, &pressed);
         if (shown == 0 && pressed == IDYES) answer = IDYES;
         if (shown != 0) {
             std::fprintf(stderr, "The start-up question cannot be shown here (%s): the game starts in a window\n",

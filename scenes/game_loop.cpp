@@ -15,7 +15,9 @@
 #include "scenes/story_scenes.h"
 #include "scenes/title_menu.h"
 #include "services/asset_catalogue.h"
+#include "services/hud_font.h"
 #include "services/input_replay.h"
+#include "services/save_failures.h"
 #include "services/scene_assets.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
@@ -44,6 +46,9 @@ constexpr int16_t CLEAR_MUSIC_FADE = 1000;
 constexpr int16_t RUN_CONTINUES = 3;
 constexpr int FPS_WINDOW_MS = 1000;
 constexpr uint32_t CLOCK_MASK = 0x7fffffffu;  // sys_millis is 31 bits wide
+// A save that failed is told under the top line of every scene.
+constexpr int SAVE_NOTICE_X = 5, SAVE_NOTICE_Y = SAVE_FAILURE_NOTICE_Y, SAVE_NOTICE_LINE_STEP = 14;
+constexpr int SAVE_NOTICE_ADVANCE = 10;
 
 // A stage map that cannot be read ends the game as a failure.
 bool quit_for_missing_map = false;
@@ -225,6 +230,13 @@ void wait_out_frame_period() {
     last_frame_end_ms = sys_millis();
 }
 
+void draw_save_failure_notice() {
+    if (save_failure_frames_left() <= 0) return;
+    draw_font_text(SAVE_NOTICE_X, SAVE_NOTICE_Y, save_failure_file_line(), SAVE_NOTICE_ADVANCE);
+    draw_font_text(SAVE_NOTICE_X, SAVE_NOTICE_Y + SAVE_NOTICE_LINE_STEP, save_failure_reason_line(),
+                   SAVE_NOTICE_ADVANCE);
+}
+
 void count_frames_per_second() {
     fps_frame_count += 1;
     const int now = sys_millis();
@@ -267,6 +279,8 @@ bool run_one_frame() {
     clear_sound_requests();
     reset_playback_outside_play();
     run_frame_scene();
+    step_save_failure_notice();
+    if (frame_drawing) draw_save_failure_notice();
     update_sound_effects();
     const QuitCheck check = run_quit_and_title_check();
     if (check == CHECK_LEAVE_LOOP) return false;

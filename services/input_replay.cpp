@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "records/game_state.h"
 #include "records/run_state.h"
+#include "services/save_failures.h"
 
 int32_t key_hold_counters[256];
 int32_t button_hold_counters[16];
@@ -243,7 +244,7 @@ void load_replay_weapons(int16_t* main_weapon, int16_t* special_weapon) {
 bool write_replay_file(const char* path) {
     if (!path) return false;
     const char* failure = file_write_atomic(path, replay_inputs, REPLAY_SIZE);
-    if (failure) std::fprintf(stderr, "Cannot save the replay %s: %s\n", path, failure);
+    if (failure) report_save_failure("the replay", path, failure);
     return failure == nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "records/run_state.h"
 #include "records/stage_table.h"
 #include "services/input_replay.h"
+#include "services/save_failures.h"
 #include "services/sound.h"
 
 int32_t high_scores[4];
@@ -109,11 +110,13 @@ void read_int(const char* path, int32_t* value) {
 
 // The new contents replace the old file whole, so a crash or a full disk
 // never leaves a truncated file behind.
+// A write that fails is told (standard error and the screen) with its reason.
 void write_number_file(const char* path, long value) {
     char text[NUMBER_TEXT_CAPACITY];
     const int length = std::snprintf(text, sizeof text, "%ld\r\n", value);
     if (length <= 0 || length >= int(sizeof text)) return;
-    file_write_atomic(path, text, size_t(length));
+    const char* failure = file_write_atomic(path, text, size_t(length));
+    if (failure) report_save_failure("the file", path, failure);
 }
 
 int16_t clamp_short(int16_t value, int16_t low, int16_t high) {
@@ -242,5 +245,6 @@ void create_missing_folders() {
     for (const char* folder : FOLDERS) {
         std::error_code error;  // a failure leaves the later writes to fail as before
         std::filesystem::create_directories(folder, error);
+        file_remove_abandoned_temporaries(folder);  // saves cut short by a kill or a crash
     }
 }

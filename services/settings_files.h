@@ -26,5 +26,6 @@ void take_screenshot();
 void set_default_bindings();
 
 // Creates "Option/", "ScreenShots/" and "replay/<difficulty>/" when missing
-// (a failure is ignored: the writes into them then fail as before).
+// (a failure is ignored: the writes into them then fail as before), and
+// removes the temporaries that saves killed midway left in them.
 void create_missing_folders();

@@ -51,12 +51,22 @@
 // file the runner reads is opened as the game opens its files (a pipe or a
 // folder is refused, never waited on), and every line of a --against file
 // must be one the runner printed. --record writes the replay and its length
-// whole, each replacing its file at once.
+// whole, each replacing its file at once, and both or neither: a length that
+// cannot be written takes the new replay away again. Two options that choose
+// different actions (--record and --twice, say), or one option given twice
+// with different values, are refused naming both. The checks record into a
+// scratch folder in TMPDIR (else /tmp), named with the runner's pid; the next
+// check removes those whose runner is gone. --shots into a folder that cannot
+// be written is refused before the run, and a picture that cannot be saved
+// fails it.
 // Every path is taken relative to where the runner is started. A replay that
 // cannot be read is an error, not a run of the fill bytes. A playback takes
 // its difficulty, unless given, from the replay's folder as the game does
 // (replay/easy/... is 0, and so on; 1 elsewhere), and plays as many frames as
-// the "<replay>.frames" file next to it says: --record writes it. Ctrl-C or
+// the "<replay>.frames" file next to it says: --record writes it. Without
+// that file, or when the stage ends before that many frames (a campaign's
+// recording played without --campaign), it says on standard error what it
+// played. Ctrl-C or
 // SIGTERM ends a run with exit status 128 + the signal and no verdict.
 // Options: --stage N (default 1), --difficulty D (0..3, default 1),
 //          --weapons MAIN SPECIAL (a replay otherwise takes them from its file),
@@ -615,6 +625,7 @@ struct Options {
     int stage = FIRST_STAGE;
     int difficulty = DEFAULT_DIFFICULTY;
     bool difficulty_given = false;
+    bool frames_recorded = false;  // the limit is the recorded length beside the replay
     int main_weapon = -1, special_weapon = -1;
     int frames = NO_LIMIT;
     bool trace = false;
@@ -685,6 +696,8 @@ struct FramePlace {
 
 FramePlace frame_place_now() { return {stage_number, stage_area, play_frame}; }
 
+bool shot_failed = false;  // a --shots picture could not be saved: the run fails
+
 // The play field as it stands after the frame, drawn once more and saved as
 // PREFIX_s<stage>_a<area>_<play frame>.bmp. A run without drawing has left the
 // screen as it was: it is cleared first.
@@ -694,7 +707,9 @@ void save_play_field(const Options& o, const FramePlace& place) {
                   static_cast<int>(place.frame));
     gfx_clear_screen();
     draw_play_frame();
-    gfx_save_screen(0, 0, 640, 480, name, 0);
+    if (gfx_save_screen(0, 0, 640, 480, name, 0) == 0 || shot_failed) return;
+    std::fprintf(stderr, "--shots: cannot save the picture %s\n", name);
+    shot_failed = true;
 }
 
 void save_shot_if_due(const Options& o, const FramePlace& place) {
@@ -898,12 +913,15 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
     platform_test_set_joypad(0);
     platform_test_inject_input(false);
     platform_test_use_real_clock();
-    if (!played) std::fprintf(stderr, "the game never reached play\n");
+    if (!played) {
+        std::fprintf(stderr, "the game never reached play with %s\n",
+                     record ? o.script_path.c_str() : o.replay_path.c_str());
+    }
     if (played && o.campaign) {
         std::fprintf(stderr, "the campaign ended in stage %d, %s\n", stage_played,
                      ending_reached ? "at the ending" : "short of the ending");
     }
-    return played && kept;
+    return played && kept && !shot_failed;
 }
 
 // The first frame where a run compared as it went differs from the earlier
@@ -967,39 +985,133 @@ bool parse_int(const char* text, int low, int high, int* out) {
     return true;
 }
 
+// What the command line chose so far, to refuse a second choice that differs
+// from the first: the action (each action's option, or a replay to play),
+// the drawing, the golden file, and every option's values.
+struct Chosen {
+    std::string action;   // "--record <script> <out>", "the replay <file>", ...: empty until one is given
+    std::string drawing;  // "--draw" or "--no-draw"
+    std::string golden;   // "--golden <file>" or "--write-golden <file>"
+    std::vector<std::pair<std::string, std::string>> values;  // an option and its values as given
+};
+
+// A second choice of the same thing is refused unless it is the same choice.
+bool choose(std::string* slot, const std::string& choice, const char* what) {
+    if (!slot->empty() && *slot != choice) {
+        std::fprintf(stderr, "%s and %s both choose %s: give one\n", slot->c_str(), choice.c_str(), what);
+        return false;
+    }
+    *slot = choice;
+    return true;
+}
+
+// The same option given twice must give the same values.
+bool note_values(Chosen* chosen, const std::string& option, const std::string& values) {
+    for (const auto& given : chosen->values) {
+        if (given.first == option && given.second != values) {
+            std::fprintf(stderr, "%s is given twice, as %s %s and as %s %s: give it once\n", option.c_str(),
+                         option.c_str(), given.second.c_str(), option.c_str(), values.c_str());
+            return false;
+        }
+    }
+    chosen->values.emplace_back(option, values);
+    return true;
+}
+
+const char* const REPLAY_CHOICE = "the replay ";  // a plain playback's choice: the replay named
+
+bool is_option(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
+
+// An action's files follow it: "--record <input script> <replay out>" must
+// not take an option for one of them.
+bool take_files(int argc, char** argv, int* i, const char* usage_text, int count, std::string* out[2]) {
+    const std::string option = argv[*i];
+    for (int k = 0; k < count; ++k) {
+        const int at = *i + 1 + k;
+        if (at >= argc || is_option(argv[at])) {
+            std::fprintf(stderr, "%s wants %s%s%s\n", option.c_str(), usage_text, at < argc ? ", not the option " : "",
+                         at < argc ? argv[at] : "");
+            return false;
+        }
+        *out[k] = argv[at];
+    }
+    *i += count;
+    return true;
+}
+
+// A number option's value, within its range; the message names the option.
+bool take_int(int argc, char** argv, int* i, int low, int high, int* out) {
+    const char* option = argv[*i];
+    if (*i + 1 >= argc || !parse_int(argv[*i + 1], low, high, out)) {
+        std::fprintf(stderr, "%s wants a whole number from %d to %d%s%s\n", option, low, high,
+                     *i + 1 < argc ? ", not " : "", *i + 1 < argc ? argv[*i + 1] : "");
+        return false;
+    }
+    ++*i;
+    return true;
+}
+
+bool parse_action(int argc, char** argv, int* i, Options* o, Chosen* chosen) {
+    const std::string arg = argv[*i];
+    std::string* files[2] = {&o->script_path, &o->replay_path};
+    std::string choice;
+    if (arg == "--record") {
+        if (!take_files(argc, argv, i, "<input script> <replay out>", 2, files)) return false;
+        o->action = Options::RECORD;
+        choice = arg + " " + o->script_path + " " + o->replay_path;
+    } else if (arg == "--branch" || arg == "--self-check" || arg == "--draw-check") {
+        if (!take_files(argc, argv, i, arg == "--branch" ? "<list of input scripts>" : "<input script>", 1, files)) {
+            return false;
+        }
+        o->action = arg == "--branch"       ? Options::BRANCH
+                    : arg == "--self-check" ? Options::SELF_CHECK
+                                            : Options::DRAW_CHECK;
+        choice = arg + " " + o->script_path;
+    } else if (arg == "--twice") {
+        o->action = Options::TWICE;
+        choice = arg;
+    } else {  // --against
+        std::string* against[2] = {&o->against_path, nullptr};
+        if (!take_files(argc, argv, i, "<printed hashes>", 1, against)) return false;
+        o->action = Options::AGAINST;
+        choice = arg + " " + o->against_path;
+    }
+    // --twice and --against play the replay given first; the others play none.
+    const bool plays_replay = o->action == Options::TWICE || o->action == Options::AGAINST;
+    const bool after_replay = chosen->action.rfind(REPLAY_CHOICE, 0) == 0;
+    if (!after_replay && !chosen->action.empty()) return choose(&chosen->action, choice, "what the runner does");
+    if (plays_replay && !after_replay) {
+        std::fprintf(stderr, "%s plays a replay: give it first, as <game folder> <replay file> %s\n", arg.c_str(),
+                     arg.c_str());
+        return false;
+    }
+    if (!plays_replay && after_replay) {
+        std::fprintf(stderr, "%s plays no replay, and %s was given as one: give one action\n", arg.c_str(),
+                     chosen->action.c_str() + std::strlen(REPLAY_CHOICE));
+        return false;
+    }
+    chosen->action.clear();  // the replay given is the one this action plays
+    return choose(&chosen->action, choice, "what the runner does");
+}
+
 bool parse_options(int argc, char** argv, Options* o) {
     if (argc < 3) return false;
     o->folder = argv[1];
+    Chosen chosen;
     int i = 2;
-    const std::string first = argv[2];
-    if (first == "--record") {
-        if (argc < 5) return false;
-        o->action = Options::RECORD;
-        o->script_path = argv[3];
-        o->replay_path = argv[4];
-        i = 5;
-    } else if (first == "--branch") {
-        if (argc < 4) return false;
-        o->action = Options::BRANCH;
-        o->script_path = argv[3];
-        i = 4;
-    } else if (first == "--self-check") {
-        if (argc < 4) return false;
-        o->action = Options::SELF_CHECK;
-        o->script_path = argv[3];
-        i = 4;
-    } else if (first == "--draw-check") {
-        if (argc < 4) return false;
-        o->action = Options::DRAW_CHECK;
-        o->script_path = argv[3];
-        i = 4;
-    } else {
-        o->replay_path = first;
+    if (!is_option(argv[2])) {
+        o->replay_path = argv[2];
+        chosen.action = std::string(REPLAY_CHOICE) + argv[2];
         i = 3;
     }
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool has_value = i + 1 < argc;
+        const int at = i;
+        if (arg == "--record" || arg == "--branch" || arg == "--self-check" || arg == "--draw-check" ||
+            arg == "--twice" || arg == "--against") {
+            if (!parse_action(argc, argv, &i, o, &chosen)) return false;
+            continue;
+        }
         if (arg == "--campaign") {
             o->campaign = true;
         } else if (arg == "--check-kept") {
@@ -1008,52 +1120,59 @@ bool parse_options(int argc, char** argv, Options* o) {
             o->memory = true;
         } else if (arg == "--trace") {
             o->trace = true;
-        } else if (arg == "--draw") {
-            o->drawing = Options::DRAW_ON;
-        } else if (arg == "--no-draw") {
-            o->drawing = Options::DRAW_OFF;
-        } else if (arg == "--twice") {
-            o->action = Options::TWICE;
-        } else if (arg == "--against" && has_value) {
-            o->action = Options::AGAINST;
-            o->against_path = argv[++i];
-        } else if ((arg == "--golden" || arg == "--write-golden") && has_value) {
-            if (!o->golden_path.empty()) return false;  // one golden file, compared or written
-            o->golden_path = argv[++i];
+        } else if (arg == "--draw" || arg == "--no-draw") {
+            if (!choose(&chosen.drawing, arg, "whether the run draws")) return false;
+            o->drawing = arg == "--draw" ? Options::DRAW_ON : Options::DRAW_OFF;
+        } else if (arg == "--golden" || arg == "--write-golden") {
+            std::string* golden[2] = {&o->golden_path, nullptr};
+            if (!take_files(argc, argv, &i, "<hash file>", 1, golden)) return false;
+            if (!choose(&chosen.golden, arg + " " + o->golden_path, "the golden file")) return false;
             o->write_golden = arg == "--write-golden";
-        } else if (arg == "--stage" && has_value) {
-            if (!parse_int(argv[++i], 1, CONTROL_CHECK_STAGE, &o->stage)) return false;
-        } else if (arg == "--difficulty" && has_value) {
-            if (!parse_int(argv[++i], DIFFICULTY_EASY, DIFFICULTY_INSANE, &o->difficulty)) return false;
+        } else if (arg == "--stage") {
+            if (!take_int(argc, argv, &i, 1, CONTROL_CHECK_STAGE, &o->stage)) return false;
+        } else if (arg == "--difficulty") {
+            if (!take_int(argc, argv, &i, DIFFICULTY_EASY, DIFFICULTY_INSANE, &o->difficulty)) return false;
             o->difficulty_given = true;
-        } else if (arg == "--weapons" && i + 2 < argc) {
-            if (!parse_int(argv[++i], 0, 2, &o->main_weapon)) return false;
-            if (!parse_int(argv[++i], 0, 2, &o->special_weapon)) return false;
-        } else if (arg == "--shots" && i + 2 < argc) {
-            o->shots_prefix = argv[++i];
-            if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->shots_every)) return false;
-        } else if (arg == "--shots-from" && has_value) {
-            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->shots_from)) return false;
-        } else if (arg == "--armour" && has_value) {
-            if (!parse_int(argv[++i], 1, FULL_ARMOUR, &o->armour)) return false;
-        } else if (arg == "--power" && has_value) {
-            if (!parse_int(argv[++i], 0, TOP_POWER, &o->power)) return false;
-        } else if (arg == "--rand-draws" && has_value) {
-            if (!parse_int(argv[++i], 0, REPLAY_SIZE, &o->rand_draws)) return false;
-        } else if (arg == "--draw-piece" && i + 2 < argc) {
-            if (!parse_int(argv[++i], 1, MAX_DRAW_PIECES, &o->draw_piece)) return false;
-            if (!parse_int(argv[++i], o->draw_piece, MAX_DRAW_PIECES, &o->draw_pieces)) return false;
-        } else if (arg == "--frames" && has_value) {
-            if (!parse_int(argv[++i], 1, REPLAY_SIZE, &o->frames)) return false;
+        } else if (arg == "--weapons") {
+            if (!take_int(argc, argv, &i, 0, 2, &o->main_weapon)) return false;
+            if (!take_int(argc, argv, &i, 0, 2, &o->special_weapon)) return false;
+        } else if (arg == "--shots") {
+            std::string* prefix[2] = {&o->shots_prefix, nullptr};
+            if (!take_files(argc, argv, &i, "<prefix> <every>", 1, prefix)) return false;
+            if (!take_int(argc, argv, &i, 1, REPLAY_SIZE, &o->shots_every)) return false;
+        } else if (arg == "--shots-from") {
+            if (!take_int(argc, argv, &i, 0, REPLAY_SIZE, &o->shots_from)) return false;
+        } else if (arg == "--armour") {
+            if (!take_int(argc, argv, &i, 1, FULL_ARMOUR, &o->armour)) return false;
+        } else if (arg == "--power") {
+            if (!take_int(argc, argv, &i, 0, TOP_POWER, &o->power)) return false;
+        } else if (arg == "--rand-draws") {
+            if (!take_int(argc, argv, &i, 0, REPLAY_SIZE, &o->rand_draws)) return false;
+        } else if (arg == "--draw-piece") {
+            if (!take_int(argc, argv, &i, 1, MAX_DRAW_PIECES, &o->draw_piece)) return false;
+            if (!take_int(argc, argv, &i, o->draw_piece, MAX_DRAW_PIECES, &o->draw_pieces)) return false;
+        } else if (arg == "--frames") {
+            if (!take_int(argc, argv, &i, 1, REPLAY_SIZE, &o->frames)) return false;
         } else {
+            std::fprintf(stderr, "%s: no such option\n", arg.c_str());
             return false;
         }
+        // The values this option took, to refuse the same option given again otherwise.
+        std::string values;
+        for (int k = at + 1; k <= i; ++k) values += (k > at + 1 ? " " : "") + std::string(argv[k]);
+        if (!note_values(&chosen, arg, values)) return false;
     }
     if (o->draw_pieces == 0) return true;
     // A piece is a drawn run that is compared: the drawing check's playback,
     // or a playback --against the hashes of a recording made without drawing.
-    if (o->action != Options::DRAW_CHECK && o->action != Options::AGAINST) return false;
-    if (o->drawing == Options::DRAW_OFF) return false;
+    if (o->action != Options::DRAW_CHECK && o->action != Options::AGAINST) {
+        std::fprintf(stderr, "--draw-piece goes with --draw-check or a playback --against only\n");
+        return false;
+    }
+    if (o->drawing == Options::DRAW_OFF) {
+        std::fprintf(stderr, "--draw-piece draws its piece: not with --no-draw\n");
+        return false;
+    }
     o->drawing = Options::DRAW_ON;
     return true;
 }
@@ -1124,16 +1243,69 @@ bool check_golden(const std::string& path, const std::vector<FrameHash>& recorde
     return true;
 }
 
+// ---- the checks' scratch folder -------------------------------------------------------
+
+// "<TMPDIR or /tmp>/replay_runner_<pid>_XXXXXX", holding the one replay a
+// check records. A run killed before it could remove it leaves it behind: the
+// next check removes those whose process is gone (only the files a check
+// writes, then the folder, which must then be empty).
+const char* const SCRATCH_PREFIX = "replay_runner_";
+const char* const SCRATCH_FILES[] = {"check.rpy", "draw_check.rpy"};
+
+std::string scratch_parent() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    return tmpdir && tmpdir[0] ? tmpdir : "/tmp";
+}
+
+// The pid a scratch folder's name gives, or -1 when it is not one of ours.
+long scratch_owner(const std::string& name) {
+    const size_t prefix = std::strlen(SCRATCH_PREFIX);
+    if (name.compare(0, prefix, SCRATCH_PREFIX) != 0) return -1;
+    size_t at = prefix;
+    int64_t pid = 0;
+    const size_t underscore = name.find('_', at);
+    if (underscore == std::string::npos) return -1;
+    const std::string digits = name.substr(at, underscore - at);
+    size_t read_to = 0;
+    if (!read_decimal(digits, &read_to, 1, INT32_MAX, &pid) || read_to != digits.size()) return -1;
+    return static_cast<long>(pid);
+}
+
+void remove_abandoned_scratch_folders(const std::string& parent) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+        const long pid = scratch_owner(entry.path().filename().string());
+        if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to ask
+        std::error_code ignored;
+        if (!entry.is_directory(ignored) || entry.is_symlink(ignored)) continue;
+        for (const char* file : SCRATCH_FILES) std::remove((entry.path() / file).c_str());
+        rmdir(entry.path().c_str());
+    }
+}
+
+// A fresh scratch folder; false (said) when none can be made.
+bool make_scratch_folder(std::string* folder) {
+    const std::string parent = scratch_parent();
+    remove_abandoned_scratch_folders(parent);
+    std::string name = parent + "/" + SCRATCH_PREFIX + std::to_string(long(getpid())) + "_XXXXXX";
+    std::vector<char> path(name.begin(), name.end());
+    path.push_back('\0');
+    if (!mkdtemp(path.data())) {
+        std::fprintf(stderr, "cannot make a scratch folder in %s: %s\n", parent.c_str(), std::strerror(errno));
+        return false;
+    }
+    *folder = path.data();
+    return true;
+}
+
 // Records the script into a replay file in a scratch folder, then plays it
 // back twice.
 int run_self_check(Options o, const std::vector<uint8_t>& script) {
     const bool limited = o.frames != NO_LIMIT;
-    char scratch[] = "/tmp/replay_runner_XXXXXX";
-    if (!mkdtemp(scratch)) {
-        std::fprintf(stderr, "cannot make a scratch folder\n");
-        return 1;
-    }
-    const std::string replay = std::string(scratch) + "/check.rpy";
+    std::string scratch;
+    if (!make_scratch_folder(&scratch)) return 1;
+    const std::string replay = scratch + "/" + SCRATCH_FILES[0];
     FrameLog recording;
     bool ok = run_game(o, true, script, &recording) && write_replay_file(replay.c_str());
     const std::vector<FrameHash>& recorded = recording.kept;
@@ -1144,7 +1316,7 @@ int run_self_check(Options o, const std::vector<uint8_t>& script) {
     FrameLog first(&recorded), second(&recorded);
     ok = ok && run_game(o, false, script, &first) && run_game(o, false, script, &second);
     std::remove(replay.c_str());
-    rmdir(scratch);
+    rmdir(scratch.c_str());
     if (interrupted()) return interrupted_status();
     if (!ok) return 1;
     const bool agree = compare_runs("the recording", recorded, "its playback", first) &&
@@ -1173,12 +1345,9 @@ void say_frames_drawn(const Options& o) {
 // without drawing, which gives its hashes (what --self-check checks), so the
 // check costs two runs of the logic, not three.
 int run_draw_check(Options o, const std::vector<uint8_t>& script) {
-    char scratch[] = "/tmp/replay_runner_XXXXXX";
-    if (!mkdtemp(scratch)) {
-        std::fprintf(stderr, "cannot make a scratch folder\n");
-        return 1;
-    }
-    const std::string replay = std::string(scratch) + "/draw_check.rpy";
+    std::string scratch;
+    if (!make_scratch_folder(&scratch)) return 1;
+    const std::string replay = scratch + "/" + SCRATCH_FILES[1];
     o.check_kept = false;  // what a game keeps is --self-check's to check
     o.drawing = Options::DRAW_OFF;
     FrameLog recording;
@@ -1189,7 +1358,7 @@ int run_draw_check(Options o, const std::vector<uint8_t>& script) {
     FrameLog drawn(&recording.kept);
     ok = ok && run_game(o, false, script, &drawn);
     std::remove(replay.c_str());
-    rmdir(scratch);
+    rmdir(scratch.c_str());
     if (interrupted()) return interrupted_status();
     if (!ok) return 1;
     say_frames_drawn(o);
@@ -1353,6 +1522,7 @@ bool read_recorded_length(Options* o) {
         return false;
     }
     o->frames = static_cast<int>(frames);
+    o->frames_recorded = true;
     return true;
 }
 
@@ -1367,11 +1537,53 @@ bool write_recorded_length(const std::string& replay_path, size_t frames) {
     return failure == nullptr;
 }
 
+// --shots saves into the folder of its prefix: one that is missing or cannot
+// be written is refused before the run, not found out picture by picture.
+bool shots_folder_writable(const std::string& prefix) {
+    const std::string folder = std::filesystem::path(prefix).parent_path().string();
+    if (access(folder.c_str(), W_OK | X_OK) == 0) return true;
+    std::fprintf(stderr, "--shots: cannot save pictures in %s: %s\n", folder.c_str(), std::strerror(errno));
+    return false;
+}
+
+// The replay and its length, both or neither: a replay whose length cannot
+// be written beside it would play on its fill bytes to the safety limit, so
+// it goes, with any older length of that name.
+bool write_recording(const std::string& replay_path, size_t frames) {
+    if (!write_replay_file(replay_path.c_str())) return false;
+    if (write_recorded_length(replay_path, frames)) return true;
+    unlink(replay_path.c_str());
+    unlink((replay_path + LENGTH_SUFFIX).c_str());  // an older length; never a folder in its place
+    std::fprintf(stderr, "removed %s again: a replay without its length is no recording\n", replay_path.c_str());
+    return false;
+}
+
+// A playback says what it plays when it is not the whole recording: with no
+// length beside it, or a campaign's recording played as its first stage only.
+void say_what_was_played(const Options& o, const FrameLog& log) {
+    if (!o.frames_recorded) {
+        if (o.frames != NO_LIMIT) return;  // --frames chose the length
+        std::fprintf(stderr, "%s%s is missing: %s played until its stage ended (%zu play frames)\n",
+                     o.replay_path.c_str(), LENGTH_SUFFIX, o.replay_path.c_str(), log.count);
+        return;
+    }
+    if (!o.campaign && log.count < static_cast<size_t>(o.frames)) {
+        std::fprintf(stderr,
+                     "%s holds %d play frames and this run played %zu, stage %d only: a campaign's recording "
+                     "plays whole with --campaign\n",
+                     o.replay_path.c_str(), o.frames, log.count, o.stage);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parse_options(argc, argv, &o)) return usage(argv[0]);
+    if (argc < 3) return usage(argv[0]);
+    if (!parse_options(argc, argv, &o)) {
+        std::fprintf(stderr, "(%s with no options says how it is used)\n", argv[0]);
+        return 2;
+    }
     if (!o.golden_path.empty() && o.action != Options::SELF_CHECK) {
         std::fprintf(stderr,
                      "--golden and --write-golden go with --self-check only: nothing else compares a recording "
@@ -1390,8 +1602,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!o.shots_prefix.empty() && !shots_folder_writable(o.shots_prefix)) return 2;
     if (chdir(o.folder.c_str()) != 0) {
-        std::fprintf(stderr, "cannot enter the game folder %s\n", o.folder.c_str());
+        std::fprintf(stderr, "cannot enter the game folder %s: %s\n", o.folder.c_str(), std::strerror(errno));
         return 2;
     }
     std::vector<uint8_t> script;
@@ -1405,6 +1618,7 @@ int main(int argc, char** argv) {
         const bool played = run_game(o, false, script, &first);
         if (interrupted()) return interrupted_status();
         if (!played) return 1;
+        say_what_was_played(o, first);
         print_all(first.kept, o.trace);
         return 0;
     }
@@ -1413,6 +1627,7 @@ int main(int argc, char** argv) {
         const bool played = run_game(o, false, script, &first) && run_game(o, false, script, &second);
         if (interrupted()) return interrupted_status();
         if (!played) return 1;
+        say_what_was_played(o, second);
         return compare_runs("the first run", first.kept, "the second", second) ? 0 : 1;
     }
     case Options::AGAINST: {
@@ -1421,15 +1636,14 @@ int main(int argc, char** argv) {
         const bool played = read_printed_hashes(o.against_path.c_str(), &printed) && run_game(o, false, script, &run);
         if (interrupted()) return interrupted_status();
         if (!played) return 1;
+        say_what_was_played(o, run);
         return compare_runs(o.against_path.c_str(), printed, "this run", run) ? 0 : 1;
     }
     case Options::RECORD: {
         const bool played = run_game(o, true, script, &first);
         if (interrupted()) return interrupted_status();
         if (!played) return 1;
-        if (!write_replay_file(o.replay_path.c_str()) || !write_recorded_length(o.replay_path, first.kept.size())) {
-            return 1;
-        }
+        if (!write_recording(o.replay_path, first.kept.size())) return 1;
         print_all(first.kept, o.trace);
         return 0;
     }

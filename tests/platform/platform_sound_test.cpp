@@ -396,6 +396,24 @@ TEST_F(PlatformSoundHandles, WavWhoseConversionOutgrowsAnIntIsRefused) {
     }
 }
 
+// A low rate is no way round the bound: a second at 200 Hz loads and plays
+// its 44100 frames, five minutes of it (60 KB, once 119 MB converted) are refused.
+TEST_F(PlatformSoundHandles, LowRateWavIsBoundByItsConvertedSize) {
+    const struct {
+        int bytes;
+        bool loads;
+    } cases[] = {{200, true}, {60000, false}};
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> data(static_cast<size_t>(c.bytes), 200);
+        const int handle = snd_load(file("low_rate.wav", wav_file(200, 1, 8, data)).c_str());
+        EXPECT_EQ(handle > 0, c.loads) << c.bytes;
+        if (handle <= 0) continue;
+        snd_play(handle, SOUND_PLAY_BACKGROUND, 1);
+        EXPECT_EQ(frames_until_stopped(handle, 44100, 44100 * 4), 44100 * c.bytes / 200) << c.bytes;
+        snd_delete(handle);
+    }
+}
+
 // The Ogg with its last page claiming `frames` frames (the checksum redone).
 std::vector<unsigned char> ogg_claiming(std::vector<unsigned char> ogg, uint64_t frames) {
     size_t last = 0;

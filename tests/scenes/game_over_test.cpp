@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "records/game_state.h"
 #include "scenes/game_loop.h"
 #include "scenes/game_over.h"
 #include "scenes/title_menu.h"
+#include "services/asset_catalogue.h"
 #include "services/input_replay.h"
+#include "services/save_failures.h"
 #include "services/scene_assets.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
@@ -280,6 +286,46 @@ TEST_F(GameOverTest, NewGameOverAsksToSaveTheReplayThenOffersAContinue) {
     EXPECT_EQ(player.score, 0);
     EXPECT_EQ(player.hit_points, 100);
     EXPECT_EQ(difficulty_rank, 0);
+}
+
+// A replay save that fails is told where the player then is: on standard
+// error with its file and reason, and on screen, the two lines drawn over the
+// continue prompt (one glyph a character) until the notice's time is out.
+TEST_F(GameOverTest, AReplaySaveThatFailsIsToldOverTheNextScreen) {
+    std::filesystem::remove_all("replay/normal");
+    { std::ofstream("replay/normal") << "a file where the folder was\n"; }
+    clear_save_failure_notice();
+    enter(SCENE_GAME_OVER, MODE_START);
+    player.score = 4321;
+    for (int i = 0; i < 121; ++i) ASSERT_TRUE(run_one_frame());
+    tap(UP_BIT);
+    ::testing::internal::CaptureStderr();
+    tap(FIRE_BIT);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scene, SCENE_CONTINUE);
+    const std::string reason = std::strerror(ENOTDIR);
+    EXPECT_EQ(said, "Cannot save the replay replay/normal/normal_000004321.rpy: " + reason + "\n");
+    EXPECT_EQ(std::string(save_failure_file_line()), "CANNOT SAVE replay/normal/normal_000004321.rpy");
+    EXPECT_EQ(std::string(save_failure_reason_line()), reason);
+    const int glyphs = static_cast<int>(std::strlen(save_failure_file_line()) + reason.size());
+    // The folder has no font: every glyph is one small picture here.
+    ASSERT_EQ(gfx_save_screen(0, 0, 8, 8, "glyph.bmp", 0), 0);
+    const int glyph = gfx_load_image("glyph.bmp");
+    ASSERT_GT(glyph, 0);
+    int kept_glyphs[FONT_GLYPH_COUNT];
+    std::copy(font_glyphs, font_glyphs + FONT_GLYPH_COUNT, kept_glyphs);
+    std::fill(font_glyphs, font_glyphs + FONT_GLYPH_COUNT, glyph);
+    std::vector<RecordedDraw> log(4096);
+    platform_test_record_draws(log.data(), static_cast<int>(log.size()));
+    ASSERT_TRUE(run_one_frame());
+    const int with_notice = platform_test_recorded_draws();
+    clear_save_failure_notice();
+    platform_test_record_draws(log.data(), static_cast<int>(log.size()));
+    ASSERT_TRUE(run_one_frame());
+    const int without = platform_test_recorded_draws();
+    platform_test_record_draws(nullptr, 0);
+    std::copy(kept_glyphs, kept_glyphs + FONT_GLYPH_COUNT, font_glyphs);
+    EXPECT_EQ(with_notice - without, glyphs);
 }
 
 TEST_F(GameOverTest, AfterAContinueTheGameOverWaitsThenOffersTheNext) {

@@ -46,10 +46,12 @@ constexpr int WARM_UP_ROUNDS = 3;
 constexpr int MEASURED_ROUNDS = 9;
 // The heap in use may wander by a little from round to round: each thread's
 // cache of freed small blocks (the C library keeps up to seven of each size
-// and counts them as in use) fills as the rounds go. 256 KB is far less than
-// what any fault of the kind shows: stage 1's textures left behind are
-// megabytes a round, a text texture or a sound kept a round 10 to 50 KB, nine
-// times over.
+// and counts them as in use) fills as the rounds go. Each round is compared
+// with the warm rounds' end, so over the nine measured rounds the bound
+// catches a leak of some 29 KB a round or more (256 KB / 9): stage 1's
+// textures left behind (megabytes a round), a sound or a large text texture
+// kept every round. A smaller leak (a small text texture of 10 to 20 KB a
+// round) stays under it and passes: this test is not the one for those.
 constexpr double IN_USE_BOUND = 256.0 * 1024;
 // Freed blocks stay with the heap (the next stage's textures take them), so
 // the heap only ever grows; it settles within a few MB as its free space

@@ -1,9 +1,18 @@
 // The "Option/" files read and written in a fresh folder: number parsing,
 // range and overflow rules, the binding fallback, the write-then-read round
 // trip, the normal-game-only writers, the folders, and the screenshots.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 #include <climits>
 #include <cstdio>
@@ -20,6 +29,7 @@
 #include "scenes/game_loop.h"
 #include "scenes/title_menu.h"
 #include "services/input_replay.h"
+#include "services/save_failures.h"
 #include "services/settings_files.h"
 #include "services/sound.h"
 #include "tests/support/test_support.h"
@@ -403,6 +413,232 @@ TEST_F(SettingsWrite, AnythingUnderTheOldTemporaryNameIsLeftAlone) {
     EXPECT_EQ(test_support::folder_names("Option"),
               (std::vector<std::string>{"score_easy.dat", "score_easy.dat.tmp", "score_hard.dat", "score_hard.dat.tmp",
                                         "score_normal.dat", "score_normal.dat.tmp"}));
+}
+
+// ---- saves that fail, and saves cut short ---------------------------------------
+
+// The reason the writer gives for an error, as the notice shows it.
+std::string reason_of(int error) { return std::strerror(error); }
+
+// Standard error into a pipe while held: a file would be held to the size
+// limit that stands for the full disk, a pipe is not.
+class StderrInPipe {
+public:
+    StderrInPipe() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        if (pipe(ends_) == 0) dup2(ends_[1], STDERR_FILENO);
+    }
+    ~StderrInPipe() { said(); }
+    StderrInPipe(const StderrInPipe&) = delete;
+    StderrInPipe& operator=(const StderrInPipe&) = delete;
+    // What was said, once: standard error is as it was after it.
+    std::string said() {
+        if (saved_ < 0) return text_;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+        close(ends_[1]);
+        char buffer[4096];
+        for (ssize_t got; (got = read(ends_[0], buffer, sizeof buffer)) > 0;) text_.append(buffer, size_t(got));
+        close(ends_[0]);
+        return text_;
+    }
+
+private:
+    int saved_ = -1;
+    int ends_[2] = {-1, -1};
+    std::string text_;
+};
+
+// A save that fails is said on standard error with its file and reason, and
+// shown on screen for five seconds: on the last of its 300 frames it is still
+// there, after them it is gone. A save that works shows nothing.
+TEST_F(SettingsWrite, AFailedSaveIsToldWithItsFileAndReason) {
+    struct Case {
+        const char* how;
+        int error;
+    };
+    for (const Case& c : {Case{"a full disk", EFBIG}, Case{"Option a file", ENOTDIR}}) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all("Option");
+        fs::create_directory("Option");
+        write_text("Option/score_easy.dat", "123456\r\n");
+        clear_save_failure_notice();
+        high_scores[0] = 7;
+        StderrInPipe captured;
+        if (c.error == EFBIG) {
+            test_support::FileSizeLimit full_disk(0);
+            write_high_score(0);
+        } else {
+            fs::remove_all("Option");
+            write_text("Option", "a file where the folder was\n");
+            write_high_score(0);
+        }
+        const std::string said = captured.said();
+        EXPECT_EQ(said, "Cannot save the file Option/score_easy.dat: " + reason_of(c.error) + "\n");
+        EXPECT_EQ(std::string(save_failure_file_line()), "CANNOT SAVE Option/score_easy.dat");
+        EXPECT_EQ(std::string(save_failure_reason_line()), reason_of(c.error));
+        if (c.error == EFBIG) {
+            EXPECT_EQ(read_text("Option/score_easy.dat"), "123456\r\n");  // nothing saved is lost
+        }
+        for (int frame = 1; frame < SAVE_FAILURE_SHOWN_FRAMES; ++frame) step_save_failure_notice();
+        EXPECT_EQ(save_failure_frames_left(), 1);
+        EXPECT_EQ(std::string(save_failure_reason_line()), reason_of(c.error));
+        step_save_failure_notice();
+        EXPECT_EQ(save_failure_frames_left(), 0);
+        EXPECT_EQ(std::string(save_failure_file_line()), "");
+    }
+    fs::remove_all("Option");
+    fs::create_directory("Option");
+    ::testing::internal::CaptureStderr();
+    write_high_score(0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(save_failure_frames_left(), 0);
+}
+
+// Every settings file that cannot be written is said, and the notice shows
+// the last; a long name keeps its end on the line.
+TEST_F(SettingsWrite, EachFailedSettingsFileIsSaid) {
+    set_default_bindings();
+    fs::remove_all("Option");
+    write_text("Option", "");
+    ::testing::internal::CaptureStderr();
+    write_settings();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string not_dir = reason_of(ENOTDIR);
+    EXPECT_NE(said.find("Cannot save the file Option/volumese.dat: " + not_dir + "\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("Cannot save the file Option/confKey10.dat: " + not_dir + "\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2 + 5 + 11) << said;
+    EXPECT_EQ(std::string(save_failure_file_line()), "CANNOT SAVE Option/confKey10.dat");
+    const std::string long_name = "Option/" + std::string(80, 'n') + ".dat";
+    report_save_failure("the file", long_name.c_str(), "why");
+    const std::string line = save_failure_file_line();
+    EXPECT_EQ(line.size(), size_t(SAVE_FAILURE_LINE_CAPACITY - 1));
+    EXPECT_EQ(line.substr(0, 12), "CANNOT SAVE ");
+    EXPECT_EQ(line.substr(line.size() - 8), "nnnn.dat");
+    clear_save_failure_notice();
+}
+
+// Where the process may mount (root, or a user namespace), a small tmpfs on
+// "Option/" gives a real full disk, then a read-only folder: each save fails
+// with the system's reason and the old file stays. Elsewhere a folder without
+// write permission stands in for the read-only one (root is not held back by it).
+// The child ends with 0 when all held, 77 when it could not mount, or the
+// number of the check that failed.
+int full_and_read_only_checks() {
+    if (unshare(CLONE_NEWNS) != 0) return 77;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (mount("tmpfs", "Option", "tmpfs", 0, "size=8k") != 0) return 77;
+    write_text("Option/score_easy.dat", "123456\r\n");
+    {
+        std::ofstream filler("Option/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 8 && filler; ++i) filler << block;
+    }
+    high_scores[0] = 7;
+    clear_save_failure_notice();
+    write_high_score(0);
+    if (std::string(save_failure_reason_line()) != reason_of(ENOSPC)) return 1;
+    if (read_text("Option/score_easy.dat") != "123456\r\n") return 2;
+    if (mount(nullptr, "Option", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 77;
+    clear_save_failure_notice();
+    write_high_score(0);
+    if (std::string(save_failure_reason_line()) != reason_of(EROFS)) return 3;
+    if (read_text("Option/score_easy.dat") != "123456\r\n") return 4;
+    return 0;
+}
+
+TEST_F(SettingsWrite, AFullDiskAndAReadOnlyFolderAreTold) {
+    if (geteuid() != 0) {
+        write_text("Option/score_easy.dat", "123456\r\n");
+        ASSERT_EQ(chmod("Option", 0555), 0);
+        high_scores[0] = 7;
+        write_high_score(0);
+        chmod("Option", 0755);
+        EXPECT_EQ(std::string(save_failure_reason_line()), reason_of(EACCES));
+        EXPECT_EQ(read_text("Option/score_easy.dat"), "123456\r\n");
+        clear_save_failure_notice();
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        _exit(full_and_read_only_checks());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount here for a small or read-only folder";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " of the full and read-only folder";
+}
+
+// A save killed midway (here by the size limit's signal, between the
+// temporary's creation and its rename) leaves its temporary; the game's next
+// start removes it, and so does the next save into the folder. What is not
+// the writer's own leftover stays: a live process's, a pipe, another name.
+pid_t kill_a_save(int slot) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit full = {0, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &full);
+        high_scores[slot] = 7;
+        write_high_score(slot);
+        _exit(0);  // not reached: the write was the end of it
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    return child;
+}
+
+std::vector<std::string> temporaries_in(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const std::string& name : test_support::folder_names(folder)) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) found.push_back(name);
+    }
+    return found;
+}
+
+TEST_F(SettingsWrite, SavesKilledMidwayAreCleanedAtTheNextStartAndWrite) {
+    const pid_t killed = kill_a_save(0);
+    const std::vector<std::string> left = temporaries_in("Option");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind("score_easy.dat." + std::to_string(killed) + "-", 0), 0u) << left[0];
+    const std::string live = "score_hard.dat." + std::to_string(getpid()) + "-0-1.tmp";
+    const std::string gone_pipe = "score_insane.dat.999999999-0-1.tmp";
+    write_text("Option/" + live, "");
+    ASSERT_EQ(mkfifo(("Option/" + gone_pipe).c_str(), 0600), 0);
+    write_text("Option/other.tmp", "");
+    write_text("Option/score_easy.dat.999999999-x-1.tmp", "");
+    create_missing_folders();  // the game's start
+    EXPECT_EQ(temporaries_in("Option"),
+              (std::vector<std::string>{"other.tmp", "score_easy.dat.999999999-x-1.tmp", live, gone_pipe}));
+    // A second killed save, in a replay folder: the next save there removes it.
+    fs::create_directories("replay/easy");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit full = {0, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &full);
+        write_replay_file("replay/easy/easy_000000001.rpy");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(temporaries_in("replay/easy").size(), 1u);
+    ASSERT_TRUE(write_replay_file("replay/easy/easy_000000002.rpy"));
+    EXPECT_EQ(test_support::folder_names("replay/easy"), std::vector<std::string>{"easy_000000002.rpy"});
 }
 
 TEST_F(SettingsWrite, MissingFoldersAreMadeAtStartUp) {

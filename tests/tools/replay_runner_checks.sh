@@ -7,6 +7,7 @@
 set -u
 runner="$1"
 game="$2"
+scripts="$(cd "$(dirname "$0")/../replay_scripts" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/replay_runner_checks.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
@@ -224,6 +225,112 @@ timeout 60 "$runner" "$game" --record walk.txt replay/easy/piped.rpy --stage 2 -
 [ -f replay/easy/piped.rpy.frames ] && [ "$(cat replay/easy/piped.rpy.frames)" = "90" ] ||
   fail "--record left no whole length in place of the pipe"
 [ "$(ls replay/easy | grep -c tmp)" -eq 0 ] || fail "--record left a temporary file: $(ls replay/easy)"
+
+# Two options that choose different actions, or one option given twice with
+# different values, are refused naming both; nothing is recorded or played.
+# (--record with --twice once recorded nothing, checked the old replay and
+# passed; --self-check with --twice asked for a replay named "".)
+check_conflict() {  # what stderr must hold, then the runner's arguments
+  local want="$1"
+  shift
+  rm -f conflict.rpy
+  timeout 20 "$runner" "$game" "$@" > out.txt 2> errors.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "'$*': exit status $status, not 2"
+  grep -qF -- "$want" errors.txt || fail "'$*': $(cat errors.txt)"
+  [ -s out.txt ] && fail "'$*': a verdict was printed: $(cat out.txt)"
+  [ -e conflict.rpy ] && fail "'$*': a replay was written"
+}
+check_conflict "--record walk.txt conflict.rpy and --twice both choose what the runner does" \
+  --record walk.txt conflict.rpy --twice --stage 2
+check_conflict "--record walk.txt conflict.rpy and --against recorded.txt both choose what the runner does" \
+  --record walk.txt conflict.rpy --against recorded.txt --stage 2
+check_conflict "--self-check walk.txt and --twice both choose what the runner does" --self-check walk.txt --twice
+check_conflict "--twice and --against recorded.txt both choose" replay/easy/walk.rpy --twice --against recorded.txt
+check_conflict "--record plays no replay, and replay/easy/walk.rpy was given as one" \
+  replay/easy/walk.rpy --record walk.txt conflict.rpy
+check_conflict "--self-check walk.txt and --branch branches.txt both choose" --self-check walk.txt --branch branches.txt
+check_conflict "--record wants <input script> <replay out>, not the option --twice" --record walk.txt --twice
+check_conflict "--record wants <input script> <replay out>" --record walk.txt
+check_conflict "--twice plays a replay: give it first" --twice --stage 2
+check_conflict "--stage is given twice, as --stage 1 and as --stage 2" --record walk.txt conflict.rpy --stage 1 --stage 2
+check_conflict "--weapons is given twice, as --weapons 0 1 and as --weapons 1 1" \
+  --record walk.txt conflict.rpy --weapons 0 1 --weapons 1 1
+check_conflict "--draw and --no-draw both choose whether the run draws" --record walk.txt conflict.rpy --draw --no-draw
+check_conflict "--golden a.hashes and --write-golden b.hashes both choose the golden file" \
+  --self-check walk.txt --golden a.hashes --write-golden b.hashes
+check_conflict "--frames wants a whole number from 1 to" --record walk.txt conflict.rpy --frames 0
+check_conflict "--bogus: no such option" --record walk.txt conflict.rpy --bogus
+# The same option given twice alike is one choice.
+"$runner" "$game" --record walk.txt conflict.rpy --stage 2 --stage 2 --difficulty 0 --no-draw --no-draw \
+  > out.txt 2> errors.txt || fail "the same option twice alike: $(cat errors.txt)"
+[ "$(wc -l < out.txt)" -eq 90 ] || fail "the same option twice alike printed $(wc -l < out.txt) frames"
+
+# --record writes the replay and its length both or neither: a length that
+# cannot be written (a folder in its place) takes the new replay away again.
+rm -rf unpaired.rpy unpaired.rpy.frames
+mkdir unpaired.rpy.frames
+"$runner" "$game" --record walk.txt unpaired.rpy --stage 2 --difficulty 0 --no-draw > out.txt 2> errors.txt
+status=$?
+[ "$status" -eq 1 ] || fail "an unwritable length: exit status $status"
+[ -e unpaired.rpy ] && fail "an unwritable length left the replay without it"
+grep -q "cannot write .*unpaired.rpy.frames" errors.txt || fail "an unwritable length: $(cat errors.txt)"
+grep -q "removed .*unpaired.rpy again" errors.txt || fail "an unwritable length: $(cat errors.txt)"
+[ -d unpaired.rpy.frames ] || fail "what stood in the length's place was removed"
+rmdir unpaired.rpy.frames
+# A playback without its length says what it played instead.
+cp replay/easy/walk.rpy unpaired.rpy
+"$runner" "$game" unpaired.rpy --stage 2 --difficulty 0 --frames 90 > out.txt 2> errors.txt ||
+  fail "a playback limited by --frames: $(cat errors.txt)"
+grep -q "is missing" errors.txt && fail "a playback limited by --frames said its length is missing"
+# A recording longer than the stage it is played as (a campaign's, played
+# without --campaign) says that it played the first stage only.
+"$runner" "$game" --record "$scripts/stage7_whole.txt" finale.rpy --stage 7 --difficulty 0 \
+  --no-draw > finale.txt 2> errors.txt || fail "recording the finale: $(cat errors.txt)"
+finale_frames="$(cat finale.rpy.frames)"
+echo $((finale_frames + 500)) > finale.rpy.frames
+"$runner" "$game" finale.rpy --stage 7 --difficulty 0 --no-draw > out.txt 2> errors.txt ||
+  fail "the finale played as one stage: $(cat errors.txt)"
+grep -q "finale.rpy holds $((finale_frames + 500)) play frames and this run played $finale_frames, stage 7 only" \
+  errors.txt || fail "a campaign's recording played as one stage: $(cat errors.txt)"
+echo "$finale_frames" > finale.rpy.frames
+"$runner" "$game" finale.rpy --stage 7 --difficulty 0 --no-draw > out.txt 2> errors.txt ||
+  fail "the finale played whole: $(cat errors.txt)"
+[ -s errors.txt ] && fail "a whole playback said more: $(cat errors.txt)"
+rm finale.rpy.frames
+"$runner" "$game" finale.rpy --stage 7 --difficulty 0 --no-draw > out.txt 2> errors.txt ||
+  fail "the finale played without its length: $(cat errors.txt)"
+grep -q "finale.rpy.frames is missing: .*finale.rpy played until its stage ended ($finale_frames play frames)" \
+  errors.txt || fail "a playback without its length: $(cat errors.txt)"
+
+# --shots into a folder that is missing saves nothing and fails at once.
+"$runner" "$game" replay/easy/walk.rpy --stage 2 --shots missing_folder/shot 30 > out.txt 2> errors.txt
+status=$?
+[ "$status" -eq 2 ] || fail "--shots into a missing folder: exit status $status"
+grep -q "cannot save pictures in .*missing_folder" errors.txt || fail "--shots missing folder: $(cat errors.txt)"
+
+# The checks' scratch folder is made in TMPDIR; one left by a killed check
+# (its process gone) is removed by the next check, and a live one is kept.
+mkdir scratch
+TMPDIR="$work/scratch" "$runner" "$game" --self-check walk.txt --stage 2 --difficulty 0 --frames 10 \
+  > out.txt 2> errors.txt || fail "--self-check in TMPDIR: $(cat errors.txt)"
+printf '5000 R\n' > long_walk.txt
+mkdir "scratch/replay_runner_$$_live" "scratch/replay_runner_999999999_gone"
+cp replay/easy/walk.rpy "scratch/replay_runner_999999999_gone/check.rpy"
+TMPDIR="$work/scratch" "$runner" "$game" --self-check long_walk.txt --stage 2 --difficulty 0 --draw \
+  > out.txt 2> errors.txt &
+killed=$!
+for _ in $(seq 1 1200); do  # until the killed check has recorded its replay
+  ls scratch/replay_runner_*/check.rpy 2> /dev/null | grep -qv 999999999 && break
+  sleep 0.1
+done
+[ -d scratch/replay_runner_999999999_gone ] && fail "a scratch folder of a process gone was kept"
+kill -KILL "$killed" 2> /dev/null
+wait "$killed" 2> /dev/null
+[ -n "$(ls scratch | grep -v -e "_live$" -e 999999999)" ] || fail "the killed check left no scratch folder to clean"
+TMPDIR="$work/scratch" "$runner" "$game" --self-check walk.txt --stage 2 --difficulty 0 --frames 10 \
+  > out.txt 2> errors.txt || fail "--self-check after a killed one: $(cat errors.txt)"
+[ "$(ls scratch)" = "replay_runner_$$_live" ] || fail "scratch after the next check: $(ls scratch)"
 
 # --check-kept fails a campaign that stops short of the ending: its last
 # stage's script runs out in play.
