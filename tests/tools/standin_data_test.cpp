@@ -847,9 +847,9 @@ bool near_colour(uint32_t pixel, uint32_t colour, int tolerance) {
 
 // Stage 3's set pieces by their roles: the elevator's rider is the mech (its
 // cyan) standing on a grey platform, with no enemy colour; the big walker's
-// long legs are dim; each tentacle
-// segment of the boss is a long shape across its whole cell, and each tip
-// carries the danger marker's red ring.
+// long legs are dim; each tentacle segment of the boss reaches from its
+// joint to the next part, and each tip carries the danger marker's red ring
+// on its head.
 TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
     load_common_assets();
     ASSERT_TRUE(load_stage_area(3, 1));
@@ -878,14 +878,20 @@ TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
         EXPECT_GT(platform, rider.w * 3 / 4) << "rider frame " << frame;
     }
     EXPECT_GT(riders, 0);
-    for (const int row : {21, 23, 25}) {  // segments: long, short and middle tentacles
+    // A tentacle part turns about its cell's middle, where the game places
+    // it; the next part hangs 70 px along, and the segment's hit circles lie
+    // 3 to 66 px along. So a segment's drawn shape begins at its joint (its
+    // round end around the middle, 15 px at most) and reaches the next part.
+    for (const int row : {21, 23, 25}) {  // segments: long, medium and short tentacles
         const DrawnCell segment = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));
         int left = segment.w, right = -1;
         for (int y = 0; y < segment.h; ++y)
             for (int x = 0; x < segment.w; ++x)
                 if (segment.pixels[size_t(y) * segment.w + x] != 0)
                     left = std::min(left, x), right = std::max(right, x);
-        EXPECT_GE(right - left, segment.w * 85 / 100) << "segment row " << row;
+        const int middle = segment.w / 2;
+        EXPECT_GE(left, middle - 15) << "segment row " << row;
+        EXPECT_GE(right, middle + 70) << "segment row " << row;
     }
     // The first set's big walker's long legs (shots stop on them and do
     // nothing) stay dim behind its body: no bright pixel in any cell.
@@ -898,11 +904,23 @@ TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
             EXPECT_LE(brightest, 150) << "leg row " << row << " frame " << frame;
         }
     }
+    // A tip's head, with the red ring, is its hit circle (24 px round the
+    // middle); it points forward to where its beam leaves, 80 px along.
     for (const int row : {22, 24, 26}) {  // tips
         const DrawnCell tip = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));
-        int red = 0;
-        for (const uint32_t pixel : tip.pixels) red += near_colour(pixel, DANGER_RED, 20);
+        int red = 0, red_left = tip.w, red_right = -1, right = -1;
+        for (int y = 0; y < tip.h; ++y)
+            for (int x = 0; x < tip.w; ++x) {
+                const uint32_t pixel = tip.pixels[size_t(y) * tip.w + x];
+                if (pixel != 0) right = std::max(right, x);
+                if (!near_colour(pixel, DANGER_RED, 20)) continue;
+                ++red;
+                red_left = std::min(red_left, x), red_right = std::max(red_right, x);
+            }
         EXPECT_GT(red, 20) << "tip row " << row;
+        EXPECT_GE(red_left, tip.w / 2 - 24) << "tip row " << row;
+        EXPECT_LE(red_right, tip.w / 2 + 24) << "tip row " << row;
+        EXPECT_GE(right, tip.w * 9 / 10) << "tip row " << row;
     }
     unload_stage_assets();
     unload_enemy_half_assets();
