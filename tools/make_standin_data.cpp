@@ -627,7 +627,10 @@ bool write_picture(const std::string& relative, const Canvas& canvas) {
     return ends_with_png(relative) ? write_png(relative, canvas) : write_bmp(relative, canvas);
 }
 
-// Pictures drawn across the screen get the screen's size.
+// Pictures drawn across the screen get the screen's size; the finale's set
+// pieces get the size their parts and boxes give them (the missile ship from
+// its hatch, 481 px before its middle, to its stern engine 606 px behind it;
+// the station over its module; the mech's wreck).
 void size_screen_pictures() {
     static const struct {
         const char* path;
@@ -643,7 +646,8 @@ void size_screen_pictures() {
         {"data/title/weapon.bmp", 640, 480},         {"data/title/orvexwaku.bmp", 640, 480},
         {"data/title/weaponback2.png", 640, 480},    {"data/title/menu_bg.png", 240, 24},
         {"data/title/menu_bg_.png", 240, 24},        {"data/title/title_baku.png", 320, 168},
-        {"data/demo/demo_waku.png", 640, 480},
+        {"data/demo/demo_waku.png", 640, 480},       {"data/enemy/stage5/bokan2.bmp", 1240, 224},
+        {"data/enemy/stage5/station.bmp", 256, 192}, {"data/enemy/stage5/jikidamage.bmp", 160, 112},
     };
     for (const auto& size : SIZES) {
         auto found = images.find(size.path);

@@ -547,6 +547,42 @@ TEST_F(StandinData, StageThreeHoldsItsSetPiecesWhereTheyPlay) {
 // that the wave formations overwrite, and once the mothership is gone its
 // frozen side limits hold the camera through lock 0 until the mid-boss is
 // beaten.
+// The finale's camera holds the view the mech's start anchors (about x 60
+// to 700, y 30 to 450): the station and its module's burst 120 px below it,
+// the wreck and the 70 px it sinks before it explodes, and the missile
+// ship's hatch and engines (481 to 219 px before it) all lie well inside.
+TEST_F(StandinData, StageSevenShowsItsSetPiecesInTheView) {
+    ASSERT_TRUE(load_stage_area(7, 1));
+    clear_object_pools();
+    stage_number = 7;
+    asset_half = 2;
+    stage_timeline = 0;
+    play_frame = 0;
+    scroll_x = 0.0;
+    scroll_y = 0.0;
+    update_actors();
+    constexpr double LEFT = 100.0, RIGHT = 600.0, TOP = 60.0, BOTTOM = 400.0;
+    const auto inside = [&](double x, double y) { return x >= LEFT && x <= RIGHT && y >= TOP && y <= BOTTOM; };
+    const Actor* ship = nullptr;
+    const Actor* station = nullptr;
+    const Actor* wreck = nullptr;
+    for (const Actor& e : map_enemy_pool) {
+        if (e.state == STATE_FREE) continue;
+        if (e.type == 10) ship = &e;
+        if (e.type == 11) station = &e;
+        if (e.type == 12) wreck = &e;
+    }
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(station, nullptr);
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_TRUE(inside(station->x, station->y)) << station->x << "," << station->y;
+    EXPECT_TRUE(inside(station->x, station->y + 120.0)) << "the module's burst";
+    EXPECT_TRUE(inside(wreck->x, wreck->y)) << wreck->x << "," << wreck->y;
+    EXPECT_TRUE(inside(wreck->x, wreck->y + 70.0)) << "where it explodes";
+    EXPECT_TRUE(inside(ship->x - 481.0, 360.0)) << "the hatch, risen";
+    EXPECT_TRUE(inside(ship->x - 219.0, 360.0)) << "the last of the three engines";
+}
+
 TEST_F(StandinData, StageFiveKeepsItsSetPiecesBelowTheFormationSlotsAndFreezesTheView) {
     ASSERT_TRUE(load_stage_area(5, 1));
     clear_object_pools();
