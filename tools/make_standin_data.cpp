@@ -300,6 +300,11 @@ const char* const FRAME_SHEETS[] = {
     "data/title/weaponwaku_.png",
     "data/title/weaponwaku2.png",
 };
+// The title intro's fade over the far end of its ground (drawn at (80, 240),
+// where the ground meets the sky): black, thick at the horizon and gone at
+// its foot and its sides, so that the ground recedes into the dark.
+const char INTRO_GROUND_FADE[] = "data/demo/alphha.png";
+constexpr int INTRO_FADE_TOP_ALPHA = 220, INTRO_FADE_SIDE = 120;  // and thinning to nothing at its sides
 // The letterbox strip: black at partial alpha, as its name says.
 const char LETTERBOX_STRIP[] = "data/demo/alphablack.png";
 constexpr uint32_t LETTERBOX_BLACK = 0xa0000000;
@@ -518,6 +523,16 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
         if (path != LETTERBOX_STRIP) return draw_frame_picture(path, w, h);
         return Canvas(w, h, LETTERBOX_BLACK);
     }
+    if (path == INTRO_GROUND_FADE) {
+        Canvas fade(shape.width, shape.height, CLEAR);
+        for (int y = 0; y < fade.h; ++y)
+            for (int x = 0; x < fade.w; ++x) {
+                const double down = double(fade.h - 1 - y) / std::max(1, fade.h - 1);
+                const double side = std::min(1.0, std::min(x, fade.w - 1 - x) / double(INTRO_FADE_SIDE));
+                fade.fill(x, y, 1, 1, uint32_t(INTRO_FADE_TOP_ALPHA * down * side) << 24);
+            }
+        return fade;
+    }
     if (path == BRIEFING_BACKGROUND) return draw_briefing_background(shape.width, shape.height);
     if (path == TITLE_PICTURE) return draw_title_picture(shape.width, shape.height);
     Canvas drawn;
@@ -648,6 +663,7 @@ void size_screen_pictures() {
         {"data/title/menu_bg_.png", 240, 24},        {"data/title/title_baku.png", 320, 168},
         {"data/demo/demo_waku.png", 640, 480},       {"data/enemy/stage5/bokan2.bmp", 1240, 224},
         {"data/enemy/stage5/station.bmp", 256, 192}, {"data/enemy/stage5/jikidamage.bmp", 160, 112},
+        {"data/demo/alphha.png", 480, 160},
     };
     for (const auto& size : SIZES) {
         auto found = images.find(size.path);

@@ -963,6 +963,26 @@ TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
     unload_common_assets();
 }
 
+// The title intro draws its ground fade at (80, 240), over the far end of the
+// ground: the width of the ground there (480 px), black and thick at the
+// horizon, thinning row by row to nothing at its foot and toward its sides,
+// not a plain box.
+TEST_F(StandinData, TheTitleIntrosGroundFadesIntoTheDark) {
+    load_title_assets();
+    const int fade = scene_images[6];
+    int w = 0, h = 0;
+    ASSERT_EQ(gfx_get_image_size(fade, &w, &h), 0);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 160);
+    const DrawnCell drawn = drawn_over(fade, gfx_make_color(255, 255, 255));
+    const auto grey = [&](int x, int y) { return int(drawn.pixels[size_t(y) * drawn.w + x] & 0xff); };
+    EXPECT_LT(grey(w / 2, 0), 60);       // the horizon: nearly black
+    EXPECT_GT(grey(w / 2, h - 1), 250);  // the foot: the ground as it is
+    for (int y = 1; y < h; ++y) EXPECT_GE(grey(w / 2, y), grey(w / 2, y - 1)) << y;
+    for (const int x : {0, w - 1}) EXPECT_GT(grey(x, 0), 250) << x;  // and to nothing at its sides
+    unload_title_assets();
+}
+
 // A glyph of the bitmap font as drawn on black: which of its 20 x 20 pixels are lit.
 struct GlyphMask {
     bool lit[20][20] = {};
