@@ -34,6 +34,7 @@
 #include "platform/test_hooks.h"
 #include "records/game_state.h"
 #include "services/asset_catalogue.h"
+#include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
@@ -837,10 +838,27 @@ bool write_scripts() {
 
 constexpr int REPLAY_BYTES = 512000;
 
+// The title menu's demonstration plays a sample as a game: the stand-in's
+// samples walk right firing, with a jump and a special weapon every cycle,
+// for the whole replay (an empty one would show the mech standing idle).
+struct DemoStep {
+    int frames;
+    uint8_t buttons;
+};
+const DemoStep DEMO_CYCLE[] = {
+    {50, INPUT_RIGHT | INPUT_FIRE}, {12, INPUT_RIGHT | INPUT_FIRE | INPUT_JUMP},
+    {24, INPUT_RIGHT | INPUT_FIRE}, {2, INPUT_RIGHT | INPUT_SPECIAL},
+    {30, INPUT_UP | INPUT_FIRE},
+};
+
 bool write_sample_replays() {
     std::vector<uint8_t> replay(REPLAY_BYTES, 0);
     replay[0] = 0x02;  // riot gun
     replay[1] = 0x02;  // missile pod
+    for (size_t at = 2; at < replay.size();) {
+        for (const DemoStep& step : DEMO_CYCLE)
+            for (int f = 0; f < step.frames && at < replay.size(); ++f) replay[at++] = step.buttons;
+    }
     bool ok = true;
     for (int d = 0; d < 4; ++d) {
         char name[32];

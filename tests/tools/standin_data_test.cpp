@@ -24,6 +24,7 @@
 #include "records/run_state.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
+#include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
@@ -225,6 +226,22 @@ TEST_F(StandinData, SampleReplaysScriptsAndMusicHaveTheirShape) {
         const std::string path = "data/mihon" + std::to_string(d) + ".rpy";
         ASSERT_EQ(stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_size, 512000);
+        // The demonstration plays it as a game: the mech walks right and
+        // fires through most of its first minute, never standing idle long.
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), 512000u);
+        int walking = 0, firing = 0, idle_run = 0, longest_idle = 0;
+        for (int f = 2; f < 2 + 3600; ++f) {
+            const uint8_t b = uint8_t(bytes[size_t(f)]);
+            walking += (b & INPUT_RIGHT) != 0;
+            firing += (b & INPUT_FIRE) != 0;
+            idle_run = b == 0 ? idle_run + 1 : 0;
+            longest_idle = std::max(longest_idle, idle_run);
+        }
+        EXPECT_GT(walking, 3600 / 2) << path;
+        EXPECT_GT(firing, 3600 / 2) << path;
+        EXPECT_EQ(longest_idle, 0) << path;
     }
     for (int set : {1, 4, 6, 8, 9}) {
         load_music_set(set);
