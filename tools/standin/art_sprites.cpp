@@ -613,6 +613,14 @@ void draw_enemy_cell(Cell& cell, const PictureFacts& facts) {
         outline(cell, 0xff201810, 1);
         return;
     }
+    // The missile ship's engine glows (its part frames 7 to 10): a flame's
+    // glow that pulses over the four cells, not a shape of their own.
+    if (has(file_name(facts.path), "bokan2parts3")) {
+        const double pulse = 0.75 + 0.25 * (cell.index % 2), r = small_side(cell) * 0.42 * pulse;
+        glow(cell, cell.w / 2.0, cell.h / 2.0, r, r * 0.6, with_alpha(FIRE, 200), 0.35);
+        glow(cell, cell.w / 2.0, cell.h / 2.0, r * 0.45, r * 0.3, FIRE_CORE, 0.3);
+        return;
+    }
     // The finale's list names stage 5's files in full: the wreck is known by its file.
     const bool wreck = facts.role == "wrecked_mech" || has(file_name(facts.path), "jikidamage");
     if (facts.table == ASSET_MAP_ENEMY && (facts.role == "missile_ship" || facts.role == "station" || wreck)) {
