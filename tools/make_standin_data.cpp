@@ -34,6 +34,7 @@
 #include "platform/test_hooks.h"
 #include "records/game_state.h"
 #include "services/asset_catalogue.h"
+#include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
@@ -300,6 +301,11 @@ const char* const FRAME_SHEETS[] = {
     "data/title/weaponwaku_.png",
     "data/title/weaponwaku2.png",
 };
+// The title intro's fade over the far end of its ground (drawn at (80, 240),
+// where the ground meets the sky): black, thick at the horizon and gone at
+// its foot and its sides, so that the ground recedes into the dark.
+const char INTRO_GROUND_FADE[] = "data/demo/alphha.png";
+constexpr int INTRO_FADE_TOP_ALPHA = 220, INTRO_FADE_SIDE = 120;  // and thinning to nothing at its sides
 // The letterbox strip: black at partial alpha, as its name says.
 const char LETTERBOX_STRIP[] = "data/demo/alphablack.png";
 constexpr uint32_t LETTERBOX_BLACK = 0xa0000000;
@@ -518,6 +524,16 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
         if (path != LETTERBOX_STRIP) return draw_frame_picture(path, w, h);
         return Canvas(w, h, LETTERBOX_BLACK);
     }
+    if (path == INTRO_GROUND_FADE) {
+        Canvas fade(shape.width, shape.height, CLEAR);
+        for (int y = 0; y < fade.h; ++y)
+            for (int x = 0; x < fade.w; ++x) {
+                const double down = double(fade.h - 1 - y) / std::max(1, fade.h - 1);
+                const double side = std::min(1.0, std::min(x, fade.w - 1 - x) / double(INTRO_FADE_SIDE));
+                fade.fill(x, y, 1, 1, uint32_t(INTRO_FADE_TOP_ALPHA * down * side) << 24);
+            }
+        return fade;
+    }
     if (path == BRIEFING_BACKGROUND) return draw_briefing_background(shape.width, shape.height);
     if (path == TITLE_PICTURE) return draw_title_picture(shape.width, shape.height);
     Canvas drawn;
@@ -627,7 +643,10 @@ bool write_picture(const std::string& relative, const Canvas& canvas) {
     return ends_with_png(relative) ? write_png(relative, canvas) : write_bmp(relative, canvas);
 }
 
-// Pictures drawn across the screen get the screen's size.
+// Pictures drawn across the screen get the screen's size; the finale's set
+// pieces get the size their parts and boxes give them (the missile ship from
+// its hatch, 481 px before its middle, to its stern engine 606 px behind it;
+// the station over its module; the mech's wreck).
 void size_screen_pictures() {
     static const struct {
         const char* path;
@@ -643,7 +662,9 @@ void size_screen_pictures() {
         {"data/title/weapon.bmp", 640, 480},         {"data/title/orvexwaku.bmp", 640, 480},
         {"data/title/weaponback2.png", 640, 480},    {"data/title/menu_bg.png", 240, 24},
         {"data/title/menu_bg_.png", 240, 24},        {"data/title/title_baku.png", 320, 168},
-        {"data/demo/demo_waku.png", 640, 480},
+        {"data/demo/demo_waku.png", 640, 480},       {"data/enemy/stage5/bokan2.bmp", 1240, 224},
+        {"data/enemy/stage5/station.bmp", 256, 192}, {"data/enemy/stage5/jikidamage.bmp", 160, 112},
+        {"data/demo/alphha.png", 480, 160},
     };
     for (const auto& size : SIZES) {
         auto found = images.find(size.path);
@@ -817,10 +838,27 @@ bool write_scripts() {
 
 constexpr int REPLAY_BYTES = 512000;
 
+// The title menu's demonstration plays a sample as a game: the stand-in's
+// samples walk right firing, with a jump and a special weapon every cycle,
+// for the whole replay (an empty one would show the mech standing idle).
+struct DemoStep {
+    int frames;
+    uint8_t buttons;
+};
+const DemoStep DEMO_CYCLE[] = {
+    {50, INPUT_RIGHT | INPUT_FIRE}, {12, INPUT_RIGHT | INPUT_FIRE | INPUT_JUMP},
+    {24, INPUT_RIGHT | INPUT_FIRE}, {2, INPUT_RIGHT | INPUT_SPECIAL},
+    {30, INPUT_UP | INPUT_FIRE},
+};
+
 bool write_sample_replays() {
     std::vector<uint8_t> replay(REPLAY_BYTES, 0);
     replay[0] = 0x02;  // riot gun
     replay[1] = 0x02;  // missile pod
+    for (size_t at = 2; at < replay.size();) {
+        for (const DemoStep& step : DEMO_CYCLE)
+            for (int f = 0; f < step.frames && at < replay.size(); ++f) replay[at++] = step.buttons;
+    }
     bool ok = true;
     for (int d = 0; d < 4; ++d) {
         char name[32];

@@ -174,7 +174,10 @@ void striking_beam(ActorPart* parts, uint16_t index) {
         if (p.frame > BEAM_LAST_FRAME) p.state = STATE_FREE;
     }
     if (p.frame == BEAM_STRIKE_FRAME && spot.frame != SPOT_STRUCK) strike_spot(spot);
-    if (p.frame > BEAM_PUFFS_AFTER_FRAME && p.age % BEAM_FRAME_EVERY == BEAM_PUFF_AT) puff(EFFECT_PUFF, spot.x, spot.y);
+    // The spot burns on under its beam's last frames; a beam still waiting
+    // (its waiting frame is no strike) leaves its intact spot alone.
+    const bool striking = p.frame > BEAM_PUFFS_AFTER_FRAME && p.frame <= BEAM_LAST_FRAME;
+    if (striking && p.age % BEAM_FRAME_EVERY == BEAM_PUFF_AT) puff(EFFECT_PUFF, spot.x, spot.y);
 }
 
 void fire_laser_segment(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {

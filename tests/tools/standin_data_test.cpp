@@ -24,6 +24,7 @@
 #include "records/run_state.h"
 #include "services/asset_catalogue.h"
 #include "services/hud_font.h"
+#include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
@@ -225,6 +226,22 @@ TEST_F(StandinData, SampleReplaysScriptsAndMusicHaveTheirShape) {
         const std::string path = "data/mihon" + std::to_string(d) + ".rpy";
         ASSERT_EQ(stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_size, 512000);
+        // The demonstration plays it as a game: the mech walks right and
+        // fires through most of its first minute, never standing idle long.
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), 512000u);
+        int walking = 0, firing = 0, idle_run = 0, longest_idle = 0;
+        for (int f = 2; f < 2 + 3600; ++f) {
+            const uint8_t b = uint8_t(bytes[size_t(f)]);
+            walking += (b & INPUT_RIGHT) != 0;
+            firing += (b & INPUT_FIRE) != 0;
+            idle_run = b == 0 ? idle_run + 1 : 0;
+            longest_idle = std::max(longest_idle, idle_run);
+        }
+        EXPECT_GT(walking, 3600 / 2) << path;
+        EXPECT_GT(firing, 3600 / 2) << path;
+        EXPECT_EQ(longest_idle, 0) << path;
     }
     for (int set : {1, 4, 6, 8, 9}) {
         load_music_set(set);
@@ -547,6 +564,42 @@ TEST_F(StandinData, StageThreeHoldsItsSetPiecesWhereTheyPlay) {
 // that the wave formations overwrite, and once the mothership is gone its
 // frozen side limits hold the camera through lock 0 until the mid-boss is
 // beaten.
+// The finale's camera holds the view the mech's start anchors (about x 60
+// to 700, y 30 to 450): the station and its module's burst 120 px below it,
+// the wreck and the 70 px it sinks before it explodes, and the missile
+// ship's hatch and engines (481 to 219 px before it) all lie well inside.
+TEST_F(StandinData, StageSevenShowsItsSetPiecesInTheView) {
+    ASSERT_TRUE(load_stage_area(7, 1));
+    clear_object_pools();
+    stage_number = 7;
+    asset_half = 2;
+    stage_timeline = 0;
+    play_frame = 0;
+    scroll_x = 0.0;
+    scroll_y = 0.0;
+    update_actors();
+    constexpr double LEFT = 100.0, RIGHT = 600.0, TOP = 60.0, BOTTOM = 400.0;
+    const auto inside = [&](double x, double y) { return x >= LEFT && x <= RIGHT && y >= TOP && y <= BOTTOM; };
+    const Actor* ship = nullptr;
+    const Actor* station = nullptr;
+    const Actor* wreck = nullptr;
+    for (const Actor& e : map_enemy_pool) {
+        if (e.state == STATE_FREE) continue;
+        if (e.type == 10) ship = &e;
+        if (e.type == 11) station = &e;
+        if (e.type == 12) wreck = &e;
+    }
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(station, nullptr);
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_TRUE(inside(station->x, station->y)) << station->x << "," << station->y;
+    EXPECT_TRUE(inside(station->x, station->y + 120.0)) << "the module's burst";
+    EXPECT_TRUE(inside(wreck->x, wreck->y)) << wreck->x << "," << wreck->y;
+    EXPECT_TRUE(inside(wreck->x, wreck->y + 70.0)) << "where it explodes";
+    EXPECT_TRUE(inside(ship->x - 481.0, 360.0)) << "the hatch, risen";
+    EXPECT_TRUE(inside(ship->x - 219.0, 360.0)) << "the last of the three engines";
+}
+
 TEST_F(StandinData, StageFiveKeepsItsSetPiecesBelowTheFormationSlotsAndFreezesTheView) {
     ASSERT_TRUE(load_stage_area(5, 1));
     clear_object_pools();
@@ -847,9 +900,9 @@ bool near_colour(uint32_t pixel, uint32_t colour, int tolerance) {
 
 // Stage 3's set pieces by their roles: the elevator's rider is the mech (its
 // cyan) standing on a grey platform, with no enemy colour; the big walker's
-// long legs are dim; each tentacle
-// segment of the boss is a long shape across its whole cell, and each tip
-// carries the danger marker's red ring.
+// long legs are dim; each tentacle segment of the boss reaches from its
+// joint to the next part, and each tip carries the danger marker's red ring
+// on its head.
 TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
     load_common_assets();
     ASSERT_TRUE(load_stage_area(3, 1));
@@ -878,14 +931,20 @@ TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
         EXPECT_GT(platform, rider.w * 3 / 4) << "rider frame " << frame;
     }
     EXPECT_GT(riders, 0);
-    for (const int row : {21, 23, 25}) {  // segments: long, short and middle tentacles
+    // A tentacle part turns about its cell's middle, where the game places
+    // it; the next part hangs 70 px along, and the segment's hit circles lie
+    // 3 to 66 px along. So a segment's drawn shape begins at its joint (its
+    // round end around the middle, 15 px at most) and reaches the next part.
+    for (const int row : {21, 23, 25}) {  // segments: long, medium and short tentacles
         const DrawnCell segment = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));
         int left = segment.w, right = -1;
         for (int y = 0; y < segment.h; ++y)
             for (int x = 0; x < segment.w; ++x)
                 if (segment.pixels[size_t(y) * segment.w + x] != 0)
                     left = std::min(left, x), right = std::max(right, x);
-        EXPECT_GE(right - left, segment.w * 85 / 100) << "segment row " << row;
+        const int middle = segment.w / 2;
+        EXPECT_GE(left, middle - 15) << "segment row " << row;
+        EXPECT_GE(right, middle + 70) << "segment row " << row;
     }
     // The first set's big walker's long legs (shots stop on them and do
     // nothing) stay dim behind its body: no bright pixel in any cell.
@@ -898,15 +957,47 @@ TEST_F(StandinData, StageThreeRiderAndTentaclesAreDrawnAsWhatTheyAre) {
             EXPECT_LE(brightest, 150) << "leg row " << row << " frame " << frame;
         }
     }
+    // A tip's head, with the red ring, is its hit circle (24 px round the
+    // middle); it points forward to where its beam leaves, 80 px along.
     for (const int row : {22, 24, 26}) {  // tips
         const DrawnCell tip = drawn_over(part_images[row][0], gfx_make_color(0, 0, 0));
-        int red = 0;
-        for (const uint32_t pixel : tip.pixels) red += near_colour(pixel, DANGER_RED, 20);
+        int red = 0, red_left = tip.w, red_right = -1, right = -1;
+        for (int y = 0; y < tip.h; ++y)
+            for (int x = 0; x < tip.w; ++x) {
+                const uint32_t pixel = tip.pixels[size_t(y) * tip.w + x];
+                if (pixel != 0) right = std::max(right, x);
+                if (!near_colour(pixel, DANGER_RED, 20)) continue;
+                ++red;
+                red_left = std::min(red_left, x), red_right = std::max(red_right, x);
+            }
         EXPECT_GT(red, 20) << "tip row " << row;
+        EXPECT_GE(red_left, tip.w / 2 - 24) << "tip row " << row;
+        EXPECT_LE(red_right, tip.w / 2 + 24) << "tip row " << row;
+        EXPECT_GE(right, tip.w * 9 / 10) << "tip row " << row;
     }
     unload_stage_assets();
     unload_enemy_half_assets();
     unload_common_assets();
+}
+
+// The title intro draws its ground fade at (80, 240), over the far end of the
+// ground: the width of the ground there (480 px), black and thick at the
+// horizon, thinning row by row to nothing at its foot and toward its sides,
+// not a plain box.
+TEST_F(StandinData, TheTitleIntrosGroundFadesIntoTheDark) {
+    load_title_assets();
+    const int fade = scene_images[6];
+    int w = 0, h = 0;
+    ASSERT_EQ(gfx_get_image_size(fade, &w, &h), 0);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 160);
+    const DrawnCell drawn = drawn_over(fade, gfx_make_color(255, 255, 255));
+    const auto grey = [&](int x, int y) { return int(drawn.pixels[size_t(y) * drawn.w + x] & 0xff); };
+    EXPECT_LT(grey(w / 2, 0), 60);       // the horizon: nearly black
+    EXPECT_GT(grey(w / 2, h - 1), 250);  // the foot: the ground as it is
+    for (int y = 1; y < h; ++y) EXPECT_GE(grey(w / 2, y), grey(w / 2, y - 1)) << y;
+    for (const int x : {0, w - 1}) EXPECT_GT(grey(x, 0), 250) << x;  // and to nothing at its sides
+    unload_title_assets();
 }
 
 // A glyph of the bitmap font as drawn on black: which of its 20 x 20 pixels are lit.

@@ -19,7 +19,6 @@ constexpr uint32_t ENEMY_OUTLINE = 0xff2a0a04;
 constexpr uint32_t ALLY = 0xff8c9aa0, ALLY_OUTLINE = 0xff20282c;
 constexpr uint32_t BULLET = 0xffff3c8c, BULLET_CORE = 0xffffe0f0;
 constexpr uint32_t FIRE = 0xffff9020, FIRE_CORE = 0xffffffc0, SMOKE = 0xff8a8278;
-constexpr uint32_t INDEX_INK = 0xff505050;
 
 bool has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
@@ -468,29 +467,42 @@ void elevator_rider(Cell& c) {
     rect(c, cx - 14 * s, deck - 49 * s, 28 * s, 2 * s, MECH_LIGHT);
 }
 
-// A tentacle of the stage-3 boss: segments are long jointed shapes across
-// their whole cell (each turns about its middle, joined end to end); a tip
-// narrows to a hooked point with the danger marker's red ring at its root.
+// A tentacle of the stage-3 boss. Each part turns about its cell's middle,
+// where the game places it: a segment reaches from there to where the next
+// part hangs, 70 px along (its hit circles lie 19 and 50 px along), so it
+// fills the cell's forward half from the joint at the middle; a tip's head,
+// with the danger marker's red ring, is at the middle (its hit circle) and it
+// narrows forward to a hooked point where the beam leaves, 80 px along.
+constexpr double TENTACLE_SEGMENT_REACH = 70.0;
+constexpr double TENTACLE_TIP_HEAD = 24.0;
+
 void tentacle(Cell& c, bool tip) {
-    const double cy = c.h / 2.0, m = c.w * 0.04;
+    const double cx = c.w / 2.0, cy = c.h / 2.0, m = c.w * 0.04;
     const double thick = std::min(c.h * 0.55, 30.0);
+    const double front = std::min(cx + (tip ? cx : TENTACLE_SEGMENT_REACH), c.w - m);
     constexpr uint32_t FLESH = 0xffa04ca8, FLESH_DARK = 0xff5a2060, FLESH_LIGHT = 0xffd890e0;
     if (!tip) {
-        bar(c, m, cy, c.w - m, cy, thick, FLESH);
-        for (int k = 1; k < 5; ++k) rect(c, c.w * k / 5.0 - 2, cy - thick / 2, 4, thick, FLESH_DARK);  // ring bands
-        rect(c, m + thick / 2, cy - thick * 0.3, c.w - 2 * m - thick, 3, FLESH_LIGHT);
-        ellipse(c, m + thick * 0.2, cy, thick * 0.3, thick * 0.3, FLESH_DARK);  // the joints
-        ellipse(c, c.w - m - thick * 0.2, cy, thick * 0.3, thick * 0.3, FLESH_DARK);
+        bar(c, cx, cy, front, cy, thick, FLESH);
+        for (int k = 1; k < 4; ++k) {  // ring bands
+            const double x = cx + (front - cx) * k / 4.0;
+            rect(c, x - 2, cy - thick / 2, 4, thick, FLESH_DARK);
+        }
+        rect(c, cx + thick / 2, cy - thick * 0.3, front - cx - thick, 3, FLESH_LIGHT);
+        ellipse(c, cx, cy, thick * 0.5, thick * 0.5, FLESH_DARK);  // the joint it turns about
+        ellipse(c, cx, cy, thick * 0.25, thick * 0.25, FLESH);
         return;
     }
-    const double xs[5] = {m, c.w * 0.7, c.w - m, c.w * 0.78, m};
+    const double back = cx - std::min(TENTACLE_TIP_HEAD, thick);
+    const double xs[5] = {back, cx + (front - cx) * 0.6, front, cx + (front - cx) * 0.7, back};
     const double ys[5] = {cy - thick / 2, cy - thick * 0.25, cy + thick * 0.1, cy + thick * 0.2, cy + thick / 2};
     polygon(c, xs, ys, 5, FLESH);
-    bar(c, c.w * 0.78, cy + thick * 0.15, c.w - m, cy + thick * 0.6, 4, FLESH_DARK);  // the hook
-    for (int k = 1; k < 4; ++k)
-        rect(c, c.w * k / 5.0 - 2, cy - thick * (0.5 - 0.07 * k), 4, thick * (1 - 0.14 * k), FLESH_DARK);
-    ellipse(c, m + thick * 0.5, cy, thick * 0.45, thick * 0.45, 0xffff3030);  // the danger ring
-    ellipse(c, m + thick * 0.5, cy, thick * 0.28, thick * 0.28, FLESH_LIGHT);
+    bar(c, cx + (front - cx) * 0.7, cy + thick * 0.15, front, cy + thick * 0.6, 4, FLESH_DARK);  // the hook
+    for (int k = 1; k < 4; ++k) {
+        const double x = cx + (front - cx) * k / 4.0;
+        rect(c, x - 2, cy - thick * (0.5 - 0.07 * k), 4, thick * (1 - 0.14 * k), FLESH_DARK);
+    }
+    ellipse(c, cx, cy, thick * 0.45, thick * 0.45, 0xffff3030);  // the danger ring
+    ellipse(c, cx, cy, thick * 0.28, thick * 0.28, FLESH_LIGHT);
 }
 
 // Scenery the mech cannot hit reads as background: each pixel goes most of
@@ -594,12 +606,19 @@ void draw_enemy_cell(Cell& cell, const PictureFacts& facts) {
     if (has(facts.role, "boss_") && has(facts.role, "tentacle")) {
         tentacle(cell, has(facts.role, "_tip"));
         outline(cell, ENEMY_OUTLINE, outline_width(cell));
-        cell_index(cell, INDEX_INK);
         return;
     }
     if (facts.table == ASSET_MAP_ENEMY && has(file_name(facts.path), "pilot")) {  // the wreck's pilot
         trooper(cell, {0xffe8e0d0, 0xff8c6c40, 0xffffffff, 0xff201810});
         outline(cell, 0xff201810, 1);
+        return;
+    }
+    // The missile ship's engine glows (its part frames 7 to 10): a flame's
+    // glow that pulses over the four cells, not a shape of their own.
+    if (has(file_name(facts.path), "bokan2parts3")) {
+        const double pulse = 0.75 + 0.25 * (cell.index % 2), r = small_side(cell) * 0.42 * pulse;
+        glow(cell, cell.w / 2.0, cell.h / 2.0, r, r * 0.6, with_alpha(FIRE, 200), 0.35);
+        glow(cell, cell.w / 2.0, cell.h / 2.0, r * 0.45, r * 0.3, FIRE_CORE, 0.3);
         return;
     }
     // The finale's list names stage 5's files in full: the wreck is known by its file.
@@ -646,7 +665,6 @@ void draw_enemy_cell(Cell& cell, const PictureFacts& facts) {
     case BALLOON: balloon(cell, t); break;
     }
     outline(cell, t.outline, outline_width(cell));
-    cell_index(cell, INDEX_INK);
 }
 
 // ---- bullets, shots and effects -----------------------------------------------------------

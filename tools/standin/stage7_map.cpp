@@ -8,8 +8,14 @@ namespace {
 
 const Segment FLAT_GROUND[] = {{FLAT, 90}};
 
+// The mech is never shown here: its start only anchors the view (about x 60
+// to 700, y 30 to 450). The missile ship stands 500 px right of its cell, its
+// hatch and three engines (481 to 219 px left of it) over the view's middle
+// as it rises from y 628; the station (its cell + (20, 128)) bursts its
+// module 120 px below it, and the wreck (its cell + (55, 128)) sinks 70 px
+// before it explodes, both well inside the view.
 const Placement STAGE7_OBJECTS[] = {
-    {5, 8, 11}, {8, 6, 12}, {14, 8, 13},  // missile ship, station, wrecked mech
+    {5, 8, 11}, {3, 3, 12}, {10, 5, 13},  // missile ship, station, wrecked mech
 };
 
 const StagePlan STAGE7_PLAN = {"data/map/stage7_1/map7.fmf", nullptr, FLAT_GROUND,

@@ -2,6 +2,8 @@
 // frames on which the actors see its values, the striking beams and the
 // cutting laser by timeline value, the blow-up at 50 and the release 161
 // frames later with the camera's side limits frozen to the view.
+#include <vector>
+
 #include "tests/support/stage5_fixture.h"
 #include "world/fmf_map.h"
 
@@ -107,6 +109,35 @@ TEST_F(Mothership, BeamsLaserAndBlowUpFollowTheTimeline) {
     EXPECT_EQ(flash_frames, 1);
     EXPECT_EQ(laser().state, STATE_FREE);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(spot(i).state, STATE_FREE);  // burst at the blow-up
+}
+
+// The big puffs at a damage spot come with its beam's strike: one as the
+// beam reaches frame 3, then one at each age 3 past a multiple of 6 up to
+// its last frame. While the beams wait (from the flight's start down to
+// their timeline values) their intact spots stay without puffs.
+TEST_F(Mothership, ASpotPuffsOnlyUnderItsStrikingBeam) {
+    place(map_enemy_pool, 0, MOTHERSHIP, HULL_X, HULL_Y);
+    frame();
+    constexpr int PUFF = 0;
+    int waiting_puffs = 0;
+    for (int k = 0; k < 600; ++k) {
+        stage_timeline = 480 - k / 8;
+        clear_effect_pool();
+        frame();
+        waiting_puffs += live_effects(PUFF);
+    }
+    EXPECT_EQ(waiting_puffs, 0);
+    EXPECT_EQ(beam(0).frame, 8);
+    std::vector<int> puff_frames;
+    for (int f = 0; f < 60; ++f) {
+        stage_timeline = 81;  // beam 0's value only
+        clear_effect_pool();
+        frame();
+        for (int n = live_effects(PUFF); n > 0; --n) puff_frames.push_back(f);
+    }
+    // Its age is 0 on the trigger frame (f 0): frame 3 at age 18, freed past frame 7 at age 48.
+    EXPECT_EQ(puff_frames, (std::vector<int>{18, 21, 27, 33, 39, 45}));
+    EXPECT_EQ(beam(0).state, STATE_FREE);
 }
 
 TEST_F(Mothership, AStruckSpotIsNotStruckAgain) {
