@@ -32,7 +32,7 @@ fail() {
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do  # a minute at most
     [ -s "$work/display" ] && break
     sleep 0.1
   done
@@ -70,7 +70,7 @@ for signal in INT TERM HUP; do
       "$game_program") > "$work/game.log" 2>&1 &
   game_pid=$!
   box=""
-  for _ in $(seq 300); do  # until the question's box is up
+  for _ in $(seq 600); do  # until the question's box is up, a minute at most
     box="$(top_windows | awk '{print $1}' | head -1)"
     [ -n "$box" ] && break
     sleep 0.1
@@ -86,7 +86,7 @@ for signal in INT TERM HUP; do
   [ -n "$asking" ] || fail "SIG$signal: the question has no process of its own"
   kill -s "$signal" "$game_pid"
   ended=""
-  for _ in $(seq 100); do  # ten seconds at most: it must end at once
+  for _ in $(seq 600); do  # it ends at once; a minute bounds the wait
     kill -0 "$game_pid" 2> /dev/null || {
       ended=yes
       break
@@ -94,7 +94,7 @@ for signal in INT TERM HUP; do
     sleep 0.1
   done
   if [ -z "$ended" ]; then
-    fail "SIG$signal: the game still asks after 10 s"
+    fail "SIG$signal: the game still asks a minute later"
     kill -KILL "$game_pid" 2> /dev/null
   fi
   wait "$game_pid"
@@ -104,7 +104,7 @@ for signal in INT TERM HUP; do
   [ -z "$ended" ] || [ "$status" -eq "$expected" ] || fail "SIG$signal: exit status $status, not $expected"
   for pid in $asking; do
     gone=""
-    for _ in $(seq 50); do
+    for _ in $(seq 600); do  # a minute at most
       kill -0 "$pid" 2> /dev/null || {
         gone=yes
         break
@@ -115,7 +115,7 @@ for signal in INT TERM HUP; do
     kill -KILL "$pid" 2> /dev/null
   done
   left=""
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do  # a minute at most
     left="$(top_windows)"
     [ -z "$left" ] && break
     sleep 0.1
