@@ -191,23 +191,55 @@ SDL_Rect turned_box(const RotateJob& job, double sine, double cosine) {
 }
 
 struct Turn {
-    int icos, isin;  // 16.16, the sine reversed: screen turns are clockwise
+    int icos, isin;  // 16.16 steps along a row, the sine reversed: screen turns are clockwise
     SDL_Rect box;    // target-relative
+    // A whole number of quarter turns is SDL's exact copy of the cell's pixels
+    // in turned order: the box's top-left pixel samples this pixel of the
+    // (scaled) cell, and each row the next one down the turned cell.
+    bool quarter;
+    int start_x, start_y;
 };
 
 Turn plan_turn(const RotateJob& job) {
-    int turns = 0;
-    if (quarter_turns(job.degrees, &turns)) {
-        static const int COS[4] = {1, 0, -1, 0}, SIN[4] = {0, -1, 0, 1};
-        const bool sideways = (turns & 1) != 0;
-        const int w = sideways ? job.target.h : job.target.w, h = sideways ? job.target.w : job.target.h;
-        const SDL_Rect box = {static_cast<int>(job.center_x - w / 2.0), static_cast<int>(job.center_y - h / 2.0), w, h};
-        return Turn{COS[turns] * static_cast<int>(FIXED_ONE), SIN[turns] * static_cast<int>(FIXED_ONE), box};
-    }
     const double radians = job.degrees * RADIANS_PER_DEGREE;
     const double sine = std::sin(radians), cosine = std::cos(radians);
-    return Turn{static_cast<int>(cosine * FIXED_ONE), static_cast<int>(-sine * FIXED_ONE),
-                turned_box(job, sine, cosine)};
+    SDL_Rect box = turned_box(job, sine, cosine);
+    int turns = 0;
+    if (!quarter_turns(job.degrees, &turns)) {
+        return Turn{static_cast<int>(cosine * FIXED_ONE), static_cast<int>(-sine * FIXED_ONE), box, false, 0, 0};
+    }
+    // SDL keeps the box's corner from the turned corners above and only sets
+    // its sides to the cell's, swapped for a quarter turn either way.
+    static const int COS[4] = {1, 0, -1, 0}, SIN[4] = {0, -1, 0, 1};
+    const bool sideways = (turns & 1) != 0;
+    box.w = sideways ? job.target.h : job.target.w;
+    box.h = sideways ? job.target.w : job.target.h;
+    const int last_x = job.target.w - 1, last_y = job.target.h - 1;
+    const int START_X[4] = {0, 0, last_x, last_x}, START_Y[4] = {0, last_y, last_y, 0};
+    return Turn{COS[turns] * static_cast<int>(FIXED_ONE),
+                SIN[turns] * static_cast<int>(FIXED_ONE),
+                box,
+                true,
+                START_X[turns],
+                START_Y[turns]};
+}
+
+// Where a row of the box starts sampling the cell, in 16.16, before the skip
+// of the columns left of the bounds. A free turn starts each row from the
+// box's left edge, as SDL's does, then steps; a quarter turn starts on a
+// whole pixel and steps whole pixels.
+void row_start(const RotateJob& job, const Turn& turn, int row, int* sdx, int* sdy) {
+    if (turn.quarter) {
+        // Down the box is along the turned cell's next row: (-sine, cosine).
+        *sdx = (turn.start_x << FIXED_SHIFT) - row * turn.isin;
+        *sdy = (turn.start_y << FIXED_SHIFT) + row * turn.icos;
+        return;
+    }
+    const int cx = static_cast<int>(job.center_x * FIXED_ONE), cy = static_cast<int>(job.center_y * FIXED_ONE);
+    const double src_x = turn.box.x + 0.5 - job.center_x;
+    const double src_y = turn.box.y + row + 0.5 - job.center_y;
+    *sdx = static_cast<int>((turn.icos * src_x - turn.isin * src_y) + cx - FIXED_HALF);
+    *sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF);
 }
 
 }  // namespace
@@ -225,19 +257,18 @@ bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBl
                              job.target.h,
                              (static_cast<int64_t>(job.cell_w) << FIXED_SHIFT) / job.target.w,
                              (static_cast<int64_t>(job.cell_h) << FIXED_SHIFT) / job.target.h};
-    const int cx = static_cast<int>(job.center_x * FIXED_ONE), cy = static_cast<int>(job.center_y * FIXED_ONE);
     const int skip_x = area.x - on_target.x, skip_y = area.y - on_target.y;
     const bool scaled = job.target.w != job.cell_w || job.target.h != job.cell_h;
-    const RowWriter write = choose_row_writer(job.smooth, scaled, job.mirror);
+    // SDL's quarter turns copy the pixels, smooth or not.
+    const bool smooth = job.smooth && !turn.quarter;
+    const RowWriter write = choose_row_writer(smooth, scaled, job.mirror);
     uint32_t line[SCREEN_WIDTH];
     for (int row = 0; row < area.h; ++row) {
-        // Each row starts from the box's left edge, as SDL's does, then steps.
-        const double src_x = turn.box.x + 0.5 - job.center_x;
-        const double src_y = turn.box.y + row + skip_y + 0.5 - job.center_y;
         RowStart start{};
-        start.sdx = static_cast<int>((turn.icos * src_x - turn.isin * src_y) + cx - FIXED_HALF) + skip_x * turn.icos;
-        start.sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF) + skip_x * turn.isin;
-        inside_steps(cell, job.smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
+        row_start(job, turn, row + skip_y, &start.sdx, &start.sdy);
+        start.sdx += skip_x * turn.icos;
+        start.sdy += skip_x * turn.isin;
+        inside_steps(cell, smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
                      &start.last);
         if (start.last <= start.first) continue;
         write(cell, job.mirror, turn.icos, turn.isin, start, line);
