@@ -1,7 +1,7 @@
 // Real frames: the recorded stage-1 run (tests/replay_scripts/stage1_whole.txt)
 // played headless on the stand-in data, on the software renderer and on
 // OpenGL; then, on the software renderer, the recorded stage-5 flight and the
-// recorded stage-6 run on hard played with the grenade gun, their draws timed
+// recorded stage-6 run on hard, each with its recorded weapons, their draws timed
 // the same way on every sixteenth play frame; and last every recorded run
 // (each line of tests/replay_scripts/*.cmake) played through on the software
 // renderer with the process's allocations counted in every play frame. On
@@ -415,21 +415,23 @@ void BM_Stage1BossFight(benchmark::State& state) {
 }
 BENCHMARK(BM_Stage1BossFight)->Arg(0)->Arg(1)->ArgName("opengl")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+std::vector<RunSpec> recorded_runs(std::vector<std::string>* names);
+
 // The heavy draws on the software renderer: the stage-5 flight (its far
-// background a perspective sky and ground) and stage 6 on hard with the
-// grenade gun (its shots drawn as quads), each over its whole run.
+// background a perspective sky and ground) and the recorded stage-6 run on
+// hard, each over its whole run as recorded (its stage, difficulty and
+// weapons from its line in tests/replay_scripts/).
 void BM_HeavyFlightDraws(benchmark::State& state) {
     const bool stage6 = state.range(0) == 6;
-    const RunSpec run =
-        stage6 ? RunSpec{script_path("stage6_hard.txt"),
-                         6,
-                         DIFFICULTY_HARD,
-                         WEAPON_GRENADE_GUN,
-                         2,
-                         false,
-                         false,
-                         SPARSE_SAMPLE_EVERY}
-               : RunSpec{script_path("stage5_whole.txt"), 5, DIFFICULTY_EASY, 0, 1, false, false, SPARSE_SAMPLE_EVERY};
+    std::vector<std::string> names;
+    const std::vector<RunSpec> runs = recorded_runs(&names);
+    const auto found = std::find(names.begin(), names.end(), stage6 ? "stage6_hard" : "stage5_whole");
+    if (found == names.end()) {
+        state.SkipWithError("the recorded run is not listed in tests/replay_scripts/");
+        return;
+    }
+    RunSpec run = runs[static_cast<size_t>(found - names.begin())];
+    run.sample_every = SPARSE_SAMPLE_EVERY;
     BossTimes times;
     for (auto _ : state) {
         if (!play_measured(state, false, run, &times)) return;
@@ -442,7 +444,7 @@ void BM_HeavyFlightDraws(benchmark::State& state) {
     state.counters["draw_p99_us"] = own_p99;
     state.counters["plain_draw_median_us"] = plain;
     state.counters["plain_draw_p99_us"] = plain_p99;
-    const char* name = stage6 ? "stage 6 on hard with the grenade gun" : "stage-5 flight";
+    const char* name = stage6 ? "stage 6 on hard" : "stage-5 flight";
     std::fprintf(stderr,
                  "software: %s draw_play_frame %.0f us (p99 %.0f) against the plain-SDL replay of its calls %.0f us "
                  "(p99 %.0f) [%zu of its %ld play frames, each the median of %d interleaved repetitions, thread "
