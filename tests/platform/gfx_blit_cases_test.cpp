@@ -1,5 +1,5 @@
 // Every blit path of the software renderer against SDL's own, over a table of
-// cases drawn once from a fixed seed: copies and sprites, mirrored or not,
+// cases drawn once from a fixed seed: copies, quads and sprites, mirrored or not,
 // unturned, turned by quarter turns and by any angle, scaled up and down to
 // fractional sizes, under every blend and brightness, both filters, across the
 // screen's edges and cut by clips. Each case is drawn through the platform's
@@ -75,12 +75,15 @@ std::string write_translucent_sprite(const char* name, int w, int h) {
 
 constexpr int SPRITE_COUNT = 5;
 
-// One draw of a case: a plain copy (gfx_draw_image) or a sprite.
+enum DrawKind { DRAW_SPRITE, DRAW_COPY, DRAW_QUAD };
+
+// One draw of a case: a sprite, a plain copy (gfx_draw_image) or a quad.
 struct BlitDraw {
-    bool copy;
+    int kind;
     int sprite;  // index into the fixture's images
     double x, y, scale, radians;
     int mirror;
+    double corners[8];  // a quad's, x and y in turn, clockwise from its top left
 };
 
 struct BlitCase {
@@ -143,13 +146,19 @@ std::vector<BlitCase> make_cases() {
         const int clip[4] = {x1, y1, x1 + 10 + r.below(200), y1 + 10 + r.below(200)};
         std::copy(clip, clip + 4, c.clip);
         for (BlitDraw& d : c.draws) {
-            d.copy = r.below(6) == 0;
+            const int kind = r.below(8);
+            d.kind = kind == 0 ? DRAW_COPY : kind == 1 ? DRAW_QUAD : DRAW_SPRITE;
             d.sprite = r.below(SPRITE_COUNT);
             d.x = draw_coordinate(r, WIDTH);
             d.y = draw_coordinate(r, HEIGHT);
             d.scale = draw_scale(r);
             d.radians = draw_angle(r);
             d.mirror = r.below(2);
+            // A quad: upright, or its corners each moved apart, across edges too.
+            const bool upright = r.below(3) == 0;
+            const double w = r.between(1.0, 300.0), h = r.between(1.0, 200.0);
+            const double base[8] = {d.x, d.y, d.x + w, d.y, d.x + w, d.y + h, d.x, d.y + h};
+            for (int k = 0; k < 8; ++k) d.corners[k] = base[k] + (upright ? 0.0 : r.between(-60.0, 60.0));
         }
     }
     return cases;
@@ -164,8 +173,11 @@ std::string describe(int index, const BlitCase& c) {
                           c.filter == FILTER_BILINEAR ? "smooth" : "nearest", c.clipped ? "on" : "off");
     for (const BlitDraw& d : c.draws) {
         n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n),
-                           "; %s sprite %d at (%.3f, %.3f) x%.4f %.4f rad%s", d.copy ? "copy of" : "", d.sprite, d.x,
-                           d.y, d.scale, d.radians, d.mirror ? " mirrored" : "");
+                           "; %s sprite %d at (%.3f, %.3f) x%.4f %.4f rad%s",
+                           d.kind == DRAW_COPY   ? "copy of"
+                           : d.kind == DRAW_QUAD ? "quad of"
+                                                 : "",
+                           d.sprite, d.x, d.y, d.scale, d.radians, d.mirror ? " mirrored" : "");
     }
     return text;
 }
@@ -201,8 +213,11 @@ protected:
         if (c.clipped) gfx_set_clip_rect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
         for (const BlitDraw& d : c.draws) {
             const int image = images[d.sprite];
-            if (d.copy) {
+            if (d.kind == DRAW_COPY) {
                 gfx_draw_image(static_cast<int>(d.x), static_cast<int>(d.y), image, 1);
+            } else if (d.kind == DRAW_QUAD) {
+                const double* q = d.corners;
+                gfx_draw_quad(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], image, 1);
             } else {
                 gfx_draw_rotated(d.x, d.y, d.scale, d.radians, image, 1, d.mirror);
             }
