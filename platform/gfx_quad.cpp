@@ -120,19 +120,25 @@ int64_t fixed_quotient_up(int64_t n, int64_t area) {
 bool fixed_steps_exact(int64_t area, int64_t count) { return area > 0 && area < RUN_ONE / (count + 1); }
 
 // The texels of a run whose every texel lies inside the texture, each
-// coordinate stepped in exact fixed point: no division, branch or clamp.
+// coordinate stepped in exact fixed point: no division, branch or clamp. A
+// run along one row of the texture (the sky's and the ground's: the texture
+// row changes only from one screen row to the next) steps x alone.
 struct RunFetch {
     const uint32_t* pixels;
     int64_t pitch;
     int64_t x, y, step_x, step_y;  // 32.32
     void fetch(uint32_t* out, int64_t count) {
-        const uint32_t* const texels = pixels;
-        const int64_t rows = pitch, dx = step_x, dy = step_y;
+        const int64_t dx = step_x, dy = step_y;
         int64_t u = x, v = y;
-        for (int64_t k = 0; k < count; ++k) {
-            out[k] = texels[(v >> RUN_FRACTION_BITS) * rows + (u >> RUN_FRACTION_BITS)];
-            u += dx;
-            v += dy;
+        if (dy == 0) {
+            const uint32_t* const row = pixels + (v >> RUN_FRACTION_BITS) * pitch;
+            for (int64_t k = 0; k < count; ++k, u += dx) out[k] = row[u >> RUN_FRACTION_BITS];
+        } else {
+            const uint32_t* const texels = pixels;
+            const int64_t rows = pitch;
+            for (int64_t k = 0; k < count; ++k, u += dx, v += dy) {
+                out[k] = texels[(v >> RUN_FRACTION_BITS) * rows + (u >> RUN_FRACTION_BITS)];
+            }
         }
         x = u;
         y = v;
@@ -143,14 +149,15 @@ struct RunFetch {
 // into the screen while it is in the first cache.
 constexpr int64_t CHUNK = 64;
 
-void blend_run_inside(const QuadJob& job, int64_t nx, int64_t ny, int64_t step_x, int64_t step_y, int64_t area,
-                      int64_t count, const SpanBlend& blend, uint32_t* target) {
-    RunFetch run{job.pixels,
-                 job.pitch,
-                 fixed_quotient_up(nx, area),
-                 fixed_quotient_up(ny, area),
-                 fixed_quotient_up(step_x, area),
-                 fixed_quotient_up(step_y, area)};
+// A triangle's texel steps along x, in 32.32 rounded up (its rows' own starts
+// are found row by row).
+struct FixedSteps {
+    int64_t x, y;
+};
+
+void blend_run_inside(const QuadJob& job, int64_t nx, int64_t ny, const FixedSteps& steps, int64_t area, int64_t count,
+                      const SpanBlend& blend, uint32_t* target) {
+    RunFetch run{job.pixels, job.pitch, fixed_quotient_up(nx, area), fixed_quotient_up(ny, area), steps.x, steps.y};
     uint32_t chunk[CHUNK];
     for (int64_t done = 0; done < count; done += CHUNK) {
         const int64_t n = std::min(CHUNK, count - done);
@@ -226,6 +233,10 @@ void blit_triangle(const QuadJob& job, Triangle t, const SDL_Rect& bounds, const
     const int64_t base_x = static_cast<int64_t>(t.s[2].x) * area, base_y = static_cast<int64_t>(t.s[2].y) * area;
     const int64_t step_x = e.step[0] * s20x + e.step[1] * s21x, step_y = e.step[0] * s20y + e.step[1] * s21y;
     const int high_x = job.texture_w - 1, high_y = job.texture_h - 1;
+    // Exact for every run the screen has unless the triangle is too big.
+    const bool fixed_exact = fixed_steps_exact(area, SCREEN_WIDTH);
+    const FixedSteps steps =
+        fixed_exact ? FixedSteps{fixed_quotient_up(step_x, area), fixed_quotient_up(step_y, area)} : FixedSteps{0, 0};
     uint32_t line[SCREEN_WIDTH];
     for (int row = 0; row < area_box.h; ++row) {
         int64_t first = 0, last = area_box.w;
@@ -236,9 +247,8 @@ void blit_triangle(const QuadJob& job, Triangle t, const SDL_Rect& bounds, const
             const int64_t count = last - first;
             const int64_t nx_end = nx + step_x * (count - 1), ny_end = ny + step_y * (count - 1);
             uint32_t* target = screen + static_cast<int64_t>(area_box.y + row) * screen_pitch + area_box.x + first;
-            if (fixed_steps_exact(area, count) && run_inside(nx, nx_end, area, high_x) &&
-                run_inside(ny, ny_end, area, high_y)) {
-                blend_run_inside(job, nx, ny, step_x, step_y, area, count, blend, target);
+            if (fixed_exact && run_inside(nx, nx_end, area, high_x) && run_inside(ny, ny_end, area, high_y)) {
+                blend_run_inside(job, nx, ny, steps, area, count, blend, target);
             } else {
                 blend_run_held(job, nx, ny, step_x, step_y, area, count, blend, line, target);
             }
