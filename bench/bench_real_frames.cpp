@@ -37,6 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx_blend.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
@@ -78,6 +79,7 @@ constexpr int SAMPLE_EVERY = 4;            // boss-fight frames between two meas
 constexpr int REPETITIONS = 5;             // of each measurement on a measured frame, interleaved
 constexpr int LOG_CAPACITY = 16384;        // draws a frame
 constexpr double ROTATE_TARGET = 0.5;      // software draw against the plain-SDL replay
+constexpr double BLENDER_TARGET = 0.15;    // the boss-fight software draw against plain SDL's, blender vectorised
 constexpr double GL_PRESENT_TARGET = 0.8;  // GL frame wall against the old present's
 constexpr double FLIGHT_P99_TARGET = 0.6;  // the heaviest frames' draw against plain SDL's
 constexpr int DIFFICULTY_EASY = 0;
@@ -356,6 +358,11 @@ void print_goals(bool opengl, const BossTimes& t) {
                      "goal rotated sprites (software): boss-fight draw against the plain-SDL replay: ratio %.2f (p99 "
                      "%.2f), target <= %.2f\n",
                      ratio(own, plain), ratio(quantile(t.own_draw, 0.99), quantile(t.plain_draw, 0.99)), ROTATE_TARGET);
+        static const char* const PATH_NAMES[BLEND_PATH_COUNT] = {"scalar", "SSE2", "AVX2"};
+        std::fprintf(stderr,
+                     "goal blender (software, %s blends): boss-fight draw against the plain-SDL replay: ratio %.2f, "
+                     "target <= %.2f\n",
+                     PATH_NAMES[gfx_blend_path()], ratio(own, plain), BLENDER_TARGET);
         const auto frames_with = [](const std::vector<double>& v) {
             return static_cast<long>(std::count_if(v.begin(), v.end(), [](double n) { return n > 0; }));
         };
