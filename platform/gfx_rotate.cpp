@@ -12,6 +12,15 @@
 
 #include "platform/screen_size.h"
 
+// The common sprite's texels are gathered eight at a time where the blender
+// runs its AVX2 path (GCC and Clang on x86 build it for single functions).
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define ZORVATH_ROTATE_AVX2 1
+#include <immintrin.h>
+#else
+#define ZORVATH_ROTATE_AVX2 0
+#endif
+
 namespace {
 
 constexpr double FIXED_ONE = 65536.0;
@@ -150,10 +159,41 @@ void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const Row
     }
 }
 
+#if ZORVATH_ROTATE_AVX2
+// The common sprite eight pixels at a time where the machine has AVX2: the
+// same steps in eight lanes, the texels gathered. Every index is inside the
+// cell's sheet, far below 2^31.
+__attribute__((target("avx2"))) void write_plain_row_wide(const ScaledCell& cell, bool flip, int icos, int isin,
+                                                          const RowStart& row, uint32_t* line) {
+    constexpr int LANES = 8;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int sdx = row.sdx + static_cast<int>(row.first) * icos;
+    const int sdy = row.sdy + static_cast<int>(row.first) * isin;
+    __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(sdx), _mm256_mullo_epi32(lane, _mm256_set1_epi32(icos)));
+    __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(sdy), _mm256_mullo_epi32(lane, _mm256_set1_epi32(isin)));
+    const __m256i step_x = _mm256_set1_epi32(icos * LANES), step_y = _mm256_set1_epi32(isin * LANES);
+    const __m256i pitch = _mm256_set1_epi32(cell.pitch);
+    const int* const texels = reinterpret_cast<const int*>(cell.pixels);
+    int64_t x = row.first;
+    for (; x + LANES <= row.last; x += LANES) {
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(ys, FIXED_SHIFT), pitch),
+                                               _mm256_srai_epi32(xs, FIXED_SHIFT));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + x), _mm256_i32gather_epi32(texels, index, 4));
+        xs = _mm256_add_epi32(xs, step_x);
+        ys = _mm256_add_epi32(ys, step_y);
+    }
+    const RowStart tail = {row.sdx, row.sdy, x, row.last};
+    write_plain_row(cell, flip, icos, isin, tail, line);
+}
+#endif
+
 using RowWriter = void (*)(const ScaledCell&, bool, int, int, const RowStart&, uint32_t*);
 
 RowWriter choose_row_writer(bool smooth, bool scaled, bool flip) {
     if (smooth) return scaled ? write_row<sample_smooth<scaled_pixel>> : write_row<sample_smooth<unscaled_pixel>>;
+#if ZORVATH_ROTATE_AVX2
+    if (!scaled && !flip && gfx_blend_path() == BLEND_PATH_AVX2) return write_plain_row_wide;
+#endif
     if (!scaled && !flip) return write_plain_row;
     return scaled ? write_row<sample_nearest<scaled_pixel>> : write_row<sample_nearest<unscaled_pixel>>;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx_blend.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 
@@ -227,17 +228,33 @@ protected:
         gfx_set_filter_mode(FILTER_NEAREST);
     }
 
+    void check_every_case(const std::vector<BlitCase>& cases, std::vector<uint32_t>& own, std::vector<uint32_t>& sdl);
+
     int images[SPRITE_COUNT] = {};
 };
 
+// On every path of the blender the machine runs (the sprites' texels are
+// gathered on the widest), the whole table.
 TEST_F(GfxBlitCasesTest, EveryCaseMatchesSdlPixelForPixel) {
     const std::vector<BlitCase> cases = make_cases();
     std::vector<uint32_t> own(PIXELS), sdl(PIXELS);
+    for (int path = BLEND_PATH_SCALAR; path <= gfx_blend_widest_path(); ++path) {
+        ASSERT_TRUE(gfx_blend_use_path(static_cast<BlendPath>(path)));
+        SCOPED_TRACE(path == BLEND_PATH_SCALAR ? "scalar blends"
+                     : path == BLEND_PATH_SSE2 ? "SSE2 blends"
+                                               : "AVX2 blends");
+        check_every_case(cases, own, sdl);
+    }
+    gfx_blend_use_path(gfx_blend_widest_path());
+}
+
+void GfxBlitCasesTest::check_every_case(const std::vector<BlitCase>& cases, std::vector<uint32_t>& own,
+                                        std::vector<uint32_t>& sdl) {
     int failed = 0, drawn = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         platform_test_use_own_rotate(true);
         draw(cases[i]);
-        ASSERT_EQ(platform_test_read_screen(own.data()), 0);
+        ASSERT_EQ(platform_test_read_screen(own.data()), 0) << "case " << i;
         platform_test_use_own_rotate(false);
         draw(cases[i]);
         ASSERT_EQ(platform_test_read_screen(sdl.data()), 0);
