@@ -83,7 +83,6 @@ constexpr double BLENDER_TARGET = 0.15;    // the boss-fight software draw again
 constexpr double GL_PRESENT_TARGET = 0.8;  // GL frame wall against the old present's
 constexpr double FLIGHT_P99_TARGET = 0.6;  // the heaviest frames' draw against plain SDL's
 constexpr int DIFFICULTY_EASY = 0;
-constexpr int DIFFICULTY_HARD = 2;
 constexpr int SPARSE_SAMPLE_EVERY = 16;  // play frames between two measured ones, the whole run long
 constexpr double PLAYBACK_TARGET = 0.5;  // no-draw playback's frames a CPU second against the logic's steps
 
