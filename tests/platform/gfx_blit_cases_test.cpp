@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gfx_blend.h"
@@ -51,18 +52,23 @@ protected:
     BlitSprites sprites{};
 };
 
-// On every path of the blender the machine runs (the sprites' texels are
-// gathered on the widest), the whole table.
-TEST_F(GfxBlitCasesTest, EveryCaseMatchesSdlPixelForPixel) {
-    const std::vector<BlitCase> cases = make_blit_cases();
-    for (int path = BLEND_PATH_SCALAR; path <= gfx_blend_widest_path(); ++path) {
-        ASSERT_TRUE(gfx_blend_use_path(static_cast<BlendPath>(path)));
-        SCOPED_TRACE(path == BLEND_PATH_SCALAR ? "scalar blends"
-                     : path == BLEND_PATH_SSE2 ? "SSE2 blends"
-                                               : "AVX2 blends");
-        check_every_case(cases);
-    }
+// The whole table on each path of the blender the machine runs (the
+// sprites' texels are gathered on the AVX2 one), a test a path.
+class GfxBlitCasesOnPathTest : public GfxBlitCasesTest, public ::testing::WithParamInterface<BlendPath> {};
+
+TEST_P(GfxBlitCasesOnPathTest, EveryCaseMatchesSdlPixelForPixel) {
+    if (GetParam() > gfx_blend_widest_path()) GTEST_SKIP() << "this machine does not run the path";
+    ASSERT_TRUE(gfx_blend_use_path(GetParam()));
+    check_every_case(make_blit_cases());
 }
+
+std::string path_name(const ::testing::TestParamInfo<BlendPath>& path) {
+    static const char* const NAMES[BLEND_PATH_COUNT] = {"Scalar", "Sse2", "Avx2"};
+    return NAMES[path.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(BlendPaths, GfxBlitCasesOnPathTest,
+                         ::testing::Values(BLEND_PATH_SCALAR, BLEND_PATH_SSE2, BLEND_PATH_AVX2), path_name);
 
 // The table holds what it is for: mirrored unturned sprites, quarter turns,
 // quads, copies, clips, both filters and every blend, in many cases each.
