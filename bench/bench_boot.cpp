@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ void BM_BootToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_BootToFirstFrame)->Arg(0)->Arg(1)->ArgName("opengl")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr double SCREEN_TARGET_RATIO = 1.0;
+// The boot's CPU against the plain program's, to each screen.
+const double SCREEN_CPU_TARGET_RATIO[2] = {1.5, 1.2};
+
+// The CPU a probe says it had used when it presented ("presented <ms>").
+double presented_cpu_ms(const std::string& output) {
+    const std::string word = "presented ";
+    const size_t at = output.find(word);
+    return at == std::string::npos ? 0.0 : std::strtod(output.c_str() + at + word.size(), nullptr);
+}
 const char* const SCREENS[2] = {"opening", "title"};
 const char* const SCREEN_NAMES[2] = {"the first opening picture", "the first title-menu frame"};
 
@@ -84,7 +94,7 @@ void BM_BootToScreen(benchmark::State& state) {
     const std::vector<std::string> game = {build_folder() + "/boot_probe", folder, opengl ? "opengl" : "software",
                                            SCREENS[screen], "game"};
     const std::vector<std::string> plain = {build_folder() + "/plain_boot_pictures", list};
-    std::vector<double> game_ms, plain_ms;
+    std::vector<double> game_ms, plain_ms, game_cpu_ms, plain_cpu_ms;
     for (auto _ : state) {
         for (int i = 0; i < BOOT_REPETITIONS; ++i) {
             const bool game_first = i % 2 == 0;
@@ -99,6 +109,8 @@ void BM_BootToScreen(benchmark::State& state) {
             }
             game_ms.push_back(runs[0].first_line_ms);
             plain_ms.push_back(runs[1].first_line_ms);
+            game_cpu_ms.push_back(presented_cpu_ms(runs[0].output));
+            plain_cpu_ms.push_back(presented_cpu_ms(runs[1].output));
         }
     }
     const double ratio = median(game_ms) / median(plain_ms);
@@ -110,6 +122,14 @@ void BM_BootToScreen(benchmark::State& state) {
                  "runs, wall from the spawn): ratio %.2f, target <= %.1f\n",
                  opengl ? "OpenGL" : "software", SCREEN_NAMES[screen], median(game_ms), median(plain_ms),
                  game_ms.size(), ratio, SCREEN_TARGET_RATIO);
+    const double cpu_ratio = median(plain_cpu_ms) > 0 ? median(game_cpu_ms) / median(plain_cpu_ms) : 0.0;
+    state.counters["game_cpu_ms"] = median(game_cpu_ms);
+    state.counters["plain_cpu_ms"] = median(plain_cpu_ms);
+    std::fprintf(stderr,
+                 "goal boot CPU (%s): to %s %.0f ms of CPU against the plain program's %.0f ms (medians of %zu "
+                 "interleaved runs, every thread from the exec): ratio %.2f, target <= %.1f\n",
+                 opengl ? "OpenGL" : "software", SCREEN_NAMES[screen], median(game_cpu_ms), median(plain_cpu_ms),
+                 game_cpu_ms.size(), cpu_ratio, SCREEN_CPU_TARGET_RATIO[screen]);
 }
 BENCHMARK(BM_BootToScreen)
     ->ArgsProduct({{0, 1}, {0, 1}})

@@ -1,7 +1,7 @@
 // Real frames: the recorded stage-1 run (tests/replay_scripts/stage1_whole.txt)
 // played headless on the stand-in data, on the software renderer and on
 // OpenGL; then, on the software renderer, the recorded stage-5 flight and the
-// recorded stage-6 run on hard played with the grenade gun, their draws timed
+// recorded stage-6 run on hard, each with its recorded weapons, their draws timed
 // the same way on every sixteenth play frame; and last every recorded run
 // (each line of tests/replay_scripts/*.cmake) played through on the software
 // renderer with the process's allocations counted in every play frame. On
@@ -37,6 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx_blend.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
@@ -49,6 +50,7 @@
 #include "services/input_replay.h"
 #include "tests/support/plain_sdl_replay.h"
 #include "tools/scripts/input_script.h"
+#include "tools/scripts/state_hash.h"
 #include "world/play_field_drawing.h"
 
 // Every allocation of the process is counted, on every thread: glibc's
@@ -77,11 +79,12 @@ constexpr int SAMPLE_EVERY = 4;            // boss-fight frames between two meas
 constexpr int REPETITIONS = 5;             // of each measurement on a measured frame, interleaved
 constexpr int LOG_CAPACITY = 16384;        // draws a frame
 constexpr double ROTATE_TARGET = 0.5;      // software draw against the plain-SDL replay
+constexpr double BLENDER_TARGET = 0.15;    // the boss-fight software draw against plain SDL's, blender vectorised
 constexpr double GL_PRESENT_TARGET = 0.8;  // GL frame wall against the old present's
 constexpr double FLIGHT_P99_TARGET = 0.6;  // the heaviest frames' draw against plain SDL's
 constexpr int DIFFICULTY_EASY = 0;
-constexpr int DIFFICULTY_HARD = 2;
 constexpr int SPARSE_SAMPLE_EVERY = 16;  // play frames between two measured ones, the whole run long
+constexpr double PLAYBACK_TARGET = 0.5;  // no-draw playback's frames a CPU second against the logic's steps
 
 // A recorded run as the benches play it: its input script, the stage, the
 // difficulty and the weapons it starts with, and which play frames are measured.
@@ -354,6 +357,11 @@ void print_goals(bool opengl, const BossTimes& t) {
                      "goal rotated sprites (software): boss-fight draw against the plain-SDL replay: ratio %.2f (p99 "
                      "%.2f), target <= %.2f\n",
                      ratio(own, plain), ratio(quantile(t.own_draw, 0.99), quantile(t.plain_draw, 0.99)), ROTATE_TARGET);
+        static const char* const PATH_NAMES[BLEND_PATH_COUNT] = {"scalar", "SSE2", "AVX2"};
+        std::fprintf(stderr,
+                     "goal blender (software, %s blends): boss-fight draw against the plain-SDL replay: ratio %.2f, "
+                     "target <= %.2f\n",
+                     PATH_NAMES[gfx_blend_path()], ratio(own, plain), BLENDER_TARGET);
         const auto frames_with = [](const std::vector<double>& v) {
             return static_cast<long>(std::count_if(v.begin(), v.end(), [](double n) { return n > 0; }));
         };
@@ -413,21 +421,23 @@ void BM_Stage1BossFight(benchmark::State& state) {
 }
 BENCHMARK(BM_Stage1BossFight)->Arg(0)->Arg(1)->ArgName("opengl")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+std::vector<RunSpec> recorded_runs(std::vector<std::string>* names);
+
 // The heavy draws on the software renderer: the stage-5 flight (its far
-// background a perspective sky and ground) and stage 6 on hard with the
-// grenade gun (its shots drawn as quads), each over its whole run.
+// background a perspective sky and ground) and the recorded stage-6 run on
+// hard, each over its whole run as recorded (its stage, difficulty and
+// weapons from its line in tests/replay_scripts/).
 void BM_HeavyFlightDraws(benchmark::State& state) {
     const bool stage6 = state.range(0) == 6;
-    const RunSpec run =
-        stage6 ? RunSpec{script_path("stage6_hard.txt"),
-                         6,
-                         DIFFICULTY_HARD,
-                         WEAPON_GRENADE_GUN,
-                         2,
-                         false,
-                         false,
-                         SPARSE_SAMPLE_EVERY}
-               : RunSpec{script_path("stage5_whole.txt"), 5, DIFFICULTY_EASY, 0, 1, false, false, SPARSE_SAMPLE_EVERY};
+    std::vector<std::string> names;
+    const std::vector<RunSpec> runs = recorded_runs(&names);
+    const auto found = std::find(names.begin(), names.end(), stage6 ? "stage6_hard" : "stage5_whole");
+    if (found == names.end()) {
+        state.SkipWithError("the recorded run is not listed in tests/replay_scripts/");
+        return;
+    }
+    RunSpec run = runs[static_cast<size_t>(found - names.begin())];
+    run.sample_every = SPARSE_SAMPLE_EVERY;
     BossTimes times;
     for (auto _ : state) {
         if (!play_measured(state, false, run, &times)) return;
@@ -440,7 +450,7 @@ void BM_HeavyFlightDraws(benchmark::State& state) {
     state.counters["draw_p99_us"] = own_p99;
     state.counters["plain_draw_median_us"] = plain;
     state.counters["plain_draw_p99_us"] = plain_p99;
-    const char* name = stage6 ? "stage 6 on hard with the grenade gun" : "stage-5 flight";
+    const char* name = stage6 ? "stage 6 on hard" : "stage-5 flight";
     std::fprintf(stderr,
                  "software: %s draw_play_frame %.0f us (p99 %.0f) against the plain-SDL replay of its calls %.0f us "
                  "(p99 %.0f) [%zu of its %ld play frames, each the median of %d interleaved repetitions, thread "
@@ -542,5 +552,117 @@ void BM_AllocationsInEveryRecordedRun(benchmark::State& state) {
                  runs.size(), frames, load_frames, frames_with, most, worst.c_str());
 }
 BENCHMARK(BM_AllocationsInEveryRecordedRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The checks' playback (the replay runner's --twice, --against, --self-check):
+// every play frame's logic without drawing, then the state hash of the frame.
+// Each is timed apart, in thread CPU, every frame of the runs named, so the
+// checks' frame rate and the logic's step rate come from the same frames.
+struct PlaybackTimes {
+    double logic_us = 0, hash_us = 0;
+    long frames = 0;
+    uint64_t last_hash = 0;  // kept, so that the hash is not left out
+};
+
+bool play_checks(const RunSpec& run, const std::vector<uint8_t>& script, PlaybackTimes* times) {
+    platform_test_use_headless_drivers();
+    platform_test_use_virtual_clock(0, 0);
+    platform_test_inject_input(true);
+    platform_test_clear_keys();
+    platform_test_set_joypad(0);
+    set_frame_drawing(false);
+    if (!run_start_up()) return false;
+    bool ok = run_one_frame();
+    reset_map_layers();
+    platform_test_finish_picture_decodes();
+    gfx_make_decoded_textures();
+    if (ok) set_up_run(run);
+    bool played = false;
+    size_t stage_index = 0, in_stage = 0;
+    int16_t stage_played = -1;
+    const int safety = run.campaign ? SAFETY_FRAMES * 8 : SAFETY_FRAMES;
+    for (int frame = 0; ok && frame < safety; ++frame) {
+        const bool in_play = scene == SCENE_PLAY && !paused;
+        if (played && (run.campaign ? campaign_over(scene) : scene != SCENE_PLAY)) break;
+        if (in_play) {
+            if (stage_played >= 0 && stage_number != stage_played) {
+                ++stage_index;
+                in_stage = 0;
+            }
+            stage_played = stage_number;
+            uint8_t byte = 0;
+            if (!script_byte(script, stage_index, in_stage++, &byte)) break;
+            platform_test_set_joypad(joypad_mask_for(byte));
+        }
+        const double start = thread_cpu_us();
+        ok = run_one_frame();
+        const double stepped = thread_cpu_us();
+        if (!in_play) continue;
+        played = true;
+        const FrameHash f = hash_game_state();
+        const double hashed = thread_cpu_us();
+        times->logic_us += stepped - start;
+        times->hash_us += hashed - stepped;
+        times->frames += 1;
+        times->last_hash ^= f.total;
+    }
+    run_shutdown();
+    set_frame_drawing(true);
+    platform_test_set_joypad(0);
+    platform_test_inject_input(false);
+    platform_test_use_real_clock();
+    return played;
+}
+
+// The recorded runs the checks are timed over: the boss fight, the flight, stage 6 on hard.
+const char* const PLAYBACK_RUNS[] = {"stage1_whole", "stage5_whole", "stage6_hard"};
+
+void BM_PlaybackWithoutDrawing(benchmark::State& state) {
+    std::vector<std::string> names;
+    const std::vector<RunSpec> runs = recorded_runs(&names);
+    PlaybackTimes total;
+    for (auto _ : state) {
+        for (const char* wanted : PLAYBACK_RUNS) {
+            const auto found = std::find(names.begin(), names.end(), wanted);
+            if (found == names.end()) {
+                state.SkipWithError("a recorded run the playback bench plays is not listed");
+                return;
+            }
+            const RunSpec& run = runs[static_cast<size_t>(found - names.begin())];
+            std::vector<uint8_t> script;
+            if (!read_script(run.script.c_str(), &script)) {
+                state.SkipWithError("cannot read a recorded run's input script");
+                return;
+            }
+            if (game_folder.path.empty() && !enter_game_folder()) {
+                state.SkipWithError("no stand-in data (make_standin_data next to the bench?)");
+                return;
+            }
+            PlaybackTimes times;
+            if (!play_checks(run, script, &times)) {
+                state.SkipWithError("a recorded run never reached play");
+                return;
+            }
+            std::fprintf(stderr,
+                         "playback without drawing: %s: %ld play frames, logic %.1f us a frame, state hash %.1f us a "
+                         "frame (thread CPU)\n",
+                         wanted, times.frames, times.logic_us / times.frames, times.hash_us / times.frames);
+            total.logic_us += times.logic_us;
+            total.hash_us += times.hash_us;
+            total.frames += times.frames;
+            total.last_hash ^= times.last_hash;
+        }
+    }
+    const double steps_per_second = total.frames / (total.logic_us / 1e6);
+    const double frames_per_second = total.frames / ((total.logic_us + total.hash_us) / 1e6);
+    state.counters["play_frames"] = static_cast<double>(total.frames);
+    state.counters["logic_us_a_frame"] = total.logic_us / total.frames;
+    state.counters["hash_us_a_frame"] = total.hash_us / total.frames;
+    std::fprintf(stderr,
+                 "goal playback without drawing: %.0f checked frames a CPU second against %.0f logic steps a CPU "
+                 "second (%ld play frames of %zu recorded runs): ratio %.2f, target >= %.2f\n",
+                 frames_per_second, steps_per_second, total.frames, sizeof PLAYBACK_RUNS / sizeof PLAYBACK_RUNS[0],
+                 frames_per_second / steps_per_second, PLAYBACK_TARGET);
+}
+BENCHMARK(BM_PlaybackWithoutDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

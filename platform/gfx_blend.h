@@ -20,6 +20,17 @@ struct SpanBlend {
     uint32_t mod_r, mod_g, mod_b, mod_a;
 };
 
+// The blends' code paths, each giving the same pixels: plain C++, four
+// pixels at a time in SSE2, eight at a time in AVX2. The widest the machine
+// runs is chosen when the game starts.
+enum BlendPath { BLEND_PATH_SCALAR, BLEND_PATH_SSE2, BLEND_PATH_AVX2, BLEND_PATH_COUNT };
+
+BlendPath gfx_blend_widest_path();
+BlendPath gfx_blend_path();
+// Tests and benches choose another path; false (nothing changed) for one
+// wider than the machine runs.
+bool gfx_blend_use_path(BlendPath path);
+
 // The blit SDL makes for a copy with this blend mode and modulation; `stretched`
 // for a scaled blit, which always takes SDL's generic blitter. False for blend
 // modes SDL would draw some other way.

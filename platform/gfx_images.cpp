@@ -1695,11 +1695,16 @@ int gfx_defer_textures(int on) {
 }
 
 int gfx_hold_predecoding(int on) {
+    bool released = false;
     {
         std::lock_guard<std::mutex> held(pool.lock);
+        released = pool.decodes_held && on == 0;
         pool.decodes_held = on != 0;
     }
-    if (on == 0) pool.work_ready.notify_all();
+    // Only the end of a hold changes what a waiting worker may begin: the
+    // frame loop lets go of the hold twice a frame, and waking every worker
+    // each time cost a play frame without drawing more than its logic.
+    if (released) pool.work_ready.notify_all();
     return 0;
 }
 

@@ -5,8 +5,11 @@
 // on the edges; a pixel inside takes the texel its barycentric weights give,
 // truncated, and is blended by the generic blitter. Here each row's inside
 // pixels are found at once (a triangle's row is one run), their texels
-// stepped by exact integer increments instead of two divisions a pixel, and
-// the run blended straight into the back screen: the same pixels, no
+// stepped by exact integer increments instead of two divisions a pixel (one
+// fixed-point step a coordinate, exact for the runs and areas the screen
+// has, without a branch or a clamp where the whole run lies inside the
+// texture), and the run fetched and
+// blended into the back screen a chunk at a time: the same pixels, no
 // allocation.
 #include "platform/gfx_quad.h"
 
@@ -101,6 +104,99 @@ struct Stepper {
 
 int clamp(int64_t value, int high) { return value < 0 ? 0 : (value > high ? high : static_cast<int>(value)); }
 
+// n / area in 32.32 fixed point, rounded up. Stepped k times by a step also
+// rounded up, it is at most k + 1 units above the true value, and below the
+// next whole number by at least 2^32 / area units: so while area * (k + 1)
+// stays under 2^32, its whole part is floor(n / area) exactly, for every n
+// at or above 0.
+constexpr int RUN_FRACTION_BITS = 32;
+constexpr int64_t RUN_ONE = int64_t(1) << RUN_FRACTION_BITS;
+
+int64_t fixed_quotient_up(int64_t n, int64_t area) {
+    const int64_t whole = floor_div(n, area), left = n - whole * area;  // 0 <= left < area < 2^31
+    return whole * RUN_ONE + (left * RUN_ONE + area - 1) / area;
+}
+
+bool fixed_steps_exact(int64_t area, int64_t count) { return area > 0 && area < RUN_ONE / (count + 1); }
+
+// The texels of a run whose every texel lies inside the texture, each
+// coordinate stepped in exact fixed point: no division, branch or clamp. A
+// run along one row of the texture (the sky's and the ground's: the texture
+// row changes only from one screen row to the next) steps x alone.
+struct RunFetch {
+    const uint32_t* pixels;
+    int64_t pitch;
+    int64_t x, y, step_x, step_y;  // 32.32
+    void fetch(uint32_t* out, int64_t count) {
+        const int64_t dx = step_x, dy = step_y;
+        int64_t u = x, v = y;
+        if (dy == 0) {
+            const uint32_t* const row = pixels + (v >> RUN_FRACTION_BITS) * pitch;
+            for (int64_t k = 0; k < count; ++k, u += dx) out[k] = row[u >> RUN_FRACTION_BITS];
+        } else {
+            const uint32_t* const texels = pixels;
+            const int64_t rows = pitch;
+            for (int64_t k = 0; k < count; ++k, u += dx, v += dy) {
+                out[k] = texels[(v >> RUN_FRACTION_BITS) * rows + (u >> RUN_FRACTION_BITS)];
+            }
+        }
+        x = u;
+        y = v;
+    }
+};
+
+// The run's texels are fetched a chunk at a time, and each chunk is blended
+// into the screen while it is in the first cache.
+constexpr int64_t CHUNK = 64;
+
+// A triangle's texel steps along x, in 32.32 rounded up (its rows' own starts
+// are found row by row).
+struct FixedSteps {
+    int64_t x, y;
+};
+
+void blend_run_inside(const QuadJob& job, int64_t nx, int64_t ny, const FixedSteps& steps, int64_t area, int64_t count,
+                      const SpanBlend& blend, uint32_t* target) {
+    RunFetch run{job.pixels, job.pitch, fixed_quotient_up(nx, area), fixed_quotient_up(ny, area), steps.x, steps.y};
+    uint32_t chunk[CHUNK];
+    for (int64_t done = 0; done < count; done += CHUNK) {
+        const int64_t n = std::min(CHUNK, count - done);
+        run.fetch(chunk, n);
+        gfx_blend_span(blend, chunk, target + done, static_cast<int>(n));
+    }
+}
+
+// A run some of whose texels fall outside the texture (held at its edge), or
+// whose numerators go below 0, where SDL's division truncates towards 0.
+void blend_run_held(const QuadJob& job, int64_t nx, int64_t ny, int64_t step_x, int64_t step_y, int64_t area,
+                    int64_t count, const SpanBlend& blend, uint32_t* line, uint32_t* target) {
+    const int high_x = job.texture_w - 1, high_y = job.texture_h - 1;
+    const int64_t nx_end = nx + step_x * (count - 1), ny_end = ny + step_y * (count - 1);
+    if (nx >= 0 && ny >= 0 && nx_end >= 0 && ny_end >= 0) {
+        Stepper sx{}, sy{};
+        sx.start(nx, step_x, area);
+        sy.start(ny, step_y, area);
+        for (int64_t k = 0; k < count; ++k) {
+            line[k] =
+                job.pixels[static_cast<int64_t>(clamp(sy.quotient, high_y)) * job.pitch + clamp(sx.quotient, high_x)];
+            sx.next();
+            sy.next();
+        }
+    } else {
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t tx = (nx + step_x * k) / area, ty = (ny + step_y * k) / area;
+            line[k] = job.pixels[static_cast<int64_t>(clamp(ty, high_y)) * job.pitch + clamp(tx, high_x)];
+        }
+    }
+    gfx_blend_span(blend, line, target, static_cast<int>(count));
+}
+
+// Whether every texel of the run lies inside the texture: the numerators
+// move linearly, so their ends say it.
+bool run_inside(int64_t n, int64_t n_end, int64_t area, int high) {
+    return n >= 0 && n_end >= 0 && n / area <= high && n_end / area <= high;
+}
+
 struct Edges {
     int64_t row[3];   // the edge functions at the box's first pixel of the row
     int64_t step[3];  // along x
@@ -137,6 +233,10 @@ void blit_triangle(const QuadJob& job, Triangle t, const SDL_Rect& bounds, const
     const int64_t base_x = static_cast<int64_t>(t.s[2].x) * area, base_y = static_cast<int64_t>(t.s[2].y) * area;
     const int64_t step_x = e.step[0] * s20x + e.step[1] * s21x, step_y = e.step[0] * s20y + e.step[1] * s21y;
     const int high_x = job.texture_w - 1, high_y = job.texture_h - 1;
+    // Exact for every run the screen has unless the triangle is too big.
+    const bool fixed_exact = fixed_steps_exact(area, SCREEN_WIDTH);
+    const FixedSteps steps =
+        fixed_exact ? FixedSteps{fixed_quotient_up(step_x, area), fixed_quotient_up(step_y, area)} : FixedSteps{0, 0};
     uint32_t line[SCREEN_WIDTH];
     for (int row = 0; row < area_box.h; ++row) {
         int64_t first = 0, last = area_box.w;
@@ -146,25 +246,12 @@ void blit_triangle(const QuadJob& job, Triangle t, const SDL_Rect& bounds, const
             const int64_t nx = w0 * s20x + w1 * s21x + base_x, ny = w0 * s20y + w1 * s21y + base_y;
             const int64_t count = last - first;
             const int64_t nx_end = nx + step_x * (count - 1), ny_end = ny + step_y * (count - 1);
-            uint32_t* out = line + first;
-            if (nx >= 0 && ny >= 0 && nx_end >= 0 && ny_end >= 0) {
-                Stepper sx{}, sy{};
-                sx.start(nx, step_x, area);
-                sy.start(ny, step_y, area);
-                for (int64_t k = 0; k < count; ++k) {
-                    out[k] = job.pixels[static_cast<int64_t>(clamp(sy.quotient, high_y)) * job.pitch +
-                                        clamp(sx.quotient, high_x)];
-                    sx.next();
-                    sy.next();
-                }
-            } else {
-                for (int64_t k = 0; k < count; ++k) {
-                    const int64_t tx = (nx + step_x * k) / area, ty = (ny + step_y * k) / area;
-                    out[k] = job.pixels[static_cast<int64_t>(clamp(ty, high_y)) * job.pitch + clamp(tx, high_x)];
-                }
-            }
             uint32_t* target = screen + static_cast<int64_t>(area_box.y + row) * screen_pitch + area_box.x + first;
-            gfx_blend_span(blend, out, target, static_cast<int>(count));
+            if (fixed_exact && run_inside(nx, nx_end, area, high_x) && run_inside(ny, ny_end, area, high_y)) {
+                blend_run_inside(job, nx, ny, steps, area, count, blend, target);
+            } else {
+                blend_run_held(job, nx, ny, step_x, step_y, area, count, blend, line, target);
+            }
         }
         for (int i = 0; i < 3; ++i) e.row[i] += e.down[i];
     }

@@ -12,6 +12,15 @@
 
 #include "platform/screen_size.h"
 
+// The common sprite's texels are gathered eight at a time where the blender
+// runs its AVX2 path (GCC and Clang on x86 build it for single functions).
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define ZORVATH_ROTATE_AVX2 1
+#include <immintrin.h>
+#else
+#define ZORVATH_ROTATE_AVX2 0
+#endif
+
 namespace {
 
 constexpr double FIXED_ONE = 65536.0;
@@ -150,10 +159,41 @@ void write_plain_row(const ScaledCell& cell, bool, int icos, int isin, const Row
     }
 }
 
+#if ZORVATH_ROTATE_AVX2
+// The common sprite eight pixels at a time where the machine has AVX2: the
+// same steps in eight lanes, the texels gathered. Every index is inside the
+// cell's sheet, far below 2^31.
+__attribute__((target("avx2"))) void write_plain_row_wide(const ScaledCell& cell, bool flip, int icos, int isin,
+                                                          const RowStart& row, uint32_t* line) {
+    constexpr int LANES = 8;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int sdx = row.sdx + static_cast<int>(row.first) * icos;
+    const int sdy = row.sdy + static_cast<int>(row.first) * isin;
+    __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(sdx), _mm256_mullo_epi32(lane, _mm256_set1_epi32(icos)));
+    __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(sdy), _mm256_mullo_epi32(lane, _mm256_set1_epi32(isin)));
+    const __m256i step_x = _mm256_set1_epi32(icos * LANES), step_y = _mm256_set1_epi32(isin * LANES);
+    const __m256i pitch = _mm256_set1_epi32(cell.pitch);
+    const int* const texels = reinterpret_cast<const int*>(cell.pixels);
+    int64_t x = row.first;
+    for (; x + LANES <= row.last; x += LANES) {
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(ys, FIXED_SHIFT), pitch),
+                                               _mm256_srai_epi32(xs, FIXED_SHIFT));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + x), _mm256_i32gather_epi32(texels, index, 4));
+        xs = _mm256_add_epi32(xs, step_x);
+        ys = _mm256_add_epi32(ys, step_y);
+    }
+    const RowStart tail = {row.sdx, row.sdy, x, row.last};
+    write_plain_row(cell, flip, icos, isin, tail, line);
+}
+#endif
+
 using RowWriter = void (*)(const ScaledCell&, bool, int, int, const RowStart&, uint32_t*);
 
 RowWriter choose_row_writer(bool smooth, bool scaled, bool flip) {
     if (smooth) return scaled ? write_row<sample_smooth<scaled_pixel>> : write_row<sample_smooth<unscaled_pixel>>;
+#if ZORVATH_ROTATE_AVX2
+    if (!scaled && !flip && gfx_blend_path() == BLEND_PATH_AVX2) return write_plain_row_wide;
+#endif
     if (!scaled && !flip) return write_plain_row;
     return scaled ? write_row<sample_nearest<scaled_pixel>> : write_row<sample_nearest<unscaled_pixel>>;
 }
@@ -191,23 +231,55 @@ SDL_Rect turned_box(const RotateJob& job, double sine, double cosine) {
 }
 
 struct Turn {
-    int icos, isin;  // 16.16, the sine reversed: screen turns are clockwise
+    int icos, isin;  // 16.16 steps along a row, the sine reversed: screen turns are clockwise
     SDL_Rect box;    // target-relative
+    // A whole number of quarter turns is SDL's exact copy of the cell's pixels
+    // in turned order: the box's top-left pixel samples this pixel of the
+    // (scaled) cell, and each row the next one down the turned cell.
+    bool quarter;
+    int start_x, start_y;
 };
 
 Turn plan_turn(const RotateJob& job) {
-    int turns = 0;
-    if (quarter_turns(job.degrees, &turns)) {
-        static const int COS[4] = {1, 0, -1, 0}, SIN[4] = {0, -1, 0, 1};
-        const bool sideways = (turns & 1) != 0;
-        const int w = sideways ? job.target.h : job.target.w, h = sideways ? job.target.w : job.target.h;
-        const SDL_Rect box = {static_cast<int>(job.center_x - w / 2.0), static_cast<int>(job.center_y - h / 2.0), w, h};
-        return Turn{COS[turns] * static_cast<int>(FIXED_ONE), SIN[turns] * static_cast<int>(FIXED_ONE), box};
-    }
     const double radians = job.degrees * RADIANS_PER_DEGREE;
     const double sine = std::sin(radians), cosine = std::cos(radians);
-    return Turn{static_cast<int>(cosine * FIXED_ONE), static_cast<int>(-sine * FIXED_ONE),
-                turned_box(job, sine, cosine)};
+    SDL_Rect box = turned_box(job, sine, cosine);
+    int turns = 0;
+    if (!quarter_turns(job.degrees, &turns)) {
+        return Turn{static_cast<int>(cosine * FIXED_ONE), static_cast<int>(-sine * FIXED_ONE), box, false, 0, 0};
+    }
+    // SDL keeps the box's corner from the turned corners above and only sets
+    // its sides to the cell's, swapped for a quarter turn either way.
+    static const int COS[4] = {1, 0, -1, 0}, SIN[4] = {0, -1, 0, 1};
+    const bool sideways = (turns & 1) != 0;
+    box.w = sideways ? job.target.h : job.target.w;
+    box.h = sideways ? job.target.w : job.target.h;
+    const int last_x = job.target.w - 1, last_y = job.target.h - 1;
+    const int START_X[4] = {0, 0, last_x, last_x}, START_Y[4] = {0, last_y, last_y, 0};
+    return Turn{COS[turns] * static_cast<int>(FIXED_ONE),
+                SIN[turns] * static_cast<int>(FIXED_ONE),
+                box,
+                true,
+                START_X[turns],
+                START_Y[turns]};
+}
+
+// Where a row of the box starts sampling the cell, in 16.16, before the skip
+// of the columns left of the bounds. A free turn starts each row from the
+// box's left edge, as SDL's does, then steps; a quarter turn starts on a
+// whole pixel and steps whole pixels.
+void row_start(const RotateJob& job, const Turn& turn, int row, int* sdx, int* sdy) {
+    if (turn.quarter) {
+        // Down the box is along the turned cell's next row: (-sine, cosine).
+        *sdx = (turn.start_x << FIXED_SHIFT) - row * turn.isin;
+        *sdy = (turn.start_y << FIXED_SHIFT) + row * turn.icos;
+        return;
+    }
+    const int cx = static_cast<int>(job.center_x * FIXED_ONE), cy = static_cast<int>(job.center_y * FIXED_ONE);
+    const double src_x = turn.box.x + 0.5 - job.center_x;
+    const double src_y = turn.box.y + row + 0.5 - job.center_y;
+    *sdx = static_cast<int>((turn.icos * src_x - turn.isin * src_y) + cx - FIXED_HALF);
+    *sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF);
 }
 
 }  // namespace
@@ -225,19 +297,18 @@ bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBl
                              job.target.h,
                              (static_cast<int64_t>(job.cell_w) << FIXED_SHIFT) / job.target.w,
                              (static_cast<int64_t>(job.cell_h) << FIXED_SHIFT) / job.target.h};
-    const int cx = static_cast<int>(job.center_x * FIXED_ONE), cy = static_cast<int>(job.center_y * FIXED_ONE);
     const int skip_x = area.x - on_target.x, skip_y = area.y - on_target.y;
     const bool scaled = job.target.w != job.cell_w || job.target.h != job.cell_h;
-    const RowWriter write = choose_row_writer(job.smooth, scaled, job.mirror);
+    // SDL's quarter turns copy the pixels, smooth or not.
+    const bool smooth = job.smooth && !turn.quarter;
+    const RowWriter write = choose_row_writer(smooth, scaled, job.mirror);
     uint32_t line[SCREEN_WIDTH];
     for (int row = 0; row < area.h; ++row) {
-        // Each row starts from the box's left edge, as SDL's does, then steps.
-        const double src_x = turn.box.x + 0.5 - job.center_x;
-        const double src_y = turn.box.y + row + skip_y + 0.5 - job.center_y;
         RowStart start{};
-        start.sdx = static_cast<int>((turn.icos * src_x - turn.isin * src_y) + cx - FIXED_HALF) + skip_x * turn.icos;
-        start.sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF) + skip_x * turn.isin;
-        inside_steps(cell, job.smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
+        row_start(job, turn, row + skip_y, &start.sdx, &start.sdy);
+        start.sdx += skip_x * turn.icos;
+        start.sdy += skip_x * turn.isin;
+        inside_steps(cell, smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
                      &start.last);
         if (start.last <= start.first) continue;
         write(cell, job.mirror, turn.icos, turn.isin, start, line);

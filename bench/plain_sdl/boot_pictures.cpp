@@ -3,10 +3,12 @@
 // renderer that works, a 640x480 target texture), reads and decodes the
 // listed picture files one after the other (libpng's simple reader for PNG,
 // SDL_LoadBMP for BMP), makes each a texture, draws them into the target,
-// presents it and says "presented" on standard output.
+// presents it and says "presented <CPU ms>" on standard output (the CPU of
+// the whole process since its exec).
 //   plain_boot_pictures <list file: one picture path a line>
 #include <SDL.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -90,7 +92,10 @@ int main(int argc, char** argv) {
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderCopy(renderer, back, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    std::fputs("presented\n", stdout);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("presented %.3f\n", (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
     std::fflush(stdout);
     for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
     SDL_DestroyTexture(back);

@@ -1,6 +1,7 @@
 // One process of the boot bench: the game's own start-up, as its main runs
-// it, up to a screen a player waits for, and then "presented" on standard
-// output once that screen's first frame is presented.
+// it, up to a screen a player waits for, and then "presented <CPU ms>" on
+// standard output once that screen's first frame is presented: the CPU the
+// whole process (every thread) has used since its exec.
 //   boot_probe <game folder> <software|opengl> <opening|title> game
 //       the first frame of the opening (its first picture), or the first
 //       frame of the title menu (the opening and the title intro each left
@@ -11,6 +12,7 @@
 // Frames are not held to the frame period (a virtual clock): what is timed
 // is the work of the start-up, the loads and the decodes it waits for.
 #include <SDL.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +30,14 @@
 #include "tools/scripts/input_script.h"
 
 namespace {
+
+// User and system CPU of every thread of the process so far.
+double process_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 constexpr int SAFETY_FRAMES = 600;
 constexpr int LOG_CAPACITY = 4096;
@@ -110,7 +120,7 @@ int main(int argc, char** argv) {
         platform_test_record_draws(nullptr, 0);
         print_drawn_pictures(log, count);
     } else if (shown) {
-        std::fputs("presented\n", stdout);
+        std::printf("presented %.3f\n", process_cpu_ms());
     }
     std::fflush(stdout);
     platform_test_log_loads(false);

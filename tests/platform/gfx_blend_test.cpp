@@ -39,60 +39,145 @@ uint32_t mix(uint32_t seed) {
     return seed ^ (seed << 5);
 }
 
-TEST(GfxBlend, SpansMatchSdlBlitter) {
+// The paths this machine runs, the widest last: each is compared apart.
+std::vector<BlendPath> paths_here() {
+    std::vector<BlendPath> paths;
+    for (int p = BLEND_PATH_SCALAR; p <= gfx_blend_widest_path(); ++p) paths.push_back(static_cast<BlendPath>(p));
+    return paths;
+}
+
+const char* const PATH_NAMES[BLEND_PATH_COUNT] = {"scalar", "SSE2", "AVX2"};
+
+// Puts the blender back on the widest path however a test ends.
+struct PathChoice {
+    ~PathChoice() { gfx_blend_use_path(gfx_blend_widest_path()); }
+};
+
+TEST(GfxBlend, SpansMatchSdlBlitterOnEveryPath) {
     const int source_side = SIDE / 2;  // the stretched blit doubles it
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, SIDE, SIDE, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, SIDE, SIDE, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(source && screen);
     std::vector<uint32_t> before(SIDE * SIDE), own(SIDE * SIDE), stretched_row(SIDE);
-    for (const BlendCase& c : CASES) {
-        uint32_t seed = 12345;
-        uint32_t* src = static_cast<uint32_t*>(source->pixels);
-        uint32_t* dst = static_cast<uint32_t*>(screen->pixels);
-        for (int i = 0; i < SIDE * SIDE; ++i) {
-            seed = mix(seed);
-            // Runs of keyed and of solid pixels as sprites have them, a ramp of every alpha between.
-            const int row = i / SIDE;
-            const uint32_t alpha = row % 4 == 0 ? 0u : (row % 4 == 1 ? 255u : static_cast<uint32_t>((i + row) % SIDE));
-            src[i] = (alpha << 24) | (seed & 0xffffff);
-            seed = mix(seed);
-            dst[i] = before[i] = seed;
-        }
-        SDL_SetSurfaceBlendMode(source, c.mode);
-        SDL_SetSurfaceColorMod(source, c.modulation.r, c.modulation.g, c.modulation.b);
-        SDL_SetSurfaceAlphaMod(source, c.modulation.a);
-        SpanBlend blend;
-        ASSERT_TRUE(gfx_span_blend(c.mode, c.modulation, c.stretched, &blend)) << c.name;
-        own = before;
-        const int pitch = source->pitch / 4;
-        if (c.stretched) {
-            SDL_Rect from = {0, 0, source_side, source_side}, to = {0, 0, SIDE, SIDE};
-            ASSERT_EQ(SDL_BlitScaled(source, &from, screen, &to), 0);
-            for (int y = 0; y < SIDE; ++y) {
-                for (int x = 0; x < SIDE; ++x) stretched_row[x] = src[(y / 2) * pitch + x / 2];
-                gfx_blend_span(blend, stretched_row.data(), own.data() + y * SIDE, SIDE);
+    const PathChoice restore;
+    for (const BlendPath path : paths_here())
+        for (const BlendCase& c : CASES) {
+            ASSERT_TRUE(gfx_blend_use_path(path));
+            SCOPED_TRACE(PATH_NAMES[path]);
+            uint32_t seed = 12345;
+            uint32_t* src = static_cast<uint32_t*>(source->pixels);
+            uint32_t* dst = static_cast<uint32_t*>(screen->pixels);
+            for (int i = 0; i < SIDE * SIDE; ++i) {
+                seed = mix(seed);
+                // Runs of keyed and of solid pixels as sprites have them, a ramp of every alpha between.
+                const int row = i / SIDE;
+                const uint32_t alpha =
+                    row % 4 == 0 ? 0u : (row % 4 == 1 ? 255u : static_cast<uint32_t>((i + row) % SIDE));
+                src[i] = (alpha << 24) | (seed & 0xffffff);
+                seed = mix(seed);
+                dst[i] = before[i] = seed;
             }
-        } else {
-            ASSERT_EQ(SDL_BlitSurface(source, nullptr, screen, nullptr), 0);
-            // Odd lengths and starts, so the tails of a row are blended too.
-            for (int y = 0; y < SIDE; ++y) {
-                const int start = y % 3;
-                gfx_blend_span(blend, src + y * pitch, own.data() + y * SIDE, start);
-                gfx_blend_span(blend, src + y * pitch + start, own.data() + y * SIDE + start, SIDE - start);
+            SDL_SetSurfaceBlendMode(source, c.mode);
+            SDL_SetSurfaceColorMod(source, c.modulation.r, c.modulation.g, c.modulation.b);
+            SDL_SetSurfaceAlphaMod(source, c.modulation.a);
+            SpanBlend blend;
+            ASSERT_TRUE(gfx_span_blend(c.mode, c.modulation, c.stretched, &blend)) << c.name;
+            own = before;
+            const int pitch = source->pitch / 4;
+            if (c.stretched) {
+                SDL_Rect from = {0, 0, source_side, source_side}, to = {0, 0, SIDE, SIDE};
+                ASSERT_EQ(SDL_BlitScaled(source, &from, screen, &to), 0);
+                for (int y = 0; y < SIDE; ++y) {
+                    for (int x = 0; x < SIDE; ++x) stretched_row[x] = src[(y / 2) * pitch + x / 2];
+                    gfx_blend_span(blend, stretched_row.data(), own.data() + y * SIDE, SIDE);
+                }
+            } else {
+                ASSERT_EQ(SDL_BlitSurface(source, nullptr, screen, nullptr), 0);
+                // Odd lengths and starts, so the tails of a row are blended too.
+                for (int y = 0; y < SIDE; ++y) {
+                    const int start = y % 3;
+                    gfx_blend_span(blend, src + y * pitch, own.data() + y * SIDE, start);
+                    gfx_blend_span(blend, src + y * pitch + start, own.data() + y * SIDE + start, SIDE - start);
+                }
             }
+            int differing = 0, changed = 0, first = -1;
+            for (int i = 0; i < SIDE * SIDE; ++i) {
+                if (own[i] != dst[i] && first < 0) first = i;
+                differing += own[i] != dst[i];
+                changed += dst[i] != before[i];
+            }
+            EXPECT_GT(changed, SIDE * SIDE / 2) << c.name;
+            EXPECT_EQ(differing, 0) << c.name << ": first at " << first << " own " << std::hex
+                                    << own[first < 0 ? 0 : first] << " SDL " << dst[first < 0 ? 0 : first];
         }
-        int differing = 0, changed = 0, first = -1;
-        for (int i = 0; i < SIDE * SIDE; ++i) {
-            if (own[i] != dst[i] && first < 0) first = i;
-            differing += own[i] != dst[i];
-            changed += dst[i] != before[i];
-        }
-        EXPECT_GT(changed, SIDE * SIDE / 2) << c.name;
-        EXPECT_EQ(differing, 0) << c.name << ": first at " << first << " own " << std::hex << own[first < 0 ? 0 : first]
-                                << " SDL " << dst[first < 0 ? 0 : first];
-    }
     SDL_FreeSurface(source);
     SDL_FreeSurface(screen);
+}
+
+// The machine's widest path is the one chosen, and no wider one can be.
+TEST(GfxBlend, TheWidestPathIsChosenAndNoWiderOne) {
+    EXPECT_EQ(gfx_blend_path(), gfx_blend_widest_path());
+    if (gfx_blend_widest_path() + 1 < BLEND_PATH_COUNT) {
+        EXPECT_FALSE(gfx_blend_use_path(static_cast<BlendPath>(gfx_blend_widest_path() + 1)));
+        EXPECT_EQ(gfx_blend_path(), gfx_blend_widest_path());
+    }
+#if defined(__x86_64__)
+    EXPECT_GE(gfx_blend_widest_path(), BLEND_PATH_SSE2);  // every x86-64 has it
+#endif
+}
+
+// Every path against the scalar one, span by span: every length up to five
+// of the widest groups at every start within a group (so every tail and
+// every group's place), over pixels keyed, solid and of every alpha in runs
+// and mixed, under every blend; and the blended fill at every width.
+TEST(GfxBlend, EveryPathGivesTheScalarPathsPixels) {
+    constexpr int LONGEST = 40, STARTS = 8, ROW = LONGEST + STARTS;
+    std::vector<uint32_t> src(ROW), screen(ROW), scalar(ROW), wide(ROW);
+    const PathChoice restore;
+    uint32_t seed = 777;
+    for (const BlendCase& c : CASES) {
+        SpanBlend blend;
+        ASSERT_TRUE(gfx_span_blend(c.mode, c.modulation, c.stretched, &blend));
+        for (int pattern = 0; pattern < 6; ++pattern) {
+            for (int i = 0; i < ROW; ++i) {
+                seed = mix(seed);
+                const uint32_t runs =
+                    (i / 8 + pattern) % 3 == 0 ? 0u : ((i / 8 + pattern) % 3 == 1 ? 255u : seed >> 24);
+                const uint32_t alpha = pattern < 3 ? runs : (seed >> 24) % 3 == 0 ? 0u : seed >> 24;
+                src[i] = (alpha << 24) | (seed & 0xffffff);
+                seed = mix(seed);
+                screen[i] = seed;
+            }
+            for (const BlendPath path : paths_here()) {
+                for (int start = 0; start < STARTS; ++start) {
+                    for (int length = 0; length <= LONGEST; ++length) {
+                        scalar = screen;
+                        wide = screen;
+                        ASSERT_TRUE(gfx_blend_use_path(BLEND_PATH_SCALAR));
+                        gfx_blend_span(blend, src.data() + start, scalar.data() + start, length);
+                        ASSERT_TRUE(gfx_blend_use_path(path));
+                        gfx_blend_span(blend, src.data() + start, wide.data() + start, length);
+                        ASSERT_EQ(wide, scalar) << c.name << ", " << PATH_NAMES[path] << ", pattern " << pattern
+                                                << ", from " << start << ", " << length << " pixels";
+                    }
+                }
+            }
+        }
+    }
+    for (const int alpha : {0, 1, 127, 128, 200, 254, 255}) {
+        for (const BlendPath path : paths_here()) {
+            for (int width = 0; width <= LONGEST; ++width) {
+                scalar = screen;
+                wide = screen;
+                const SDL_Rect box = {1, 0, width, 1};
+                ASSERT_TRUE(gfx_blend_use_path(BLEND_PATH_SCALAR));
+                gfx_blend_fill(scalar.data(), ROW, box, 0x3c, 0x89, 0xf1, static_cast<uint8_t>(alpha));
+                ASSERT_TRUE(gfx_blend_use_path(path));
+                gfx_blend_fill(wide.data(), ROW, box, 0x3c, 0x89, 0xf1, static_cast<uint8_t>(alpha));
+                ASSERT_EQ(wide, scalar) << "fill at alpha " << alpha << ", " << PATH_NAMES[path] << ", " << width;
+            }
+        }
+    }
 }
 
 TEST(GfxBlend, OtherBlendModesAreLeftToSdl) {
