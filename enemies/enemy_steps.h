@@ -25,7 +25,7 @@ struct HitCircle {
 inline double dx_to_player(const Actor& a) { return std::fabs(player.x - a.x); }
 inline double dy_to_player(const Actor& a) { return std::fabs(player.y - a.y); }
 inline bool player_on_left(const Actor& a) { return player.x <= a.x; }
-inline bool hard_or_insane() { return difficulty >= DIFFICULTY_HARD; }
+inline bool hard_or_insane() { return get_difficulty() >= DIFFICULTY_HARD; }
 
 inline void ease_speed(Actor& a, double step, double target) { a.speed = approach_value(a.speed, step, target); }
 

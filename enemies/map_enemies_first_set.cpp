@@ -139,7 +139,7 @@ void small_cannon_active(int slot) {
 void pillbox_active(int slot) {
     Actor& a = enemy(slot);
     if (!activity_box_off_view(a)) {
-        const int16_t at = difficulty == DIFFICULTY_EASY ? PILLBOX_EASY_FIRE_AT : PILLBOX_FIRE_AT;
+        const int16_t at = get_difficulty() == DIFFICULTY_EASY ? PILLBOX_EASY_FIRE_AT : PILLBOX_FIRE_AT;
         if (on_beat(a, PILLBOX_FIRE_PERIOD, at)) a.back_parts[0].fire_timer = PILLBOX_FIRE_TIMER;
     }
     end_active_step(a);
@@ -461,7 +461,7 @@ void half1_big_walker_update(int slot) {
 void half1_missile_walker_update(int slot) {
     Actor& a = enemy(slot);
     if (a.state == STATE_NEW) {
-        if (difficulty == DIFFICULTY_EASY) {  // absent on easy
+        if (get_difficulty() == DIFFICULTY_EASY) {  // absent on easy
             a.state = STATE_FREE;
             return;
         }

@@ -451,7 +451,7 @@ void stage2_boss_gatling_update(Actor* pool, uint16_t slot, ActorPart* parts, ui
         if (spin < SPIN_FULL) spin = static_cast<int16_t>(spin + 1);
         if (spin == SPIN_FULL && p.age % VOLLEY_EVERY == 0) {
             const double from_y = p.y + p.draw_offset_y;
-            const double shell_speed = difficulty >= DIFFICULTY_HARD ? SHELL_SPEED_HARD : SHELL_SPEED_EASY;
+            const double shell_speed = get_difficulty() >= DIFFICULTY_HARD ? SHELL_SPEED_HARD : SHELL_SPEED_EASY;
             spawn_enemy_bullet(BULLET_LOBBED, static_cast<int16_t>(wrap_angle(a + SHELL_TURN)), shell_speed,
                                offset_x_by_angle(p.x, SHELL_ALONG, SHELL_ACROSS, a),
                                offset_y_by_angle(from_y, SHELL_ALONG, SHELL_ACROSS, a), 0);

@@ -274,6 +274,20 @@ TEST(AssetsSheetSet, HardDifficultyChoosesTheOtherUnitSheet) {
     }
 }
 
+// The control check loads normal's sheet (the easy one) on any difficulty.
+TEST(AssetsSheetSet, TheControlCheckTakesNormalsUnitSheet) {
+    for (int d = 0; d < 4; ++d) {
+        reset_loaded_state();
+        menu_cursors[0] = MODE_CONTROL_CHECK;
+        difficulty = int16_t(d);
+        const auto log = logged([] { load_enemy_half_assets(stage_row(1).sheet_set); });
+        EXPECT_EQ(find_path(log, "data/enemy/half1/enemyR2_005.bmp"), -1) << d;
+        EXPECT_GE(find_path(log, "data/enemy/half1/enemyR2_005_.bmp"), 0) << d;
+        unload_enemy_half_assets();
+    }
+    menu_cursors[0] = MODE_START;
+}
+
 TEST(AssetsStageSprites, StageOnePartRowThirtyHasNoFirstFrame) {
     reset_loaded_state();
     load_stage_assets(stage_row(1));
