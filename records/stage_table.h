@@ -29,15 +29,6 @@ struct StageBulletFacts {
     uint8_t ground_eruptions;     // eruptions fade in and out, shake the view and fire higher
 };
 
-// How the far background is drawn.
-enum {
-    BACKGROUND_TILES = 0,             // the parallax tiles, or the picture once faded
-    BACKGROUND_TILES_UNDER_HAZE = 1,  // and the timeline's haze over the front chips
-    BACKGROUND_PERSPECTIVE = 2,       // a ground in perspective, buildings and a sinking picture
-    BACKGROUND_TILES_FADE_BOX = 3,    // the picture, once faded, under the timeline's fade box
-    BACKGROUND_RISING_SURFACE = 4,    // a surface that rises with the timeline
-};
-
 struct StageRow {
     int16_t stage;
     // The stage whose files it loads (sheets, sounds, chips, background
@@ -66,9 +57,8 @@ struct StageRow {
     // break on the ground or in a white flash, and pick-ups may fall out of
     // the map.
     uint8_t sky_items;
-    // How its play field is drawn: the far background's style (BACKGROUND_*),
-    // and the map enemies in front of the mech in every phase.
-    int16_t background_style;
+    // How its play field is drawn: the map enemies in front of the mech in
+    // every phase (what a stage draws itself is its own: stages/stage_procs.*).
     uint8_t map_enemies_in_front;
     // The mech's missiles trail smoke puffs at every speed, never thrust smoke.
     uint8_t missiles_puff_smoke;

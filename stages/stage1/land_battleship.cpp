@@ -11,7 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/screen_size.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"

@@ -11,7 +11,7 @@
 #include "enemies/part_motion.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 

@@ -6,7 +6,7 @@
 #include "enemies/part_motion.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage3/handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace biped_mech;

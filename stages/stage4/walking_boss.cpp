@@ -16,7 +16,7 @@
 #include "services/sound.h"
 #include "stages/shared/big_walker_legs.h"
 #include "stages/shared/boss_finish.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage4/handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"

@@ -10,8 +10,8 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
+#include "stages/stage5/handlers.h"
 #include "stages/stage5/transforming_boss.h"
-#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 

@@ -4,7 +4,7 @@
 #include "records/map_layers.h"
 #include "records/maths.h"
 #include "records/run_state.h"
-#include "stages/stage_procs.h"
+#include "stages/stage6/handlers.h"
 
 namespace {
 

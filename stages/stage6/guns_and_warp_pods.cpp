@@ -6,7 +6,7 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage6/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 

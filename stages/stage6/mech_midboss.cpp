@@ -10,7 +10,7 @@
 #include "records/game_state.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage6/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
