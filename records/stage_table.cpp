@@ -3,6 +3,8 @@
 // clang-format off
 #include "records/stage_table.h"
 
+#include "records/game_state.h"
+
 namespace {
 
 constexpr int16_t DEFAULT_FAR_DIVISOR = 8;

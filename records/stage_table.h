@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "records/game_state.h"
-
 constexpr int FIRST_STAGE = 1;
 constexpr int LAST_STAGE = 7;  // the finale; its clear leads to the ending
 

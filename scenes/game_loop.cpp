@@ -15,6 +15,7 @@
 #include "scenes/story_scenes.h"
 #include "scenes/title_menu.h"
 #include "services/asset_catalogue.h"
+#include "services/common_assets.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/settings_files.h"
@@ -52,11 +53,8 @@ bool quit_for_missing_map = false;
 // whatever value the clock starts at.
 bool frame_clock_started = false;
 
-// Off only in a tool's headless check: the frames then run their logic alone.
-bool frame_drawing = true;
-
 void draw_if_on(void (*draw)()) {
-    if (frame_drawing) draw();
+    if (frame_drawing_on()) draw();
 }
 
 enum QuitCheck { CHECK_GO_ON, CHECK_END_FRAME_EARLY, CHECK_LEAVE_LOOP };
@@ -271,7 +269,7 @@ bool run_one_frame() {
     const QuitCheck check = run_quit_and_title_check();
     if (check == CHECK_LEAVE_LOOP) return false;
     if (check == CHECK_END_FRAME_EARLY) return true;
-    if (frame_drawing) take_screenshot();
+    if (frame_drawing_on()) take_screenshot();
     if (!end_frame()) {
         unload_scene_assets();
         return false;
@@ -298,7 +296,7 @@ int WinMain(void*, void*, char*, int) {
 }
 
 bool begin_frame() {
-    if (frame_drawing && gfx_clear_screen_rect() != 0) return false;
+    if (frame_drawing_on() && gfx_clear_screen_rect() != 0) return false;
     poll_keyboard();
     poll_pad_and_replay();
     if (scene == SCENE_PLAY && paused == 0) replay_frame += 1;
@@ -338,7 +336,7 @@ void run_frame_scene() {
 }
 
 bool end_frame() {
-    if (!frame_drawing) return sys_process_messages() != -1;
+    if (!frame_drawing_on()) return sys_process_messages() != -1;
     if (fast_forward_phase != 0) return true;
     count_frames_per_second();
     if (sys_process_messages() == -1) return false;
@@ -349,10 +347,6 @@ bool end_frame() {
     wait_out_frame_period();
     return true;
 }
-
-void set_frame_drawing(bool on) { frame_drawing = on; }
-
-bool frame_drawing_on() { return frame_drawing; }
 
 void unload_scene_assets() {
     unload_title_assets();

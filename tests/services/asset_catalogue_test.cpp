@@ -14,6 +14,7 @@
 #include "records/game_state.h"
 #include "scenes/game_loop.h"
 #include "services/asset_catalogue.h"
+#include "services/common_assets.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
