@@ -191,15 +191,8 @@ void start_sinking(Actor& a) {
     request_sound(SOUND_MECH_DOWN);
 }
 
-void sink(int slot, Actor& a) {
-    const int16_t airborne_before = a.airborne_frames;
-    apply_fall_physics(map_enemy_pool, static_cast<int16_t>(slot), 0, LANDS_AT_Y);
-    if (airborne_before > 0 && a.airborne_frames == 0) {
-        land_boss_wreck(a, LAST_BLAST_DX, LAST_BLAST_DY, 0, LANDING_SHAKE);
-    } else if (a.airborne_frames > 0 && a.age % SINK_BLAST_EVERY == 0) {
-        explode_small(a.x, a.y, 0, 0);
-    }
-}
+// Straight down to its resting height, the first set's debris at the touchdown.
+constexpr WreckSink WRECK_SINK = {0, LANDS_AT_Y, SINK_BLAST_EVERY, LAST_BLAST_DX, LAST_BLAST_DY, 0, LANDING_SHAKE};
 
 }  // namespace
 
@@ -211,7 +204,7 @@ void stage2_boss_update(int slot) {
         fight(slot, a);
     }
     if (a.state == STATE_DYING) start_sinking(a);
-    if (a.state == STATE_SINKING) sink(slot, a);
+    if (a.state == STATE_SINKING) sink_boss_wreck(slot, WRECK_SINK);
 }
 
 // ---- legs ---------------------------------------------------------------------------------
