@@ -3,7 +3,8 @@
 // set's pillbox): in view, its turret is armed on the frame of its beat and
 // not the frame before, the other turret never, and it turns toward the
 // player only when it aims; out of view it is frozen and arms nothing; a boss
-// fight removes it.
+// fight removes it. And the beat by rank, on both sides of the rank where
+// its scaled period first changes.
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_steps.h"
@@ -88,6 +89,28 @@ TEST_F(StationaryGunStep, OutOfViewItFreezesAndInABossFightItGoes) {
         EXPECT_EQ(b.activated, 1);
         EXPECT_EQ(b.state, STATE_FREE);
         boss_fight = 0;
+    }
+}
+
+// On normal the beat's divisor is 70 + rank / 5: ranks 0 to 4 scale the
+// small cannon's 240-frame period and 160-frame phase to 411 and 274
+// (28800 / 70, 19200 / 70), rank 5 to 405 and 270 (/ 71).
+TEST_F(StationaryGunStep, ItsBeatMovesAtRankFiveNotFour) {
+    const StationaryGun cannon = {false, true, 240, 40};
+    const struct {
+        int16_t rank;
+        int32_t at, period, other_at;
+    } cases[] = {{0, 274, 411, 270}, {4, 274, 411, 270}, {5, 270, 405, 274}};
+    for (const auto& c : cases) {
+        for (int32_t age : {c.at, c.period + c.at, c.other_at, c.at - 1}) {
+            SetUp();
+            difficulty_rank = c.rank;
+            Actor& a = gun_at(320.0);
+            a.age = age;
+            enemy_steps::stationary_gun_step(map_enemy_pool, 0, cannon, 160);
+            const bool armed = age == c.at || age == c.period + c.at;
+            EXPECT_EQ(a.front_parts[0].fire_timer, armed ? 40 : 0) << "rank " << c.rank << " age " << age;
+        }
     }
 }
 
