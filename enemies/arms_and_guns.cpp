@@ -47,10 +47,6 @@ constexpr double ARM_RECOIL = 3.0;
 constexpr double PILE_ARM_MUZZLE = 41.0, PILE_ARM_SIDE = 1.0;
 constexpr double FIRST_SET_ARM_MUZZLE = 36.0, FIRST_SET_ARM_SIDE = 10.0;
 constexpr double CASING_SIDE = 26.0, CASING_RISE = 10.0;
-constexpr int16_t CASING_EFFECT = 30;
-constexpr int16_t CASING_ANGLE_RIGHT = 696, CASING_ANGLE_LEFT = 824;
-constexpr int CASING_SPREAD = 17;
-constexpr double CASING_SPEED = 3.6;
 constexpr int16_t CASING_START_FRAME = 1;
 
 // The heavy pile gun arm, a rotary gun.
@@ -123,11 +119,7 @@ void strike(ActorPart& p) {
     p.hit_mode_after = 0;
 }
 
-void throw_casing(double x, double y, bool facing_right) {
-    const int spread = rt::rand() % CASING_SPREAD;
-    const int16_t angle = static_cast<int16_t>((facing_right ? CASING_ANGLE_RIGHT : CASING_ANGLE_LEFT) + spread);
-    spawn_lower_effect(x, y, CASING_EFFECT, angle, CASING_SPEED, CASING_START_FRAME);
-}
+void throw_casing(double x, double y, bool facing_right) { eject_casing(x, y, facing_right, CASING_START_FRAME); }
 
 // The aim of a gun arm's aiming variant: clamped to its arc (the own angle
 // too) while the player is in front, else the rest angle.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "records/actor_pools.h"
 #include "records/game_state.h"
@@ -25,7 +26,7 @@ struct HitCircle {
 inline double dx_to_player(const Actor& a) { return std::fabs(player.x - a.x); }
 inline double dy_to_player(const Actor& a) { return std::fabs(player.y - a.y); }
 inline bool player_on_left(const Actor& a) { return player.x <= a.x; }
-inline bool hard_or_insane() { return difficulty >= DIFFICULTY_HARD; }
+inline bool hard_or_insane() { return get_difficulty() >= DIFFICULTY_HARD; }
 
 inline void ease_speed(Actor& a, double step, double target) { a.speed = approach_value(a.speed, step, target); }
 
@@ -38,6 +39,36 @@ inline bool on_beat(const Actor& a, int16_t period, int16_t phase) {
 
 inline bool activity_box_off_view(const Actor& a) {
     return is_box_off_screen(a.x, a.y, a.active_margin_x, a.active_margin_y);
+}
+
+// The end of a stationary map enemy's active frame, in both sheet sets: gone
+// in a boss fight, frozen while out of view.
+inline void end_stationary_step(Actor& a) {
+    if (boss_fight == 1) a.state = STATE_FREE;
+    if (activity_box_off_view(a)) a.activated = 0;
+}
+
+// A gun that stands in place: its turret (the first front part, or the first
+// back part), whether it turns toward the player, its beat and the fire timer
+// the beat sets.
+struct StationaryGun {
+    bool back_turret;
+    bool aims;
+    int16_t period;
+    int16_t timer;
+};
+
+// Its active frame: while its activity box is in view it turns toward the
+// player when it aims and arms its turret on the frames of its beat at `at`;
+// then the stationary end.
+inline void stationary_gun_step(Actor* pool, int16_t slot, const StationaryGun& gun, int16_t at) {
+    Actor& a = pool[slot];
+    if (!activity_box_off_view(a)) {
+        if (gun.aims) turn_toward_player_5pose(pool, slot);
+        ActorPart& turret = gun.back_turret ? a.back_parts[0] : a.front_parts[0];
+        if (on_beat(a, gun.period, at)) turret.fire_timer = gun.timer;
+    }
+    end_stationary_step(a);
 }
 
 // The integer part of |amplitude x cos(angle)|, the gait bob of a walker body.

@@ -107,12 +107,6 @@ void start_map_enemy(int slot, const MapEnemyStart& s) {
     clear_work_fields(enemy(slot));
 }
 
-// Stationary types: gone in a boss fight, frozen while out of view.
-void end_active_step(Actor& a) {
-    if (boss_fight == 1) a.state = STATE_FREE;
-    if (activity_box_off_view(a)) a.activated = 0;
-}
-
 // The sunken walkers: the body falls onto the ground it stands over.
 void start_sinking(Actor& a) {
     a.foot_height = 0.0;
@@ -127,22 +121,16 @@ bool just_landed(int16_t airborne_before, const Actor& a) { return airborne_befo
 
 // ---- Small cannon, pillbox and bunker.
 
+constexpr StationaryGun SMALL_CANNON_GUN = {false, true, CANNON_FIRE_PERIOD, CANNON_FIRE_TIMER};
+constexpr StationaryGun PILLBOX_GUN = {true, false, PILLBOX_FIRE_PERIOD, PILLBOX_FIRE_TIMER};
+
 void small_cannon_active(int slot) {
-    Actor& a = enemy(slot);
-    if (!activity_box_off_view(a)) {
-        turn_toward_player_5pose(map_enemy_pool, slot16(slot));
-        if (on_beat(a, CANNON_FIRE_PERIOD, CANNON_FIRE_AT)) a.front_parts[0].fire_timer = CANNON_FIRE_TIMER;
-    }
-    end_active_step(a);
+    stationary_gun_step(map_enemy_pool, slot16(slot), SMALL_CANNON_GUN, CANNON_FIRE_AT);
 }
 
 void pillbox_active(int slot) {
-    Actor& a = enemy(slot);
-    if (!activity_box_off_view(a)) {
-        const int16_t at = difficulty == DIFFICULTY_EASY ? PILLBOX_EASY_FIRE_AT : PILLBOX_FIRE_AT;
-        if (on_beat(a, PILLBOX_FIRE_PERIOD, at)) a.back_parts[0].fire_timer = PILLBOX_FIRE_TIMER;
-    }
-    end_active_step(a);
+    const int16_t at = get_difficulty() == DIFFICULTY_EASY ? PILLBOX_EASY_FIRE_AT : PILLBOX_FIRE_AT;
+    stationary_gun_step(map_enemy_pool, slot16(slot), PILLBOX_GUN, at);
 }
 
 void bunker_active(int slot) {
@@ -150,7 +138,7 @@ void bunker_active(int slot) {
     if (!activity_box_off_view(a) && on_beat(a, BUNKER_FIRE_PERIOD, BUNKER_FIRE_AT)) {
         a.back_parts[0].fire_timer = BUNKER_FIRE_TIMER;
     }
-    end_active_step(a);
+    end_stationary_step(a);
 }
 
 // The wreck stays, untouchable, until a boss fight or the next stage start.
@@ -390,7 +378,7 @@ void popup_gun_active(int slot) {
         popup_gun_open(a);
         popup_gun_fire(a);
     }
-    end_active_step(a);
+    end_stationary_step(a);
 }
 
 }  // namespace
@@ -461,7 +449,7 @@ void half1_big_walker_update(int slot) {
 void half1_missile_walker_update(int slot) {
     Actor& a = enemy(slot);
     if (a.state == STATE_NEW) {
-        if (difficulty == DIFFICULTY_EASY) {  // absent on easy
+        if (get_difficulty() == DIFFICULTY_EASY) {  // absent on easy
             a.state = STATE_FREE;
             return;
         }

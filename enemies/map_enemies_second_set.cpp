@@ -167,12 +167,6 @@ bool on_long_beat(const Actor& a, int16_t period, int16_t phase) {
 
 void start_map_enemy(int slot, const MapEnemyStart& s) { start_map_enemy_from_row(slot16(slot), s); }
 
-// Gone in a boss fight, frozen while out of view.
-void end_active_step(Actor& a) {
-    if (boss_fight == 1) a.state = STATE_FREE;
-    if (activity_box_off_view(a)) a.activated = 0;
-}
-
 // The wreck stays, untouchable, until a boss fight or the next stage start.
 void leave_wreck(Actor& a, int32_t wreck_frame) {
     explode_small(a.x, a.y, 1, 1);
@@ -191,13 +185,10 @@ void start_small_cannon(int slot) {
     add_parts(a.front_parts, a.front_part_count, front, 1);
 }
 
+constexpr StationaryGun SMALL_CANNON_GUN = {false, true, CANNON_FIRE_PERIOD, CANNON_FIRE_TIMER};
+
 void small_cannon_active(int slot) {
-    Actor& a = enemy(slot);
-    if (!activity_box_off_view(a)) {
-        turn_toward_player_5pose(map_enemy_pool, slot16(slot));
-        if (on_beat(a, CANNON_FIRE_PERIOD, CANNON_FIRE_AT)) a.front_parts[0].fire_timer = CANNON_FIRE_TIMER;
-    }
-    end_active_step(a);
+    stationary_gun_step(map_enemy_pool, slot16(slot), SMALL_CANNON_GUN, CANNON_FIRE_AT);
 }
 
 // The three turrets sweep by themselves, each in its own mode.
@@ -687,7 +678,7 @@ void bomb_active(Actor& a) {
     case BOMB_FALLING: bomb_fall(a); break;
     default: break;
     }
-    end_active_step(a);
+    end_stationary_step(a);
 }
 
 }  // namespace
@@ -706,7 +697,7 @@ void half2_triple_turret_update(int slot) {
     Actor& a = enemy(slot);
     if (a.state == STATE_NEW) start_triple_turret(slot);
     if (a.state == STATE_ACTIVE) {
-        end_active_step(a);
+        end_stationary_step(a);
     } else if (a.state == STATE_DYING) {
         leave_wreck(a, TRIPLE_TURRET_WRECK_FRAME);
     }

@@ -216,17 +216,6 @@ void set_part_hit_circle(ActorPart* parts, uint16_t index, int16_t circle, int16
     p.hit_dy[circle] = dy;
 }
 
-void start_part(ActorPart& part) {
-    part.state = STATE_ACTIVE;
-    part.hit_points = 0;
-    part.max_hit_points = 0;
-    for (int i = 0; i < ACTOR_HIT_CIRCLES; ++i) part.hit_radius[i] = part.hit_dx[i] = part.hit_dy[i] = 0;
-    part.hit_mode = 0;
-    part.fire_timer = 0;
-    part.anim_counter = 0;
-    part.pose = 0;
-}
-
 bool snap_gait_half_cycle(int16_t previous, int16_t* phase) {
     if (previous == 0) return false;
     const int16_t now = *phase;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "enemies/part_start.h"
 #include "records/actor_pools.h"
 
 // Hit circles 0-5; radius 0 means no circle. A circle number outside 0-5 is ignored.
@@ -14,18 +15,6 @@ void clear_actor_hit_circles(Actor* pool, uint16_t slot);
 void set_actor_hit_circle(Actor* pool, uint16_t slot, int16_t circle, int16_t radius, int16_t dx, int16_t dy);
 void clear_part_hit_circles(ActorPart* parts, uint16_t index);
 void set_part_hit_circle(ActorPart* parts, uint16_t index, int16_t circle, int16_t radius, int16_t dx, int16_t dy);
-
-// What every part handler does on the call that finds its part new: active,
-// no hit points, no hit circles, not hittable, timer, counter and pose 0.
-void start_part(ActorPart& part);
-// age = (age + 1) mod 65535 (C++'s remainder: a negative age stays negative).
-// Inline, with the remainder taken only when the age wraps or is out of range:
-// every part counts its age each frame.
-constexpr int32_t PART_AGE_WRAP = 65535;
-inline void count_part_age(ActorPart& part) {
-    const int32_t next = part.age + 1;
-    part.age = next >= 0 && next < PART_AGE_WRAP ? next : next % PART_AGE_WRAP;
-}
 
 // Footfall at the half cycles: snaps the phase to exactly 512 or 0 when it
 // has just crossed one (either way round) and reports it; never from 0.

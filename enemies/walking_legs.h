@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "enemies/part_motion.h"
 #include "enemies/part_placement.h"
+#include "enemies/part_start.h"
 #include "records/actor_pools.h"
 #include "records/ids.h"
 #include "records/maths.h"

@@ -17,6 +17,16 @@ constexpr int BACKGROUND_CELLS = BACKGROUND_MAX_COLUMNS * BACKGROUND_MAX_ROWS;
 constexpr int EMPTY_TILE = -1;
 constexpr int EMPTY_OBJECT = 0;
 
+// Collision codes: below 0 and 0 empty; 1 solid block; 2..15 floor slopes
+// (solid below a sloped top, a flat ceiling from below); 18..31 ceiling slopes
+// (solid above a sloped bottom, a flat floor from above); 33..47 one-way floors
+// with the top of code - 32; 48..63 turn-back markers; 16 and 32 no surface.
+enum {
+    COLLISION_SOLID = 1,
+    COLLISION_ONE_WAY_FIRST = 33,
+    COLLISION_MARKER_FIRST = 48,
+};
+
 // Cell (column c, row r) at r * 320 + c (background: r * 80 + c).
 extern int32_t map_back_layer[MAP_CELLS];
 extern int32_t map_front_layer[MAP_CELLS];

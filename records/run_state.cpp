@@ -33,3 +33,12 @@ void fill_boot_tables() {
 }
 
 bool is_config_menu_open() { return menu_state == MENU_CONFIG || menu_state > MENU_WEAPON_CONFIRMED; }
+
+namespace {
+// Off only in a tool's headless check: the frames then run their logic alone.
+bool frame_drawing = true;
+}  // namespace
+
+void set_frame_drawing(bool on) { frame_drawing = on; }
+
+bool frame_drawing_on() { return frame_drawing; }

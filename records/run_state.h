@@ -67,6 +67,12 @@ extern int32_t difficulty_table[DIFFICULTY_COUNT][4];
 // [main weapon][special weapon]: special-weapon uses per stage.
 extern int16_t special_stock_table[MAIN_WEAPON_COUNT][SPECIAL_WEAPON_COUNT];
 
+// Tools only (a headless check of a replay): while off, every frame runs its
+// logic and skips the drawing, the present and the wait for the frame period.
+// The drawing changes no game state, so a run hashes the same either way.
+void set_frame_drawing(bool on);
+bool frame_drawing_on();
+
 // Fills difficulty_table and special_stock_table.
 void fill_boot_tables();
 // The configuration pages are open (they assign the screenshot button).

@@ -3,6 +3,8 @@
 // clang-format off
 #include "records/stage_table.h"
 
+#include "records/game_state.h"
+
 namespace {
 
 constexpr int16_t DEFAULT_FAR_DIVISOR = 8;
@@ -20,33 +22,33 @@ const StageRow STAGE_ROWS[] = {
     // rubble second half, additive trails, trail ticks,
     //  bullets: shell smoke, falling rockets, late rocket frames, one ember, lasers, reversed muzzles,
     //  shells start landed, ground eruptions; sky items;
-    // background style, map enemies in front, missiles puff smoke, slow beam sounds,
+    // map enemies in front, missiles puff smoke, slow beam sounds,
     //  camera drifts, drift scroll y, timeline lifts camera, entrance snaps to ground, entrance walks right,
     //  clears when the boss is won
     {1, 1, 1, FIRST_SHEET_SET, YES, YES, YES, ENTRANCE, STAGE_TIME_FRAMES, 0, 0.0, 16, 4, NO, YES, NO, TRAIL_TICKS,
-     {YES, YES, NO, NO, LASER_STYLE_PLAIN, NO, NO, NO}, NO, BACKGROUND_TILES, NO, NO, NO,
+     {YES, YES, NO, NO, LASER_STYLE_PLAIN, NO, NO, NO}, NO, NO, NO, NO,
      NO, 0.0, NO, NO, YES, NO},
     {2, 2, 2, FIRST_SHEET_SET, YES, YES, NO, PLAY, STAGE_TIME_FRAMES, 0, 0.0, 20, 4, NO, NO, NO, TRAIL_TICKS,
-     {YES, NO, YES, NO, LASER_STYLE_PLAIN, NO, NO, NO}, NO, BACKGROUND_TILES, NO, NO, NO,
+     {YES, NO, YES, NO, LASER_STYLE_PLAIN, NO, NO, NO}, NO, NO, NO, NO,
      NO, 0.0, NO, NO, NO, NO},
     {3, 3, 3, FIRST_SHEET_SET, YES, YES, NO, PLAY, STAGE_TIME_FRAMES, 0, 0.0, 8, 4, NO, NO, NO, TRAIL_TICKS,
-     {YES, NO, YES, NO, LASER_STYLE_WIDE_CANNON, NO, NO, NO}, NO, BACKGROUND_TILES, NO, NO, NO,
+     {YES, NO, YES, NO, LASER_STYLE_WIDE_CANNON, NO, NO, NO}, NO, NO, NO, NO,
      NO, 0.0, NO, NO, NO, NO},
     {4, 4, 4, SECOND_SHEET_SET, YES, YES, NO, ENTRANCE, STAGE_TIME_FRAMES, 0, 0.0, 16, 4, NO, NO, YES, FAST_TRAIL_TICKS,
-     {NO, NO, NO, NO, LASER_STYLE_HEAVY, NO, NO, NO}, NO, BACKGROUND_TILES_UNDER_HAZE, NO, NO, NO,
+     {NO, NO, NO, NO, LASER_STYLE_HEAVY, NO, NO, NO}, NO, NO, NO, NO,
      NO, 0.0, NO, YES, NO, NO},
     // Stage 5 starts its timeline and its drift part-way.
     {5, 5, 5, SECOND_SHEET_SET, NO, NO, NO, PLAY, STAGE_TIME_FRAMES, 480, 6.4, 8, 4, NO, NO, YES, TRAIL_TICKS,
-     {NO, NO, NO, YES, LASER_STYLE_FAINT, YES, NO, NO}, YES, BACKGROUND_PERSPECTIVE, YES, YES, YES,
+     {NO, NO, NO, YES, LASER_STYLE_FAINT, YES, NO, NO}, YES, YES, YES, YES,
      YES, STAGE5_DRIFT_SCROLL_Y, YES, NO, NO, YES},
     {6, 6, 6, SECOND_SHEET_SET, YES, YES, NO, PLAY, STAGE_TIME_FRAMES, 360, 0.0, 8, 4, NO, NO, YES, TRAIL_TICKS,
-     {NO, NO, NO, NO, LASER_STYLE_PLAIN, NO, YES, YES}, NO, BACKGROUND_TILES_FADE_BOX, NO, NO, NO,
+     {NO, NO, NO, NO, LASER_STYLE_PLAIN, NO, YES, YES}, NO, NO, NO, NO,
      NO, 0.0, NO, NO, NO, NO},
     {7, 7, 7, SECOND_SHEET_SET, NO, NO, YES, ENTRANCE, STAGE_TIME_FRAMES, 0, 0.0, 8, 4, YES, NO, YES, TRAIL_TICKS,
-     {NO, NO, NO, NO, LASER_STYLE_PLAIN, NO, YES, NO}, NO, BACKGROUND_RISING_SURFACE, YES, NO, NO,
+     {NO, NO, NO, NO, LASER_STYLE_PLAIN, NO, YES, NO}, NO, YES, NO, NO,
      NO, 0.0, NO, YES, NO, NO},
     {CONTROL_CHECK_STAGE, 1, 1, FIRST_SHEET_SET, YES, YES, NO, PLAY, CONTROL_CHECK_TIME_FRAMES, 0, 0.0, 16, 4, NO, NO, YES, TRAIL_TICKS,
-     {NO, NO, NO, NO, LASER_STYLE_PLAIN, NO, NO, NO}, NO, BACKGROUND_TILES, NO, NO, NO,
+     {NO, NO, NO, NO, LASER_STYLE_PLAIN, NO, NO, NO}, NO, NO, NO, NO,
      NO, 0.0, NO, NO, NO, NO},
 };
 

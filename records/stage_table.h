@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "records/game_state.h"
-
 constexpr int FIRST_STAGE = 1;
 constexpr int LAST_STAGE = 7;  // the finale; its clear leads to the ending
 
@@ -27,15 +25,6 @@ struct StageBulletFacts {
     uint8_t reversed_muzzles;     // charge flames, particles and glows face back along the part
     uint8_t shells_start_landed;  // erupting shells start on the ground, wider margin, no launch sound
     uint8_t ground_eruptions;     // eruptions fade in and out, shake the view and fire higher
-};
-
-// How the far background is drawn.
-enum {
-    BACKGROUND_TILES = 0,             // the parallax tiles, or the picture once faded
-    BACKGROUND_TILES_UNDER_HAZE = 1,  // and the timeline's haze over the front chips
-    BACKGROUND_PERSPECTIVE = 2,       // a ground in perspective, buildings and a sinking picture
-    BACKGROUND_TILES_FADE_BOX = 3,    // the picture, once faded, under the timeline's fade box
-    BACKGROUND_RISING_SURFACE = 4,    // a surface that rises with the timeline
 };
 
 struct StageRow {
@@ -66,9 +55,8 @@ struct StageRow {
     // break on the ground or in a white flash, and pick-ups may fall out of
     // the map.
     uint8_t sky_items;
-    // How its play field is drawn: the far background's style (BACKGROUND_*),
-    // and the map enemies in front of the mech in every phase.
-    int16_t background_style;
+    // How its play field is drawn: the map enemies in front of the mech in
+    // every phase (what a stage draws itself is its own: stages/stage_procs.*).
     uint8_t map_enemies_in_front;
     // The mech's missiles trail smoke puffs at every speed, never thrust smoke.
     uint8_t missiles_puff_smoke;

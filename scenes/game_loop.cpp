@@ -15,6 +15,7 @@
 #include "scenes/story_scenes.h"
 #include "scenes/title_menu.h"
 #include "services/asset_catalogue.h"
+#include "services/common_assets.h"
 #include "services/hud_font.h"
 #include "services/input_replay.h"
 #include "services/save_failures.h"
@@ -57,11 +58,8 @@ bool quit_for_missing_map = false;
 // whatever value the clock starts at.
 bool frame_clock_started = false;
 
-// Off only in a tool's headless check: the frames then run their logic alone.
-bool frame_drawing = true;
-
 void draw_if_on(void (*draw)()) {
-    if (frame_drawing) draw();
+    if (frame_drawing_on()) draw();
 }
 
 enum QuitCheck { CHECK_GO_ON, CHECK_END_FRAME_EARLY, CHECK_LEAVE_LOOP };
@@ -280,12 +278,12 @@ bool run_one_frame() {
     reset_playback_outside_play();
     run_frame_scene();
     step_save_failure_notice();
-    if (frame_drawing) draw_save_failure_notice();
+    if (frame_drawing_on()) draw_save_failure_notice();
     update_sound_effects();
     const QuitCheck check = run_quit_and_title_check();
     if (check == CHECK_LEAVE_LOOP) return false;
     if (check == CHECK_END_FRAME_EARLY) return true;
-    if (frame_drawing) take_screenshot();
+    if (frame_drawing_on()) take_screenshot();
     if (!end_frame()) {
         unload_scene_assets();
         return false;
@@ -312,7 +310,7 @@ int WinMain(void*, void*, char*, int) {
 }
 
 bool begin_frame() {
-    if (frame_drawing && gfx_clear_screen_rect() != 0) return false;
+    if (frame_drawing_on() && gfx_clear_screen_rect() != 0) return false;
     poll_keyboard();
     poll_pad_and_replay();
     if (scene == SCENE_PLAY && paused == 0) replay_frame += 1;
@@ -352,7 +350,7 @@ void run_frame_scene() {
 }
 
 bool end_frame() {
-    if (!frame_drawing) return sys_process_messages() != -1;
+    if (!frame_drawing_on()) return sys_process_messages() != -1;
     if (fast_forward_phase != 0) return true;
     count_frames_per_second();
     if (sys_process_messages() == -1) return false;
@@ -363,10 +361,6 @@ bool end_frame() {
     wait_out_frame_period();
     return true;
 }
-
-void set_frame_drawing(bool on) { frame_drawing = on; }
-
-bool frame_drawing_on() { return frame_drawing; }
 
 void unload_scene_assets() {
     unload_title_assets();

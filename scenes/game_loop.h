@@ -21,9 +21,6 @@ bool begin_frame();
 bool end_frame();
 void run_frame_scene();  // the scene switch of one frame
 void unload_scene_assets();
-// Tools only (a headless check of a replay): while off, every frame runs its
-// logic and skips the drawing, the present and the wait for the frame period.
-// The drawing changes no game state, so a run hashes the same either way.
-void set_frame_drawing(bool on);
-bool frame_drawing_on();
+// set_frame_drawing and frame_drawing_on, which the scenes read, are the run
+// state's (records/run_state.h).
 void init_game_at_boot();

@@ -8,7 +8,6 @@
 #include "records/maths.h"
 #include "records/run_state.h"
 #include "records/stage_table.h"
-#include "scenes/game_loop.h"
 #include "services/input_replay.h"
 #include "services/sound.h"
 #include "stages/stage_procs.h"

@@ -1,9 +1,10 @@
-// The image-handle tables and the common assets loaded once at start-up.
+// The image-handle tables, the list runner and the loadout's assets (the
+// common assets of the whole run are services/common_assets.h's).
 //
 // Every picture is an int handle of the game library: 0 in a slot never filled
 // or released, -1 where a load failed (nothing is drawn for it). The loaders of
-// this file, of the scene sets and of the stage sprites are written as lists of
-// AssetLoad entries run in order by run_asset_loads.
+// this file, of the common assets, of the scene sets and of the stage sprites
+// are written as lists of AssetLoad entries run in order by run_asset_loads.
 #pragma once
 
 #include <cstdint>
@@ -224,20 +225,14 @@ void delete_asset_slots(int table, int first_row, int last_row, int first_frame,
 void delete_asset_rows(int table, int first_row, int last_row);
 void delete_asset_table(int table);
 
-// Every list the loaders run, in the order common, loadouts, scenes, sheet
-// sets, stages (the stand-in data generator sizes the cut-out sources from it).
-int asset_list_count();
-const AssetList* asset_list(int index);
+// The loadout's lists, by number.
+int loadout_asset_list_count();
+const AssetList* loadout_asset_list(int index);
 
 // ---- loaders ----------------------------------------------------------------
 
 // Whether the game folder holds its "data/" folder; when not, says so on
 // standard error (the game then has nothing to show and does not start).
 bool game_data_folder_present();
-void load_common_assets();
-// The title's pictures, listed by the boot after the opening's, decode from
-// now on (the start-up calls it once the opening's first picture is shown).
-void let_title_pictures_decode();
-void unload_common_assets();
 void load_loadout_assets();
 int16_t get_special_drain();

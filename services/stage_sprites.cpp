@@ -681,7 +681,7 @@ void run_list(int index) { run_asset_loads(STAGE_LISTS[index]); }
 
 void first_sheet_set_lists(ListAction act) {
     act(SET1_ENEMY);
-    act(difficulty >= HARD_SHEETS_DIFFICULTY ? SET1_UNIT5_HARD : SET1_UNIT5_EASY);
+    act(get_difficulty() >= HARD_SHEETS_DIFFICULTY ? SET1_UNIT5_HARD : SET1_UNIT5_EASY);
     act(SET1_ENEMY_LATER);
     act(SET1_BULLETS);
     act(SET1_LASERS);

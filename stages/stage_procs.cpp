@@ -4,22 +4,36 @@
 
 #include "enemies/handler_tables.h"
 #include "records/stage_table.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
+#include "stages/stage2/handlers.h"
+#include "stages/stage3/handlers.h"
+#include "stages/stage4/handlers.h"
+#include "stages/stage5/handlers.h"
+#include "stages/stage6/handlers.h"
+#include "stages/stage7/handlers.h"
 
 namespace {
 
-const StageProcs NO_PROCS = {nullptr, nullptr};
+constexpr StageDrawing COMMON_LAYERS = {nullptr, nullptr, nullptr};
+const StageProcs NO_PROCS = {nullptr, nullptr, COMMON_LAYERS};
 
 // Indexed by stage number, 0 unused.
 const StageProcs STAGE_PROCS[LAST_STAGE + 1] = {
     NO_PROCS,
-    {stage1_events, &stage1_handler_rows},  // 1: control from the first landing
-    {nullptr,       &stage2_handler_rows},  // 2: no script
-    {stage3_events, &stage3_handler_rows},  // 3: the elevator walk and the shaft
-    {stage4_events, &stage4_handler_rows},  // 4: the falling timeline
-    {stage5_events, &stage5_handler_rows},  // 5: the sky battle and the exit
-    {stage6_events, &stage6_handler_rows},  // 6: the fortress timeline and its pulse
-    {stage7_events, &stage7_handler_rows},  // 7: the finale's timeline
+    // 1: control from the first landing
+    {stage1_events, &stage1_handler_rows, COMMON_LAYERS},
+    // 2: no script
+    {nullptr,       &stage2_handler_rows, COMMON_LAYERS},
+    // 3: the elevator walk and the shaft
+    {stage3_events, &stage3_handler_rows, COMMON_LAYERS},
+    // 4: the falling timeline; its haze over the front chips
+    {stage4_events, &stage4_handler_rows, {nullptr, nullptr, stage4_haze_over_front_chips}},
+    // 5: the sky battle and the exit; the ground in perspective, then the sinking picture
+    {stage5_events, &stage5_handler_rows, {stage5_far_background, nullptr, nullptr}},
+    // 6: the fortress timeline and its pulse; the fade box over the faded picture
+    {stage6_events, &stage6_handler_rows, {nullptr, stage6_fade_box, nullptr}},
+    // 7: the finale's timeline; the rising surface
+    {stage7_events, &stage7_handler_rows, {stage7_far_background, nullptr, nullptr}},
 };
 
 }  // namespace
@@ -38,5 +52,6 @@ void install_stage_handlers() {
     for (int16_t stage = FIRST_STAGE; stage <= LAST_STAGE; ++stage) {
         const StageProcs& procs = stage_procs(stage);
         if (procs.handlers) install_stage_handler_rows(stage, *procs.handlers);
+        install_stage_drawing(stage, procs.drawing);
     }
 }

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 
+#include "world/stage_drawing.h"
+
 struct StageHandlerRows;
 
 struct StageProcs {
     void (*events)();                  // one step of the stage's events script each play frame; null: none
     const StageHandlerRows* handlers;  // its rows of the handler tables; null: none
+    StageDrawing drawing;              // its own drawing of the play field; nulls: the common layers alone
 };
 
 // The row of a stage (1 to 7); any other stage (the control check) has an
@@ -18,14 +21,6 @@ const StageProcs& stage_procs(int16_t stage);
 // One step of the stage's events; stages without a script do nothing.
 void update_stage_events(int16_t stage);
 
-// Hands every stage's rows to the handler tables: once at start-up, and in a
-// test's set-up, before any actor runs.
+// Hands every stage's rows to the handler tables and its drawing to the play
+// field: once at start-up, and in a test's set-up, before any actor runs.
 void install_stage_handlers();
-
-// Each stage folder's procedures, which its row names.
-void stage1_events();  // stages/stage1/events.cpp
-void stage3_events();  // stages/stage3/events.cpp
-void stage4_events();  // stages/stage4/events.cpp
-void stage5_events();  // stages/stage5/events.cpp
-void stage6_events();  // stages/stage6/events.cpp
-void stage7_events();  // stages/stage7/events.cpp

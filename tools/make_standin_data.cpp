@@ -34,6 +34,7 @@
 #include "platform/test_hooks.h"
 #include "records/game_state.h"
 #include "services/asset_catalogue.h"
+#include "services/common_assets.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"

@@ -283,20 +283,29 @@ void land_bomb(EnemyBullet& bullet) {
     spawn_effect_at_bullet(EFFECT_PUFF, bullet);
 }
 
+// The first frame of a bomb that splits in two where it lands (the splitting
+// slider, the ground-wave bombs): its circle and damage; a twin, made where
+// the first one touched, starts moving along x at its speed, the first one
+// along its angle; born farther off the view than the margin, it is freed,
+// else it sounds.
+void start_splitting_bomb(EnemyBullet& bullet, int16_t radius, int16_t damage, int birth_margin) {
+    begin_bullet(bullet, radius, 1, 0);
+    bullet.base_angle = bullet.angle;
+    if (bullet.param == TWIN) {
+        bullet.vx = bullet.speed;
+    } else {
+        set_velocity_along(bullet, bullet.speed, bullet.angle);
+    }
+    bullet.top_edge_counts = 0;
+    bullet.damage = damage;
+    free_when_born_off_screen(bullet, birth_margin, 1, SOUND_HEAVY);
+}
+
 void ground_wave_bomb_update(int16_t slot, const GroundWave& wave) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
     case STATE_NEW:
-        begin_bullet(bullet, BOMB_RADIUS, 1, 0);
-        bullet.base_angle = bullet.angle;
-        if (bullet.param == TWIN) {
-            bullet.vx = bullet.speed;
-        } else {
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-        }
-        bullet.top_edge_counts = 0;
-        bullet.damage = BOMB_DAMAGE;
-        free_when_born_off_screen(bullet, WIDE_BIRTH_MARGIN, 1, SOUND_HEAVY);
+        start_splitting_bomb(bullet, BOMB_RADIUS, BOMB_DAMAGE, WIDE_BIRTH_MARGIN);
         bullet.work_a = bullet.speed / wave.run_speed_divisor;
         bullet.variant = 0;
         bullet.margin = BOMB_MARGIN;
@@ -603,16 +612,7 @@ void half1_splitting_slider_bullet_update(int16_t slot) {
     EnemyBullet& bullet = enemy_bullet_pool[slot];
     switch (bullet.state) {
     case STATE_NEW:
-        begin_bullet(bullet, SLIDER_RADIUS, 1, 0);
-        bullet.base_angle = bullet.angle;
-        if (bullet.param == TWIN) {
-            bullet.vx = bullet.speed;
-        } else {
-            set_velocity_along(bullet, bullet.speed, bullet.angle);
-        }
-        bullet.top_edge_counts = 0;
-        bullet.damage = SLIDER_DAMAGE;
-        free_when_born_off_screen(bullet, BIRTH_MARGIN, 1, SOUND_HEAVY);
+        start_splitting_bomb(bullet, SLIDER_RADIUS, SLIDER_DAMAGE, BIRTH_MARGIN);
         bullet.work_a = bullet.speed;
         break;
     case STATE_ACTIVE:

@@ -1,23 +1,14 @@
 // Moving bodies and points against the collision layer of the map, the
 // turn-back markers walkers read, and the tests of whether something has left
 // the 640 x 420 play-field view.
-//
-// Collision codes: below 0 and 0 empty; 1 solid block; 2..15 floor slopes
-// (solid below a sloped top, a flat ceiling from below); 18..31 ceiling slopes
-// (solid above a sloped bottom, a flat floor from above); 33..47 one-way floors
-// with the top of code - 32; 48..63 turn-back markers; 16 and 32 no surface.
+// The collision codes are the map layer's (records/map_layers.h).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/screen_size.h"
 #include "records/game_state.h"
-
-enum {
-    COLLISION_SOLID = 1,
-    COLLISION_ONE_WAY_FIRST = 33,
-    COLLISION_MARKER_FIRST = 48,
-};
+#include "records/map_layers.h"
 
 // move_body_on_map's result: the sum of CONTACT_WALL when the horizontal move
 // was refused and CONTACT_GROUND (or CONTACT_CEILING) for the vertical one.

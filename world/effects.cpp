@@ -42,6 +42,11 @@ constexpr int DEBRIS_FAN_START = 640;
 constexpr int DEBRIS_DROP_SPAN = 41;
 constexpr int DEBRIS_DROP_LIFT = 20;
 
+// The spent casings.
+constexpr int16_t KIND_CASING = 30;
+constexpr int CASING_ANGLE_RIGHT = 696, CASING_ANGLE_LEFT = 824, CASING_SPREAD = 17;
+constexpr double CASING_SPEED = 3.6;
+
 constexpr int16_t DEATH_SHAKE_FRAMES = 24;
 
 constexpr int SHAKE_MAX_RAMP = 8;
@@ -191,6 +196,13 @@ int16_t spawn_spark(double x, double y, int16_t angle, double speed) {
 void spawn_lower_effect(double x, double y, int16_t kind, int16_t angle, double speed, int16_t start_frame) {
     const int16_t slot = spawn_effect(kind, x, y, angle, angle, speed, EFFECT_LOWER_LAYER);
     if (slot >= 0 && start_frame > 0) effect_pool[slot].frame = start_frame;
+}
+
+void eject_casing(double x, double y, bool facing_right, int16_t start_frame) {
+    const int r = rt::rand();
+    const int base = facing_right ? CASING_ANGLE_RIGHT : CASING_ANGLE_LEFT;
+    spawn_lower_effect(x, y, KIND_CASING, static_cast<int16_t>(wrap_angle(base + r % CASING_SPREAD)), CASING_SPEED,
+                       start_frame);
 }
 
 void spawn_effect_at_offset(double x, double y, int16_t kind, int16_t distance, int16_t side, int16_t angle,

@@ -65,6 +65,10 @@ int16_t spawn_effect_variant(int16_t kind, double x, double y, int16_t rotation,
 int16_t spawn_spark(double x, double y, int16_t angle, double speed);
 // In the lower layer, from start_frame when above 0 (shell casings).
 void spawn_lower_effect(double x, double y, int16_t kind, int16_t angle, double speed, int16_t start_frame);
+// A spent casing thrown from (x, y), in the lower layer from start_frame: one
+// rand draw turns it up to 16 steps on from its facing's base angle (back
+// over the shoulder: 696 facing right, 824 facing left), 3.6 px a frame.
+void eject_casing(double x, double y, bool facing_right, int16_t start_frame);
 // At a point along and across angle (along mirrored when mirror is not 0),
 // turned by one rand draw.
 void spawn_effect_at_offset(double x, double y, int16_t kind, int16_t distance, int16_t side, int16_t angle,

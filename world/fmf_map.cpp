@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "records/game_state.h"
-#include "world/collision.h"
 
 int32_t camera_zone_left[MARKER_SLOTS];
 int32_t camera_zone_bottom[MARKER_SLOTS];

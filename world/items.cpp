@@ -408,7 +408,7 @@ void spawn_items_from_marker(int16_t code, int16_t column, int16_t row) {
     int32_t type = code;
     if (code > MARKER_LAST_HAZARD) {
         if (code > MARKER_LAST_SWITCHED) return;
-        if (code <= MARKER_LAST_HARD_HAZARD && difficulty < DIFFICULTY_HARD) return;
+        if (code <= MARKER_LAST_HARD_HAZARD && get_difficulty() < DIFFICULTY_HARD) return;
         type = code - MARKER_HAZARD_SHIFT;
     }
     spawn_item(type, left_x, item_y);

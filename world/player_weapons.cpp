@@ -34,11 +34,6 @@ constexpr int GRENADE_PARTNER_OFFSET = 14;
 
 // The shell casing thrown from the breech.
 constexpr double CASING_SHIFT_X = 8.0;
-constexpr int16_t EFFECT_CASING = 30;
-constexpr int CASING_ANGLE_RIGHT = 696;
-constexpr int CASING_ANGLE_LEFT = 824;
-constexpr int CASING_ANGLE_SPAN = 17;
-constexpr double CASING_SPEED = 3.6;
 
 constexpr double GUN_RECOIL = 6.0;
 
@@ -133,11 +128,9 @@ Muzzle muzzle_point(const MainWeapon& w) {
             offset_y_by_angle(py, w.muzzle_along, across, player.aim_angle)};
 }
 
-void eject_casing() {
+void eject_mech_casing() {
     const double x = player.facing == MECH_FACING_LEFT ? player.x + CASING_SHIFT_X : player.x - CASING_SHIFT_X;
-    const int base = player.facing == MECH_FACING_RIGHT ? CASING_ANGLE_RIGHT : CASING_ANGLE_LEFT;
-    const int r = rt::rand() % CASING_ANGLE_SPAN;
-    spawn_lower_effect(x, player.y, EFFECT_CASING, static_cast<int16_t>(wrap_angle(base + r)), CASING_SPEED, 0);
+    eject_casing(x, player.y, player.facing == MECH_FACING_RIGHT, 0);
 }
 
 }  // namespace
@@ -177,6 +170,6 @@ void fire_main_weapon() {
     player.reload = static_cast<int16_t>(reload);
     if (player.burst_count < w.magazine) player.reload = 0;
     request_sound(SOUND_MAIN_SHOT);
-    if (w.ejects_casing) eject_casing();
+    if (w.ejects_casing) eject_mech_casing();
     player.gun_recoil = GUN_RECOIL;
 }

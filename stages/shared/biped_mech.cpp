@@ -14,7 +14,7 @@
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/shared/shared_handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"

@@ -10,7 +10,7 @@
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/shared/biped_mech.h"
-#include "stages/stage_handlers.h"
+#include "stages/shared/shared_handlers.h"
 #include "world/effects.h"
 
 using namespace biped_mech;

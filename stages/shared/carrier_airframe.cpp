@@ -10,7 +10,7 @@
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
-#include "stages/stage_handlers.h"
+#include "stages/shared/shared_handlers.h"
 
 using namespace enemy_steps;
 

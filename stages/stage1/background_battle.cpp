@@ -7,8 +7,8 @@
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
 #include "records/game_state.h"
+#include "stages/stage1/handlers.h"
 #include "stages/stage1/parallax.h"
-#include "stages/stage_handlers.h"
 
 using namespace enemy_steps;
 

@@ -5,7 +5,7 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "records/maths.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace enemy_steps;

@@ -11,7 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/screen_size.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
 #include "world/effects.h"
 #include "world/gait.h"
 #include "world/player_shots.h"
@@ -85,10 +85,7 @@ constexpr int16_t BURST_AFTER = 20, SHOT_EVERY = 4, BURST_END_AFTER = 33;
 constexpr double ARM_RECOIL = 3.0;
 constexpr double MUZZLE_ALONG = 41.0, MUZZLE_ACROSS = -1.0;
 constexpr int16_t ALLY_SHOT_LEVEL = 1;
-constexpr int16_t CASING_EFFECT = 30;
 constexpr double CASING_DX = 26.0, CASING_DY = -10.0;
-constexpr int CASING_ANGLE = 824, CASING_SPREAD = 17;
-constexpr double CASING_SPEED = 3.6;
 constexpr int16_t CASING_FRAME = 1;
 
 void start_transport(Actor& a) {
@@ -230,10 +227,7 @@ void arm_burst(ActorPart& p) {
         p.recoil = ARM_RECOIL;
         fire_ally_shot(offset_x_by_angle(p.x, MUZZLE_ALONG, MUZZLE_ACROSS, p.angle),
                        offset_y_by_angle(p.y, MUZZLE_ALONG, MUZZLE_ACROSS, p.angle), p.angle, ALLY_SHOT_LEVEL);
-        const int r = rt::rand();
-        spawn_lower_effect(p.x + CASING_DX, p.y + CASING_DY, CASING_EFFECT,
-                           static_cast<int16_t>(wrap_angle(CASING_ANGLE + r % CASING_SPREAD)), CASING_SPEED,
-                           CASING_FRAME);
+        eject_casing(p.x + CASING_DX, p.y + CASING_DY, false, CASING_FRAME);  // the facing-left throw
     }
     if (p.fire_timer > BURST_END_AFTER) p.fire_timer = 0;
 }

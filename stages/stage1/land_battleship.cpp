@@ -11,7 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/screen_size.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"
@@ -155,7 +155,7 @@ constexpr double GONE_RIGHT_OF_VIEW = 720.0;
 constexpr double BUILDING_GRAVITY = 0.15000000596046448;  // 0.15 in single precision
 constexpr int16_t TILT_STEP = 2, FALLEN_TILT = 192;
 
-bool hard_schedule() { return difficulty >= DIFFICULTY_HARD; }
+bool hard_schedule() { return get_difficulty() >= DIFFICULTY_HARD; }
 
 ActorPart& core_of(Actor& a) { return a.front_parts[CORE]; }
 

@@ -10,8 +10,8 @@
 #include "platform/screen_size.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "stages/stage1/handlers.h"
 #include "stages/stage1/parallax.h"
-#include "stages/stage_handlers.h"
 
 using namespace enemy_steps;
 

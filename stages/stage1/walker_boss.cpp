@@ -11,7 +11,7 @@
 #include "enemies/part_motion.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -201,7 +201,7 @@ void attack(Actor& a) {
         }
     }
     if (a.front_parts[LAUNCHER].fire_timer < 1) {
-        const int16_t period = difficulty >= DIFFICULTY_HARD ? GUN_PERIOD_HARD : GUN_PERIOD_EASY;
+        const int16_t period = get_difficulty() >= DIFFICULTY_HARD ? GUN_PERIOD_HARD : GUN_PERIOD_EASY;
         if (at_beat(a, period, LEFT_GUN_AT)) a.front_parts[LEFT_GUN].fire_timer = GUN_BURST;
         if (at_beat(a, period, RIGHT_GUN_AT)) a.front_parts[RIGHT_GUN].fire_timer = GUN_BURST;
     }
@@ -488,7 +488,7 @@ namespace {
 
 int16_t arm_gun_target(const Actor& hull, ActorPart& p) {
     const int16_t aim = static_cast<int16_t>(angle_to_point(p.x, p.y, player.x, player.y));
-    const bool hard = difficulty >= DIFFICULTY_HARD;
+    const bool hard = get_difficulty() >= DIFFICULTY_HARD;
     if (p.segment == 0) {
         if (p.angle > 768 || p.angle < 256) p.angle = mirrored(p.angle);
         return hard ? clamp_angle_to_arc(aim, LEFT_ARC_FROM, LEFT_ARC_TO, hull.angle) : GUN_REST;

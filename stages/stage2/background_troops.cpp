@@ -7,7 +7,7 @@
 #include "enemies/part_motion.h"
 #include "records/game_state.h"
 #include "stages/shared/parallax_object.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage2/handlers.h"
 #include "world/fmf_map.h"
 
 namespace {

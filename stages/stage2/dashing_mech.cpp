@@ -6,7 +6,7 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "stages/shared/biped_mech.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage2/handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace biped_mech;

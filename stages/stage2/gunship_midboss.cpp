@@ -15,7 +15,7 @@
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage2/handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"

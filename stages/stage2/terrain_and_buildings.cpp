@@ -9,7 +9,7 @@
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage2/handlers.h"
 #include "world/effects.h"
 
 using namespace enemy_steps;

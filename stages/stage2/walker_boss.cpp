@@ -14,7 +14,7 @@
 #include "services/sound.h"
 #include "stages/shared/big_walker_legs.h"
 #include "stages/shared/boss_finish.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage2/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -191,15 +191,8 @@ void start_sinking(Actor& a) {
     request_sound(SOUND_MECH_DOWN);
 }
 
-void sink(int slot, Actor& a) {
-    const int16_t airborne_before = a.airborne_frames;
-    apply_fall_physics(map_enemy_pool, static_cast<int16_t>(slot), 0, LANDS_AT_Y);
-    if (airborne_before > 0 && a.airborne_frames == 0) {
-        land_boss_wreck(a, LAST_BLAST_DX, LAST_BLAST_DY, 0, LANDING_SHAKE);
-    } else if (a.airborne_frames > 0 && a.age % SINK_BLAST_EVERY == 0) {
-        explode_small(a.x, a.y, 0, 0);
-    }
-}
+// Straight down to its resting height, the first set's debris at the touchdown.
+constexpr WreckSink WRECK_SINK = {0, LANDS_AT_Y, SINK_BLAST_EVERY, LAST_BLAST_DX, LAST_BLAST_DY, 0, LANDING_SHAKE};
 
 }  // namespace
 
@@ -211,7 +204,7 @@ void stage2_boss_update(int slot) {
         fight(slot, a);
     }
     if (a.state == STATE_DYING) start_sinking(a);
-    if (a.state == STATE_SINKING) sink(slot, a);
+    if (a.state == STATE_SINKING) sink_boss_wreck(slot, WRECK_SINK);
 }
 
 // ---- legs ---------------------------------------------------------------------------------
@@ -451,7 +444,7 @@ void stage2_boss_gatling_update(Actor* pool, uint16_t slot, ActorPart* parts, ui
         if (spin < SPIN_FULL) spin = static_cast<int16_t>(spin + 1);
         if (spin == SPIN_FULL && p.age % VOLLEY_EVERY == 0) {
             const double from_y = p.y + p.draw_offset_y;
-            const double shell_speed = difficulty >= DIFFICULTY_HARD ? SHELL_SPEED_HARD : SHELL_SPEED_EASY;
+            const double shell_speed = get_difficulty() >= DIFFICULTY_HARD ? SHELL_SPEED_HARD : SHELL_SPEED_EASY;
             spawn_enemy_bullet(BULLET_LOBBED, static_cast<int16_t>(wrap_angle(a + SHELL_TURN)), shell_speed,
                                offset_x_by_angle(p.x, SHELL_ALONG, SHELL_ACROSS, a),
                                offset_y_by_angle(from_y, SHELL_ALONG, SHELL_ACROSS, a), 0);

@@ -8,8 +8,8 @@
 #include "platform/runtime.h"
 #include "records/game_state.h"
 #include "records/maths.h"
+#include "stages/stage3/handlers.h"
 #include "stages/stage3/stage3_shared.h"
-#include "stages/stage_handlers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "records/run_state.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage3/handlers.h"
 #include "world/fmf_map.h"
 #include "world/stage_load.h"
 

@@ -1,7 +1,7 @@
 // Stage 3's events: the walk to the elevator, and the picture behind the shaft.
 #include "records/game_state.h"
 #include "records/map_layers.h"
-#include "stages/stage_procs.h"
+#include "stages/stage3/handlers.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "services/sound.h"
+#include "stages/shared/beam_cannon.h"
 #include "stages/shared/biped_mech.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage3/handlers.h"
 #include "world/enemy_bullets.h"
 
 using namespace biped_mech;
@@ -79,6 +80,17 @@ constexpr int16_t CHARGE_SIZE = 40;
 constexpr int16_t STOP_NOWHERE = 9999;
 constexpr int LASER_FRAME_EVERY = 3;
 constexpr int16_t FIRST_LASER_FRAME = 4, LASER_FRAMES = 4;
+// Every shot along the cannon, tied at the muzzle.
+constexpr beam_cannon::Cannon CANNON_SHOTS = {
+    /*pulse*/ {BULLET_PULSE, true, BEAM_SPEED, MUZZLE, 0},
+    /*particle*/ {BULLET_CHARGE_PARTICLE, true, 0.0, MUZZLE, CHARGE_SIZE},
+    /*glow*/ {BULLET_CHARGE_GLOW, true, 0.0, MUZZLE, CHARGE_SIZE},
+    /*beam*/ {BULLET_CANNON_LASER, true, BEAM_SPEED, MUZZLE, 0},
+    /*frame_every*/ LASER_FRAME_EVERY,
+    /*frames*/ LASER_FRAMES,
+    /*first_frame*/ FIRST_LASER_FRAME,
+    /*born_at_part*/ false,
+};
 
 void fire_beam_cannon(Actor& a) {
     if (enemy_steps::on_beat(a, BEAM_PERIOD, BEAM_AT) && a.airborne_frames == 0) {
@@ -150,27 +162,11 @@ const WalkerRules STAGE3_MECH_RULES = {
     /*bob_legs*/ 0,
 };
 
-void charge(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    p.firing = 1;
-    fire_tied_bullet(BULLET_PULSE, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, 0.0, 0);
-    if (p.age % 2 == 0)
-        fire_tied_bullet(BULLET_CHARGE_PARTICLE, p.angle, 0.0, pool, slot, parts, index, MUZZLE, 0.0, CHARGE_SIZE);
-}
-
 void burn(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index) {
-    ActorPart& p = parts[index];
-    if (p.fire_timer == BEAM_FROM) {
-        request_sound(SOUND_ENEMY_SHOT_5);
-        fire_tied_bullet(BULLET_CHARGE_GLOW, p.angle, 0.0, pool, slot, parts, index, MUZZLE, 0.0, CHARGE_SIZE);
+    if (parts[index].fire_timer == BEAM_FROM) {
+        beam_cannon::open_beam(CANNON_SHOTS, SOUND_ENEMY_SHOT_5, pool, slot, parts, index, 0.0);
     }
-    p.firing = 1;
-    const int16_t laser =
-        fire_tied_bullet(BULLET_CANNON_LASER, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, 0.0, 0);
-    if (laser >= 0) {
-        enemy_bullet_pool[laser].frame = static_cast<int16_t>(
-            p.age % LASER_FRAME_EVERY == 0 ? FIRST_LASER_FRAME + (p.age / LASER_FRAME_EVERY) % LASER_FRAMES : -1);
-    }
+    beam_cannon::burn(CANNON_SHOTS, pool, slot, parts, index, 0.0);
 }
 
 }  // namespace
@@ -217,7 +213,7 @@ void stage3_midboss_beam_cannon_update(Actor* pool, uint16_t slot, ActorPart* pa
                 p.beam_steps_last = 0;
             }
             if (p.fire_timer > BEAM_FROM) {
-                charge(pool, slot, parts, index);
+                beam_cannon::charge(CANNON_SHOTS, pool, slot, parts, index, 0.0);
             } else {
                 burn(pool, slot, parts, index);
             }

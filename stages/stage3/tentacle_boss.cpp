@@ -12,7 +12,7 @@
 #include "records/maths.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage3/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 

@@ -13,8 +13,8 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
+#include "stages/stage3/handlers.h"
 #include "stages/stage3/stage3_shared.h"
-#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/items.h"
@@ -108,7 +108,7 @@ bool right_side(const ActorPart& p) { return side_of(p) == RIGHT_SIDE; }
 
 void start_segment(ActorPart* parts, uint16_t index) {
     ActorPart& p = parts[index];
-    const bool easy = difficulty < DIFFICULTY_HARD;
+    const bool easy = get_difficulty() < DIFFICULTY_HARD;
     p.state = STATE_ACTIVE;
     p.hit_points = 0;
     p.frame = easy ? STILL_FRAME : 0;
@@ -240,7 +240,7 @@ void bend(ActorPart* parts, uint16_t index, const Kind& k) {
         p.base_angle = p.angle;
     }
     if (p.fire_timer <= ATTACK_OVER) relax(p);
-    if (difficulty >= DIFFICULTY_HARD && p.age % ANIMATE_EVERY == 0) {
+    if (get_difficulty() >= DIFFICULTY_HARD && p.age % ANIMATE_EVERY == 0) {
         p.frame += 1;
         if (p.frame > LAST_ANIMATED_FRAME) p.frame = 0;
     }

@@ -4,7 +4,7 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "stages/shared/parallax_object.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage4/handlers.h"
 
 namespace {
 

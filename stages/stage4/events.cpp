@@ -1,6 +1,6 @@
 // Stage 4's events: the timeline falls by two a frame down to 0.
 #include "records/game_state.h"
-#include "stages/stage_procs.h"
+#include "stages/stage4/handlers.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 // clang-format off
 #include "enemies/handler_tables.h"
 #include "enemies/legs_and_followers.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage4/handlers.h"
+#include "stages/shared/shared_handlers.h"
 
 const StageHandlerRows stage4_handler_rows = {
     {  // map enemy types 10-17

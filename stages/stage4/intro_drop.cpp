@@ -8,7 +8,7 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage4/handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 

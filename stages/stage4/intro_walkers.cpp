@@ -10,8 +10,8 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
+#include "stages/stage4/handlers.h"
 #include "stages/stage4/intro_walkers.h"
-#include "stages/stage_handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/gait.h"
@@ -237,11 +237,7 @@ constexpr int16_t AHEAD_LEFT = 512, AHEAD_RIGHT = 0;
 constexpr int16_t BURST_AFTER = 20, SHOT_EVERY = 4, BURST_END_AFTER = 33;
 constexpr double ARM_MUZZLE_ALONG = 41.0, ARM_MUZZLE_ACROSS = 1.0;
 constexpr int16_t ARM_SHOT_LEVEL = 1;
-constexpr int16_t EFFECT_CASING = 30;
 constexpr double CASING_DX = 26.0, CASING_DY = -10.0;
-constexpr int CASING_ANGLE_FACING_LEFT = 832, CASING_ANGLE_FACING_RIGHT = 704;
-constexpr int CASING_SPREAD = 17, CASING_SPREAD_HALF = 8;
-constexpr double CASING_SPEED = 3.6;
 constexpr int16_t CASING_FRAME = 1;
 
 // The intro walker's gun, aimed at where its slot's target stands.
@@ -323,11 +319,7 @@ void arm_burst(const Actor& walker, ActorPart& p) {
         fire_ally_shot(offset_x_by_angle(p.x, ARM_MUZZLE_ALONG, across, p.angle),
                        offset_y_by_angle(p.y, ARM_MUZZLE_ALONG, across, p.angle), p.angle, ARM_SHOT_LEVEL);
         const bool walker_left = walker.facing == ACTOR_FACING_LEFT;
-        const int r = rt::rand();
-        const int base = walker_left ? CASING_ANGLE_FACING_LEFT : CASING_ANGLE_FACING_RIGHT;
-        spawn_lower_effect(walker_left ? p.x + CASING_DX : p.x - CASING_DX, p.y + CASING_DY, EFFECT_CASING,
-                           static_cast<int16_t>(wrap_angle(base + r % CASING_SPREAD - CASING_SPREAD_HALF)),
-                           CASING_SPEED, CASING_FRAME);
+        eject_casing(walker_left ? p.x + CASING_DX : p.x - CASING_DX, p.y + CASING_DY, !walker_left, CASING_FRAME);
     }
     if (p.fire_timer > BURST_END_AFTER) p.fire_timer = 0;
 }

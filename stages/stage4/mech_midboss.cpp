@@ -8,7 +8,7 @@
 #include "enemies/part_motion.h"
 #include "platform/runtime.h"
 #include "stages/shared/biped_mech.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage4/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 

@@ -16,7 +16,7 @@
 #include "services/sound.h"
 #include "stages/shared/big_walker_legs.h"
 #include "stages/shared/boss_finish.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage4/handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -270,16 +270,13 @@ void start_falling(Actor& a) {
     request_sound(SOUND_MECH_DOWN);
 }
 
+// Along the slope to the ground, the second set's debris at the touchdown.
+constexpr WreckSink WRECK_SINK = {1, -1.0, SMALL_BLAST_EVERY, LAST_BLAST_DX, LAST_BLAST_DY, 1, LANDING_SHAKE};
+
 void fall(int slot, Actor& a) {
     a.target_x += a.vy;
     if (a.foot_height > 0.0 && a.foot_height < a.target_x) a.foot_height = 0.0;
-    const int16_t airborne_before = a.airborne_frames;
-    apply_fall_physics(map_enemy_pool, static_cast<int16_t>(slot), 1, -1.0);
-    if (airborne_before > 0 && a.airborne_frames == 0) {
-        land_boss_wreck(a, LAST_BLAST_DX, LAST_BLAST_DY, 1, LANDING_SHAKE);
-    } else if (a.airborne_frames > 0 && a.age % SMALL_BLAST_EVERY == 0) {
-        explode_small(a.x, a.y, 0, 0);
-    }
+    sink_boss_wreck(slot, WRECK_SINK);
 }
 
 }  // namespace

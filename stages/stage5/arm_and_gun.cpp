@@ -5,7 +5,7 @@
 #include "enemies/part_motion.h"
 #include "records/game_state.h"
 #include "records/maths.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage5/handlers.h"
 
 namespace {
 

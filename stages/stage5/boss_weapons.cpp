@@ -10,8 +10,9 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
+#include "stages/shared/beam_cannon.h"
+#include "stages/stage5/handlers.h"
 #include "stages/stage5/transforming_boss.h"
-#include "stages/stage_handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -45,6 +46,18 @@ constexpr int BULLET_PULSE = 10, BULLET_CANNON_LASER = 11, BULLET_CHARGE_PARTICL
 constexpr double CANNON_SHOT_SPEED = 15.0, CANNON_MUZZLE = 170.0;
 constexpr int16_t CHARGE_SIZE = -40;
 constexpr int LASER_FRAME_EVERY = 3, LASER_FRAMES = 4, LASER_FIRST_FRAME = 4;
+// Born at the cannon's point and tied from there: the pulse and the beam at
+// the muzzle, the particles and the glow as far behind it.
+constexpr beam_cannon::Cannon CANNON_SHOTS = {
+    /*pulse*/ {BULLET_PULSE, true, CANNON_SHOT_SPEED, CANNON_MUZZLE, 0},
+    /*particle*/ {BULLET_CHARGE_PARTICLE, true, CANNON_SHOT_SPEED, -CANNON_MUZZLE, CHARGE_SIZE},
+    /*glow*/ {BULLET_CHARGE_GLOW, true, CANNON_SHOT_SPEED, -CANNON_MUZZLE, CHARGE_SIZE},
+    /*beam*/ {BULLET_CANNON_LASER, true, CANNON_SHOT_SPEED, CANNON_MUZZLE, 0},
+    /*frame_every*/ LASER_FRAME_EVERY,
+    /*frames*/ LASER_FRAMES,
+    /*first_frame*/ LASER_FIRST_FRAME,
+    /*born_at_part*/ true,
+};
 constexpr int16_t EFFECT_PUFF = 0;
 constexpr double CANNON_BURST_SPACING = 60.0;
 
@@ -76,14 +89,6 @@ int16_t aim_at_player(const ActorPart& p, int16_t from, int16_t to, int16_t base
 }
 
 void puff(double x, double y) { spawn_effect(EFFECT_PUFF, x, y, 0, 0, 0.0, EFFECT_UPPER_LAYER); }
-
-// A harmless or harmful piece tied to the part, from the part's position.
-int16_t attached_bullet(int kind, const ActorPart& p, double speed, Actor* pool, uint16_t slot, ActorPart* parts,
-                        uint16_t index, double along, double across, int16_t param) {
-    const int16_t b = spawn_enemy_bullet(kind, p.angle, speed, p.x, p.y, 0);
-    if (b >= 0) attach_enemy_bullet(b, slot16(slot), index16(index), along, across, pool, parts, param);
-    return b;
-}
 
 // ---- the arm -------------------------------------------------------------------
 
@@ -142,25 +147,12 @@ void charge_and_fire(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t inde
         p.beam_steps_last = 0;
     }
     if (p.fire_timer >= CHARGE_FROM) {
-        p.firing = 1;
-        attached_bullet(BULLET_PULSE, p, CANNON_SHOT_SPEED, pool, slot, parts, index, CANNON_MUZZLE, 0.0, 0);
-        if (p.age % 2 == 0) {
-            attached_bullet(BULLET_CHARGE_PARTICLE, p, CANNON_SHOT_SPEED, pool, slot, parts, index, -CANNON_MUZZLE, 0.0,
-                            CHARGE_SIZE);
-        }
+        beam_cannon::charge(CANNON_SHOTS, pool, slot, parts, index, 0.0);
     } else if (p.fire_timer >= 1) {
         if (p.fire_timer == BEAM_FROM) {
-            request_sound(SOUND_ENEMY_SHOT_7);
-            attached_bullet(BULLET_CHARGE_GLOW, p, CANNON_SHOT_SPEED, pool, slot, parts, index, -CANNON_MUZZLE, 0.0,
-                            CHARGE_SIZE);
+            beam_cannon::open_beam(CANNON_SHOTS, SOUND_ENEMY_SHOT_7, pool, slot, parts, index, 0.0);
         }
-        p.firing = 1;
-        const int16_t b =
-            attached_bullet(BULLET_CANNON_LASER, p, CANNON_SHOT_SPEED, pool, slot, parts, index, CANNON_MUZZLE, 0.0, 0);
-        if (b >= 0) {
-            enemy_bullet_pool[b].frame =
-                p.age % LASER_FRAME_EVERY == 0 ? (p.age / LASER_FRAME_EVERY) % LASER_FRAMES + LASER_FIRST_FRAME : -1;
-        }
+        beam_cannon::burn(CANNON_SHOTS, pool, slot, parts, index, 0.0);
     } else {
         p.firing = 0;
     }

@@ -9,7 +9,7 @@
 #include "records/map_layers.h"
 #include "records/run_state.h"
 #include "services/sound.h"
-#include "stages/stage_procs.h"
+#include "stages/stage5/handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/fmf_map.h"

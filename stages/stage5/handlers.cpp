@@ -3,7 +3,8 @@
 // the types after a row's last entry run nothing.
 // clang-format off
 #include "enemies/handler_tables.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage5/handlers.h"
+#include "stages/shared/shared_handlers.h"
 
 const StageHandlerRows stage5_handler_rows = {
     {  // map enemy types 10-17

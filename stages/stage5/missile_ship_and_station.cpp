@@ -10,7 +10,7 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage5/handlers.h"
 #include "world/effects.h"
 
 using namespace enemy_steps;

@@ -12,7 +12,7 @@
 #include "records/game_state.h"
 #include "records/maths.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage5/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/fmf_map.h"

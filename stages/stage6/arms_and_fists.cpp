@@ -8,7 +8,7 @@
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
 #include "services/sound.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage6/handlers.h"
 #include "world/effects.h"
 #include "world/items.h"
 

@@ -4,7 +4,7 @@
 #include "records/map_layers.h"
 #include "records/maths.h"
 #include "records/run_state.h"
-#include "stages/stage_procs.h"
+#include "stages/stage6/handlers.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void stage6_events() {
     background_fade = -scroll_x >= PICTURE_FROM_VIEW_X ? BACKGROUND_PICTURE : 0;
     if (boss_triggers[1] && stage_timeline > BOSS_TIMELINE_FLOOR) stage_timeline -= 2;
     if (stage_event_value > 0) stage_event_value -= 1;
-    const int16_t base = difficulty <= DIFFICULTY_NORMAL ? PULSE_INTERVAL : PULSE_INTERVAL_HARD;
+    const int16_t base = get_difficulty() <= DIFFICULTY_NORMAL ? PULSE_INTERVAL : PULSE_INTERVAL_HARD;
     const int16_t interval = scale_interval_by_difficulty(base);
     if (interval > 0 && play_frame % interval == 0) stage_event_value = interval - PULSE_SHORTER_BY;
 }

@@ -6,7 +6,7 @@
 #include "enemies/enemy_steps.h"
 #include "enemies/enemy_toolkit.h"
 #include "enemies/part_motion.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage6/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -225,7 +225,7 @@ void fire_straight(const Actor& a, int16_t angle, double speed) {
 }
 
 void aimed_pod_present(Actor& a) {
-    if (a.age > AIMED_FIRES_AFTER - AIMED_SOONER_PER_DIFFICULTY * difficulty && a.substate == FIRING &&
+    if (a.age > AIMED_FIRES_AFTER - AIMED_SOONER_PER_DIFFICULTY * get_difficulty() && a.substate == FIRING &&
         a.age % AIMED_SHOT_EVERY == 0) {
         ++a.subtimer;
         fire_straight(a, a.angle, AIMED_SPEED);
@@ -245,7 +245,7 @@ void aimed_pod_present(Actor& a) {
 }
 
 void ring_pod_present(Actor& a) {
-    if (a.age > RING_FIRES_AFTER - RING_SOONER_PER_DIFFICULTY * difficulty && a.substate == FIRING) {
+    if (a.age > RING_FIRES_AFTER - RING_SOONER_PER_DIFFICULTY * get_difficulty() && a.substate == FIRING) {
         ++a.subtimer;
         for (int i = 0; i < RING_SHOTS; ++i) fire_straight(a, static_cast<int16_t>(i * RING_SPACING), RING_SPEED);
     }

@@ -9,8 +9,9 @@
 #include "enemies/part_motion.h"
 #include "records/game_state.h"
 #include "services/sound.h"
+#include "stages/shared/beam_cannon.h"
 #include "stages/shared/biped_mech.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage6/handlers.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 
@@ -116,6 +117,18 @@ constexpr int BULLET_CHARGE_PULSE = 8, BULLET_BEAM = 15, BULLET_CHARGE_FLAME = 1
 constexpr int16_t FLAME_SIZE = 50, CHARGE_SIZE = 80;
 constexpr int16_t STOP_NOWHERE = 9999;
 constexpr int BEAM_FRAME_EVERY = 3, BEAM_FRAMES = 4;
+// Tied at the muzzle, at the side's offset across: the pulse and the beam
+// along the cannon, the particles and the glow at angle 0.
+constexpr beam_cannon::Cannon CANNON_SHOTS = {
+    /*pulse*/ {BULLET_CHARGE_PULSE, true, BEAM_SPEED, MUZZLE, 0},
+    /*particle*/ {BULLET_CHARGE_PARTICLE, false, 0.0, MUZZLE, CHARGE_SIZE},
+    /*glow*/ {BULLET_CHARGE_GLOW, false, 0.0, MUZZLE, CHARGE_SIZE},
+    /*beam*/ {BULLET_BEAM, true, BEAM_SPEED, MUZZLE, 0},
+    /*frame_every*/ BEAM_FRAME_EVERY,
+    /*frames*/ BEAM_FRAMES,
+    /*first_frame*/ 0,
+    /*born_at_part*/ false,
+};
 constexpr int16_t EFFECT_BLAST = 0;
 constexpr double WRECK_BLASTS[] = {0.0, 50.0, 100.0};
 
@@ -151,26 +164,9 @@ void fire_sequence(Actor* pool, uint16_t slot, ActorPart* parts, uint16_t index,
         p.beam_steps_last = 0;
         request_sound(SOUND_CHARGE);
     }
-    if (t >= CHARGE_FROM && t <= CANNON_SEQUENCE) {
-        p.firing = 1;
-        fire_tied_bullet(BULLET_CHARGE_PULSE, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, s.across, 0);
-        if (p.age % 2 == 0) {
-            fire_tied_bullet(BULLET_CHARGE_PARTICLE, 0, 0.0, pool, slot, parts, index, MUZZLE, s.across, CHARGE_SIZE);
-        }
-    }
-    if (t == BEAM_AT) {
-        request_sound(s.fire_sound);
-        fire_tied_bullet(BULLET_CHARGE_GLOW, 0, 0.0, pool, slot, parts, index, MUZZLE, s.across, CHARGE_SIZE);
-    }
-    if (t >= BEAM_UNTIL && t <= BEAM_AT) {
-        p.firing = 1;
-        const int16_t beam =
-            fire_tied_bullet(BULLET_BEAM, p.angle, BEAM_SPEED, pool, slot, parts, index, MUZZLE, s.across, 0);
-        if (beam >= 0) {
-            enemy_bullet_pool[beam].frame =
-                static_cast<int16_t>(p.age % BEAM_FRAME_EVERY == 0 ? (p.age / BEAM_FRAME_EVERY) % BEAM_FRAMES : -1);
-        }
-    }
+    if (t >= CHARGE_FROM && t <= CANNON_SEQUENCE) beam_cannon::charge(CANNON_SHOTS, pool, slot, parts, index, s.across);
+    if (t == BEAM_AT) beam_cannon::open_beam(CANNON_SHOTS, s.fire_sound, pool, slot, parts, index, s.across);
+    if (t >= BEAM_UNTIL && t <= BEAM_AT) beam_cannon::burn(CANNON_SHOTS, pool, slot, parts, index, s.across);
     if (t == BEAM_OFF) p.firing = 0;
     --p.fire_timer;
 }

@@ -13,7 +13,7 @@
 #include "platform/runtime.h"
 #include "services/sound.h"
 #include "stages/shared/boss_finish.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage6/handlers.h"
 #include "world/collision.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"

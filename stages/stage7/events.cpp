@@ -1,7 +1,7 @@
 // Stage 7's events: the finale's timeline runs to the tally.
 #include "records/game_state.h"
 #include "records/run_state.h"
-#include "stages/stage_procs.h"
+#include "stages/stage7/handlers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the types after a row's last entry run nothing.
 // clang-format off
 #include "enemies/handler_tables.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage7/handlers.h"
 
 const StageHandlerRows stage7_handler_rows = {
     {  // map enemy types 10-17

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "enemies/legs_and_followers.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
+#include "stages/stage3/handlers.h"
+#include "stages/stage5/handlers.h"
+#include "stages/stage7/handlers.h"
 #include "stages/stage_procs.h"
 #include "tests/support/actor_fixture.h"
 

@@ -126,6 +126,24 @@ TEST_F(MapEnemiesFirstSet, TheMissileWalkerIsAbsentOnEasy) {
     }
 }
 
+// The control check plays as normal whatever difficulty the menu last held:
+// the missile walker, absent on easy, stands there, and the pillbox fires on
+// normal's beat (180 at the identity rank), not easy's (220).
+TEST_F(MapEnemiesFirstSet, TheControlCheckPlaysItsEnemiesAsNormal) {
+    menu_cursors[0] = MODE_CONTROL_CHECK;
+    difficulty = DIFFICULTY_EASY;
+    EXPECT_EQ(map_enemy_pool[place(4, 8, 5)].state, STATE_ACTIVE);
+    clear_actor_pools();
+    const int slot = place(1, 8, 7);
+    Actor& a = map_enemy_pool[slot];
+    for (int age : {179, 180, 220}) {
+        a.age = age;
+        a.back_parts[0].fire_timer = 0;
+        run_map_enemy(slot);
+        EXPECT_EQ(a.back_parts[0].fire_timer, age == 180 ? 64 : 0) << age;
+    }
+}
+
 // Over two periods, the ages on which the handler arms its turret.
 TEST_F(MapEnemiesFirstSet, StationaryGunsFireOnTheirBeatByDifficulty) {
     struct Case {

@@ -16,6 +16,7 @@
 #include "scenes/game_loop.h"
 #include "scenes/title_menu.h"
 #include "services/asset_catalogue.h"
+#include "services/common_assets.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"
 #include "tests/support/test_support.h"

@@ -14,6 +14,7 @@
 #include "records/game_state.h"
 #include "scenes/game_loop.h"
 #include "services/asset_catalogue.h"
+#include "services/common_assets.h"
 #include "services/scene_assets.h"
 #include "services/sound.h"
 #include "services/stage_sprites.h"
@@ -272,6 +273,20 @@ TEST(AssetsSheetSet, HardDifficultyChoosesTheOtherUnitSheet) {
         EXPECT_EQ(find_path(log, "data/enemy/half1/enemyR2_005_.bmp") >= 0, d < 2);
         unload_enemy_half_assets();
     }
+}
+
+// The control check loads normal's sheet (the easy one) on any difficulty.
+TEST(AssetsSheetSet, TheControlCheckTakesNormalsUnitSheet) {
+    for (int d = 0; d < 4; ++d) {
+        reset_loaded_state();
+        menu_cursors[0] = MODE_CONTROL_CHECK;
+        difficulty = int16_t(d);
+        const auto log = logged([] { load_enemy_half_assets(stage_row(1).sheet_set); });
+        EXPECT_EQ(find_path(log, "data/enemy/half1/enemyR2_005.bmp"), -1) << d;
+        EXPECT_GE(find_path(log, "data/enemy/half1/enemyR2_005_.bmp"), 0) << d;
+        unload_enemy_half_assets();
+    }
+    menu_cursors[0] = MODE_START;
 }
 
 TEST(AssetsStageSprites, StageOnePartRowThirtyHasNoFirstFrame) {

@@ -23,6 +23,7 @@
 #include "records/ids.h"
 #include "records/run_state.h"
 #include "services/asset_catalogue.h"
+#include "services/common_assets.h"
 #include "services/hud_font.h"
 #include "services/input_replay.h"
 #include "services/scene_assets.h"

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/screen_size.h"
+#include "services/sound.h"
 #include "tests/support/bullet_fixture.h"
 
 namespace {
@@ -138,6 +140,58 @@ TEST_F(SheetSetBullets, ABouncingShellReboundsFromAGrazeAndEndsWhenItStaysOnTheG
 }
 
 // ---- sliders and ground-wave bombs ------------------------------------------------
+
+// The first frame the splitting bombs share: each kind's circle and damage, a
+// twin moving along x at its speed and the first one along its angle, and
+// the birth margin, just inside (kept, with its launch sound) and just outside
+// (freed, silent), to the right of the view.
+TEST_F(SheetSetBullets, EachSplittingBombStartsWithItsCircleDamageAndBirthMargin) {
+    struct Case {
+        const char* what;
+        int16_t half;
+        int kind;
+        int16_t radius, damage;
+        int margin;
+    } cases[] = {
+        {"first set's splitting slider", 1, 4, 9, 12, 60},
+        {"first set's ground-wave bomb", 1, 14, 4, 14, 200},
+        {"second set's ground-wave bomb", 2, 4, 4, 14, 200},
+    };
+    constexpr int16_t ANGLE = 448;
+    constexpr double SPEED = 3.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int16_t param : {0, 1}) {  // the first bomb, a twin
+            SetUp();
+            sheet_set(c.half, c.half == 1 ? 1 : 4);
+            const int16_t slot = spawn_enemy_bullet(c.kind, ANGLE, SPEED, 320, 200, 0);
+            ASSERT_GE(slot, 0);
+            enemy_bullet_pool[slot].param = param;  // as the landing bomb sets its twin's
+            update_enemy_bullets();
+            const EnemyBullet& b = enemy_bullet_pool[slot];
+            ASSERT_NE(b.state, STATE_FREE);
+            EXPECT_EQ(b.hit_radius[0], c.radius);
+            EXPECT_EQ(b.damage, c.damage);
+            EXPECT_EQ(b.base_angle, ANGLE);
+            EXPECT_EQ(b.top_edge_counts, 0);
+            if (param == 1) {
+                EXPECT_EQ(b.vx, SPEED) << "a twin runs along x";
+            } else {
+                EXPECT_DOUBLE_EQ(b.vx, cos_table[ANGLE] * SPEED);
+            }
+            EXPECT_TRUE(sound_requests[SOUND_ENEMY_SHOT_2] != 0);
+        }
+        for (int beyond : {-1, 1}) {
+            SetUp();
+            sheet_set(c.half, c.half == 1 ? 1 : 4);
+            const int16_t slot = spawn_enemy_bullet(c.kind, 0, SPEED, VIEW_WIDTH + c.margin + beyond, 200, 0);
+            ASSERT_GE(slot, 0);
+            update_enemy_bullets();
+            EXPECT_EQ(enemy_bullet_pool[slot].state == STATE_FREE, beyond > 0) << beyond;
+            EXPECT_EQ(sound_requests[SOUND_ENEMY_SHOT_2] != 0, beyond < 0) << beyond;
+        }
+    }
+}
 
 TEST_F(SheetSetBullets, ASplittingSliderLandsAndSlidesBothWaysWithItsTwin) {
     load_floor();

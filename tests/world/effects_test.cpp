@@ -171,6 +171,36 @@ struct Preset {
     int sound;
 };
 
+// Every spent casing (the mech's, the enemy gun arms', the allied walkers of
+// stages 1 and 4): kind 30 in the lower layer at the point, turned by one
+// rand draw up to 16 steps on from its facing's base, 3.6 px a frame, from
+// its start frame when one is given.
+TEST_F(Effects, ACasingTurnsByOneDrawFromItsFacingsBase) {
+    const struct {
+        bool facing_right;
+        int16_t start_frame;
+        unsigned seed;
+        int base;
+    } cases[] = {{true, 0, 7, 696}, {false, 0, 7, 824}, {true, 1, 12345, 696}, {false, 1, 99, 824}};
+    for (const auto& c : cases) {
+        SetUp();
+        rt::srand(c.seed);
+        const int draw = rt::rand(), next = rt::rand();
+        rt::srand(c.seed);
+        eject_casing(40.0, 60.0, c.facing_right, c.start_frame);
+        const Effect& e = effect_pool[0];
+        EXPECT_EQ(e.state, STATE_NEW);  // its first update sets it going
+        EXPECT_EQ(e.kind, 30);
+        EXPECT_EQ(e.direction, c.base + draw % 17) << c.seed;
+        EXPECT_LE(e.direction, c.base + 16);
+        EXPECT_EQ(e.speed, 3.6);
+        EXPECT_EQ(e.x, 40.0);
+        EXPECT_EQ(e.y, 60.0);
+        EXPECT_EQ(e.frame, c.start_frame);
+        EXPECT_EQ(rt::rand(), next) << "one draw";
+    }
+}
+
 TEST_F(Effects, PresetsDrawTheirCountWithOrWithoutRoom) {
     const Preset presets[] = {
         {"player death", [] { explode_player_death(300, 200); }, 84, 18, 7},

@@ -459,6 +459,19 @@ TEST_F(Items, MarkersPlaceContainersAndHazardsByDifficulty) {
     }
 }
 
+// The control check plays as normal: a hard-only hazard (marker 9) stays out
+// though the menu last held hard, and a plain one (5) is placed.
+TEST_F(Items, TheControlCheckPlacesTheHazardsOfNormal) {
+    menu_cursors[0] = MODE_CONTROL_CHECK;
+    difficulty = DIFFICULTY_HARD;
+    const int16_t column = 5, row = 7;
+    for (int16_t code : {9, 5}) {
+        clear_item_pools();
+        spawn_items_from_marker(code, column, row);
+        EXPECT_EQ(live_items(), code == 9 ? 0 : 2) << code;
+    }
+}
+
 TEST_F(Items, BadMarkersAndBadTypesPlaceNothingAndWriteNothing) {
     map_object_layer[7 * MAP_MAX_COLUMNS + 5] = 150;
     spawn_items_from_marker(-43, 5, 7);  // an object cell below the item range

@@ -3,7 +3,7 @@
 // hand-made owner; the blade's swing and the legs' burst on the stage-6 mech.
 #include <vector>
 
-#include "stages/stage_handlers.h"
+#include "stages/shared/shared_handlers.h"
 #include "tests/support/mech_fixture.h"
 #include "tests/support/parts_fixture.h"
 

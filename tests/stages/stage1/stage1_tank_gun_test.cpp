@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "records/maths.h"
-#include "stages/stage_handlers.h"
+#include "stages/stage1/handlers.h"
 #include "tests/support/parts_fixture.h"
 
 namespace {

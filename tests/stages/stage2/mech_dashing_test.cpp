@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "stages/stage_handlers.h"
+#include "stages/stage2/handlers.h"
 #include "tests/support/mech_fixture.h"
 
 namespace {

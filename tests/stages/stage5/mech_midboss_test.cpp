@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "stages/stage_handlers.h"
 #include "tests/support/mech_fixture.h"
 
 namespace {

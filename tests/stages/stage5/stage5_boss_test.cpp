@@ -4,8 +4,8 @@
 // falling wreck, the cannon's burst and the exit's start.
 #include <vector>
 
+#include "stages/stage5/handlers.h"
 #include "stages/stage5/transforming_boss.h"
-#include "stages/stage_handlers.h"
 #include "tests/support/stage5_fixture.h"
 
 namespace stage5_test {
