@@ -255,6 +255,25 @@ bool campaign_over(int16_t s) {
            s == SCENE_BACK_TO_TITLE || s == SCENE_TITLE_MENU || s == SCENE_PRACTICE_END || s == SCENE_QUIT;
 }
 
+// A play frame's buttons from the run's script, a campaign's stages each
+// from their own part of it: false once the script has run out.
+struct ScriptInput {
+    size_t stage_index = 0, in_stage = 0;
+    int16_t stage_played = -1;
+
+    bool feed(const std::vector<uint8_t>& script) {
+        if (stage_played >= 0 && stage_number != stage_played) {
+            ++stage_index;
+            in_stage = 0;
+        }
+        stage_played = stage_number;
+        uint8_t byte = 0;
+        if (!script_byte(script, stage_index, in_stage++, &byte)) return false;
+        platform_test_set_joypad(joypad_mask_for(byte));
+        return true;
+    }
+};
+
 // Plays the run from its stage load on with its script's input (a campaign's
 // stages each with their own), counting the allocations of every play frame
 // (on the software renderer) and timing the draws of the frames it samples.
@@ -279,22 +298,12 @@ bool play_run(bool opengl, const RunSpec& run, const std::vector<uint8_t>& scrip
     if (ok) set_up_run(run);
     bool played = false;
     int sampled_frames = 0;
-    size_t stage_index = 0, in_stage = 0;
-    int16_t stage_played = -1;
+    ScriptInput input;
     const int safety = run.campaign ? SAFETY_FRAMES * 8 : SAFETY_FRAMES;
     for (int frame = 0; ok && frame < safety; ++frame) {
         const bool in_play = scene == SCENE_PLAY && !paused;
         if (played && (run.campaign ? campaign_over(scene) : scene != SCENE_PLAY)) break;
-        if (in_play) {
-            if (stage_played >= 0 && stage_number != stage_played) {
-                ++stage_index;
-                in_stage = 0;
-            }
-            stage_played = stage_number;
-            uint8_t byte = 0;
-            if (!script_byte(script, stage_index, in_stage++, &byte)) break;
-            platform_test_set_joypad(joypad_mask_for(byte));
-        }
+        if (in_play && !input.feed(script)) break;
         platform_test_clear_load_log();
         const long before_frame = allocations.load();
         ok = run_one_frame();
@@ -577,22 +586,12 @@ bool play_checks(const RunSpec& run, const std::vector<uint8_t>& script, Playbac
     gfx_make_decoded_textures();
     if (ok) set_up_run(run);
     bool played = false;
-    size_t stage_index = 0, in_stage = 0;
-    int16_t stage_played = -1;
+    ScriptInput input;
     const int safety = run.campaign ? SAFETY_FRAMES * 8 : SAFETY_FRAMES;
     for (int frame = 0; ok && frame < safety; ++frame) {
         const bool in_play = scene == SCENE_PLAY && !paused;
         if (played && (run.campaign ? campaign_over(scene) : scene != SCENE_PLAY)) break;
-        if (in_play) {
-            if (stage_played >= 0 && stage_number != stage_played) {
-                ++stage_index;
-                in_stage = 0;
-            }
-            stage_played = stage_number;
-            uint8_t byte = 0;
-            if (!script_byte(script, stage_index, in_stage++, &byte)) break;
-            platform_test_set_joypad(joypad_mask_for(byte));
-        }
+        if (in_play && !input.feed(script)) break;
         const double start = thread_cpu_us();
         ok = run_one_frame();
         const double stepped = thread_cpu_us();

@@ -580,7 +580,10 @@ TEST_F(SettingsWrite, AFullDiskAndAReadOnlyFolderAreTold) {
 // temporary's creation and its rename) leaves its temporary; the game's next
 // start removes it, and so does the next save into the folder. What is not
 // the writer's own leftover stays: a live process's, a pipe, another name.
-pid_t kill_a_save(int slot) {
+// Runs the save in a child that the file-size signal kills at its first
+// byte, between the temporary's creation and its rename; the child's pid.
+template <class Save>
+pid_t kill_at_first_byte(Save save) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -589,14 +592,20 @@ pid_t kill_a_save(int slot) {
         signal(SIGXFSZ, SIG_DFL);
         rlimit full = {0, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &full);
-        high_scores[slot] = 7;
-        write_high_score(slot);
+        save();
         _exit(0);  // not reached: the write was the end of it
     }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
     return child;
+}
+
+pid_t kill_a_save(int slot) {
+    return kill_at_first_byte([slot] {
+        high_scores[slot] = 7;
+        write_high_score(slot);
+    });
 }
 
 std::vector<std::string> temporaries_in(const std::string& folder) {
@@ -623,19 +632,7 @@ TEST_F(SettingsWrite, SavesKilledMidwayAreCleanedAtTheNextStartAndWrite) {
               (std::vector<std::string>{"other.tmp", "score_easy.dat.999999999-x-1.tmp", live, gone_pipe}));
     // A second killed save, in a replay folder: the next save there removes it.
     fs::create_directories("replay/easy");
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        rlimit none = {0, 0};
-        setrlimit(RLIMIT_CORE, &none);
-        signal(SIGXFSZ, SIG_DFL);
-        rlimit full = {0, RLIM_INFINITY};
-        setrlimit(RLIMIT_FSIZE, &full);
-        write_replay_file("replay/easy/easy_000000001.rpy");
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    kill_at_first_byte([] { write_replay_file("replay/easy/easy_000000001.rpy"); });
     ASSERT_EQ(temporaries_in("replay/easy").size(), 1u);
     ASSERT_TRUE(write_replay_file("replay/easy/easy_000000002.rpy"));
     EXPECT_EQ(test_support::folder_names("replay/easy"), std::vector<std::string>{"easy_000000002.rpy"});
