@@ -43,7 +43,22 @@ const PartRow DORMANT[] = {
 #undef CORE_CIRCLES
 #undef TURRET_CIRCLE
 
-class BattleshipHits : public stage1_test::Stage1World {};
+// Waking clears the map's barrier, which the stage fixture does not reset:
+// put back as it was for the tests that follow.
+class BattleshipHits : public stage1_test::Stage1World {
+protected:
+    void SetUp() override {
+        Stage1World::SetUp();
+        barrier_before_ = map_barrier_cleared;
+    }
+    void TearDown() override {
+        map_barrier_cleared = barrier_before_;
+        Stage1World::TearDown();
+    }
+
+private:
+    uint8_t barrier_before_ = 0;
+};
 
 TEST_F(BattleshipHits, ItsCoreAndTurretsTakeShotsOnePixelInsideOnceAwakeAndNothingBefore) {
     player.x = 1000.0;
