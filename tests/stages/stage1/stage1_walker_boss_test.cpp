@@ -1,6 +1,7 @@
 // The stage-1 walker boss on a flat floor: the fight's start at trigger 1,
-// its walk patterns, the crab and arm-gun rhythms by difficulty, its death
-// once the arms are shot away and the won state when it lands.
+// its first two walk choices, how many crabs a cycle brings (on normal), the
+// arm guns' bursts, beats and aim by difficulty, its death once the arms add
+// up below 1 and the won state when it lands.
 #include <cmath>
 #include <vector>
 

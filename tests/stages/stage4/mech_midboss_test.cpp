@@ -1,6 +1,7 @@
 // The stage-4 mech's own rules: its far distance bands, the dash at a
-// distant player, its lower jumps, and the gun arm, cannon arm and mortar on
-// their rhythms by difficulty, in the air as on the ground.
+// distant player, its lower jumps, the gun arm's and cannon arm's beats by
+// difficulty, the mortar's shell (on normal), firing in the air as on the
+// ground, and what a turn silences.
 #include <algorithm>
 #include <cmath>
 #include <vector>
