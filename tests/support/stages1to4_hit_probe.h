@@ -115,6 +115,8 @@ struct Outcome {
     int32_t part_loss = 0;     // hit points the target part lost
     int32_t actor_loss = 0;    // hit points the actor lost
     int32_t mech_loss = 0;     // armour the mech lost
+    double push_speed = 0.0;   // the knock-back the touch gave the mech
+    int16_t push_angle = 0;
     int32_t shot_damage = 0;   // the rifle shot's damage
 };
 
@@ -139,14 +141,18 @@ private:
     PlayerState player_;
 };
 
-// The mech's three body circles of radius 14 on (x, y), no shield, ready to
-// be hurt.
+// The mech's three body circles of radius 14 on (x, y), still, no shield,
+// ready to be hurt and pushed.
 inline void mech_at(double x, double y) {
     player.x = x;
     player.y = y;
     player.hit_points = FULL_ARMOUR;
     player.hurt = 0;
     player.invulnerable_frames = 0;
+    player.vx = 0.0;
+    player.vy = 0.0;
+    player.knockback_speed = 0.0;
+    player.knockback_angle = 0;
     player.shield_up = 0;
     player.shield_hold = -1;
     for (int k = 0; k < 3; ++k) {
@@ -198,6 +204,8 @@ inline Outcome touch(const Target& t, int16_t overlap) {
     mech_at(c.x, c.y - (radius_of(t) + MECH_RADIUS - overlap));
     update_hit_detection();
     out.mech_loss = FULL_ARMOUR - player.hit_points;
+    out.push_speed = player.knockback_speed;
+    out.push_angle = player.knockback_angle;
     return out;
 }
 
@@ -284,6 +292,27 @@ inline void check_row(Actor* pool, int slot, const PartRow& row) {
         EXPECT_FALSE(touching.shot_spent) << "just touching";
         EXPECT_EQ(touching.part_loss, 0) << "just touching";
         EXPECT_EQ(touching.actor_loss, 0) << "just touching";
+    }
+}
+
+// Each body circle touched by the still mech one pixel inside costs it no
+// armour and knocks it back with the still push (0.1) plus the body's contact
+// push, at the angle given where it is not negative; just touching does
+// nothing.
+inline void check_body_push(Actor* pool, int slot, int circles, int16_t angle, double contact_push) {
+    constexpr double STILL_PUSH = 0.1;
+    for (int c = 0; c < circles; ++c) {
+        SCOPED_TRACE(c);
+        const Target t{pool, slot, BODY, 0, c};
+        const Outcome inside = touch(t, 1);
+        EXPECT_EQ(inside.mech_loss, 0);
+        if (angle >= 0) {
+            EXPECT_EQ(inside.push_angle, angle);
+        }
+        EXPECT_DOUBLE_EQ(inside.push_speed, STILL_PUSH + contact_push);
+        const Outcome touching = touch(t, 0);
+        EXPECT_EQ(touching.push_speed, 0.0);
+        EXPECT_EQ(touching.mech_loss, 0);
     }
 }
 

@@ -78,6 +78,23 @@ TEST_F(BipedMechHits, TheStageTwoPunchAtFullReachHurtsTheTouchBy12) {
     EXPECT_EQ(front(FRONT_PUNCH).frame, -1);  // the other copy hidden, so never met
 }
 
+// Touching the body costs the mech nothing and knocks it back with the
+// member's contact push: 4 in stages 2 and 3, the default 2.4 in stage 4.
+TEST_F(BipedMechHits, TouchingTheBodyKnocksTheMechBackByTheMembersPush) {
+    struct Case {
+        int stage, circles;
+        double push;
+    };
+    for (const Case& c : {Case{2, 6, 4.0}, Case{3, 6, 4.0}, Case{4, 4, 2.4}}) {
+        SCOPED_TRACE(c.stage);
+        SetUp();
+        enter_stage(c.stage);
+        place_mech(1000.0);
+        frame();
+        check_body_push(map_enemy_pool, mech_test::SLOT, c.circles, -1, c.push);
+    }
+}
+
 #undef PUNCH_CIRCLES
 
 }  // namespace

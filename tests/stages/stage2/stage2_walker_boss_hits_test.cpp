@@ -57,4 +57,16 @@ TEST_F(Stage2WalkerBossHits, EachCircleHitsOnePixelInsideAndMissesJustTouching) 
     check_row(map_enemy_pool, 0, PUNCHING);
 }
 
+// Touching the body does the mech no harm but shoves it straight left (its
+// push is left-only) with the body's contact push of 4.
+TEST_F(Stage2WalkerBossHits, TouchingTheBodyShovesTheMechLeftWithoutHarm) {
+    player.x = 1000.0;
+    player.y = stage2_test::STANDING_Y;
+    view_at(1600.0 - 320.0, 150.0);
+    place(map_enemy_pool, 0, WALKER_BOSS, 1600.0, 560.0);
+    frames(2);
+    ASSERT_EQ(map_enemy_pool[0].state, STATE_ACTIVE);
+    check_body_push(map_enemy_pool, 0, 2, 512, 4.0);
+}
+
 }  // namespace

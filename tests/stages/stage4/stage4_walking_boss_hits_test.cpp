@@ -50,4 +50,16 @@ TEST_F(WalkingBossHits, EachCircleHitsOnePixelInsideAndMissesJustTouching) {
     for (const PartRow& row : ROWS) check_row(map_enemy_pool, 0, row);
 }
 
+// Touching the body does the mech no harm but shoves it straight left (its
+// push is left-only) with the body's contact push of 4.
+TEST_F(WalkingBossHits, TouchingTheBodyShovesTheMechLeftWithoutHarm) {
+    stage_phase = PHASE_PLAY;
+    player.x = 300.0;
+    view_at(BOSS_X - 320.0, stage4_test::VIEW_TOP);
+    place(map_enemy_pool, 0, WALKING_BOSS, BOSS_X, 1500.0);
+    frames(2);
+    ASSERT_EQ(map_enemy_pool[0].state, STATE_ACTIVE);
+    check_body_push(map_enemy_pool, 0, 2, 512, 4.0);
+}
+
 }  // namespace
