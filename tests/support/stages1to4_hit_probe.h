@@ -220,7 +220,7 @@ enum class Meets {
     STOPS_AND_HURTS_MECH,  // a shot is stopped unharmed; a touch costs the contact damage
 };
 
-struct CircleSpec {
+struct CircleRow {
     int16_t radius, dx, dy;
 };
 
@@ -233,7 +233,7 @@ struct PartRow {
     Meets meets;
     int16_t contact_damage;  // checked for the rows whose touch hurts
     int circle_count;
-    CircleSpec circles[ACTOR_HIT_CIRCLES];
+    CircleRow circles[ACTOR_HIT_CIRCLES];
 };
 
 // The row's mode, hit points and circles as they stand, then each circle
@@ -251,7 +251,7 @@ inline void check_row(Actor* pool, int slot, const PartRow& row) {
     }
     for (int c = 0; c < ACTOR_HIT_CIRCLES; ++c) {
         SCOPED_TRACE(c);
-        const CircleSpec want = c < row.circle_count ? row.circles[c] : CircleSpec{0, 0, 0};
+        const CircleRow want = c < row.circle_count ? row.circles[c] : CircleRow{0, 0, 0};
         const int16_t* radius = body ? a.hit_radius : part_of(any).hit_radius;
         const int16_t* dx = body ? a.hit_dx : part_of(any).hit_dx;
         const int16_t* dy = body ? a.hit_dy : part_of(any).hit_dy;

@@ -23,7 +23,7 @@ constexpr int PART_TARGET_MARKER = 13, PART_DASH_FLAME = 42;
 
 #define PUNCH_CIRCLES 4, {{16, 8, 0}, {14, 38, 0}, {14, 68, 0}, {14, 98, 0}}
 
-const CircleSpec SIX[ACTOR_HIT_CIRCLES] = {{28, 0, -28}, {14, 0, 8}, {14, 0, 32}, {14, 0, 56}, {28, -36, -22}, {20, 40, -37}};
+const CircleRow SIX[ACTOR_HIT_CIRCLES] = {{28, 0, -28}, {14, 0, 8}, {14, 0, 32}, {14, 0, 56}, {28, -36, -22}, {20, 40, -37}};
 
 PartRow body_row(int circles) {
     PartRow row = {"body", BODY, 0, 3, 2200, Meets::HURTS_ACTOR, 0, circles, {}};
