@@ -1,14 +1,34 @@
 // The falling walker wreck that the second set's big walker and the first
-// set's heavy walker share, on a floored map: its start, the frame it lands
-// (and the frame before), where its feet stop, and the bursts at both knees.
+// set's heavy walker share, on a floored map, for two rows written like
+// theirs (the walkers' own rows are not read here): its start (blast, half
+// foot height, age 0, airborne, the state after death), that it lands on
+// exactly one frame and was still falling the frame before, the foot height
+// it ends at, and the two rings of eleven puffs at the row's knees on the
+// landing frame and at neither knee before it.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "enemies/walker_wreck.h"
 #include "tests/support/second_set_fixture.h"
+#include "world/effects.h"
 
 namespace {
 
 using second_set_test::FLOOR_Y;
+
+constexpr double BACK_KNEE_X = 100.0, FRONT_KNEE_X = 500.0;
+constexpr int PUFFS_PER_KNEE = 6 + 5;  // the two rings of a small-puffs burst
+constexpr int16_t MEDIUM_PUFF = 2;  // spawned as EFFECT_DECELERATING + 2
+
+// Medium puffs within a burst's reach (8 px) of x.
+int puffs_near(double x) {
+    int n = 0;
+    for (const Effect& e : effect_pool) {
+        n += e.state != STATE_FREE && e.kind == MEDIUM_PUFF && e.decelerating == 1 && std::fabs(e.x - x) <= 8.0;
+    }
+    return n;
+}
 
 class WalkerWreckFall : public second_set_test::SecondSetWorld {
 protected:
@@ -20,8 +40,7 @@ protected:
         walker.foot_height = 80.0;
         walker.back_part_count = 4;
         walker.front_part_count = 2;
-        walker.back_parts[3].x = 270.0;
-        walker.front_parts[1].x = 330.0;
+
     }
 };
 
@@ -32,6 +51,9 @@ TEST_F(WalkerWreckFall, ItFallsOntoTheFloorLandsOnceAndItsFeetStopAtTheirLowest)
     };
     for (const WalkerWreck& wreck : wrecks) {
         SCOPED_TRACE(wreck.lowest_foot_height);
+        // The row's knees stand well apart from the body's own blasts.
+        walker.back_parts[wreck.back_knee].x = BACK_KNEE_X;
+        walker.front_parts[wreck.front_knee].x = FRONT_KNEE_X;
         walker.state = STATE_DYING;
         walker.y = FLOOR_Y - 150.0;
         walker.foot_height = 80.0;
@@ -52,6 +74,9 @@ TEST_F(WalkerWreckFall, ItFallsOntoTheFloorLandsOnceAndItsFeetStopAtTheirLowest)
             const int16_t airborne_before = walker.airborne_frames;
             const bool landed = fall_walker_wreck(map_enemy_pool, 0, wreck);
             walker.age += 1;
+            EXPECT_EQ(puffs_near(BACK_KNEE_X), landed ? PUFFS_PER_KNEE : 0) << frame;
+            EXPECT_EQ(puffs_near(FRONT_KNEE_X), landed ? PUFFS_PER_KNEE : 0) << frame;
+            clear_effect_pool();  // so the next frame's count sees only its own
             if (landed) {
                 ++landings;
                 landing_frame = frame;

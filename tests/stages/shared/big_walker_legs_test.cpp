@@ -1,10 +1,13 @@
 // The big walking bosses' shared legs: what a new leg part sets by its
-// segment and side, and the fallen walker's leg.
+// segment and side, the walking step (the foot's frame by its phase at each
+// edge of its windows, near and far leg; the shin set again from the hip
+// only where the stride says so), and the fallen walker's leg.
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_toolkit.h"
 #include "records/actor_pools.h"
 #include "stages/shared/big_walker_legs.h"
+#include "records/maths.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -93,6 +96,80 @@ TEST_F(BigWalkerLegs, TheFallenHipLevelsOutByTwoAFrameAndTheFootStays) {
     topple_big_walker_leg(map_enemy_pool, 0, body.front_parts, 0);
     EXPECT_EQ(foot.x, 123.0);
     EXPECT_EQ(foot.angle, 77);
+}
+
+// A standing leg of three parts on the body (hip 0, shin 1, foot 2) of the
+// given side, each started; the body stands still, so no phase moves.
+class BigWalkerLegWalk : public BigWalkerLegs {
+protected:
+    void SetUp() override {
+        BigWalkerLegs::SetUp();
+        build_sin_cos_tables();
+        body.ground_speed = 0.0;
+    }
+    void stand_leg(int16_t variant) {
+        for (int16_t s = 0; s < 3; ++s) {
+            init_part(body.front_parts, s, 20, s == 0 ? 0.0 : 145.0, 0.0, 256, 0);
+            ActorPart& p = body.front_parts[s];
+            p.parent_part = static_cast<int16_t>(s - 1);  // the hip's -1: the body
+            p.segment = s;
+            p.variant = variant;
+            start_big_walker_leg(body.front_parts, static_cast<uint16_t>(s));
+        }
+        body.front_part_count = 3;
+    }
+};
+
+// The foot's frame by the phase it takes from the shin: lifted (4) strictly
+// inside 640 to 896, rising (3) strictly inside 576 to 960 otherwise, flat (2)
+// elsewhere; the far leg's frames 6 on.
+TEST_F(BigWalkerLegWalk, TheFootsFrameFollowsItsPhaseAtEachEdgeOfItsWindows) {
+    const BigWalkerStride stage4 = {96, 240, 176, false};
+    struct Case {
+        int16_t phase;
+        int32_t frame;
+    };
+    const Case cases[] = {{0, 2},   {576, 2}, {577, 3}, {640, 3}, {641, 4}, {895, 4},
+                          {896, 3}, {959, 3}, {960, 2}, {1023, 2}};
+    for (int16_t variant : {int16_t{1}, int16_t{0}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "variant " << variant << " phase " << c.phase);
+            stand_leg(variant);
+            body.front_parts[1].base_angle = c.phase;
+            ActorPart& foot = body.front_parts[2];
+            ASSERT_TRUE(walk_big_walker_leg(map_enemy_pool, 0, body.front_parts, 2, stage4));
+            EXPECT_EQ(foot.base_angle, c.phase);
+            EXPECT_EQ(foot.frame, c.frame + (variant == 1 ? 0 : 6));
+        }
+    }
+}
+
+// The stage-2 stride sets the shin again from the hip after the common step:
+// hip angle + two thirds of its lift (as the step left it) + the knee (160);
+// the stage-4 stride keeps the common step's angle, hip + knee (176) + the
+// lift it found (before this frame's drop of 4).
+TEST_F(BigWalkerLegWalk, OnlyTheStageTwoStrideSetsTheShinAgainFromTheHip) {
+    struct Case {
+        const char* name;
+        BigWalkerStride stride;
+        int16_t want;
+    };
+    constexpr int16_t HIP_ANGLE = 200, LIFT = 30, DROP = 4;
+    const Case cases[] = {
+        {"stage 2", {128, 224, 160, true}, static_cast<int16_t>(HIP_ANGLE + LIFT * 2 / 3 + 160)},
+        {"stage 4", {96, 240, 176, false}, static_cast<int16_t>(HIP_ANGLE + 176 + LIFT + DROP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stand_leg(1);
+        ActorPart& shin = body.front_parts[1];
+        body.front_parts[0].angle = HIP_ANGLE;
+        shin.base_angle = 0;  // outside the lift window: the lift only drops
+        work_a(shin) = LIFT + DROP;  // so it stands at LIFT after this frame's drop
+        ASSERT_TRUE(walk_big_walker_leg(map_enemy_pool, 0, body.front_parts, 1, c.stride));
+        ASSERT_EQ(work_a(shin), LIFT);
+        EXPECT_EQ(shin.angle, c.want);
+    }
 }
 
 }  // namespace

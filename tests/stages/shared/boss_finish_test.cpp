@@ -1,8 +1,10 @@
-// The walking bosses' falling wreck (sink_boss_wreck), one row each as
-// stages 2 and 4 give them: a small blast on exactly the airborne ages
-// divisible by the row's period, the touchdown (the win, the death sound, the
-// row's shake) on the frame the fall ends and not the frame before, and the
-// slope followed only where the row says so.
+// The walking bosses' falling wreck (sink_boss_wreck), for two rows written
+// like stages 2's and 4's (the stages' own rows are not read here; stage 2's
+// is given a nearer stop height): a small blast on exactly the airborne ages
+// divisible by the row's period, the touchdown (the win with the music let
+// go, the death sound, one death ring at the wreck's point, the row's shake)
+// on the frame the fall ends and not the frame before, and the first turn
+// toward the slope only where the row follows it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,6 +26,12 @@ protected:
         std::memset(sound_cooldowns, 0, sizeof sound_cooldowns);
         std::memset(&screen_shake, 0, sizeof screen_shake);
         boss_state = 0;
+    }
+    // Death rings (effect kind 32) standing at (x, y).
+    static int death_rings_at(double x, double y) {
+        int n = 0;
+        for (const Effect& e : effect_pool) n += e.state != STATE_FREE && e.kind == 32 && e.x == x && e.y == y;
+        return n;
     }
     static int live_effects() {
         int n = 0;
@@ -54,6 +62,7 @@ TEST_F(WreckSinkTest, ItBlastsOnItsBeatAndWinsTheFrameItTouchesDown) {
         a.y = c.start_y;
         a.airborne_frames = 1;
         a.ground_slope = 64;
+        music_request = MUSIC_BOSS;
         int frame = 0, blasts = 0;
         for (; frame < 400 && a.airborne_frames != 0; ++frame) {
             a.age = frame;
@@ -74,7 +83,9 @@ TEST_F(WreckSinkTest, ItBlastsOnItsBeatAndWinsTheFrameItTouchesDown) {
         EXPECT_GT(frame, c.row.blast_every) << "the fall spans at least one beat";
         EXPECT_EQ(blasts, (frame - 1) / c.row.blast_every + 1) << "ages 0 to the frame before the touchdown";
         EXPECT_EQ(boss_state, BOSS_STATE_WON);
+        EXPECT_EQ(music_request, MUSIC_KEEP);
         EXPECT_TRUE(sound_requests[SOUND_BOSS_DEATH] != 0);
+        EXPECT_EQ(death_rings_at(a.x, a.y), 1);
         EXPECT_EQ(screen_shake.active, 1);
         EXPECT_EQ(screen_shake.duration, c.row.landing_shake);
     }

@@ -225,6 +225,37 @@ TEST_F(Battleship, TurretsFireOnTheScheduleOfTheirDifficulty) {
     }
 }
 
+// On normal T(n) is n * 120 / 70 below rank 5 and n * 120 / 71 from rank 5:
+// turret 8's first rocket, at T(60), comes at age 102, or 101.
+TEST_F(Battleship, TheFirstTurretBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int first_rocket_age;
+    };
+    for (const Case& c : {Case{4, 102}, Case{5, 101}}) {
+        SetUp();
+        difficulty = DIFFICULTY_NORMAL;
+        difficulty_rank = c.rank;
+        view_at(1000.0);
+        lay_down(1500.0);
+        wake_at(1000.0);
+        start_fight();
+        player.x = hull().x;  // it stays where it is
+        int first = -1;
+        for (int f = 0; f < 200 && first < 0; ++f) {
+            bool taken[ENEMY_BULLET_COUNT];
+            for (int b = 0; b < ENEMY_BULLET_COUNT; ++b) taken[b] = enemy_bullet_pool[b].state != STATE_FREE;
+            frame();
+            for (int b = 0; b < ENEMY_BULLET_COUNT; ++b) {
+                const EnemyBullet& rocket = enemy_bullet_pool[b];
+                if (taken[b] || rocket.state == STATE_FREE || rocket.kind != 22 || rocket.angle != 768) continue;
+                if (std::fabs(rocket.x - hull().front_parts[8].x) < 1.0) first = hull().age;
+            }
+        }
+        EXPECT_EQ(first, c.first_rocket_age) << "rank " << c.rank;
+    }
+}
+
 // The schedule counts from the frame it arrives in its arena, not from its
 // wake: the first rocket of turret 8 comes T(60) frames after the arrival.
 TEST_F(Battleship, TheScheduleIsTimedFromItsRealArrival) {

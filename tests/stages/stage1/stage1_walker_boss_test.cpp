@@ -1,11 +1,14 @@
 // The stage-1 walker boss on a flat floor: the fight's start at trigger 1,
-// its walk patterns, the crab and arm-gun rhythms by difficulty, its death
-// once the arms are shot away and the won state when it lands.
+// its first two walk choices, how many crabs a cycle brings (on normal), the
+// arm guns' bursts, beats and aim by difficulty, its death once the arms add
+// up below 1 and the won state when it lands, and its legs after death by
+// frame.
 #include <cmath>
 #include <vector>
 
 #include "records/maths.h"
 #include "tests/support/stage1_fixture.h"
+#include "world/effects.h"
 
 namespace {
 
@@ -262,6 +265,70 @@ TEST_F(WalkerBoss, DiesOnceItsArmsAddUpBelowOneAndWinsTheStageWhenItLands) {
     EXPECT_EQ(music_request, MUSIC_KEEP);
     EXPECT_GT(screen_shake.duration, 0);
     EXPECT_EQ(boss().state, 4);  // it stays in its slot
+}
+
+// Its legs after death: on the frame its age is 1 each outer foot puffs
+// (effect 0) where it stands and each middle foot where it stands and 90 px
+// along; up to age 80 the legs hold still, at 81 the front hip turns its first
+// step toward 704 and the middle feet burst and go.
+TEST_F(WalkerBoss, ItsFeetPuffAtAgeOneAndItsLegsHoldUntilEightyThenFold) {
+    constexpr int PUFF = 0;
+    constexpr int FRONT_HIP = 6;
+    struct Foot {
+        bool front;
+        int index;
+        bool middle;
+    };
+    const Foot feet[] = {{true, 8, false}, {true, 11, false}, {false, 5, false},
+                         {false, 8, false}, {true, 14, true},  {false, 2, true}};
+    player.x = 1000.0;
+    player.y = 300.0;
+    stand_at(2000.0);
+    boss_triggers[1] = 1;
+    frames(5);
+    boss().front_parts[LEFT_ARM].hit_points = -1;
+    boss().front_parts[RIGHT_ARM].hit_points = 0;
+    frame();
+    ASSERT_EQ(boss().state, 4);
+    ASSERT_EQ(boss().age, 0);
+    auto part = [this](const Foot& f) -> ActorPart& {
+        return f.front ? boss().front_parts[f.index] : boss().back_parts[f.index];
+    };
+    auto puff_at = [](double x, double y) {
+        for (const Effect& e : effect_pool) {
+            if (e.state != STATE_FREE && e.kind == PUFF && std::fabs(e.x - x) < 1e-9 && std::fabs(e.y - y) < 1e-9) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int16_t hip_angle = 0;
+    for (int age = 1; age <= 81; ++age) {
+        clear_effect_pool();
+        frame();
+        ASSERT_EQ(boss().age, age);
+        for (const Foot& f : feet) {
+            const ActorPart& p = part(f);
+            if (f.middle && age == 81) {
+                EXPECT_EQ(p.state, STATE_FREE) << "middle foot " << f.index;
+                continue;
+            }
+            EXPECT_NE(p.state, STATE_FREE) << "age " << age << " foot " << f.index;
+            EXPECT_EQ(puff_at(p.x, p.y), age == 1) << "age " << age << " foot " << f.index;
+            if (f.middle && age == 1) {
+                EXPECT_TRUE(puff_at(p.x + 90.0 * cos_table[p.angle], p.y + 90.0 * sin_table[p.angle])) << f.index;
+            }
+        }
+        const int16_t angle = boss().front_parts[FRONT_HIP].angle;
+        if (age == 2) hip_angle = angle;
+        if (age > 2 && age <= 80) {
+            EXPECT_EQ(angle, hip_angle) << "age " << age;
+        }
+        if (age == 81) {
+            EXPECT_EQ(angle, turn_toward_angle(704, hip_angle, 1));
+        }
+    }
+    EXPECT_NE(hip_angle, 704);  // so the turn shows
 }
 
 }  // namespace

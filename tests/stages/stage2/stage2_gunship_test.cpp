@@ -347,6 +347,35 @@ TEST_F(Stage2GunshipFighting, ThePairsLeaveAt160To190Of480AndTheVolleyFlagSpansT
     }
 }
 
+// The turret's and bay's orders through the 1600-frame cycle (insane, rank 0:
+// the figures themselves): in phase A (cycle position below 1200) the turret
+// at 280 and 380 of 480 and the bay at 330 of 480 once past the first 480; in
+// phase B (strictly between 1250 and 1550) the turret at 50 of 100 and the bay
+// at 160 of 200; between the phases nothing.
+TEST_F(Stage2GunshipFighting, TheTurretAndBayAreOrderedOnTheirBeatsInPhasesAAndBOnly) {
+    struct Case {
+        int age;  // the age the body sees
+        bool turret, bay;
+    };
+    const Case cases[] = {
+        {279, false, false},  {280, true, false},   {281, false, false},  {380, true, false},
+        {330, false, false},  {809, false, false},  {810, false, true},   {1240, false, false},
+        {1250, false, false}, {1349, false, false}, {1350, true, false},  {1450, true, false},
+        {1359, false, false}, {1360, false, true},  {1550, false, false}, {1560, false, false},
+        {1720, true, false},  {1880, false, false},
+    };
+    constexpr int TURRET = 5, BAY = 6;
+    for (const Case& c : cases) {
+        SetUp();
+        Actor& g = gunship();
+        g.back_parts[TURRET].fire_timer = 0;
+        g.back_parts[BAY].fire_timer = 0;
+        frame_at_age(c.age);
+        EXPECT_EQ(g.back_parts[TURRET].fire_timer > 0, c.turret) << c.age;
+        EXPECT_EQ(g.back_parts[BAY].fire_timer > 0, c.bay) << c.age;
+    }
+}
+
 TEST_F(Stage2GunshipFighting, ABurstOfEightLeavesFromTheTurretEveryFourthFrame) {
     Actor& g = gunship();
     g.back_parts[5].fire_timer = 8;

@@ -317,6 +317,27 @@ TEST_F(Stage2WalkerBossFighting, ThePunchIsOrderedAtAge120OfEvery600) {
     }
 }
 
+// On insane s(n) is n * 120 / 120 below rank 5 and n * 120 / 121 from rank
+// 5: the punch beat 120 of 600 becomes 119 of 595.
+TEST_F(Stage2WalkerBossFighting, ThePunchBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int16_t age;  // the age the handler sees
+        bool ordered;
+    };
+    const Case cases[] = {{4, 119, false}, {4, 120, true}, {4, 714, false}, {4, 720, true},
+                          {5, 119, true},  {5, 120, false}, {5, 714, true}, {5, 720, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        difficulty_rank = c.rank;
+        boss().age = static_cast<int16_t>(c.age - 1);
+        boss().speed = 1.6;  // walking: the request waits
+        boss().substate = 0;
+        frame();
+        EXPECT_EQ(punch().fire_timer, c.ordered ? 3 : 0) << "rank " << c.rank << " age " << c.age;
+    }
+}
+
 TEST_F(Stage2WalkerBossFighting, AfterTheFirstPunchTheGatlingIsOrderedAt60Of250AndTheBeamAt200Of500PastAge1000) {
     struct Case {
         int16_t age;  // the age the handler sees

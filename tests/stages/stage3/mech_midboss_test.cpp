@@ -89,6 +89,29 @@ TEST_F(Stage3Mech, TheGunArmFiresFiveFannedVolleysByDifficulty) {
     }
 }
 
+// On insane scaled(n) is n * 120 / 120 below rank 5 and n * 120 / 121 from
+// rank 5: the beam's order at 240 of 480 becomes 238 of 476.
+TEST_F(Stage3Mech, TheBeamsBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int age;  // the age the body sees
+        bool ordered;
+    };
+    const Case cases[] = {{4, 238, false}, {4, 240, true}, {4, 714, false}, {4, 720, true},
+                          {5, 238, true},  {5, 240, false}, {5, 714, true}, {5, 720, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        awake(0);
+        difficulty = DIFFICULTY_INSANE;
+        difficulty_rank = c.rank;
+        front(CANNON).fire_timer = 0;
+        mech().age = c.age - 1;
+        frames_at_distance(1, STAND_OFF);
+        // Ordered at 160, then counted down once by the cannon in the same frame.
+        EXPECT_EQ(front(CANNON).fire_timer, c.ordered ? 159 : 0) << "rank " << c.rank << " age " << c.age;
+    }
+}
+
 TEST_F(Stage3Mech, TheBeamCannonChargesThenBurnsWhileTheBodyAimsAndStands) {
     for (int d = DIFFICULTY_EASY; d <= DIFFICULTY_INSANE; ++d) {
         SetUp();

@@ -278,6 +278,27 @@ TEST_F(SpiderClimbing, AVolleyLeavesAt20Of40DownToTheSideItsTurnNamesAndFlipsIt)
     }
 }
 
+// On insane s(n) is n * 120 / 120 below rank 5 and n * 120 / 121 from rank
+// 5: the beam's beat 120 of 350 becomes 119 of 347.
+TEST_F(SpiderClimbing, ItsBeamBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int age;
+        bool ordered;
+    };
+    const Case cases[] = {{4, 119, false}, {4, 120, true}, {4, 466, false}, {4, 470, true},
+                          {5, 119, true},  {5, 120, false}, {5, 466, true}, {5, 470, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        difficulty_rank = c.rank;
+        player.y = 1180.0;
+        frame_at(c.age, 1000.0, 0.0);
+        const int16_t want = c.ordered ? 139 : 0;
+        EXPECT_EQ(spider().front_parts[LEFT_EMITTER].fire_timer, want) << "rank " << c.rank << " age " << c.age;
+        EXPECT_EQ(spider().front_parts[RIGHT_EMITTER].fire_timer, want) << "rank " << c.rank << " age " << c.age;
+    }
+}
+
 TEST_F(SpiderClimbing, ABeamIsOrderedAt120Of350AndItsLaserRunsFromThe71stFrameTo140th) {
     for (int age : {119, 121, 470}) {
         SetUp();

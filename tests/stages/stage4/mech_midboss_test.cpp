@@ -1,6 +1,7 @@
 // The stage-4 mech's own rules: its far distance bands, the dash at a
-// distant player, its lower jumps, and the gun arm, cannon arm and mortar on
-// their rhythms by difficulty, in the air as on the ground.
+// distant player, its lower jumps, the gun arm's and cannon arm's beats by
+// difficulty (the gun arm's also by rank), the mortar's shell (on normal),
+// firing in the air as on the ground, and what a turn silences.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -159,6 +160,29 @@ TEST_F(Stage4Mech, TheGunArmFiresFourShotsEightFramesApartOnItsBeat) {
         EXPECT_EQ(shots[0], first) << d;
         EXPECT_EQ(front(FRONT_GUN).fire_timer, 0) << d;
         EXPECT_EQ(back(BACK_GUN).fire_timer, 0) << d;
+    }
+}
+
+// On insane scaled(n) is n * 120 / 120 below rank 5 and n * 120 / 121 from
+// rank 5 (scaled(0) stays its minimum, 3): the gun arm's order at age 203 of
+// 200 becomes 201 of 198.
+TEST_F(Stage4Mech, TheGunArmsBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int age;  // the age the body sees
+        bool ordered;
+    };
+    const Case cases[] = {{4, 201, false}, {4, 203, true}, {4, 403, true}, {5, 201, true},
+                          {5, 203, false}, {5, 399, true}, {5, 403, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        awake(0);
+        difficulty = DIFFICULTY_INSANE;
+        difficulty_rank = c.rank;
+        front(FRONT_GUN).fire_timer = back(BACK_GUN).fire_timer = 0;  // the burst of its waking beat put by
+        mech().age = c.age - 1;
+        frames_at_distance(1, STAND_OFF);
+        EXPECT_EQ(front(FRONT_GUN).fire_timer > 0, c.ordered) << "rank " << c.rank << " age " << c.age;
     }
 }
 

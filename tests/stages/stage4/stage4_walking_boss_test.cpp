@@ -412,6 +412,25 @@ TEST_F(WalkingBossFighting, TheLaserIsOrderedAtAge50AndThenAt200OfEvery1200PastA
     }
 }
 
+// On insane s(n) is n * 120 / 120 below rank 5 and n * 120 / 121 from rank
+// 5: the laser's beat 200 of 1200 past 1000 becomes 198 of 1190 past 991.
+TEST_F(WalkingBossFighting, TheLaserBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int age;
+        bool ordered;
+    };
+    const Case cases[] = {{4, 1388, false}, {4, 1399, false}, {4, 1400, true}, {4, 2600, true},
+                          {5, 1387, false}, {5, 1388, true},  {5, 1400, false}, {5, 2578, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        difficulty_rank = c.rank;
+        boss().speed = 1.6;  // walking: the order waits
+        frame_at_age(c.age);
+        EXPECT_EQ(laser().fire_timer, c.ordered ? -1 : 0) << "rank " << c.rank << " age " << c.age;
+    }
+}
+
 TEST_F(WalkingBossFighting, ADecisionWalksTowardATargetAt380OrMoreAndBacksOffFromOneNearer) {
     struct Case {
         double target_dx;  // target x - boss x
