@@ -38,6 +38,26 @@ protected:
         boss().x = player.x + 280.0;
         boss().y = player.y - 220.0;
     }
+
+    // One hover run to its end: the clocks at which the gun, the far pod and
+    // the cannon take their orders (seen on the frame after, one counted off).
+    struct HoverOrders {
+        std::vector<int32_t> gun, pods;
+        int32_t beam = -1;
+    };
+    HoverOrders hover_orders() {
+        HoverOrders seen;
+        for (int f = 0; boss().pattern == HOVER_RIGHT && f < 3000; ++f) {
+            frame();
+            const int32_t clock = boss().substate;
+            if (gun().fire_timer == 49) seen.gun.push_back(clock);
+            if (far_pod().fire_timer == 179) seen.pods.push_back(clock);
+            if (cannon().fire_timer == 159) seen.beam = clock;
+            for (Actor& u : launched_unit_pool) u.state = STATE_FREE;
+            clear_enemy_bullet_pool();
+        }
+        return seen;
+    }
 };
 
 TEST_F(TransformingBoss, ItsFirstFrameLaysItOutBeyondTheMapsEnd) {
@@ -153,20 +173,39 @@ TEST_F(TransformingBoss, ArmAndPodOrdersByDifficulty) {
         difficulty_rank = 0;
         lay_boss();
         hover_now();
-        std::vector<int32_t> gun_at, pods_at;
-        int32_t beam_at = -1;
-        for (int f = 0; boss().pattern == HOVER_RIGHT && f < 3000; ++f) {
-            frame();
-            const int32_t clock = boss().substate;
-            if (gun().fire_timer == 49) gun_at.push_back(clock);
-            if (far_pod().fire_timer == 179) pods_at.push_back(clock);
-            if (cannon().fire_timer == 159) beam_at = clock;
-            for (Actor& u : launched_unit_pool) u.state = STATE_FREE;
-            clear_enemy_bullet_pool();
-        }
-        EXPECT_EQ(gun_at, c.gun);
-        EXPECT_EQ(pods_at, c.pods);
-        EXPECT_EQ(beam_at, 600);
+        const HoverOrders seen = hover_orders();
+        EXPECT_EQ(seen.gun, c.gun);
+        EXPECT_EQ(seen.pods, c.pods);
+        EXPECT_EQ(seen.beam, 600);
+        EXPECT_EQ(boss().pattern, LEAVE_LEFT);
+    }
+}
+
+// On normal the orders' divisor is 70 + rank / 5: ranks 0 to 4 scale the
+// 480-frame beat and its 120, 240 and 360 to 822, 205, 411 and 617, rank 5
+// to 811, 202, 405 and 608 (/ 71); the third arm shot falls in the cannon's
+// firing either way, and the beam's 600 is not scaled.
+TEST_F(TransformingBoss, TheOrdersBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        std::vector<int32_t> gun, pods;
+    };
+    const Case cases[] = {
+        {4, {205, 411}, {411}},
+        {5, {202, 405}, {405}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rank);
+        clear_actor_pools();
+        clear_enemy_bullet_pool();
+        difficulty = DIFFICULTY_NORMAL;
+        difficulty_rank = c.rank;
+        lay_boss();
+        hover_now();
+        const HoverOrders seen = hover_orders();
+        EXPECT_EQ(seen.gun, c.gun);
+        EXPECT_EQ(seen.pods, c.pods);
+        EXPECT_EQ(seen.beam, 600);
         EXPECT_EQ(boss().pattern, LEAVE_LEFT);
     }
 }
