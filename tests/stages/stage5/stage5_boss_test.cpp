@@ -210,6 +210,91 @@ TEST_F(TransformingBoss, TheOrdersBeatMovesAtRankFiveNotFour) {
     }
 }
 
+// The drone launcher's two orders (260): in a hover at clock 160 once the
+// boss is 1900 frames old (not at 1899, nor at clocks 159 and 161), and on
+// the frame a transform starts (its clock 1), not on the braking frame before
+// it. The launcher counts its timer down in the same frame, so an order shows
+// as 259.
+TEST_F(TransformingBoss, TheDroneLauncherIsOrderedAtClock160FromAge1900AndWhenATransformStarts) {
+    struct Case {
+        int32_t age, clock;  // as the body sees them in the frame
+        bool ordered;
+    };
+    const Case cases[] = {{1900, 160, true}, {2500, 160, true}, {1899, 160, false},
+                          {2000, 159, false}, {2000, 161, false}, {900, 160, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "age " << c.age << " clock " << c.clock);
+        clear_actor_pools();
+        lay_boss();
+        hover_now();
+        frame();  // in view: its age counts from the next frame
+        boss().age = c.age - 1;
+        boss().substate = c.clock - 1;
+        frame();
+        EXPECT_EQ(boss().substate, c.clock);
+        EXPECT_EQ(boss().front_parts[DRONE_LAUNCHER].fire_timer, c.ordered ? 259 : 0);
+    }
+    for (int16_t leave : {LEAVE_LEFT, LEAVE_RIGHT}) {
+        SCOPED_TRACE(leave);
+        clear_actor_pools();
+        lay_boss();
+        hover_now();
+        boss().pattern = leave;
+        boss().substate = 0;
+        boss().speed = 0.8;
+        frame();  // braking: 0.4 left
+        EXPECT_EQ(boss().substate, 0);
+        EXPECT_EQ(boss().front_parts[DRONE_LAUNCHER].fire_timer, 0);
+        frame();  // stopped: the transform's first frame
+        EXPECT_EQ(boss().substate, 1);
+        EXPECT_EQ(boss().front_parts[DRONE_LAUNCHER].fire_timer, 259);
+    }
+}
+
+// An order's six drones: none while the timer is 250 or more (its first ten
+// frames), then one at each launcher age that is s(6) past a multiple of
+// s(12), the roaming kind in a hover. On normal the divisor is 70 + rank / 5:
+// ranks 10 to 14 give s(12) = 20 and s(6) = 10, rank 15 gives 19 and 9.
+TEST_F(TransformingBoss, TheLaunchersDronesComeOnItsBeatWhichMovesAtRankFifteenNotFourteen) {
+    struct Case {
+        int16_t rank, period, phase;
+    };
+    for (const Case c : {Case{14, 20, 10}, Case{15, 19, 9}}) {
+        SCOPED_TRACE(c.rank);
+        clear_actor_pools();
+        difficulty = DIFFICULTY_NORMAL;
+        difficulty_rank = c.rank;
+        lay_boss();
+        hover_now();
+        ActorPart& launcher = boss().front_parts[DRONE_LAUNCHER];
+        frame();  // in view: its age counts from the next frame
+        boss().age = 1899;
+        boss().substate = 159;
+        frame();  // ordered
+        ASSERT_EQ(launcher.fire_timer, 259);
+        const int32_t ordered_at = launcher.age;
+        std::vector<int32_t> launched_at;
+        for (int f = 0; f < 200 && launcher.fire_timer > 0; ++f) {
+            frame();
+            for (Actor& u : launched_unit_pool) {
+                if (u.state == STATE_FREE) continue;
+                EXPECT_EQ(u.type, 6);  // the roaming drone
+                launched_at.push_back(launcher.age);
+                u.state = STATE_FREE;
+            }
+            clear_enemy_bullet_pool();
+            for (ActorPart* busy : {&gun(), &far_pod(), &boss().front_parts[NEAR_LEG_POD], &boss().front_parts[BODY_POD]})
+                busy->fire_timer = 0;
+        }
+        int32_t first = ordered_at + 10;
+        while (first % c.period != c.phase) ++first;
+        std::vector<int32_t> want;
+        for (int k = 0; k < 6; ++k) want.push_back(first + k * c.period);
+        EXPECT_EQ(launched_at, want);
+        EXPECT_EQ(launcher.fire_timer, 0);
+    }
+}
+
 // The hover does not end while the arm is busy: the clock holds at 890 and
 // the phase ends 10 frames after the arm is idle again.
 TEST_F(TransformingBoss, TheHoverHoldsAt890WhileTheArmIsBusy) {
@@ -337,8 +422,9 @@ TEST_F(TransformingBoss, LegSegmentsTurnByPhaseMotionAndWindow) {
     }
 }
 
-// Shot down: the wreck keeps its velocity and falls, ten small blasts at ages
-// 0 to 90, then the exit begins at age 100. The cannon bursts at once.
+// Shot down: the wreck keeps its velocity and falls, a small blast at each
+// age that is a multiple of 10 from 0 (the death frame) to 90 and at no other,
+// then the exit begins at age 100. The cannon bursts at once.
 TEST_F(TransformingBoss, ItsDeathFallsFor100FramesThenTheExitBegins) {
     lay_boss();
     hover_now();
@@ -349,24 +435,26 @@ TEST_F(TransformingBoss, ItsDeathFallsFor100FramesThenTheExitBegins) {
     boss().state = STATE_DYING;
     kill_launched_units = 0;
     const double x0 = boss().x;
-    int small_blasts = 0, frames_falling = 0;
+    int frames_falling = 0;
+    std::vector<int> small_blasts;  // the ages they come at
     quiet();
     frame();
+    EXPECT_EQ(boss().age, 0);
     EXPECT_EQ(boss().state, STATE_FALLING);
     EXPECT_EQ(cannon().state, STATE_FREE);
     EXPECT_EQ(enemy_gauge_value[0], 0);
     EXPECT_EQ(kill_launched_units, 1);
-    small_blasts += heard(SOUND_EXPLOSION_SMALL);
+    if (heard(SOUND_EXPLOSION_SMALL)) small_blasts.push_back(0);
     EXPECT_EQ(boss().x, x0 - 3.0);
     while (boss().state == STATE_FALLING && frames_falling < 200) {
         EXPECT_EQ(boss_state, BOSS_STATE_NONE);
         quiet();
         frame();
         ++frames_falling;
-        small_blasts += heard(SOUND_EXPLOSION_SMALL);
+        if (heard(SOUND_EXPLOSION_SMALL)) small_blasts.push_back(frames_falling);
     }
     EXPECT_EQ(frames_falling, 100);
-    EXPECT_EQ(small_blasts, 10);
+    EXPECT_EQ(small_blasts, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
     EXPECT_EQ(boss().state, STATE_FREE);
     EXPECT_EQ(boss_state, BOSS_STATE_EXIT);
     EXPECT_EQ(music_request, MUSIC_KEEP);

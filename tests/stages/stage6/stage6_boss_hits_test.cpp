@@ -1,9 +1,9 @@
 // The stage-6 boss's circles as the hit pass meets them, one row a circle,
 // for the boss in its fight and for its true form. Each row's owner is
 // brought by real frames to the moment it can be hit (the plates from the
-// first frame of the fight, the one after the boss is fully lit, the core once both plates are gone, a body gun once its
-// plate has no hit points left, the true form once it has risen); then every
-// other part is freed, and for a part's row the body's circles emptied, so
+// first frame of the fight, the one after the boss is fully lit; the core
+// once both plates are gone; a body gun once its plate has no hit points
+// left; the true form once it has risen); then every other part is freed, and for a part's row the body's circles emptied, so
 // that only the row's circle is there to hit. A level-4 rifle shot
 // overlapping the circle by a pixel takes its 13 off the row's owner (the
 // part itself where it takes the damage, the true form's body for its own
