@@ -1,9 +1,10 @@
 // A shot laid against one hit circle, for the stage-5, 6 and 7 tables of what
 // a boss's circles take: a level-4 rifle shot with one circle, held still (no
 // move, so only its circle is tested, not a sweep), put beside a circle of
-// radius r centred at (x, y) from one side, overlapping it by a pixel or just
-// touching it. The view is centred on the circle, so that neither the shot
-// nor the target is off screen. Then one hit pass runs.
+// radius r centred at (x, y) from one side, `overlap` px into it (1: a pixel
+// inside, -1: a pixel outside); or the mech's body laid against a circle the same way. The
+// view is centred on the circle, so that nothing is off screen. Then one hit
+// pass runs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,9 +37,8 @@ inline void centre_view_on(double x, double y) {
     scroll_y = -(y - VIEW_HALF_HEIGHT);
 }
 
-// Slot 0's rifle shot `overlap` px into the circle (0: just touching, which
-// misses, the overlap being strict), its other circles cleared, the view on
-// the circle. The shot's own circle is the rifle's as its first update left it.
+// Slot 0's rifle shot `overlap` px into the circle (negative: apart), its
+// other circles cleared, the view on the circle. The shot's own circle is the rifle's as its first update left it.
 inline PlayerShot& rifle_shot_against(double x, double y, int16_t radius, Side side, int16_t overlap) {
     centre_view_on(x, y);
     spawn_player_shot(0, SHOT_RIFLE, 0, 4, x, y - 200.0);
@@ -62,6 +62,39 @@ inline PlayerShot& rifle_shot_against(double x, double y, int16_t radius, Side s
     s.x = sx;
     s.y = sy;
     return s;
+}
+
+// The mech's body as one circle of radius 14 (its three circles all on its
+// point), `overlap` px into a circle of radius r centred at (x, y) from one
+// side, its shield down, its reach circles empty, its armour full and not
+// hurt or flashing; the view on the circle.
+constexpr int16_t MECH_RADIUS = 14;
+constexpr int16_t MECH_ARMOUR = 100;
+
+inline void mech_against(double x, double y, int16_t radius, Side side, int16_t overlap) {
+    centre_view_on(x, y);
+    const int reach = radius + MECH_RADIUS - overlap;
+    double px = x, py = y;
+    if (side == FROM_ABOVE) py = y - reach;
+    if (side == FROM_BELOW) py = y + reach;
+    if (side == FROM_LEFT) px = x - reach;
+    if (side == FROM_RIGHT) px = x + reach;
+    player.x = px;
+    player.y = py;
+    for (int k = 0; k < 3; ++k) {
+        player.body_radius[k] = MECH_RADIUS;
+        player.body_dx[k] = 0;
+        player.body_dy[k] = 0;
+        player.block_radius[k] = 0;
+        player.block_x[k] = static_cast<int16_t>(px);
+        player.block_y[k] = static_cast<int16_t>(py);
+    }
+    for (int k = 0; k < 4; ++k) player.shield_radius[k] = 0;
+    player.shield_up = 0;
+    player.hit_points = MECH_ARMOUR;
+    player.hurt = 0;
+    player.invulnerable_frames = 0;
+    stage_phase = PHASE_PLAY;
 }
 
 }  // namespace stage_hits

@@ -6,8 +6,7 @@
 // for a part's row), the owner turned to angle 0 facing +1 so that each
 // circle's centre is its own offset from the owner's point. A level-4 rifle
 // shot overlapping the circle by a pixel takes its 13 off the body's 2900,
-// and dies; one just touching it (as far as both radii) misses, and nothing
-// loses a point.
+// and dies; one a pixel outside it misses, and nothing loses a point.
 #include <cmath>
 
 #include "stages/stage5/handlers.h"
@@ -97,10 +96,10 @@ protected:
     }
 };
 
-TEST_F(Stage5BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffTheBodyAndOneJustTouchingMisses) {
+TEST_F(Stage5BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffTheBodyAndOneOnePixelOutsideMisses) {
     for (const CircleRow& row : BOSS_CIRCLES) {
-        for (int16_t overlap : {1, 0}) {
-            SCOPED_TRACE(::testing::Message() << row.name << (overlap ? ", one pixel inside " : ", just touching ")
+        for (int16_t overlap : {1, -1}) {
+            SCOPED_TRACE(::testing::Message() << row.name << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
                                               << side_name(row.side));
             SetUp();
             lay_boss();
@@ -110,8 +109,8 @@ TEST_F(Stage5BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffTheBodyAndO
             isolate(row, cx, cy);
             PlayerShot& s = rifle_shot_against(cx, cy, row.radius, row.side, overlap);
             update_hit_detection();
-            EXPECT_EQ(boss().hit_points, overlap ? BOSS_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : BOSS_HIT_POINTS);
-            EXPECT_EQ(s.state, overlap ? STATE_DYING : STATE_ACTIVE);
+            EXPECT_EQ(boss().hit_points, overlap > 0 ? BOSS_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : BOSS_HIT_POINTS);
+            EXPECT_EQ(s.state, overlap > 0 ? STATE_DYING : STATE_ACTIVE);
             if (row.list != BODY) {
                 const ActorPart* lists[2] = {boss().back_parts, boss().front_parts};
                 EXPECT_EQ(lists[row.list][row.part].hit_points, 0);

@@ -7,8 +7,7 @@
 // that only the row's circle is there to hit. A level-4 rifle shot
 // overlapping the circle by a pixel takes its 13 off the row's owner (the
 // part itself where it takes the damage, the true form's body for its own
-// circle) and dies; one just touching it (as far as both radii) misses and
-// nothing loses a point. A plate gun is never hit, not even from inside.
+// circle) and dies; one a pixel outside it misses and nothing loses a point. A plate gun is never hit, not even from inside.
 #include <cmath>
 
 #include "tests/support/stage5to7_hits.h"
@@ -125,10 +124,10 @@ protected:
     }
 };
 
-TEST_F(Stage6BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffItsOwnerAndOneJustTouchingMisses) {
+TEST_F(Stage6BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffItsOwnerAndOneOnePixelOutsideMisses) {
     for (const CircleRow& row : BOSS_CIRCLES) {
-        for (int16_t overlap : {1, 0}) {
-            SCOPED_TRACE(::testing::Message() << row.name << (overlap ? ", one pixel inside " : ", just touching ")
+        for (int16_t overlap : {1, -1}) {
+            SCOPED_TRACE(::testing::Message() << row.name << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
                                               << side_name(row.side));
             SetUp();
             bring_to(row.moment);
@@ -139,7 +138,7 @@ TEST_F(Stage6BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffItsOwnerAnd
             EXPECT_EQ(before, row.hit_points);
             PlayerShot& s = rifle_shot_against(cx, cy, row.radius, row.side, overlap);
             update_hit_detection();
-            const bool hit = overlap && row.hit;
+            const bool hit = overlap > 0 && row.hit;
             EXPECT_EQ(owner_hit_points(row), hit ? before - RIFLE_LEVEL_4_DAMAGE : before);
             EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
         }

@@ -1,0 +1,105 @@
+// The blade mechs of stages 5 and 6 as the hit pass meets their bodies, one
+// row a circle: the four body circles (28 at (0, -28), then 14 at (0, 8),
+// (0, 32) and (0, 56)) of a mech woken and standing after 60 frames, its
+// parts freed so that only the body is there. A level-4 rifle shot
+// overlapping a circle by a pixel takes its 13 off the body's 2200 and dies;
+// one a pixel outside it misses. Stages 2 and 3 give the body two more circles
+// (28 at (-36, -22), 20 at (40, -37)); these two have none there: a shot a
+// pixel inside where either would lie, on either side the facing could put
+// it, hits nothing. The body touching the mech's body by a pixel is a touch
+// that only pushes (it does not hurt); a pixel apart is no touch.
+#include <cmath>
+
+#include "tests/support/mech_fixture.h"
+#include "tests/support/stage5to7_hits.h"
+#include "world/hit_detection.h"
+
+namespace {
+
+using namespace stage_hits;
+
+constexpr int32_t MECH_HIT_POINTS = 2200;
+constexpr double STAND_OFF = 420.0;
+
+struct CircleRow {
+    const char* name;
+    int16_t radius, dx, dy;
+    bool hit;
+    Side side;
+};
+
+const CircleRow BODY_CIRCLES[] = {
+    {"circle 0", 28, 0, -28, true, FROM_ABOVE},
+    {"circle 1", 14, 0, 8, true, FROM_LEFT},
+    {"circle 2", 14, 0, 32, true, FROM_RIGHT},
+    {"circle 3", 14, 0, 56, true, FROM_BELOW},
+    {"no circle 4 behind", 28, -36, -22, false, FROM_LEFT},
+    {"no circle 4 before", 28, 36, -22, false, FROM_RIGHT},
+    {"no circle 5 before", 20, 40, -37, false, FROM_ABOVE},
+    {"no circle 5 behind", 20, -40, -37, false, FROM_ABOVE},
+};
+
+class BladeMechHits : public mech_test::MechWorld {
+protected:
+    // Woken and standing, its parts freed, at whole pixels.
+    Actor& standing_alone(int stage) {
+        enter_stage(stage);
+        place_mech(1000.0, STAND_OFF);
+        wake();
+        frames_at_distance(60, STAND_OFF);
+        Actor& a = mech();
+        EXPECT_EQ(a.state, STATE_ACTIVE);
+        for (int i = 0; i < a.back_part_count; ++i) a.back_parts[i].state = STATE_FREE;
+        for (int i = 0; i < a.front_part_count; ++i) a.front_parts[i].state = STATE_FREE;
+        a.x = std::floor(a.x);
+        a.y = std::floor(a.y);
+        a.angle = 0;
+        a.draw_offset_y = 0;
+        clear_bullets();
+        return a;
+    }
+};
+
+TEST_F(BladeMechHits, AShotOnePixelInsideEachBodyCircleTakesItsDamageAndOneOnePixelOutsideMisses) {
+    for (int stage : {5, 6}) {
+        for (const CircleRow& row : BODY_CIRCLES) {
+            for (int16_t overlap : {1, -1}) {
+                SCOPED_TRACE(::testing::Message() << "stage " << stage << ", " << row.name
+                                                  << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
+                                                  << side_name(row.side));
+                SetUp();
+                Actor& a = standing_alone(stage);
+                ASSERT_EQ(a.hit_points, MECH_HIT_POINTS);
+                EXPECT_EQ(a.hit_mode, BODY_HIT_DEFAULT);
+                player.x = a.x - STAND_OFF;  // out of reach of the body
+                PlayerShot& s = rifle_shot_against(a.x + row.dx, a.y + row.dy, row.radius, row.side, overlap);
+                update_hit_detection();
+                const bool hit = overlap > 0 && row.hit;
+                EXPECT_EQ(a.hit_points, hit ? MECH_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : MECH_HIT_POINTS);
+                EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
+            }
+        }
+    }
+}
+
+TEST_F(BladeMechHits, ItsBodyTouchingTheMechByAPixelPushesWithoutHarmAndAPixelApartMisses) {
+    for (int stage : {5, 6}) {
+        for (int16_t overlap : {1, -1}) {
+            SCOPED_TRACE(::testing::Message() << "stage " << stage << (overlap > 0 ? ", one pixel in" : ", one pixel apart"));
+            SetUp();
+            Actor& a = standing_alone(stage);
+            mech_against(a.x, a.y - 28.0, 28, FROM_ABOVE, overlap);
+            double x = 0.0, y = 0.0;
+            EXPECT_EQ(hit_test_actor_contact(map_enemy_pool, mech_test::SLOT, x, y), overlap > 0 ? CONTACT_HARMLESS : CONTACT_NO_TOUCH);
+            if (overlap > 0) {
+                EXPECT_NEAR(x, a.x, 1e-9);  // circle 0's centre
+                EXPECT_NEAR(y, a.y - 28.0, 1e-9);
+            }
+            update_hit_detection();
+            EXPECT_EQ(player.hit_points, MECH_ARMOUR);
+            EXPECT_EQ(player.hurt, 0);
+        }
+    }
+}
+
+}  // namespace
