@@ -23,12 +23,22 @@ enum Side { FROM_ABOVE, FROM_BELOW, FROM_LEFT, FROM_RIGHT };
 
 inline const char* side_name(Side side) {
     switch (side) {
-        case FROM_ABOVE: return "from above";
-        case FROM_BELOW: return "from below";
-        case FROM_LEFT: return "from the left";
-        case FROM_RIGHT: return "from the right";
+    case FROM_ABOVE: return "from above";
+    case FROM_BELOW: return "from below";
+    case FROM_LEFT: return "from the left";
+    case FROM_RIGHT: return "from the right";
     }
     return "?";
+}
+
+// A row's sides as letters: a(bove), b(elow), l(eft), r(ight).
+inline Side side_of(char letter) {
+    switch (letter) {
+    case 'b': return FROM_BELOW;
+    case 'l': return FROM_LEFT;
+    case 'r': return FROM_RIGHT;
+    default: return FROM_ABOVE;
+    }
 }
 
 // The view centred on (x, y).

@@ -25,18 +25,18 @@ struct CircleRow {
     const char* name;
     int16_t radius, dx, dy;
     bool hit;
-    Side side;
+    const char* sides;  // where shots come from: away from the other circles
 };
 
 const CircleRow BODY_CIRCLES[] = {
-    {"circle 0", 28, 0, -28, true, FROM_ABOVE},
-    {"circle 1", 14, 0, 8, true, FROM_LEFT},
-    {"circle 2", 14, 0, 32, true, FROM_RIGHT},
-    {"circle 3", 14, 0, 56, true, FROM_BELOW},
-    {"no circle 4 behind", 28, -36, -22, false, FROM_LEFT},
-    {"no circle 4 before", 28, 36, -22, false, FROM_RIGHT},
-    {"no circle 5 before", 20, 40, -37, false, FROM_ABOVE},
-    {"no circle 5 behind", 20, -40, -37, false, FROM_ABOVE},
+    {"circle 0", 28, 0, -28, true, "alr"},
+    {"circle 1", 14, 0, 8, true, "lr"},
+    {"circle 2", 14, 0, 32, true, "lr"},
+    {"circle 3", 14, 0, 56, true, "blr"},
+    {"no circle 4 behind", 28, -36, -22, false, "l"},
+    {"no circle 4 before", 28, 36, -22, false, "r"},
+    {"no circle 5 before", 20, 40, -37, false, "a"},
+    {"no circle 5 behind", 20, -40, -37, false, "a"},
 };
 
 class BladeMechHits : public mech_test::MechWorld {
@@ -63,20 +63,22 @@ protected:
 TEST_F(BladeMechHits, AShotOnePixelInsideEachBodyCircleTakesItsDamageAndOneOnePixelOutsideMisses) {
     for (int stage : {5, 6}) {
         for (const CircleRow& row : BODY_CIRCLES) {
-            for (int16_t overlap : {1, -1}) {
-                SCOPED_TRACE(::testing::Message() << "stage " << stage << ", " << row.name
-                                                  << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
-                                                  << side_name(row.side));
-                SetUp();
-                Actor& a = standing_alone(stage);
-                ASSERT_EQ(a.hit_points, MECH_HIT_POINTS);
-                EXPECT_EQ(a.hit_mode, BODY_HIT_DEFAULT);
-                player.x = a.x - STAND_OFF;  // out of reach of the body
-                PlayerShot& s = rifle_shot_against(a.x + row.dx, a.y + row.dy, row.radius, row.side, overlap);
-                update_hit_detection();
-                const bool hit = overlap > 0 && row.hit;
-                EXPECT_EQ(a.hit_points, hit ? MECH_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : MECH_HIT_POINTS);
-                EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
+            for (const char* side = row.sides; *side; ++side) {
+                for (int16_t overlap : {1, -1}) {
+                    SCOPED_TRACE(::testing::Message() << "stage " << stage << ", " << row.name
+                                                      << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
+                                                      << side_name(side_of(*side)));
+                    SetUp();
+                    Actor& a = standing_alone(stage);
+                    ASSERT_EQ(a.hit_points, MECH_HIT_POINTS);
+                    EXPECT_EQ(a.hit_mode, BODY_HIT_DEFAULT);
+                    player.x = a.x - STAND_OFF;  // out of reach of the body
+                    PlayerShot& s = rifle_shot_against(a.x + row.dx, a.y + row.dy, row.radius, side_of(*side), overlap);
+                    update_hit_detection();
+                    const bool hit = overlap > 0 && row.hit;
+                    EXPECT_EQ(a.hit_points, hit ? MECH_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : MECH_HIT_POINTS);
+                    EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
+                }
             }
         }
     }
@@ -85,12 +87,14 @@ TEST_F(BladeMechHits, AShotOnePixelInsideEachBodyCircleTakesItsDamageAndOneOnePi
 TEST_F(BladeMechHits, ItsBodyTouchingTheMechByAPixelPushesWithoutHarmAndAPixelApartMisses) {
     for (int stage : {5, 6}) {
         for (int16_t overlap : {1, -1}) {
-            SCOPED_TRACE(::testing::Message() << "stage " << stage << (overlap > 0 ? ", one pixel in" : ", one pixel apart"));
+            SCOPED_TRACE(::testing::Message()
+                         << "stage " << stage << (overlap > 0 ? ", one pixel in" : ", one pixel apart"));
             SetUp();
             Actor& a = standing_alone(stage);
             mech_against(a.x, a.y - 28.0, 28, FROM_ABOVE, overlap);
             double x = 0.0, y = 0.0;
-            EXPECT_EQ(hit_test_actor_contact(map_enemy_pool, mech_test::SLOT, x, y), overlap > 0 ? CONTACT_HARMLESS : CONTACT_NO_TOUCH);
+            EXPECT_EQ(hit_test_actor_contact(map_enemy_pool, mech_test::SLOT, x, y),
+                      overlap > 0 ? CONTACT_HARMLESS : CONTACT_NO_TOUCH);
             if (overlap > 0) {
                 EXPECT_NEAR(x, a.x, 1e-9);  // circle 0's centre
                 EXPECT_NEAR(y, a.y - 28.0, 1e-9);

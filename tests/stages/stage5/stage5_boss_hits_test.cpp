@@ -30,24 +30,25 @@ struct CircleRow {
     int16_t part;
     int16_t circle;
     int16_t radius, dx, dy;
-    Side side;  // where the shot comes from, away from the owner's other circles
+    const char* sides;  // where shots come from: away from the owner's other circles
 };
 
 const CircleRow BOSS_CIRCLES[] = {
-    {"body 0", BODY, 0, 0, 26, -28, -51, FROM_ABOVE},
-    {"body 1", BODY, 0, 1, 20, -2, -9, FROM_BELOW},
-    {"near leg root 0", FRONT, NEAR_LEG_ROOT, 0, 16, 6, 0, FROM_ABOVE},
-    {"near leg root 1", FRONT, NEAR_LEG_ROOT, 1, 16, 36, 0, FROM_BELOW},
-    {"near leg root 2", FRONT, NEAR_LEG_ROOT, 2, 16, 66, 0, FROM_RIGHT},
-    {"near leg middle 0", FRONT, NEAR_LEG_MIDDLE, 0, 16, 6, 0, FROM_LEFT},
-    {"near leg middle 1", FRONT, NEAR_LEG_MIDDLE, 1, 16, 36, 0, FROM_ABOVE},
-    {"near leg middle 2", FRONT, NEAR_LEG_MIDDLE, 2, 16, 66, 0, FROM_BELOW},
-    {"near leg end 0", FRONT, NEAR_LEG_END, 0, 8, 8, 0, FROM_ABOVE},
-    {"near leg end 1", FRONT, NEAR_LEG_END, 1, 8, 8, 20, FROM_BELOW},
-    {"cannon 1", BACK, BEAM_CANNON, 1, 18, 30, 0, FROM_ABOVE},
-    {"cannon 2", BACK, BEAM_CANNON, 2, 18, 60, 0, FROM_BELOW},
-    {"cannon 3", BACK, BEAM_CANNON, 3, 18, 90, 0, FROM_ABOVE},
-    {"cannon 4", BACK, BEAM_CANNON, 4, 18, 120, 0, FROM_RIGHT},
+    {"body 0", BODY, 0, 0, 26, -28, -51, "alr"},
+    {"body 1", BODY, 0, 1, 20, -2, -9, "blr"},
+    {"near leg root 0", FRONT, NEAR_LEG_ROOT, 0, 16, 6, 0, "abl"},
+    {"near leg root 1", FRONT, NEAR_LEG_ROOT, 1, 16, 36, 0, "ab"},
+    {"near leg root 2", FRONT, NEAR_LEG_ROOT, 2, 16, 66, 0, "abr"},
+    {"near leg middle 0", FRONT, NEAR_LEG_MIDDLE, 0, 16, 6, 0, "abl"},
+    {"near leg middle 1", FRONT, NEAR_LEG_MIDDLE, 1, 16, 36, 0, "ab"},
+    {"near leg middle 2", FRONT, NEAR_LEG_MIDDLE, 2, 16, 66, 0, "abr"},
+    {"near leg end 0", FRONT, NEAR_LEG_END, 0, 8, 8, 0, "alr"},
+    {"near leg end 1", FRONT, NEAR_LEG_END, 1, 8, 8, 20, "blr"},
+    {"cannon 0", BACK, BEAM_CANNON, 0, 18, 0, 0, "abl"},
+    {"cannon 1", BACK, BEAM_CANNON, 1, 18, 30, 0, "ab"},
+    {"cannon 2", BACK, BEAM_CANNON, 2, 18, 60, 0, "ab"},
+    {"cannon 3", BACK, BEAM_CANNON, 3, 18, 90, 0, "ab"},
+    {"cannon 4", BACK, BEAM_CANNON, 4, 18, 120, 0, "abr"},
 };
 
 class Stage5BossHits : public Stage5World {
@@ -98,22 +99,25 @@ protected:
 
 TEST_F(Stage5BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffTheBodyAndOneOnePixelOutsideMisses) {
     for (const CircleRow& row : BOSS_CIRCLES) {
-        for (int16_t overlap : {1, -1}) {
-            SCOPED_TRACE(::testing::Message() << row.name << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
-                                              << side_name(row.side));
-            SetUp();
-            lay_boss();
-            ASSERT_EQ(boss().hit_points, BOSS_HIT_POINTS);
-            EXPECT_EQ(boss().hit_mode, BODY_HIT_DEFAULT);
-            double cx = 0.0, cy = 0.0;
-            isolate(row, cx, cy);
-            PlayerShot& s = rifle_shot_against(cx, cy, row.radius, row.side, overlap);
-            update_hit_detection();
-            EXPECT_EQ(boss().hit_points, overlap > 0 ? BOSS_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : BOSS_HIT_POINTS);
-            EXPECT_EQ(s.state, overlap > 0 ? STATE_DYING : STATE_ACTIVE);
-            if (row.list != BODY) {
-                const ActorPart* lists[2] = {boss().back_parts, boss().front_parts};
-                EXPECT_EQ(lists[row.list][row.part].hit_points, 0);
+        for (const char* side = row.sides; *side; ++side) {
+            for (int16_t overlap : {1, -1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << row.name << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
+                             << side_name(side_of(*side)));
+                SetUp();
+                lay_boss();
+                ASSERT_EQ(boss().hit_points, BOSS_HIT_POINTS);
+                EXPECT_EQ(boss().hit_mode, BODY_HIT_DEFAULT);
+                double cx = 0.0, cy = 0.0;
+                isolate(row, cx, cy);
+                PlayerShot& s = rifle_shot_against(cx, cy, row.radius, side_of(*side), overlap);
+                update_hit_detection();
+                EXPECT_EQ(boss().hit_points, overlap > 0 ? BOSS_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : BOSS_HIT_POINTS);
+                EXPECT_EQ(s.state, overlap > 0 ? STATE_DYING : STATE_ACTIVE);
+                if (row.list != BODY) {
+                    const ActorPart* lists[2] = {boss().back_parts, boss().front_parts};
+                    EXPECT_EQ(lists[row.list][row.part].hit_points, 0);
+                }
             }
         }
     }

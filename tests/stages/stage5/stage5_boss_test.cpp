@@ -295,6 +295,84 @@ TEST_F(TransformingBoss, TheLaunchersDronesComeOnItsBeatWhichMovesAtRankFifteenN
     }
 }
 
+// A transform and the fly-in after it, frame by frame from the transform's
+// start (frame 0: stopped, its clock 1, heading out, sound 47). It speeds up by 0.4 a frame to 16 and is put
+// at the view's far edge (240 px out) on the first frame that finds it past
+// that edge: from x 610 (320 and 640 the views' middles, so 30 and 610 lie
+// 290 px from the edge it leaves by) that is frame 74, having flown
+// 0.4 + 0.8 + ... + 16 + 33 x 16 = 856 px. It keeps flying out at 16 for 40
+// frames of the new phase; on the 41st (frame 115) it turns: speed 8, heading
+// back in, its facing and frame for that side. It takes up the hover on the
+// frame that finds it within 400 px of the player (at 320) and inside the
+// arena: leftward, x 0 (from -888, 8 a frame) is first seen at frame 227;
+// rightward, below 720 (from 1528) at frame 218, 712.
+TEST_F(TransformingBoss, ItTransformsLeavesAndFliesBackInOnItsFrames) {
+    struct Case {
+        int16_t leave;
+        double start_x;
+        int16_t heading_out, heading_in;
+        int32_t facing_in, frame_in;
+        double edge_x, turned_x, hover_x;  // after the frames of the phase changes
+        int hover_at;
+    };
+    const Case cases[] = {
+        {LEAVE_LEFT, 610.0, 512, 0, ACTOR_FACING_RIGHT, 1, -240.0 - 16.0, -896.0 + 8.0, 0.0 + 8.0, 227},
+        {LEAVE_RIGHT, 30.0, 0, 512, ACTOR_FACING_LEFT, 0, 880.0 + 16.0, 1536.0 - 8.0, 712.0 - 8.0, 218},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        clear_actor_pools();
+        lay_boss();
+        hover_now();
+        Actor& a = boss();
+        a.pattern = c.leave;
+        a.substate = 0;
+        a.speed = 0.0;
+        a.vx = a.vy = 0.0;
+        a.x = c.start_x;
+        a.y = player.y - 220.0;
+        quiet();
+        frame();  // frame 0
+        EXPECT_EQ(a.substate, 1);
+        EXPECT_EQ(a.heading, c.heading_out);
+        EXPECT_TRUE(heard(SOUND_STAGE_47));
+        EXPECT_EQ(a.x, c.start_x);
+        const int16_t fly_in = c.leave == LEAVE_LEFT ? FLY_IN_FROM_LEFT : FLY_IN_FROM_RIGHT;
+        const int16_t hover = c.leave == LEAVE_LEFT ? HOVER_LEFT : HOVER_RIGHT;
+        int fly_in_at = -1, hover_at = -1;
+        for (int f = 1; f <= 300 && hover_at < 0; ++f) {
+            const int16_t before = a.pattern;
+            frame();
+            for (Actor& u : launched_unit_pool) u.state = STATE_FREE;
+            clear_enemy_bullet_pool();
+            if (before == c.leave && a.pattern == fly_in) {
+                fly_in_at = f;
+                EXPECT_EQ(a.substate, 0);
+                EXPECT_EQ(a.x, c.edge_x);
+            }
+            if (before == fly_in && a.pattern == hover) {
+                hover_at = f;
+                EXPECT_EQ(a.substate, 0);
+                EXPECT_EQ(a.x, c.hover_x);
+            }
+            if (f == 114) {
+                EXPECT_EQ(a.speed, 16.0);
+                EXPECT_EQ(a.heading, c.heading_out);
+            }
+            if (f == 115) {
+                EXPECT_EQ(a.pattern, fly_in);
+                EXPECT_EQ(a.speed, 8.0);
+                EXPECT_EQ(a.heading, c.heading_in);
+                EXPECT_EQ(a.facing, c.facing_in);
+                EXPECT_EQ(a.frame, c.frame_in);
+                EXPECT_EQ(a.x, c.turned_x);
+            }
+        }
+        EXPECT_EQ(fly_in_at, 74);
+        EXPECT_EQ(hover_at, c.hover_at);
+    }
+}
+
 // The hover does not end while the arm is busy: the clock holds at 890 and
 // the phase ends 10 frames after the arm is idle again.
 TEST_F(TransformingBoss, TheHoverHoldsAt890WhileTheArmIsBusy) {

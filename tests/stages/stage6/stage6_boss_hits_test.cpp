@@ -17,8 +17,8 @@ namespace {
 
 using namespace stage_hits;
 
-constexpr int16_t CORE = 0, LEFT_BODY_GUN = 1, RIGHT_BODY_GUN = 2, LEFT_PLATE = 5, RIGHT_PLATE = 6,
-                  LEFT_PLATE_GUN = 7, RIGHT_PLATE_GUN = 8;
+constexpr int16_t CORE = 0, LEFT_BODY_GUN = 1, RIGHT_BODY_GUN = 2, LEFT_PLATE = 5, RIGHT_PLATE = 6, LEFT_PLATE_GUN = 7,
+                  RIGHT_PLATE_GUN = 8;
 constexpr int16_t LEFT_POD = 11, RIGHT_POD = 12;
 constexpr int16_t BODY = -1;
 constexpr int TRUE_FORM = 12, TRUE_FORM_SLOT = 3;
@@ -34,22 +34,22 @@ struct CircleRow {
     int16_t radius, dx, dy;
     int32_t hit_points;  // the owner's before the shot
     bool hit;            // whether a shot inside takes its damage
-    Side side;
+    const char* sides;   // where shots come from: away from the owner's other circles
 };
 
 const CircleRow BOSS_CIRCLES[] = {
-    {"left plate 0", IN_THE_FIGHT, LEFT_PLATE, 0, 65, -32, 2, 900, true, FROM_LEFT},
-    {"left plate 1", IN_THE_FIGHT, LEFT_PLATE, 1, 44, 56, -33, 900, true, FROM_ABOVE},
-    {"right plate 0", IN_THE_FIGHT, RIGHT_PLATE, 0, 65, 32, 2, 900, true, FROM_RIGHT},
-    {"right plate 1", IN_THE_FIGHT, RIGHT_PLATE, 1, 44, -56, -33, 900, true, FROM_ABOVE},
-    {"left plate gun", IN_THE_FIGHT, LEFT_PLATE_GUN, 0, 38, 0, 0, 800, false, FROM_BELOW},
-    {"right plate gun", IN_THE_FIGHT, RIGHT_PLATE_GUN, 0, 38, 0, 0, 800, false, FROM_BELOW},
-    {"core", PLATES_GONE, CORE, 0, 24, 0, 0, 1700, true, FROM_BELOW},
-    {"left body gun", LEFT_PLATE_EMPTY, LEFT_BODY_GUN, 0, 38, 0, 0, 800, true, FROM_LEFT},
-    {"right body gun", RIGHT_PLATE_EMPTY, RIGHT_BODY_GUN, 0, 38, 0, 0, 800, true, FROM_RIGHT},
-    {"true form body", TRUE_FORM_RISEN, BODY, 0, 40, 0, -114, 2800, true, FROM_ABOVE},
-    {"true form left pod", TRUE_FORM_RISEN, LEFT_POD, 0, 28, 0, 0, 2000, true, FROM_BELOW},
-    {"true form right pod", TRUE_FORM_RISEN, RIGHT_POD, 0, 28, 0, 0, 2000, true, FROM_BELOW},
+    {"left plate 0", IN_THE_FIGHT, LEFT_PLATE, 0, 65, -32, 2, 900, true, "alb"},
+    {"left plate 1", IN_THE_FIGHT, LEFT_PLATE, 1, 44, 56, -33, 900, true, "abr"},
+    {"right plate 0", IN_THE_FIGHT, RIGHT_PLATE, 0, 65, 32, 2, 900, true, "arb"},
+    {"right plate 1", IN_THE_FIGHT, RIGHT_PLATE, 1, 44, -56, -33, 900, true, "abl"},
+    {"left plate gun", IN_THE_FIGHT, LEFT_PLATE_GUN, 0, 38, 0, 0, 800, false, "ab"},
+    {"right plate gun", IN_THE_FIGHT, RIGHT_PLATE_GUN, 0, 38, 0, 0, 800, false, "ab"},
+    {"core", PLATES_GONE, CORE, 0, 24, 0, 0, 1700, true, "ablr"},
+    {"left body gun", LEFT_PLATE_EMPTY, LEFT_BODY_GUN, 0, 38, 0, 0, 800, true, "ablr"},
+    {"right body gun", RIGHT_PLATE_EMPTY, RIGHT_BODY_GUN, 0, 38, 0, 0, 800, true, "ablr"},
+    {"true form body", TRUE_FORM_RISEN, BODY, 0, 40, 0, -114, 2800, true, "ablr"},
+    {"true form left pod", TRUE_FORM_RISEN, LEFT_POD, 0, 28, 0, 0, 2000, true, "ablr"},
+    {"true form right pod", TRUE_FORM_RISEN, RIGHT_POD, 0, 28, 0, 0, 2000, true, "ablr"},
 };
 
 class Stage6BossHits : public stage6_test::Stage6World {
@@ -126,21 +126,99 @@ protected:
 
 TEST_F(Stage6BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffItsOwnerAndOneOnePixelOutsideMisses) {
     for (const CircleRow& row : BOSS_CIRCLES) {
-        for (int16_t overlap : {1, -1}) {
-            SCOPED_TRACE(::testing::Message() << row.name << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
-                                              << side_name(row.side));
-            SetUp();
-            bring_to(row.moment);
-            ASSERT_NE(owner_body, nullptr);
-            double cx = 0.0, cy = 0.0;
-            isolate(row, cx, cy);
-            const int32_t before = owner_hit_points(row);
-            EXPECT_EQ(before, row.hit_points);
-            PlayerShot& s = rifle_shot_against(cx, cy, row.radius, row.side, overlap);
-            update_hit_detection();
-            const bool hit = overlap > 0 && row.hit;
-            EXPECT_EQ(owner_hit_points(row), hit ? before - RIFLE_LEVEL_4_DAMAGE : before);
-            EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
+        for (const char* side = row.sides; *side; ++side) {
+            for (int16_t overlap : {1, -1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << row.name << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
+                             << side_name(side_of(*side)));
+                SetUp();
+                bring_to(row.moment);
+                ASSERT_NE(owner_body, nullptr);
+                double cx = 0.0, cy = 0.0;
+                isolate(row, cx, cy);
+                const int32_t before = owner_hit_points(row);
+                EXPECT_EQ(before, row.hit_points);
+                PlayerShot& s = rifle_shot_against(cx, cy, row.radius, side_of(*side), overlap);
+                update_hit_detection();
+                const bool hit = overlap > 0 && row.hit;
+                EXPECT_EQ(owner_hit_points(row), hit ? before - RIFLE_LEVEL_4_DAMAGE : before);
+                EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
+            }
+        }
+    }
+}
+
+// What the fists' knuckles and claws do to the mech they touch, one row a
+// circle, on the boss at the first frame of its fight with only the row's
+// part left, at angle 0 facing +1 (so a right-hand part's circles show the
+// offsets as its side stores them, dy times -1), shown, and in the mode the
+// punch gives it: an armed knuckle stops shots and pushes (mode 2), a claw
+// shooting out hurts once (mode 7, then 2). The mech's body a pixel into a
+// circle: the claw takes 18 off its armour and turns to pushing; the knuckle
+// pushes and takes nothing. A pixel apart: no touch.
+struct ContactRow {
+    const char* name;
+    int16_t part, circle;
+    int16_t radius, dx, dy;
+    int16_t mode, mode_after;
+    int16_t contact;  // what the touch gives: 1 a hurt, 2 a push
+    int16_t damage;
+    const char* sides;  // the row's other circles are emptied, so every side is free
+};
+
+constexpr int16_t LEFT_KNUCKLE = 11, RIGHT_KNUCKLE = 12, LEFT_CLAW = 14, RIGHT_CLAW = 15;
+
+const ContactRow FIST_CONTACTS[] = {
+    {"left knuckle", LEFT_KNUCKLE, 0, 55, -3, 10, PART_HIT_ARMOUR_PUSHES, PART_HIT_NONE, 2, 0, "ablr"},
+    {"right knuckle", RIGHT_KNUCKLE, 0, 55, -3, -10, PART_HIT_ARMOUR_PUSHES, PART_HIT_NONE, 2, 0, "ablr"},
+    {"left claw 0", LEFT_CLAW, 0, 48, -27, 2, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
+    {"left claw 1", LEFT_CLAW, 1, 35, 30, 3, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
+    {"left claw 2", LEFT_CLAW, 2, 15, 35, 49, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
+    {"right claw 0", RIGHT_CLAW, 0, 48, -27, -2, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
+    {"right claw 1", RIGHT_CLAW, 1, 35, 30, -3, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
+    {"right claw 2", RIGHT_CLAW, 2, 15, 35, -49, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
+};
+
+TEST_F(Stage6BossHits, AClawHurtsByEighteenOnceAndAKnuckleOnlyPushesAPixelInsideAndNeitherAPixelApart) {
+    for (const ContactRow& row : FIST_CONTACTS) {
+        for (const char* side = row.sides; *side; ++side) {
+            for (int16_t overlap : {1, -1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << row.name << " circle " << row.circle
+                             << (overlap > 0 ? ", one pixel in " : ", one pixel apart ") << side_name(side_of(*side)));
+                SetUp();
+                bring_to(IN_THE_FIGHT);
+                Actor& a = *owner_body;
+                for (int i = 0; i < a.back_part_count; ++i) a.back_parts[i].state = STATE_FREE;
+                for (int i = 0; i < a.front_part_count; ++i) {
+                    if (i != row.part) a.front_parts[i].state = STATE_FREE;
+                }
+                ActorPart& p = a.front_parts[row.part];
+                ASSERT_EQ(p.state, STATE_ACTIVE);
+                EXPECT_EQ(p.contact_damage, row.damage ? row.damage : 18);
+                p.angle = 0;
+                p.facing_sign = 1;
+                p.draw_offset_y = 0;
+                p.x = std::floor(p.x);
+                p.y = std::floor(p.y);
+                p.frame = 0;
+                p.hit_mode = row.mode;
+                p.hit_mode_after = row.mode_after;
+                // The other circles out of the way.
+                for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+                    if (k != row.circle) p.hit_radius[k] = 0;
+                }
+                mech_against(p.x + row.dx, p.y + row.dy, row.radius, side_of(*side), overlap);
+                double x = 0.0, y = 0.0;
+                const int16_t contact = hit_test_part_contact(a.front_parts, row.part, x, y);
+                EXPECT_EQ(contact, overlap > 0 ? row.contact : 0);
+                p.hit_mode = row.mode;  // the probe above took the one-time hurt
+                update_hit_detection();
+                EXPECT_EQ(player.hit_points, MECH_ARMOUR - (overlap > 0 ? row.damage : 0));
+                // Only a one-time hurt gives up its mode on the touch.
+                const bool hurt_once = row.mode == PART_HIT_ARMOUR_HURTS_ONCE;
+                EXPECT_EQ(p.hit_mode, overlap > 0 && hurt_once ? row.mode_after : row.mode);
+            }
         }
     }
 }
