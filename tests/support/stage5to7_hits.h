@@ -1,13 +1,19 @@
 // A shot laid against one hit circle, for the stage-5, 6 and 7 tables of what
 // a boss's circles take: a level-4 rifle shot with one circle, held still (no
 // move, so only its circle is tested, not a sweep), put beside a circle of
-// radius r centred at (x, y) from one side, `overlap` px into it (1: a pixel
-// inside, -1: a pixel outside); or the mech's body laid against a circle the same way. The
-// view is centred on the circle, so that nothing is off screen. Then one hit
-// pass runs.
+// radius r centred at (x, y) from one side, half a pixel into it or half a
+// pixel short of it; or the mech's body laid against a circle the same way.
+// Half a pixel each side tells the radius to the pixel: one a pixel larger
+// takes the shot from outside, one a pixel smaller misses the one inside (the
+// overlap is strict, so a whole pixel outside would still miss a circle a
+// pixel larger). The circle's centre sits on half pixels, so that the shot's
+// circle, placed in whole pixels, lands exactly there. The view is centred
+// on the circle, so that nothing is off screen. Then one hit pass runs.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "records/game_state.h"
 #include "records/maths.h"
@@ -18,6 +24,12 @@ namespace stage_hits {
 
 constexpr int32_t RIFLE_LEVEL_4_DAMAGE = 13;
 constexpr double VIEW_HALF_WIDTH = 320.0, VIEW_HALF_HEIGHT = 240.0;
+constexpr double HALF_PIXEL = 0.5;
+
+// A point moved onto the half pixel at or below it.
+inline double on_half_pixel(double v) { return std::floor(v) + HALF_PIXEL; }
+
+inline const char* how_far(double overlap) { return overlap > 0.0 ? ", half a pixel in " : ", half a pixel out "; }
 
 enum Side { FROM_ABOVE, FROM_BELOW, FROM_LEFT, FROM_RIGHT };
 
@@ -48,8 +60,9 @@ inline void centre_view_on(double x, double y) {
 }
 
 // Slot 0's rifle shot `overlap` px into the circle (negative: apart), its
-// other circles cleared, the view on the circle. The shot's own circle is the rifle's as its first update left it.
-inline PlayerShot& rifle_shot_against(double x, double y, int16_t radius, Side side, int16_t overlap) {
+// other circles cleared, the view on the circle; the circle's centre on half
+// pixels. The shot's own circle is the rifle's as its first update left it.
+inline PlayerShot& rifle_shot_against(double x, double y, int16_t radius, Side side, double overlap) {
     centre_view_on(x, y);
     spawn_player_shot(0, SHOT_RIFLE, 0, 4, x, y - 200.0);
     PlayerShot& s = player_shot_pool[0];
@@ -60,13 +73,19 @@ inline PlayerShot& rifle_shot_against(double x, double y, int16_t radius, Side s
     EXPECT_GT(s.hit_radius[0], 0);
     for (int k = 1; k < PLAYER_SHOT_CIRCLES; ++k) s.hit_radius[k] = 0;
     s.speed = 0.0;
-    const int reach = radius + s.hit_radius[0] - overlap;
-    // Whole pixels: the tables' centres are whole.
+    const double reach = radius + s.hit_radius[0] - overlap;
     double sx = x, sy = y;
     if (side == FROM_ABOVE) sy = y - reach;
     if (side == FROM_BELOW) sy = y + reach;
     if (side == FROM_LEFT) sx = x - reach;
     if (side == FROM_RIGHT) sx = x + reach;
+    // Along the approach the shot lands on a whole pixel; across it, half a
+    // pixel off the centre's line, which moves the distance by far less than
+    // the half pixel either way.
+    EXPECT_EQ(side == FROM_ABOVE || side == FROM_BELOW ? sy : sx,
+              std::floor(side == FROM_ABOVE || side == FROM_BELOW ? sy : sx));
+    sx = std::floor(sx);
+    sy = std::floor(sy);
     s.hit_x[0] = static_cast<int16_t>(sx);
     s.hit_y[0] = static_cast<int16_t>(sy);
     s.x = sx;
@@ -75,15 +94,15 @@ inline PlayerShot& rifle_shot_against(double x, double y, int16_t radius, Side s
 }
 
 // The mech's body as one circle of radius 14 (its three circles all on its
-// point), `overlap` px into a circle of radius r centred at (x, y) from one
+// point, which needs no whole pixels), `overlap` px into a circle of radius r centred at (x, y) from one
 // side, its shield down, its reach circles empty, its armour full and not
 // hurt or flashing; the view on the circle.
 constexpr int16_t MECH_RADIUS = 14;
 constexpr int16_t MECH_ARMOUR = 100;
 
-inline void mech_against(double x, double y, int16_t radius, Side side, int16_t overlap) {
+inline void mech_against(double x, double y, int16_t radius, Side side, double overlap) {
     centre_view_on(x, y);
-    const int reach = radius + MECH_RADIUS - overlap;
+    const double reach = radius + MECH_RADIUS - overlap;
     double px = x, py = y;
     if (side == FROM_ABOVE) py = y - reach;
     if (side == FROM_BELOW) py = y + reach;

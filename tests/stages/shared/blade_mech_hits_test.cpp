@@ -2,12 +2,12 @@
 // row a circle: the four body circles (28 at (0, -28), then 14 at (0, 8),
 // (0, 32) and (0, 56)) of a mech woken and standing after 60 frames, its
 // parts freed so that only the body is there. A level-4 rifle shot
-// overlapping a circle by a pixel takes its 13 off the body's 2200 and dies;
-// one a pixel outside it misses. Stages 2 and 3 give the body two more circles
+// overlapping a circle by half a pixel takes its 13 off the body's 2200 and
+// dies; one half a pixel short of it misses. Stages 2 and 3 give the body two more circles
 // (28 at (-36, -22), 20 at (40, -37)); these two have none there: a shot a
-// pixel inside where either would lie, on either side the facing could put
-// it, hits nothing. The body touching the mech's body by a pixel is a touch
-// that only pushes (it does not hurt); a pixel apart is no touch.
+// half a pixel inside where either would lie, on either side the facing could put
+// it, hits nothing. The body touching the mech's body by half a pixel is a
+// touch that only pushes (it does not hurt); half a pixel apart is no touch.
 #include <cmath>
 
 #include "tests/support/mech_fixture.h"
@@ -41,7 +41,7 @@ const CircleRow BODY_CIRCLES[] = {
 
 class BladeMechHits : public mech_test::MechWorld {
 protected:
-    // Woken and standing, its parts freed, at whole pixels.
+    // Woken and standing, its parts freed, its point on half pixels.
     Actor& standing_alone(int stage) {
         enter_stage(stage);
         place_mech(1000.0, STAND_OFF);
@@ -51,8 +51,8 @@ protected:
         EXPECT_EQ(a.state, STATE_ACTIVE);
         for (int i = 0; i < a.back_part_count; ++i) a.back_parts[i].state = STATE_FREE;
         for (int i = 0; i < a.front_part_count; ++i) a.front_parts[i].state = STATE_FREE;
-        a.x = std::floor(a.x);
-        a.y = std::floor(a.y);
+        a.x = on_half_pixel(a.x);
+        a.y = on_half_pixel(a.y);
         a.angle = 0;
         a.draw_offset_y = 0;
         clear_bullets();
@@ -60,13 +60,12 @@ protected:
     }
 };
 
-TEST_F(BladeMechHits, AShotOnePixelInsideEachBodyCircleTakesItsDamageAndOneOnePixelOutsideMisses) {
+TEST_F(BladeMechHits, AShotHalfAPixelInsideEachBodyCircleTakesItsDamageAndOneHalfAPixelShortMisses) {
     for (int stage : {5, 6}) {
         for (const CircleRow& row : BODY_CIRCLES) {
             for (const char* side = row.sides; *side; ++side) {
-                for (int16_t overlap : {1, -1}) {
-                    SCOPED_TRACE(::testing::Message() << "stage " << stage << ", " << row.name
-                                                      << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
+                for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
+                    SCOPED_TRACE(::testing::Message() << "stage " << stage << ", " << row.name << how_far(overlap)
                                                       << side_name(side_of(*side)));
                     SetUp();
                     Actor& a = standing_alone(stage);
@@ -75,7 +74,7 @@ TEST_F(BladeMechHits, AShotOnePixelInsideEachBodyCircleTakesItsDamageAndOneOnePi
                     player.x = a.x - STAND_OFF;  // out of reach of the body
                     PlayerShot& s = rifle_shot_against(a.x + row.dx, a.y + row.dy, row.radius, side_of(*side), overlap);
                     update_hit_detection();
-                    const bool hit = overlap > 0 && row.hit;
+                    const bool hit = overlap > 0.0 && row.hit;
                     EXPECT_EQ(a.hit_points, hit ? MECH_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : MECH_HIT_POINTS);
                     EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
                 }
@@ -84,18 +83,17 @@ TEST_F(BladeMechHits, AShotOnePixelInsideEachBodyCircleTakesItsDamageAndOneOnePi
     }
 }
 
-TEST_F(BladeMechHits, ItsBodyTouchingTheMechByAPixelPushesWithoutHarmAndAPixelApartMisses) {
+TEST_F(BladeMechHits, ItsBodyTouchingTheMechByHalfAPixelPushesWithoutHarmAndHalfAPixelApartMisses) {
     for (int stage : {5, 6}) {
-        for (int16_t overlap : {1, -1}) {
-            SCOPED_TRACE(::testing::Message()
-                         << "stage " << stage << (overlap > 0 ? ", one pixel in" : ", one pixel apart"));
+        for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
+            SCOPED_TRACE(::testing::Message() << "stage " << stage << how_far(overlap));
             SetUp();
             Actor& a = standing_alone(stage);
             mech_against(a.x, a.y - 28.0, 28, FROM_ABOVE, overlap);
             double x = 0.0, y = 0.0;
             EXPECT_EQ(hit_test_actor_contact(map_enemy_pool, mech_test::SLOT, x, y),
-                      overlap > 0 ? CONTACT_HARMLESS : CONTACT_NO_TOUCH);
-            if (overlap > 0) {
+                      overlap > 0.0 ? CONTACT_HARMLESS : CONTACT_NO_TOUCH);
+            if (overlap > 0.0) {
                 EXPECT_NEAR(x, a.x, 1e-9);  // circle 0's centre
                 EXPECT_NEAR(y, a.y - 28.0, 1e-9);
             }

@@ -5,8 +5,9 @@
 // is put out of the way (the other parts freed, the body's circles emptied
 // for a part's row), the owner turned to angle 0 facing +1 so that each
 // circle's centre is its own offset from the owner's point. A level-4 rifle
-// shot overlapping the circle by a pixel takes its 13 off the body's 2900,
-// and dies; one a pixel outside it misses, and nothing loses a point.
+// shot overlapping the circle by half a pixel takes its 13 off the body's 2900,
+// and dies; one half a pixel short of it misses, and nothing loses a point
+// (see stage5to7_hits.h: so a radius a pixel off either way is caught).
 #include <cmath>
 
 #include "stages/stage5/handlers.h"
@@ -75,8 +76,8 @@ protected:
         a.angle = 0;
         a.facing_sign = 1;
         a.draw_offset_y = 0;
-        a.x = std::floor(a.x);  // whole pixels, as the shot's circle is placed
-        a.y = std::floor(a.y);
+        a.x = on_half_pixel(a.x);
+        a.y = on_half_pixel(a.y);
         if (row.list == BODY) {
             cx = a.x + row.dx;
             cy = a.y + row.dy;
@@ -90,20 +91,18 @@ protected:
         p.angle = 0;
         p.facing_sign = 1;
         p.draw_offset_y = 0;
-        p.x = std::floor(p.x);
-        p.y = std::floor(p.y);
+        p.x = on_half_pixel(p.x);
+        p.y = on_half_pixel(p.y);
         cx = p.x + row.dx;
         cy = p.y + row.dy;
     }
 };
 
-TEST_F(Stage5BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffTheBodyAndOneOnePixelOutsideMisses) {
+TEST_F(Stage5BossHits, AShotHalfAPixelInsideEachCircleTakesItsDamageOffTheBodyAndOneHalfAPixelShortMisses) {
     for (const CircleRow& row : BOSS_CIRCLES) {
         for (const char* side = row.sides; *side; ++side) {
-            for (int16_t overlap : {1, -1}) {
-                SCOPED_TRACE(::testing::Message()
-                             << row.name << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
-                             << side_name(side_of(*side)));
+            for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
+                SCOPED_TRACE(::testing::Message() << row.name << how_far(overlap) << side_name(side_of(*side)));
                 SetUp();
                 lay_boss();
                 ASSERT_EQ(boss().hit_points, BOSS_HIT_POINTS);
@@ -112,8 +111,8 @@ TEST_F(Stage5BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffTheBodyAndO
                 isolate(row, cx, cy);
                 PlayerShot& s = rifle_shot_against(cx, cy, row.radius, side_of(*side), overlap);
                 update_hit_detection();
-                EXPECT_EQ(boss().hit_points, overlap > 0 ? BOSS_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : BOSS_HIT_POINTS);
-                EXPECT_EQ(s.state, overlap > 0 ? STATE_DYING : STATE_ACTIVE);
+                EXPECT_EQ(boss().hit_points, overlap > 0.0 ? BOSS_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : BOSS_HIT_POINTS);
+                EXPECT_EQ(s.state, overlap > 0.0 ? STATE_DYING : STATE_ACTIVE);
                 if (row.list != BODY) {
                     const ActorPart* lists[2] = {boss().back_parts, boss().front_parts};
                     EXPECT_EQ(lists[row.list][row.part].hit_points, 0);

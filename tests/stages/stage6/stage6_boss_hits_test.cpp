@@ -5,9 +5,10 @@
 // once both plates are gone; a body gun once its plate has no hit points
 // left; the true form once it has risen); then every other part is freed, and for a part's row the body's circles emptied, so
 // that only the row's circle is there to hit. A level-4 rifle shot
-// overlapping the circle by a pixel takes its 13 off the row's owner (the
+// overlapping the circle by half a pixel takes its 13 off the row's owner (the
 // part itself where it takes the damage, the true form's body for its own
-// circle) and dies; one a pixel outside it misses and nothing loses a point. A plate gun is never hit, not even from inside.
+// circle) and dies; one half a pixel short of it misses and nothing loses a
+// point (so a radius a pixel off either way is caught). A plate gun is never hit, not even from inside.
 #include <cmath>
 
 #include "tests/support/stage5to7_hits.h"
@@ -96,8 +97,8 @@ protected:
         for (int i = 0; i < a.front_part_count; ++i) {
             if (i != row.part) a.front_parts[i].state = STATE_FREE;
         }
-        a.x = std::floor(a.x);  // whole pixels, as the shot's circle is placed
-        a.y = std::floor(a.y);
+        a.x = on_half_pixel(a.x);
+        a.y = on_half_pixel(a.y);
         if (row.part == BODY) {
             a.angle = 0;  // its one circle straight above its point
             a.facing_sign = 1;
@@ -113,8 +114,8 @@ protected:
         // The boss's parts stand unturned; a pod's one circle sits on its point.
         EXPECT_TRUE(p.angle == 0 || (row.dx == 0 && row.dy == 0)) << p.angle;
         EXPECT_TRUE(p.facing_sign == 1 || row.dy == 0) << p.facing_sign;
-        p.x = std::floor(p.x);
-        p.y = std::floor(p.y);
+        p.x = on_half_pixel(p.x);
+        p.y = on_half_pixel(p.y);
         cx = p.x + row.dx;
         cy = p.y + p.draw_offset_y + row.dy;
     }
@@ -124,13 +125,11 @@ protected:
     }
 };
 
-TEST_F(Stage6BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffItsOwnerAndOneOnePixelOutsideMisses) {
+TEST_F(Stage6BossHits, AShotHalfAPixelInsideEachCircleTakesItsDamageOffItsOwnerAndOneHalfAPixelShortMisses) {
     for (const CircleRow& row : BOSS_CIRCLES) {
         for (const char* side = row.sides; *side; ++side) {
-            for (int16_t overlap : {1, -1}) {
-                SCOPED_TRACE(::testing::Message()
-                             << row.name << (overlap > 0 ? ", one pixel inside " : ", one pixel outside ")
-                             << side_name(side_of(*side)));
+            for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
+                SCOPED_TRACE(::testing::Message() << row.name << how_far(overlap) << side_name(side_of(*side)));
                 SetUp();
                 bring_to(row.moment);
                 ASSERT_NE(owner_body, nullptr);
@@ -140,7 +139,7 @@ TEST_F(Stage6BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffItsOwnerAnd
                 EXPECT_EQ(before, row.hit_points);
                 PlayerShot& s = rifle_shot_against(cx, cy, row.radius, side_of(*side), overlap);
                 update_hit_detection();
-                const bool hit = overlap > 0 && row.hit;
+                const bool hit = overlap > 0.0 && row.hit;
                 EXPECT_EQ(owner_hit_points(row), hit ? before - RIFLE_LEVEL_4_DAMAGE : before);
                 EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
             }
@@ -153,9 +152,9 @@ TEST_F(Stage6BossHits, AShotOnePixelInsideEachCircleTakesItsDamageOffItsOwnerAnd
 // part left, at angle 0 facing +1 (so a right-hand part's circles show the
 // offsets as its side stores them, dy times -1), shown, and in the mode the
 // punch gives it: an armed knuckle stops shots and pushes (mode 2), a claw
-// shooting out hurts once (mode 7, then 2). The mech's body a pixel into a
+// shooting out hurts once (mode 7, then 2). The mech's body half a pixel into a
 // circle: the claw takes 18 off its armour and turns to pushing; the knuckle
-// pushes and takes nothing. A pixel apart: no touch.
+// pushes and takes nothing. Half a pixel apart: no touch.
 struct ContactRow {
     const char* name;
     int16_t part, circle;
@@ -179,13 +178,12 @@ const ContactRow FIST_CONTACTS[] = {
     {"right claw 2", RIGHT_CLAW, 2, 15, 35, -49, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
 };
 
-TEST_F(Stage6BossHits, AClawHurtsByEighteenOnceAndAKnuckleOnlyPushesAPixelInsideAndNeitherAPixelApart) {
+TEST_F(Stage6BossHits, AClawHurtsByEighteenOnceAndAKnuckleOnlyPushesHalfAPixelInAndNeitherHalfAPixelApart) {
     for (const ContactRow& row : FIST_CONTACTS) {
         for (const char* side = row.sides; *side; ++side) {
-            for (int16_t overlap : {1, -1}) {
+            for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
                 SCOPED_TRACE(::testing::Message()
-                             << row.name << " circle " << row.circle
-                             << (overlap > 0 ? ", one pixel in " : ", one pixel apart ") << side_name(side_of(*side)));
+                             << row.name << " circle " << row.circle << how_far(overlap) << side_name(side_of(*side)));
                 SetUp();
                 bring_to(IN_THE_FIGHT);
                 Actor& a = *owner_body;
@@ -199,8 +197,8 @@ TEST_F(Stage6BossHits, AClawHurtsByEighteenOnceAndAKnuckleOnlyPushesAPixelInside
                 p.angle = 0;
                 p.facing_sign = 1;
                 p.draw_offset_y = 0;
-                p.x = std::floor(p.x);
-                p.y = std::floor(p.y);
+                p.x = on_half_pixel(p.x);
+                p.y = on_half_pixel(p.y);
                 p.frame = 0;
                 p.hit_mode = row.mode;
                 p.hit_mode_after = row.mode_after;
@@ -211,13 +209,13 @@ TEST_F(Stage6BossHits, AClawHurtsByEighteenOnceAndAKnuckleOnlyPushesAPixelInside
                 mech_against(p.x + row.dx, p.y + row.dy, row.radius, side_of(*side), overlap);
                 double x = 0.0, y = 0.0;
                 const int16_t contact = hit_test_part_contact(a.front_parts, row.part, x, y);
-                EXPECT_EQ(contact, overlap > 0 ? row.contact : 0);
+                EXPECT_EQ(contact, overlap > 0.0 ? row.contact : 0);
                 p.hit_mode = row.mode;  // the probe above took the one-time hurt
                 update_hit_detection();
-                EXPECT_EQ(player.hit_points, MECH_ARMOUR - (overlap > 0 ? row.damage : 0));
+                EXPECT_EQ(player.hit_points, MECH_ARMOUR - (overlap > 0.0 ? row.damage : 0));
                 // Only a one-time hurt gives up its mode on the touch.
                 const bool hurt_once = row.mode == PART_HIT_ARMOUR_HURTS_ONCE;
-                EXPECT_EQ(p.hit_mode, overlap > 0 && hurt_once ? row.mode_after : row.mode);
+                EXPECT_EQ(p.hit_mode, overlap > 0.0 && hurt_once ? row.mode_after : row.mode);
             }
         }
     }
