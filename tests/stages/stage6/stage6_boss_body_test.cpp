@@ -357,6 +357,36 @@ TEST_F(Stage6Boss, WithNoPlateTheCoreAttacksInItsCycleWithFormationsBetween) {
     }
 }
 
+// The fists' orders on normal: L(n) = n * 120 / (61 + rank / 5), at least 3,
+// then * 3 / 2. Ranks 0 to 4: the left fist at L(40) = 117 and the right at
+// L(220) = 648 of L(360) = 1062; rank 5: 115 and 637 of 1044.
+TEST_F(Stage6Boss, TheFistsOrdersMoveAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int32_t age;
+        int fist;
+        bool ordered;
+    };
+    const Case cases[] = {
+        {4, 117, LEFT_FIST, true},        {4, 115, LEFT_FIST, false},       {4, 648, RIGHT_FIST, true},
+        {4, 637, RIGHT_FIST, false},      {4, 1062 + 117, LEFT_FIST, true}, {5, 115, LEFT_FIST, true},
+        {5, 117, LEFT_FIST, false},       {5, 637, RIGHT_FIST, true},       {5, 648, RIGHT_FIST, false},
+        {5, 1044 + 115, LEFT_FIST, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rank " << c.rank << " age " << c.age);
+        SetUp();
+        Actor& a = fighting_boss();
+        difficulty_rank = c.rank;
+        part(LEFT_FIST).fire_timer = part(RIGHT_FIST).fire_timer = 0;
+        a.age = c.age - 1;
+        frame();
+        ASSERT_EQ(a.age, c.age);
+        // The fist takes up its order of 1 later in the same frame: 2.
+        EXPECT_EQ(part(c.fist).fire_timer, c.ordered ? 2 : 0);
+    }
+}
+
 // The plate guns' fans by c, 100 while both body guns stand and 75 after:
 // order A at L(c/3) and order B at L(c/3 + c/2) of L(3c/2); B steps the
 // shared counter.
