@@ -104,4 +104,57 @@ TEST_F(BladeMechHits, ItsBodyTouchingTheMechByHalfAPixelPushesWithoutHarmAndHalf
     }
 }
 
+// The blade in its swing, on both copies (back part 0, front part 4) of both
+// stages' mechs, one row a circle: 16 at (8, 0), 14 at (38, 0), (68, 0) and
+// (98, 0), 30 at (140, 16), and circle 5 at its rest place, 30 at (140, 16)
+// (the frames below 8). Each blade alone on the mech, at angle 0 facing +1 so
+// its circles lie along x as its arm holds them, its other circles emptied,
+// shown and harmful as the swing makes it (mode 1, then 0). The mech's body
+// half a pixel into a circle takes the blade's 14 off its armour, and the
+// blade is harmless from then on; half a pixel apart, nothing.
+struct BladeRow {
+    int16_t circle, radius, dx, dy;
+};
+const BladeRow BLADE_CIRCLES[] = {{0, 16, 8, 0},  {1, 14, 38, 0},   {2, 14, 68, 0},
+                                  {3, 14, 98, 0}, {4, 30, 140, 16}, {5, 30, 140, 16}};
+constexpr int16_t BLADE_DAMAGE = 14;
+
+TEST_F(BladeMechHits, TheSwingingBladeTakesFourteenOnceWhereEachCircleTouchesTheMech) {
+    for (int stage : {5, 6}) {
+        for (bool front : {false, true}) {
+            for (const BladeRow& row : BLADE_CIRCLES) {
+                for (char side : {'a', 'b', 'l', 'r'}) {
+                    for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << "stage " << stage << (front ? ", front" : ", back") << " blade circle "
+                                     << row.circle << how_far(overlap) << side_name(side_of(side)));
+                        SetUp();
+                        Actor& a = standing_alone(stage);
+                        ActorPart& blade = front ? a.front_parts[4] : a.back_parts[0];
+                        blade.state = STATE_ACTIVE;  // the one part left
+                        EXPECT_EQ(blade.contact_damage, BLADE_DAMAGE);
+                        blade.frame = 0;
+                        blade.angle = 0;
+                        blade.facing_sign = 1;
+                        blade.draw_offset_y = 0;
+                        blade.x = on_half_pixel(blade.x);
+                        blade.y = on_half_pixel(blade.y);
+                        blade.hit_mode = PART_HIT_HURTS_ONCE;
+                        blade.hit_mode_after = PART_HIT_NONE;
+                        for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+                            if (k != row.circle) blade.hit_radius[k] = 0;
+                        }
+                        EXPECT_EQ(blade.hit_radius[row.circle], row.radius);
+                        mech_against(blade.x + row.dx, blade.y + row.dy, row.radius, side_of(side), overlap);
+                        update_hit_detection();
+                        const bool touch = overlap > 0.0;
+                        EXPECT_EQ(player.hit_points, MECH_ARMOUR - (touch ? BLADE_DAMAGE : 0));
+                        EXPECT_EQ(blade.hit_mode, touch ? PART_HIT_NONE : PART_HIT_HURTS_ONCE);
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
