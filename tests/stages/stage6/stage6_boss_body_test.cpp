@@ -299,7 +299,8 @@ TEST_F(Stage6Boss, TheCoreAndPodOrderPeriodFollowsThePlatesAndBodyGunsLeft) {
 // the counter modulo 6. Both body guns gone: p = 80, every L(80) = 235 at
 // L(40) = 117; k = 5, attacks 1 to 6 with a formation at attack 3, then two
 // formations, modulo 8. An attack shows as the core's attack number; a
-// formation as six pods.
+// formation as six pods; and the order's frame draws one value for an
+// attack and six for formations 2 and 3.
 TEST_F(Stage6Boss, WithNoPlateTheCoreAttacksInItsCycleWithFormationsBetween) {
     struct Order {
         int32_t age;
@@ -340,6 +341,8 @@ TEST_F(Stage6Boss, WithNoPlateTheCoreAttacksInItsCycleWithFormationsBetween) {
         frame();  // the core exposed: the fight clock restarts
         ASSERT_EQ(a.age, 0);
         ASSERT_EQ(a.substate, 0);
+        ASSERT_EQ(a.subtimer, 0);  // no formation yet
+        int formations = 0;
         for (const Order& o : c.orders) {
             SCOPED_TRACE(o.age);
             while (a.age < o.age - 1) {
@@ -347,10 +350,17 @@ TEST_F(Stage6Boss, WithNoPlateTheCoreAttacksInItsCycleWithFormationsBetween) {
                 ASSERT_EQ(pods_alive(), 0) << "age " << a.age;
                 ASSERT_EQ(work_a(part(CORE)), 0) << "age " << a.age;
             }
+            rt::srand(stage1_test::SEED);  // the draws of this frame counted from the seed
             frame();
+            const int next = rt::rand();
             ASSERT_EQ(a.age, o.age);
             EXPECT_EQ(work_a(part(CORE)), o.attack);
             EXPECT_EQ(pods_alive(), o.formation ? 6 : 0);
+            // An attack draws one value (its shells' spread); formations 2 and 3
+            // draw one a pod, 0 and 1 none. The formations go 0, 1, 2, 3 in turn.
+            const int draws = (o.attack ? 1 : 0) + (o.formation && formations % 4 >= 2 ? 6 : 0);
+            EXPECT_EQ(next, rand_after(draws)) << draws << " draws";
+            formations += o.formation;
             free_pods();
             work_a(part(CORE)) = 0;  // seen; the attack runs on from its fire timer
         }
