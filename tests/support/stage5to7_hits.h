@@ -43,7 +43,9 @@ inline const char* side_name(Side side) {
     return "?";
 }
 
-// A row's sides as letters: a(bove), b(elow), l(eft), r(ight).
+// The sides a shot or the mech comes from, as letters: a(bove), b(elow),
+// l(eft), r(ight).
+constexpr const char* ALL_SIDES = "ablr";
 inline Side side_of(char letter) {
     switch (letter) {
     case 'b': return FROM_BELOW;

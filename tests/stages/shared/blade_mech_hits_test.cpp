@@ -1,13 +1,14 @@
-// The blade mechs of stages 5 and 6 as the hit pass meets their bodies, one
-// row a circle: the four body circles (28 at (0, -28), then 14 at (0, 8),
-// (0, 32) and (0, 56)) of a mech woken and standing after 60 frames, its
-// parts freed so that only the body is there. A level-4 rifle shot
-// overlapping a circle by half a pixel takes its 13 off the body's 2200 and
-// dies; one half a pixel short of it misses. Stages 2 and 3 give the body two more circles
-// (28 at (-36, -22), 20 at (40, -37)); these two have none there: a shot a
-// half a pixel inside where either would lie, on either side the facing could put
-// it, hits nothing. The body touching the mech's body by half a pixel is a
-// touch that only pushes (it does not hurt); half a pixel apart is no touch.
+// The blade mechs of stages 5 and 6 as the hit pass meets them, on a mech
+// woken and standing after 60 frames with its parts freed. Its four body
+// circles (28 at (0, -28), then 14 at (0, 8), (0, 32) and (0, 56)), one row
+// a circle with the others emptied: a level-4 rifle shot overlapping it by
+// half a pixel, from any side, takes its 13 off the body's 2200 and dies; one
+// half a pixel short of it misses. Stages 2 and 3 give the body two more
+// circles (28 at (-36, -22), 20 at (40, -37)); these two have none there: a
+// shot half a pixel inside where either would lie, on either side the facing
+// could put it, hits nothing. The body touching the mech's body by half a
+// pixel is a touch that only pushes (it does not hurt); half a pixel apart
+// is no touch. And the blade's circles in a swing (below).
 #include <cmath>
 
 #include "tests/support/mech_fixture.h"
@@ -23,20 +24,18 @@ constexpr double STAND_OFF = 420.0;
 
 struct CircleRow {
     const char* name;
+    int16_t circle;  // -1: where stages 2 and 3 have one and these have none
     int16_t radius, dx, dy;
-    bool hit;
-    const char* sides;  // where shots come from: away from the other circles
+    const char* sides;  // where shots come from
 };
 
+// A circle's row leaves only that circle on the body, so every side is free;
+// the places with no circle keep the body whole, their sides away from it.
 const CircleRow BODY_CIRCLES[] = {
-    {"circle 0", 28, 0, -28, true, "alr"},
-    {"circle 1", 14, 0, 8, true, "lr"},
-    {"circle 2", 14, 0, 32, true, "lr"},
-    {"circle 3", 14, 0, 56, true, "blr"},
-    {"no circle 4 behind", 28, -36, -22, false, "l"},
-    {"no circle 4 before", 28, 36, -22, false, "r"},
-    {"no circle 5 before", 20, 40, -37, false, "a"},
-    {"no circle 5 behind", 20, -40, -37, false, "a"},
+    {"circle 0", 0, 28, 0, -28, ALL_SIDES},        {"circle 1", 1, 14, 0, 8, ALL_SIDES},
+    {"circle 2", 2, 14, 0, 32, ALL_SIDES},         {"circle 3", 3, 14, 0, 56, ALL_SIDES},
+    {"no circle 4 behind", -1, 28, -36, -22, "l"}, {"no circle 4 before", -1, 28, 36, -22, "r"},
+    {"no circle 5 before", -1, 20, 40, -37, "a"},  {"no circle 5 behind", -1, 20, -40, -37, "a"},
 };
 
 class BladeMechHits : public mech_test::MechWorld {
@@ -72,9 +71,14 @@ TEST_F(BladeMechHits, AShotHalfAPixelInsideEachBodyCircleTakesItsDamageAndOneHal
                     ASSERT_EQ(a.hit_points, MECH_HIT_POINTS);
                     EXPECT_EQ(a.hit_mode, BODY_HIT_DEFAULT);
                     player.x = a.x - STAND_OFF;  // out of reach of the body
+                    if (row.circle >= 0) {
+                        for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+                            if (k != row.circle) a.hit_radius[k] = 0;
+                        }
+                    }
                     PlayerShot& s = rifle_shot_against(a.x + row.dx, a.y + row.dy, row.radius, side_of(*side), overlap);
                     update_hit_detection();
-                    const bool hit = overlap > 0.0 && row.hit;
+                    const bool hit = overlap > 0.0 && row.circle >= 0;
                     EXPECT_EQ(a.hit_points, hit ? MECH_HIT_POINTS - RIFLE_LEVEL_4_DAMAGE : MECH_HIT_POINTS);
                     EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
                 }

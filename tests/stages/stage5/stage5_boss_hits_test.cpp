@@ -1,10 +1,11 @@
 // The stage-5 boss's circles as the hit pass meets them, one row a circle:
 // its body's two, the near leg's root, middle and end segments' (which pass a
 // shot's damage to the body) and the beam cannon's five (the same). The boss
-// is laid out by its own first frames; then everything but the row's owner
+// is laid out by its own first frames; then everything but the row's circle
 // is put out of the way (the other parts freed, the body's circles emptied
-// for a part's row), the owner turned to angle 0 facing +1 so that each
-// circle's centre is its own offset from the owner's point. A level-4 rifle
+// for a part's row, the owner's other circles emptied), the owner turned to
+// angle 0 facing +1 so that the circle's centre is its own offset from the
+// owner's point, and shots come at it from above, below, left and right. A level-4 rifle
 // shot overlapping the circle by half a pixel takes its 13 off the body's 2900,
 // and dies; one half a pixel short of it misses, and nothing loses a point
 // (see stage5to7_hits.h: so a radius a pixel off either way is caught).
@@ -31,25 +32,24 @@ struct CircleRow {
     int16_t part;
     int16_t circle;
     int16_t radius, dx, dy;
-    const char* sides;  // where shots come from: away from the owner's other circles
 };
 
 const CircleRow BOSS_CIRCLES[] = {
-    {"body 0", BODY, 0, 0, 26, -28, -51, "alr"},
-    {"body 1", BODY, 0, 1, 20, -2, -9, "blr"},
-    {"near leg root 0", FRONT, NEAR_LEG_ROOT, 0, 16, 6, 0, "abl"},
-    {"near leg root 1", FRONT, NEAR_LEG_ROOT, 1, 16, 36, 0, "ab"},
-    {"near leg root 2", FRONT, NEAR_LEG_ROOT, 2, 16, 66, 0, "abr"},
-    {"near leg middle 0", FRONT, NEAR_LEG_MIDDLE, 0, 16, 6, 0, "abl"},
-    {"near leg middle 1", FRONT, NEAR_LEG_MIDDLE, 1, 16, 36, 0, "ab"},
-    {"near leg middle 2", FRONT, NEAR_LEG_MIDDLE, 2, 16, 66, 0, "abr"},
-    {"near leg end 0", FRONT, NEAR_LEG_END, 0, 8, 8, 0, "alr"},
-    {"near leg end 1", FRONT, NEAR_LEG_END, 1, 8, 8, 20, "blr"},
-    {"cannon 0", BACK, BEAM_CANNON, 0, 18, 0, 0, "abl"},
-    {"cannon 1", BACK, BEAM_CANNON, 1, 18, 30, 0, "ab"},
-    {"cannon 2", BACK, BEAM_CANNON, 2, 18, 60, 0, "ab"},
-    {"cannon 3", BACK, BEAM_CANNON, 3, 18, 90, 0, "ab"},
-    {"cannon 4", BACK, BEAM_CANNON, 4, 18, 120, 0, "abr"},
+    {"body 0", BODY, 0, 0, 26, -28, -51},
+    {"body 1", BODY, 0, 1, 20, -2, -9},
+    {"near leg root 0", FRONT, NEAR_LEG_ROOT, 0, 16, 6, 0},
+    {"near leg root 1", FRONT, NEAR_LEG_ROOT, 1, 16, 36, 0},
+    {"near leg root 2", FRONT, NEAR_LEG_ROOT, 2, 16, 66, 0},
+    {"near leg middle 0", FRONT, NEAR_LEG_MIDDLE, 0, 16, 6, 0},
+    {"near leg middle 1", FRONT, NEAR_LEG_MIDDLE, 1, 16, 36, 0},
+    {"near leg middle 2", FRONT, NEAR_LEG_MIDDLE, 2, 16, 66, 0},
+    {"near leg end 0", FRONT, NEAR_LEG_END, 0, 8, 8, 0},
+    {"near leg end 1", FRONT, NEAR_LEG_END, 1, 8, 8, 20},
+    {"cannon 0", BACK, BEAM_CANNON, 0, 18, 0, 0},
+    {"cannon 1", BACK, BEAM_CANNON, 1, 18, 30, 0},
+    {"cannon 2", BACK, BEAM_CANNON, 2, 18, 60, 0},
+    {"cannon 3", BACK, BEAM_CANNON, 3, 18, 90, 0},
+    {"cannon 4", BACK, BEAM_CANNON, 4, 18, 120, 0},
 };
 
 class Stage5BossHits : public Stage5World {
@@ -79,6 +79,9 @@ protected:
         a.x = on_half_pixel(a.x);
         a.y = on_half_pixel(a.y);
         if (row.list == BODY) {
+            for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+                if (k != row.circle) a.hit_radius[k] = 0;
+            }
             cx = a.x + row.dx;
             cy = a.y + row.dy;
             return;
@@ -93,6 +96,9 @@ protected:
         p.draw_offset_y = 0;
         p.x = on_half_pixel(p.x);
         p.y = on_half_pixel(p.y);
+        for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+            if (k != row.circle) p.hit_radius[k] = 0;
+        }
         cx = p.x + row.dx;
         cy = p.y + row.dy;
     }
@@ -100,7 +106,7 @@ protected:
 
 TEST_F(Stage5BossHits, AShotHalfAPixelInsideEachCircleTakesItsDamageOffTheBodyAndOneHalfAPixelShortMisses) {
     for (const CircleRow& row : BOSS_CIRCLES) {
-        for (const char* side = row.sides; *side; ++side) {
+        for (const char* side = ALL_SIDES; *side; ++side) {
             for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
                 SCOPED_TRACE(::testing::Message() << row.name << how_far(overlap) << side_name(side_of(*side)));
                 SetUp();

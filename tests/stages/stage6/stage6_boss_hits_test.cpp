@@ -3,12 +3,14 @@
 // brought by real frames to the moment it can be hit (the plates from the
 // first frame of the fight, the one after the boss is fully lit; the core
 // once both plates are gone; a body gun once its plate has no hit points
-// left; the true form once it has risen); then every other part is freed, and for a part's row the body's circles emptied, so
-// that only the row's circle is there to hit. A level-4 rifle shot
-// overlapping the circle by half a pixel takes its 13 off the row's owner (the
-// part itself where it takes the damage, the true form's body for its own
-// circle) and dies; one half a pixel short of it misses and nothing loses a
-// point (so a radius a pixel off either way is caught). A plate gun is never hit, not even from inside.
+// left; the true form once it has risen); then every other part is freed,
+// and the body's circles (for a part's row) and the owner's other circles
+// emptied, so that only the row's circle is there to hit, from every side.
+// A level-4 rifle shot overlapping the circle by half a pixel takes its 13
+// off the row's owner (the part itself where it takes the damage, the true
+// form's body for its own circle) and dies; one half a pixel short of it
+// misses and nothing loses a point (so a radius a pixel off either way is
+// caught). A plate gun is never hit, not even from inside.
 #include <cmath>
 
 #include "tests/support/stage5to7_hits.h"
@@ -35,22 +37,21 @@ struct CircleRow {
     int16_t radius, dx, dy;
     int32_t hit_points;  // the owner's before the shot
     bool hit;            // whether a shot inside takes its damage
-    const char* sides;   // where shots come from: away from the owner's other circles
 };
 
 const CircleRow BOSS_CIRCLES[] = {
-    {"left plate 0", IN_THE_FIGHT, LEFT_PLATE, 0, 65, -32, 2, 900, true, "alb"},
-    {"left plate 1", IN_THE_FIGHT, LEFT_PLATE, 1, 44, 56, -33, 900, true, "abr"},
-    {"right plate 0", IN_THE_FIGHT, RIGHT_PLATE, 0, 65, 32, 2, 900, true, "arb"},
-    {"right plate 1", IN_THE_FIGHT, RIGHT_PLATE, 1, 44, -56, -33, 900, true, "abl"},
-    {"left plate gun", IN_THE_FIGHT, LEFT_PLATE_GUN, 0, 38, 0, 0, 800, false, "ab"},
-    {"right plate gun", IN_THE_FIGHT, RIGHT_PLATE_GUN, 0, 38, 0, 0, 800, false, "ab"},
-    {"core", PLATES_GONE, CORE, 0, 24, 0, 0, 1700, true, "ablr"},
-    {"left body gun", LEFT_PLATE_EMPTY, LEFT_BODY_GUN, 0, 38, 0, 0, 800, true, "ablr"},
-    {"right body gun", RIGHT_PLATE_EMPTY, RIGHT_BODY_GUN, 0, 38, 0, 0, 800, true, "ablr"},
-    {"true form body", TRUE_FORM_RISEN, BODY, 0, 40, 0, -114, 2800, true, "ablr"},
-    {"true form left pod", TRUE_FORM_RISEN, LEFT_POD, 0, 28, 0, 0, 2000, true, "ablr"},
-    {"true form right pod", TRUE_FORM_RISEN, RIGHT_POD, 0, 28, 0, 0, 2000, true, "ablr"},
+    {"left plate 0", IN_THE_FIGHT, LEFT_PLATE, 0, 65, -32, 2, 900, true},
+    {"left plate 1", IN_THE_FIGHT, LEFT_PLATE, 1, 44, 56, -33, 900, true},
+    {"right plate 0", IN_THE_FIGHT, RIGHT_PLATE, 0, 65, 32, 2, 900, true},
+    {"right plate 1", IN_THE_FIGHT, RIGHT_PLATE, 1, 44, -56, -33, 900, true},
+    {"left plate gun", IN_THE_FIGHT, LEFT_PLATE_GUN, 0, 38, 0, 0, 800, false},
+    {"right plate gun", IN_THE_FIGHT, RIGHT_PLATE_GUN, 0, 38, 0, 0, 800, false},
+    {"core", PLATES_GONE, CORE, 0, 24, 0, 0, 1700, true},
+    {"left body gun", LEFT_PLATE_EMPTY, LEFT_BODY_GUN, 0, 38, 0, 0, 800, true},
+    {"right body gun", RIGHT_PLATE_EMPTY, RIGHT_BODY_GUN, 0, 38, 0, 0, 800, true},
+    {"true form body", TRUE_FORM_RISEN, BODY, 0, 40, 0, -114, 2800, true},
+    {"true form left pod", TRUE_FORM_RISEN, LEFT_POD, 0, 28, 0, 0, 2000, true},
+    {"true form right pod", TRUE_FORM_RISEN, RIGHT_POD, 0, 28, 0, 0, 2000, true},
 };
 
 class Stage6BossHits : public stage6_test::Stage6World {
@@ -100,6 +101,9 @@ protected:
         a.x = on_half_pixel(a.x);
         a.y = on_half_pixel(a.y);
         if (row.part == BODY) {
+            for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+                if (k != row.circle) a.hit_radius[k] = 0;
+            }
             a.angle = 0;  // its one circle straight above its point
             a.facing_sign = 1;
             a.draw_offset_y = 0;
@@ -116,6 +120,9 @@ protected:
         EXPECT_TRUE(p.facing_sign == 1 || row.dy == 0) << p.facing_sign;
         p.x = on_half_pixel(p.x);
         p.y = on_half_pixel(p.y);
+        for (int k = 0; k < ACTOR_HIT_CIRCLES; ++k) {
+            if (k != row.circle) p.hit_radius[k] = 0;
+        }
         cx = p.x + row.dx;
         cy = p.y + p.draw_offset_y + row.dy;
     }
@@ -127,7 +134,7 @@ protected:
 
 TEST_F(Stage6BossHits, AShotHalfAPixelInsideEachCircleTakesItsDamageOffItsOwnerAndOneHalfAPixelShortMisses) {
     for (const CircleRow& row : BOSS_CIRCLES) {
-        for (const char* side = row.sides; *side; ++side) {
+        for (const char* side = ALL_SIDES; *side; ++side) {
             for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
                 SCOPED_TRACE(::testing::Message() << row.name << how_far(overlap) << side_name(side_of(*side)));
                 SetUp();
@@ -162,25 +169,24 @@ struct ContactRow {
     int16_t mode, mode_after;
     int16_t contact;  // what the touch gives: 1 a hurt, 2 a push
     int16_t damage;
-    const char* sides;  // the row's other circles are emptied, so every side is free
 };
 
 constexpr int16_t LEFT_KNUCKLE = 11, RIGHT_KNUCKLE = 12, LEFT_CLAW = 14, RIGHT_CLAW = 15;
 
 const ContactRow FIST_CONTACTS[] = {
-    {"left knuckle", LEFT_KNUCKLE, 0, 55, -3, 10, PART_HIT_ARMOUR_PUSHES, PART_HIT_NONE, 2, 0, "ablr"},
-    {"right knuckle", RIGHT_KNUCKLE, 0, 55, -3, -10, PART_HIT_ARMOUR_PUSHES, PART_HIT_NONE, 2, 0, "ablr"},
-    {"left claw 0", LEFT_CLAW, 0, 48, -27, 2, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
-    {"left claw 1", LEFT_CLAW, 1, 35, 30, 3, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
-    {"left claw 2", LEFT_CLAW, 2, 15, 35, 49, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
-    {"right claw 0", RIGHT_CLAW, 0, 48, -27, -2, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
-    {"right claw 1", RIGHT_CLAW, 1, 35, 30, -3, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
-    {"right claw 2", RIGHT_CLAW, 2, 15, 35, -49, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18, "ablr"},
+    {"left knuckle", LEFT_KNUCKLE, 0, 55, -3, 10, PART_HIT_ARMOUR_PUSHES, PART_HIT_NONE, 2, 0},
+    {"right knuckle", RIGHT_KNUCKLE, 0, 55, -3, -10, PART_HIT_ARMOUR_PUSHES, PART_HIT_NONE, 2, 0},
+    {"left claw 0", LEFT_CLAW, 0, 48, -27, 2, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18},
+    {"left claw 1", LEFT_CLAW, 1, 35, 30, 3, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18},
+    {"left claw 2", LEFT_CLAW, 2, 15, 35, 49, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18},
+    {"right claw 0", RIGHT_CLAW, 0, 48, -27, -2, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18},
+    {"right claw 1", RIGHT_CLAW, 1, 35, 30, -3, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18},
+    {"right claw 2", RIGHT_CLAW, 2, 15, 35, -49, PART_HIT_ARMOUR_HURTS_ONCE, PART_HIT_ARMOUR_PUSHES, 1, 18},
 };
 
 TEST_F(Stage6BossHits, AClawHurtsByEighteenOnceAndAKnuckleOnlyPushesHalfAPixelInAndNeitherHalfAPixelApart) {
     for (const ContactRow& row : FIST_CONTACTS) {
-        for (const char* side = row.sides; *side; ++side) {
+        for (const char* side = ALL_SIDES; *side; ++side) {
             for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
                 SCOPED_TRACE(::testing::Message()
                              << row.name << " circle " << row.circle << how_far(overlap) << side_name(side_of(*side)));
