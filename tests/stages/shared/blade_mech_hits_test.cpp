@@ -161,4 +161,40 @@ TEST_F(BladeMechHits, TheSwingingBladeTakesFourteenOnceWhereEachCircleTouchesThe
     }
 }
 
+// The blade's sixth circle follows its frame through a real swing of the
+// visible copy (front part 4, the mech facing left): 50 at (108, 34) from
+// frame 10, 40 at (126, 27) on frames 8 and 9, 30 at (140, 16) below 8. The
+// swing runs through all three.
+TEST_F(BladeMechHits, TheBladesTipCircleFollowsItsFrameThroughASwing) {
+    struct Tip {
+        int16_t radius, dx, dy;
+    };
+    const auto tip_for = [](int frame) {
+        return frame >= 10 ? Tip{50, 108, 34} : frame >= 8 ? Tip{40, 126, 27} : Tip{30, 140, 16};
+    };
+    for (int stage : {5, 6}) {
+        SCOPED_TRACE(::testing::Message() << "stage " << stage);
+        SetUp();
+        enter_stage(stage);
+        place_mech(1000.0, STAND_OFF);
+        wake();
+        frames_at_distance(80, STAND_OFF);  // down, and the blade at rest
+        mech().age = 1000;                  // clear of its other clocks
+        ActorPart& blade = front(4);
+        ASSERT_EQ(mech().facing, mech_test::LEFT);
+        blade.fire_timer = 1;  // a swing, as the body orders it
+        bool seen[3] = {};
+        for (int f = 1; f <= 60; ++f) {
+            frames_at_distance(1, STAND_OFF);
+            if (blade.frame < 0) continue;
+            const Tip want = tip_for(blade.frame);
+            EXPECT_EQ(blade.hit_radius[5], want.radius) << "frame " << blade.frame;
+            EXPECT_EQ(blade.hit_dx[5], want.dx) << "frame " << blade.frame;
+            EXPECT_EQ(blade.hit_dy[5], want.dy) << "frame " << blade.frame;
+            seen[blade.frame >= 10 ? 0 : blade.frame >= 8 ? 1 : 2] = true;
+        }
+        EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+    }
+}
+
 }  // namespace
