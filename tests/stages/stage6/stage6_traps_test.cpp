@@ -3,6 +3,7 @@
 // the test; the emitters and discharges driven by the stage's own countdown.
 #include "enemies/actor_spawners.h"
 #include "stages/stage_procs.h"
+#include "tests/support/stage5to7_hits.h"
 #include "tests/support/stage6_fixture.h"
 
 namespace {
@@ -232,6 +233,35 @@ TEST_F(Stage6Traps, AFloorTurretsBurstOrderMovesAtRankFiveNotFour) {
         t.age = static_cast<int16_t>(c.age - 1);
         frame();
         EXPECT_EQ(t.back_parts[0].fire_timer, c.ordered ? 39 : 0);
+    }
+}
+
+// A ceiling turret sprung and in position: its one circle, 20 at its point,
+// takes a level-4 rifle shot half a pixel inside it from any side (13 off its
+// 40) and misses one half a pixel short.
+TEST_F(Stage6Traps, ASprungTurretsCircleTakesAShotHalfAPixelInsideAndMissesOneHalfAPixelShort) {
+    using namespace stage_hits;
+    for (const char* side = ALL_SIDES; *side; ++side) {
+        for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
+            SCOPED_TRACE(::testing::Message() << side_name(side_of(*side)) << how_far(overlap));
+            SetUp();
+            Actor& t = place(map_enemy_pool, 1, CEILING_TURRET_C, 1060.0, 960.0);
+            frames(20);
+            player.x = 1050.0;  // into its box
+            for (int i = 0; i < 40 && t.subtimer != 2; ++i) frame();
+            ASSERT_EQ(t.subtimer, 2);
+            ASSERT_EQ(t.hit_mode, BODY_HIT_SHOTS_ONLY);
+            ASSERT_EQ(t.hit_points, 40);
+            for (int i = 0; i < t.back_part_count; ++i) t.back_parts[i].state = STATE_FREE;
+            clear_bullets();
+            t.x = on_half_pixel(t.x);
+            t.y = on_half_pixel(t.y);
+            PlayerShot& s = rifle_shot_against(t.x, t.y, 20, side_of(*side), overlap);
+            update_hit_detection();
+            const bool hit = overlap > 0.0;
+            EXPECT_EQ(t.hit_points, hit ? 40 - RIFLE_LEVEL_4_DAMAGE : 40);
+            EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
+        }
     }
 }
 
