@@ -128,5 +128,36 @@ TEST_F(Stage5BossHits, AShotHalfAPixelInsideEachCircleTakesItsDamageOffTheBodyAn
     }
 }
 
+// The same circles against the mech's body: the boss and its near leg and
+// cannon touch the mech half a pixel in and only push it (a touch that
+// hurts nothing: the body's contact is harmless, the parts' mode 3 pushes);
+// half a pixel apart is no touch.
+TEST_F(Stage5BossHits, EachCircleTouchingTheMechHalfAPixelInPushesWithoutHarmAndHalfAPixelApartMisses) {
+    for (const CircleRow& row : BOSS_CIRCLES) {
+        for (const char* side = ALL_SIDES; *side; ++side) {
+            for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
+                SCOPED_TRACE(::testing::Message() << row.name << how_far(overlap) << side_name(side_of(*side)));
+                SetUp();
+                lay_boss();
+                double cx = 0.0, cy = 0.0;
+                isolate(row, cx, cy);
+                mech_against(cx, cy, row.radius, side_of(*side), overlap);
+                const bool touch = overlap > 0.0;
+                double x = 0.0, y = 0.0;
+                if (row.list == BODY) {
+                    EXPECT_EQ(hit_test_actor_contact(map_enemy_pool, 0, x, y),
+                              touch ? CONTACT_HARMLESS : CONTACT_NO_TOUCH);
+                } else {
+                    ActorPart* lists[2] = {boss().back_parts, boss().front_parts};
+                    EXPECT_EQ(hit_test_part_contact(lists[row.list], row.part, x, y), touch ? PART_HIT_TO_ACTOR : 0);
+                }
+                update_hit_detection();
+                EXPECT_EQ(player.hit_points, MECH_ARMOUR);
+                EXPECT_EQ(player.hurt, 0);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace stage5_test
