@@ -220,7 +220,7 @@ TEST_F(TransformingBoss, TheDroneLauncherIsOrderedAtClock160FromAge1900AndWhenAT
         int32_t age, clock;  // as the body sees them in the frame
         bool ordered;
     };
-    const Case cases[] = {{1900, 160, true}, {2500, 160, true}, {1899, 160, false},
+    const Case cases[] = {{1900, 160, true},  {2500, 160, true},  {1899, 160, false},
                           {2000, 159, false}, {2000, 161, false}, {900, 160, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "age " << c.age << " clock " << c.clock);
@@ -283,7 +283,8 @@ TEST_F(TransformingBoss, TheLaunchersDronesComeOnItsBeatWhichMovesAtRankFifteenN
                 u.state = STATE_FREE;
             }
             clear_enemy_bullet_pool();
-            for (ActorPart* busy : {&gun(), &far_pod(), &boss().front_parts[NEAR_LEG_POD], &boss().front_parts[BODY_POD]})
+            for (ActorPart* busy :
+                 {&gun(), &far_pod(), &boss().front_parts[NEAR_LEG_POD], &boss().front_parts[BODY_POD]})
                 busy->fire_timer = 0;
         }
         int32_t first = ordered_at + 10;
@@ -371,6 +372,56 @@ TEST_F(TransformingBoss, ItTransformsLeavesAndFliesBackInOnItsFrames) {
         EXPECT_EQ(fly_in_at, 74);
         EXPECT_EQ(hover_at, c.hover_at);
     }
+}
+
+// The arm gun's order (50) in a hover: on the order's frame it glows (a
+// muzzle glow, bullet kind 19, variant 1, tied to the gun) and counts down;
+// on the 49th frame, the one its count reaches 1, it fires one large spark
+// (kind 24) along its angle at 6.4 scaled for normal (6.4 * 16 / 18) and
+// stops glowing, its recoil 16 (15.5 once the frame's decay has run);
+// nothing on the frame before.
+TEST_F(TransformingBoss, TheArmGunGlowsOnItsOrderAndFiresOneSparkFortyNineFramesLater) {
+    constexpr int MUZZLE_GLOW = 19, SPARK = 24;
+    lay_boss();
+    hover_now();
+    frame();
+    clear_enemy_bullet_pool();
+    gun().fire_timer = GUN_ORDER;
+    int spark_at = -1, sparks = 0, glows = 0;
+    std::vector<bool> seen(ENEMY_BULLET_COUNT, false);  // the bullets do not run here
+    for (int f = 1; f <= 60; ++f) {
+        frame();
+        for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+            const EnemyBullet& b = enemy_bullet_pool[i];
+            if (b.state == STATE_FREE || seen[i]) continue;
+            seen[i] = true;
+            if (b.kind == MUZZLE_GLOW) {
+                ++glows;
+                EXPECT_EQ(f, 1);
+                EXPECT_EQ(b.variant, 1);
+            }
+            if (b.kind == SPARK) {
+                ++sparks;
+                spark_at = f;
+                EXPECT_EQ(b.angle, gun().angle);
+                EXPECT_EQ(b.speed, 6.4 * 16.0 / 18.0);
+            }
+        }
+        if (f == 1) {
+            EXPECT_EQ(gun().firing, 1);
+        }
+        if (f == 48) {
+            EXPECT_EQ(gun().firing, 1);
+            EXPECT_EQ(sparks, 0);
+        }
+        if (f == 49) {
+            EXPECT_EQ(gun().firing, 0);
+            EXPECT_EQ(gun().recoil, 16.0 - 0.5);  // the frame's own recoil decay already taken
+        }
+    }
+    EXPECT_EQ(glows, 1);
+    EXPECT_EQ(sparks, 1);
+    EXPECT_EQ(spark_at, 49);
 }
 
 // The hover does not end while the arm is busy: the clock holds at 890 and
