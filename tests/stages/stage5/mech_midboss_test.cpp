@@ -208,6 +208,29 @@ TEST_F(Stage5Mech, TheTurretFiresFourShotsOnItsBeatUnlessTheMechDashesSwingsOrTu
     }
 }
 
+// The turret's beat on normal: s(n) = n * 120 / (70 + rank / 5). Ranks 0 to
+// 4 give s(120) = 205 and s(60) = 102, so bursts at ages 102 and 307; rank 5
+// gives 202 and 101, so 101 and 303.
+TEST_F(Stage5Mech, TheTurretsBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int age;
+        bool burst;
+    };
+    const Case cases[] = {{4, 102, true}, {4, 307, true}, {4, 101, false}, {4, 303, false},
+                          {5, 101, true}, {5, 303, true}, {5, 102, false}, {5, 307, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rank " << c.rank << " age " << c.age);
+        SetUp();
+        grounded(0, 0);
+        difficulty_rank = c.rank;
+        mech().age = c.age - 1;
+        frames_at_distance(1, STAND_OFF);
+        ASSERT_EQ(mech().age, c.age);
+        EXPECT_EQ(front(TURRET).fire_timer > 0 || back(BACK_TURRET).fire_timer > 0, c.burst);
+    }
+}
+
 TEST_F(Stage5Mech, LaunchesFlyersOnlyInPatternOne) {
     for (int pattern : {0, 1}) {
         SetUp();

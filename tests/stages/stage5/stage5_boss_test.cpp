@@ -38,6 +38,26 @@ protected:
         boss().x = player.x + 280.0;
         boss().y = player.y - 220.0;
     }
+
+    // One hover run to its end: the clocks at which the gun, the far pod and
+    // the cannon take their orders (seen on the frame after, one counted off).
+    struct HoverOrders {
+        std::vector<int32_t> gun, pods;
+        int32_t beam = -1;
+    };
+    HoverOrders hover_orders() {
+        HoverOrders seen;
+        for (int f = 0; boss().pattern == HOVER_RIGHT && f < 3000; ++f) {
+            frame();
+            const int32_t clock = boss().substate;
+            if (gun().fire_timer == 49) seen.gun.push_back(clock);
+            if (far_pod().fire_timer == 179) seen.pods.push_back(clock);
+            if (cannon().fire_timer == 159) seen.beam = clock;
+            for (Actor& u : launched_unit_pool) u.state = STATE_FREE;
+            clear_enemy_bullet_pool();
+        }
+        return seen;
+    }
 };
 
 TEST_F(TransformingBoss, ItsFirstFrameLaysItOutBeyondTheMapsEnd) {
@@ -153,22 +173,255 @@ TEST_F(TransformingBoss, ArmAndPodOrdersByDifficulty) {
         difficulty_rank = 0;
         lay_boss();
         hover_now();
-        std::vector<int32_t> gun_at, pods_at;
-        int32_t beam_at = -1;
-        for (int f = 0; boss().pattern == HOVER_RIGHT && f < 3000; ++f) {
-            frame();
-            const int32_t clock = boss().substate;
-            if (gun().fire_timer == 49) gun_at.push_back(clock);
-            if (far_pod().fire_timer == 179) pods_at.push_back(clock);
-            if (cannon().fire_timer == 159) beam_at = clock;
-            for (Actor& u : launched_unit_pool) u.state = STATE_FREE;
-            clear_enemy_bullet_pool();
-        }
-        EXPECT_EQ(gun_at, c.gun);
-        EXPECT_EQ(pods_at, c.pods);
-        EXPECT_EQ(beam_at, 600);
+        const HoverOrders seen = hover_orders();
+        EXPECT_EQ(seen.gun, c.gun);
+        EXPECT_EQ(seen.pods, c.pods);
+        EXPECT_EQ(seen.beam, 600);
         EXPECT_EQ(boss().pattern, LEAVE_LEFT);
     }
+}
+
+// On normal the orders' divisor is 70 + rank / 5: ranks 0 to 4 scale the
+// 480-frame beat and its 120, 240 and 360 to 822, 205, 411 and 617, rank 5
+// to 811, 202, 405 and 608 (/ 71); the third arm shot falls in the cannon's
+// firing either way, and the beam's 600 is not scaled.
+TEST_F(TransformingBoss, TheOrdersBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        std::vector<int32_t> gun, pods;
+    };
+    const Case cases[] = {
+        {4, {205, 411}, {411}},
+        {5, {202, 405}, {405}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rank);
+        clear_actor_pools();
+        clear_enemy_bullet_pool();
+        difficulty = DIFFICULTY_NORMAL;
+        difficulty_rank = c.rank;
+        lay_boss();
+        hover_now();
+        const HoverOrders seen = hover_orders();
+        EXPECT_EQ(seen.gun, c.gun);
+        EXPECT_EQ(seen.pods, c.pods);
+        EXPECT_EQ(seen.beam, 600);
+        EXPECT_EQ(boss().pattern, LEAVE_LEFT);
+    }
+}
+
+// The drone launcher's two orders (260): in a hover at clock 160 once the
+// boss is 1900 frames old (not at 1899, nor at clocks 159 and 161), and on
+// the frame a transform starts (its clock 1), not on the braking frame before
+// it. The launcher counts its timer down in the same frame, so an order shows
+// as 259.
+TEST_F(TransformingBoss, TheDroneLauncherIsOrderedAtClock160FromAge1900AndWhenATransformStarts) {
+    struct Case {
+        int32_t age, clock;  // as the body sees them in the frame
+        bool ordered;
+    };
+    const Case cases[] = {{1900, 160, true},  {2500, 160, true},  {1899, 160, false},
+                          {2000, 159, false}, {2000, 161, false}, {900, 160, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "age " << c.age << " clock " << c.clock);
+        clear_actor_pools();
+        lay_boss();
+        hover_now();
+        frame();  // in view: its age counts from the next frame
+        boss().age = c.age - 1;
+        boss().substate = c.clock - 1;
+        frame();
+        EXPECT_EQ(boss().substate, c.clock);
+        EXPECT_EQ(boss().front_parts[DRONE_LAUNCHER].fire_timer, c.ordered ? 259 : 0);
+    }
+    for (int16_t leave : {LEAVE_LEFT, LEAVE_RIGHT}) {
+        SCOPED_TRACE(leave);
+        clear_actor_pools();
+        lay_boss();
+        hover_now();
+        boss().pattern = leave;
+        boss().substate = 0;
+        boss().speed = 0.8;
+        frame();  // braking: 0.4 left
+        EXPECT_EQ(boss().substate, 0);
+        EXPECT_EQ(boss().front_parts[DRONE_LAUNCHER].fire_timer, 0);
+        frame();  // stopped: the transform's first frame
+        EXPECT_EQ(boss().substate, 1);
+        EXPECT_EQ(boss().front_parts[DRONE_LAUNCHER].fire_timer, 259);
+    }
+}
+
+// An order's six drones: none while the timer is 250 or more (its first ten
+// frames), then one at each launcher age that is s(6) past a multiple of
+// s(12), the roaming kind in a hover. On normal the divisor is 70 + rank / 5:
+// ranks 10 to 14 give s(12) = 20 and s(6) = 10, rank 15 gives 19 and 9.
+TEST_F(TransformingBoss, TheLaunchersDronesComeOnItsBeatWhichMovesAtRankFifteenNotFourteen) {
+    struct Case {
+        int16_t rank, period, phase;
+    };
+    for (const Case c : {Case{14, 20, 10}, Case{15, 19, 9}}) {
+        SCOPED_TRACE(c.rank);
+        clear_actor_pools();
+        difficulty = DIFFICULTY_NORMAL;
+        difficulty_rank = c.rank;
+        lay_boss();
+        hover_now();
+        ActorPart& launcher = boss().front_parts[DRONE_LAUNCHER];
+        frame();  // in view: its age counts from the next frame
+        boss().age = 1899;
+        boss().substate = 159;
+        frame();  // ordered
+        ASSERT_EQ(launcher.fire_timer, 259);
+        const int32_t ordered_at = launcher.age;
+        std::vector<int32_t> launched_at;
+        for (int f = 0; f < 200 && launcher.fire_timer > 0; ++f) {
+            frame();
+            for (Actor& u : launched_unit_pool) {
+                if (u.state == STATE_FREE) continue;
+                EXPECT_EQ(u.type, 6);  // the roaming drone
+                launched_at.push_back(launcher.age);
+                u.state = STATE_FREE;
+            }
+            clear_enemy_bullet_pool();
+            for (ActorPart* busy :
+                 {&gun(), &far_pod(), &boss().front_parts[NEAR_LEG_POD], &boss().front_parts[BODY_POD]})
+                busy->fire_timer = 0;
+        }
+        int32_t first = ordered_at + 10;
+        while (first % c.period != c.phase) ++first;
+        std::vector<int32_t> want;
+        for (int k = 0; k < 6; ++k) want.push_back(first + k * c.period);
+        EXPECT_EQ(launched_at, want);
+        EXPECT_EQ(launcher.fire_timer, 0);
+    }
+}
+
+// A transform and the fly-in after it, frame by frame from the transform's
+// start (frame 0: stopped, its clock 1, heading out, sound 47). It speeds up by 0.4 a frame to 16 and is put
+// at the view's far edge (240 px out) on the first frame that finds it past
+// that edge: from x 610 (320 and 640 the views' middles, so 30 and 610 lie
+// 290 px from the edge it leaves by) that is frame 74, having flown
+// 0.4 + 0.8 + ... + 16 + 33 x 16 = 856 px. It keeps flying out at 16 for 40
+// frames of the new phase; on the 41st (frame 115) it turns: speed 8, heading
+// back in, its facing and frame for that side. It takes up the hover on the
+// frame that finds it within 400 px of the player (at 320) and inside the
+// arena: leftward, x 0 (from -888, 8 a frame) is first seen at frame 227;
+// rightward, below 720 (from 1528) at frame 218, 712.
+TEST_F(TransformingBoss, ItTransformsLeavesAndFliesBackInOnItsFrames) {
+    struct Case {
+        int16_t leave;
+        double start_x;
+        int16_t heading_out, heading_in;
+        int32_t facing_in, frame_in;
+        double edge_x, turned_x, hover_x;  // after the frames of the phase changes
+        int hover_at;
+    };
+    const Case cases[] = {
+        {LEAVE_LEFT, 610.0, 512, 0, ACTOR_FACING_RIGHT, 1, -240.0 - 16.0, -896.0 + 8.0, 0.0 + 8.0, 227},
+        {LEAVE_RIGHT, 30.0, 0, 512, ACTOR_FACING_LEFT, 0, 880.0 + 16.0, 1536.0 - 8.0, 712.0 - 8.0, 218},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        clear_actor_pools();
+        lay_boss();
+        hover_now();
+        Actor& a = boss();
+        a.pattern = c.leave;
+        a.substate = 0;
+        a.speed = 0.0;
+        a.vx = a.vy = 0.0;
+        a.x = c.start_x;
+        a.y = player.y - 220.0;
+        quiet();
+        frame();  // frame 0
+        EXPECT_EQ(a.substate, 1);
+        EXPECT_EQ(a.heading, c.heading_out);
+        EXPECT_TRUE(heard(SOUND_STAGE_47));
+        EXPECT_EQ(a.x, c.start_x);
+        const int16_t fly_in = c.leave == LEAVE_LEFT ? FLY_IN_FROM_LEFT : FLY_IN_FROM_RIGHT;
+        const int16_t hover = c.leave == LEAVE_LEFT ? HOVER_LEFT : HOVER_RIGHT;
+        int fly_in_at = -1, hover_at = -1;
+        for (int f = 1; f <= 300 && hover_at < 0; ++f) {
+            const int16_t before = a.pattern;
+            frame();
+            for (Actor& u : launched_unit_pool) u.state = STATE_FREE;
+            clear_enemy_bullet_pool();
+            if (before == c.leave && a.pattern == fly_in) {
+                fly_in_at = f;
+                EXPECT_EQ(a.substate, 0);
+                EXPECT_EQ(a.x, c.edge_x);
+            }
+            if (before == fly_in && a.pattern == hover) {
+                hover_at = f;
+                EXPECT_EQ(a.substate, 0);
+                EXPECT_EQ(a.x, c.hover_x);
+            }
+            if (f == 114) {
+                EXPECT_EQ(a.speed, 16.0);
+                EXPECT_EQ(a.heading, c.heading_out);
+            }
+            if (f == 115) {
+                EXPECT_EQ(a.pattern, fly_in);
+                EXPECT_EQ(a.speed, 8.0);
+                EXPECT_EQ(a.heading, c.heading_in);
+                EXPECT_EQ(a.facing, c.facing_in);
+                EXPECT_EQ(a.frame, c.frame_in);
+                EXPECT_EQ(a.x, c.turned_x);
+            }
+        }
+        EXPECT_EQ(fly_in_at, 74);
+        EXPECT_EQ(hover_at, c.hover_at);
+    }
+}
+
+// The arm gun's order (50) in a hover: on the order's frame it glows (a
+// muzzle glow, bullet kind 19, variant 1, tied to the gun) and counts down;
+// on the 49th frame, the one its count reaches 1, it fires one large spark
+// (kind 24) along its angle at 6.4 scaled for normal (6.4 * 16 / 18) and
+// stops glowing, its recoil 16 (15.5 once the frame's decay has run);
+// nothing on the frame before.
+TEST_F(TransformingBoss, TheArmGunGlowsOnItsOrderAndFiresOneSparkFortyNineFramesLater) {
+    constexpr int MUZZLE_GLOW = 19, SPARK = 24;
+    lay_boss();
+    hover_now();
+    frame();
+    clear_enemy_bullet_pool();
+    gun().fire_timer = GUN_ORDER;
+    int spark_at = -1, sparks = 0, glows = 0;
+    std::vector<bool> seen(ENEMY_BULLET_COUNT, false);  // the bullets do not run here
+    for (int f = 1; f <= 60; ++f) {
+        frame();
+        for (int i = 0; i < ENEMY_BULLET_COUNT; ++i) {
+            const EnemyBullet& b = enemy_bullet_pool[i];
+            if (b.state == STATE_FREE || seen[i]) continue;
+            seen[i] = true;
+            if (b.kind == MUZZLE_GLOW) {
+                ++glows;
+                EXPECT_EQ(f, 1);
+                EXPECT_EQ(b.variant, 1);
+            }
+            if (b.kind == SPARK) {
+                ++sparks;
+                spark_at = f;
+                EXPECT_EQ(b.angle, gun().angle);
+                EXPECT_EQ(b.speed, 6.4 * 16.0 / 18.0);
+            }
+        }
+        if (f == 1) {
+            EXPECT_EQ(gun().firing, 1);
+        }
+        if (f == 48) {
+            EXPECT_EQ(gun().firing, 1);
+            EXPECT_EQ(sparks, 0);
+        }
+        if (f == 49) {
+            EXPECT_EQ(gun().firing, 0);
+            EXPECT_EQ(gun().recoil, 16.0 - 0.5);  // the frame's own recoil decay already taken
+        }
+    }
+    EXPECT_EQ(glows, 1);
+    EXPECT_EQ(sparks, 1);
+    EXPECT_EQ(spark_at, 49);
 }
 
 // The hover does not end while the arm is busy: the clock holds at 890 and
@@ -298,8 +551,9 @@ TEST_F(TransformingBoss, LegSegmentsTurnByPhaseMotionAndWindow) {
     }
 }
 
-// Shot down: the wreck keeps its velocity and falls, ten small blasts at ages
-// 0 to 90, then the exit begins at age 100. The cannon bursts at once.
+// Shot down: the wreck keeps its velocity and falls, a small blast at each
+// age that is a multiple of 10 from 0 (the death frame) to 90 and at no other,
+// then the exit begins at age 100. The cannon bursts at once.
 TEST_F(TransformingBoss, ItsDeathFallsFor100FramesThenTheExitBegins) {
     lay_boss();
     hover_now();
@@ -310,24 +564,26 @@ TEST_F(TransformingBoss, ItsDeathFallsFor100FramesThenTheExitBegins) {
     boss().state = STATE_DYING;
     kill_launched_units = 0;
     const double x0 = boss().x;
-    int small_blasts = 0, frames_falling = 0;
+    int frames_falling = 0;
+    std::vector<int> small_blasts;  // the ages they come at
     quiet();
     frame();
+    EXPECT_EQ(boss().age, 0);
     EXPECT_EQ(boss().state, STATE_FALLING);
     EXPECT_EQ(cannon().state, STATE_FREE);
     EXPECT_EQ(enemy_gauge_value[0], 0);
     EXPECT_EQ(kill_launched_units, 1);
-    small_blasts += heard(SOUND_EXPLOSION_SMALL);
+    if (heard(SOUND_EXPLOSION_SMALL)) small_blasts.push_back(0);
     EXPECT_EQ(boss().x, x0 - 3.0);
     while (boss().state == STATE_FALLING && frames_falling < 200) {
         EXPECT_EQ(boss_state, BOSS_STATE_NONE);
         quiet();
         frame();
         ++frames_falling;
-        small_blasts += heard(SOUND_EXPLOSION_SMALL);
+        if (heard(SOUND_EXPLOSION_SMALL)) small_blasts.push_back(frames_falling);
     }
     EXPECT_EQ(frames_falling, 100);
-    EXPECT_EQ(small_blasts, 10);
+    EXPECT_EQ(small_blasts, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
     EXPECT_EQ(boss().state, STATE_FREE);
     EXPECT_EQ(boss_state, BOSS_STATE_EXIT);
     EXPECT_EQ(music_request, MUSIC_KEEP);

@@ -106,8 +106,12 @@ TEST_F(Stage5Scripts, TheFirstScriptsFormationsOverwriteTheirFixedSlots) {
     EXPECT_EQ(map_enemy_pool[0].pattern, 74);
 }
 
-// Flyers come only strictly inside their windows, from both sides, at most
-// three alive; the height above the player steps by 80 on every spawn call.
+// Every unit the first script sends over 440 to 100 of the timeline, each
+// freed as soon as it is seen (so no cap binds here): flyers only strictly
+// inside their windows, from either side, at a height above the player that is
+// a multiple of 20 from 40 to 280; crawlers as high as the timeline, from the
+// left inside 270 to 200 and from the right elsewhere. The cap and the
+// height's step are the next test's.
 TEST_F(Stage5Scripts, FlyersComeOnlyInsideTheirWindowsAndCrawlersAsHighAsTheTimeline) {
     place(map_enemy_pool, 0, FIRST_WAVES, 300.0, 2600.0);
     struct Spawn {
@@ -204,7 +208,9 @@ TEST_F(Stage5Scripts, TheSecondScriptSkipsTheValuesThatPassedBeforeTheMidBoss) {
 }
 
 // On normal at rank 0 the beats are r(150) = 225, r(0) = 3 (the floor) and
-// r(75) = 112, and r(180) = 270. The units sent stay alive here, so the caps bind.
+// r(75) = 112, and r(180) = 270. The units sent stay alive here, so the cap
+// binds: after every frame at most three flyers are alive, and three are
+// alive from the third spawn (228) until they are shot down at 500.
 TEST_F(Stage5Scripts, FlyersComeOnTheirBeatsFromBothSidesAtMostThreeAliveAndTheHeightStepsOnEveryCall) {
     ASSERT_EQ(scale_interval_by_rank(150), 225);
     ASSERT_EQ(scale_interval_by_rank(0), 3);
@@ -226,15 +232,30 @@ TEST_F(Stage5Scripts, FlyersComeOnTheirBeatsFromBothSidesAtMostThreeAliveAndTheH
             }
         }
         frame();
+        int alive = 0;
         for (int i = 0; i < SPAWNED_UNIT_COUNT; ++i) {
             const Actor& u = spawned_unit_pool[i];
             const bool live = u.state != STATE_FREE && u.type == FLYER;
+            alive += live;
             if (live && !seen[i]) {
                 spawns.push_back({f, u.x, player.y - u.y});
                 EXPECT_EQ(u.angle, u.x > 0.0 ? 512 : 0) << f;
             }
             seen[i] = live;
         }
+        // Alive after the frame: one from 3, two from 112, three from 228 to
+        // 499; none after the shooting at 500, then one from 562, two from 678,
+        // three from 787.
+        const int want_alive = f < 3     ? 0
+                               : f < 112 ? 1
+                               : f < 228 ? 2
+                               : f < 500 ? 3
+                               : f < 562 ? 0
+                               : f < 678 ? 1
+                               : f < 787 ? 2
+                                         : 3;
+        ASSERT_LE(alive, 3) << f;
+        EXPECT_EQ(alive, want_alive) << f;
     }
     // Right at 3 of every 225 (h 100, 260), left at 112 (h 180); the calls at
     // 337 (left) and 453 (right) find three alive but still step the height
@@ -265,6 +286,44 @@ TEST_F(Stage5Scripts, TheFlyerWindowsExcludeTheirBounds) {
         play_frame = 3;  // the right flyer's beat
         frame();
         EXPECT_EQ(live_in(spawned_unit_pool, SPAWNED_UNIT_COUNT, FLYER), c.flyer ? 1 : 0) << c.timeline;
+    }
+}
+
+// The flyers' beats r(150), r(0) and r(75) by rank: on normal the divisor of
+// n * 120 is 80 + rank, so the beat moves at every rank (225 and 112 at rank
+// 0, 222 and 111 at rank 1); on hard it is 100 + rank / 3, so ranks 0 to 2
+// give 180 and 90 and rank 3 moves them to 178 and 89. r(0) stays 3, the
+// floor. Each flyer is freed once seen, so the cap never binds.
+TEST_F(Stage5Scripts, TheFlyersBeatMovesAtEveryRankOnNormalAndAtRankThreeNotTwoOnHard) {
+    struct Case {
+        int16_t difficulty, rank;
+        std::vector<int> right, left;  // the play frames of the flyers from each side
+    };
+    const Case cases[] = {
+        {DIFFICULTY_NORMAL, 0, {3, 228}, {112}},
+        {DIFFICULTY_NORMAL, 1, {3, 225}, {111}},
+        {DIFFICULTY_HARD, 2, {3, 183}, {90}},
+        {DIFFICULTY_HARD, 3, {3, 181}, {89}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << " rank " << c.rank);
+        SetUp();
+        difficulty = c.difficulty;
+        difficulty_rank = c.rank;
+        place(map_enemy_pool, 0, FIRST_WAVES, 300.0, 2600.0);
+        stage_timeline = 439;  // inside the first window
+        std::vector<int> right, left;
+        while (play_frame < 240) {
+            const int f = play_frame;
+            frame();
+            for (Actor& u : spawned_unit_pool) {
+                if (u.state == STATE_FREE || u.type != FLYER) continue;
+                (u.x > 0.0 ? right : left).push_back(f);
+                u.state = STATE_FREE;
+            }
+        }
+        EXPECT_EQ(right, c.right);
+        EXPECT_EQ(left, c.left);
     }
 }
 

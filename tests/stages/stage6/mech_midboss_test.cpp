@@ -56,6 +56,31 @@ TEST_F(Stage6Mech, TriggersBothCannonsOnItsBeatOrTheBladeAtClosePlayer) {
     }
 }
 
+// The cannons' beat on normal: L(n) = n * 120 / (64 + rank / 5), at least 3,
+// then * 5 / 4. Ranks 0 to 4 give L(220) = 515 and L(60) = 140, so the
+// cannons are ordered at ages 140 and 655; rank 5 gives 507 and 137, so at
+// 137 and 644. The frame before each beat orders nothing.
+TEST_F(Stage6Mech, TheCannonsBeatMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int32_t beat;  // an age the cannons are ordered at
+        bool ordered;
+    };
+    const Case cases[] = {{4, 140, true}, {4, 655, true}, {4, 139, false}, {4, 137, false}, {4, 644, false},
+                          {5, 137, true}, {5, 644, true}, {5, 136, false}, {5, 140, false}, {5, 655, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rank " << c.rank << " age " << c.beat);
+        SetUp();
+        standing();
+        difficulty = DIFFICULTY_NORMAL;
+        difficulty_rank = c.rank;
+        mech().age = c.beat - 1;  // the frame's age step makes it the beat
+        frames_at_distance(1, STAND_OFF);
+        EXPECT_EQ(mech().age, c.beat);
+        EXPECT_EQ(back(BACK_CANNON).fire_timer == 170, c.ordered);
+    }
+}
+
 TEST_F(Stage6Mech, ACannonOpensChargesBurnsAndClosesWhileTheMechBacksOffThenStands) {
     struct Case {
         int facing;

@@ -291,6 +291,112 @@ TEST_F(Stage6Boss, TheCoreAndPodOrderPeriodFollowsThePlatesAndBodyGunsLeft) {
     }
 }
 
+// With both plates gone the shared counter runs the core's attacks and the
+// formations, on normal at rank 0 from the core's exposure (the fight clock
+// back at 0). L(n) = n * 120 / 61, at least 3, then * 3 / 2. Both body guns
+// standing: p = 160, orders every L(160) = 471 at L(80) = 235; k = 3, so
+// attacks 1 to 4 with a formation at attack 2, then two formations alone,
+// the counter modulo 6. Both body guns gone: p = 80, every L(80) = 235 at
+// L(40) = 117; k = 5, attacks 1 to 6 with a formation at attack 3, then two
+// formations, modulo 8. An attack shows as the core's attack number; a
+// formation as six pods; and the order's frame draws one value for an
+// attack and six for formations 2 and 3.
+TEST_F(Stage6Boss, WithNoPlateTheCoreAttacksInItsCycleWithFormationsBetween) {
+    struct Order {
+        int32_t age;
+        int16_t attack;  // 0: none
+        bool formation;
+    };
+    struct Case {
+        bool guns_gone;
+        std::vector<Order> orders;
+    };
+    const Case cases[] = {
+        {false,
+         {{235, 1, false},
+          {706, 2, true},
+          {1177, 3, false},
+          {1648, 4, false},
+          {2119, 0, true},
+          {2590, 0, true},
+          {3061, 1, false}}},
+        {true,
+         {{117, 1, false},
+          {352, 2, false},
+          {587, 3, true},
+          {822, 4, false},
+          {1057, 5, false},
+          {1292, 6, false},
+          {1527, 0, true},
+          {1762, 0, true},
+          {1997, 1, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guns_gone ? "both body guns gone" : "both body guns standing");
+        SetUp();
+        Actor& a = fighting_boss();
+        part(LEFT_PLATE).state = STATE_FREE;
+        part(RIGHT_PLATE).state = STATE_FREE;
+        if (c.guns_gone) part(LEFT_BODY_GUN).state = part(RIGHT_BODY_GUN).state = STATE_FREE;
+        frame();  // the core exposed: the fight clock restarts
+        ASSERT_EQ(a.age, 0);
+        ASSERT_EQ(a.substate, 0);
+        ASSERT_EQ(a.subtimer, 0);  // no formation yet
+        int formations = 0;
+        for (const Order& o : c.orders) {
+            SCOPED_TRACE(o.age);
+            while (a.age < o.age - 1) {
+                frame();
+                ASSERT_EQ(pods_alive(), 0) << "age " << a.age;
+                ASSERT_EQ(work_a(part(CORE)), 0) << "age " << a.age;
+            }
+            rt::srand(stage1_test::SEED);  // the draws of this frame counted from the seed
+            frame();
+            const int next = rt::rand();
+            ASSERT_EQ(a.age, o.age);
+            EXPECT_EQ(work_a(part(CORE)), o.attack);
+            EXPECT_EQ(pods_alive(), o.formation ? 6 : 0);
+            // An attack draws one value (its shells' spread); formations 2 and 3
+            // draw one a pod, 0 and 1 none. The formations go 0, 1, 2, 3 in turn.
+            const int draws = (o.attack ? 1 : 0) + (o.formation && formations % 4 >= 2 ? 6 : 0);
+            EXPECT_EQ(next, rand_after(draws)) << draws << " draws";
+            formations += o.formation;
+            free_pods();
+            work_a(part(CORE)) = 0;  // seen; the attack runs on from its fire timer
+        }
+    }
+}
+
+// The fists' orders on normal: L(n) = n * 120 / (61 + rank / 5), at least 3,
+// then * 3 / 2. Ranks 0 to 4: the left fist at L(40) = 117 and the right at
+// L(220) = 648 of L(360) = 1062; rank 5: 115 and 637 of 1044.
+TEST_F(Stage6Boss, TheFistsOrdersMoveAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int32_t age;
+        int fist;
+        bool ordered;
+    };
+    const Case cases[] = {
+        {4, 117, LEFT_FIST, true},        {4, 115, LEFT_FIST, false},       {4, 648, RIGHT_FIST, true},
+        {4, 637, RIGHT_FIST, false},      {4, 1062 + 117, LEFT_FIST, true}, {5, 115, LEFT_FIST, true},
+        {5, 117, LEFT_FIST, false},       {5, 637, RIGHT_FIST, true},       {5, 648, RIGHT_FIST, false},
+        {5, 1044 + 115, LEFT_FIST, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rank " << c.rank << " age " << c.age);
+        SetUp();
+        Actor& a = fighting_boss();
+        difficulty_rank = c.rank;
+        part(LEFT_FIST).fire_timer = part(RIGHT_FIST).fire_timer = 0;
+        a.age = c.age - 1;
+        frame();
+        ASSERT_EQ(a.age, c.age);
+        // The fist takes up its order of 1 later in the same frame: 2.
+        EXPECT_EQ(part(c.fist).fire_timer, c.ordered ? 2 : 0);
+    }
+}
+
 // The plate guns' fans by c, 100 while both body guns stand and 75 after:
 // order A at L(c/3) and order B at L(c/3 + c/2) of L(3c/2); B steps the
 // shared counter.

@@ -2,7 +2,8 @@
 // reads it. On hard the boss's wreck must find a free map-enemy slot for the
 // true form, or the stage could never be won: the map leaves room, and the
 // true form starts below the height it rises to. The traps stand where their
-// fixed trigger boxes are: on a floor the player walks, under a roof.
+// fixed trigger boxes are: the player standing on the floor below each
+// turret's resting point is inside that turret's box.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

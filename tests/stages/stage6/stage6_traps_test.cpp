@@ -3,6 +3,7 @@
 // the test; the emitters and discharges driven by the stage's own countdown.
 #include "enemies/actor_spawners.h"
 #include "stages/stage_procs.h"
+#include "tests/support/stage5to7_hits.h"
 #include "tests/support/stage6_fixture.h"
 
 namespace {
@@ -18,6 +19,20 @@ protected:
         scroll_y = -700.0;  // the view over y 700 to 1120
         player.x = 900.0;
         player.y = 1158.0;
+    }
+
+    // A floor turret sprung and slid into its firing position, the player
+    // then stepped out of its box.
+    Actor& floor_turret_in_position() {
+        view_at(4060.0);
+        scroll_y = -980.0;
+        Actor& t = place(map_enemy_pool, 1, FLOOR_TURRET_B, 4240.0, 1240.0);
+        frame();
+        player.x = 4230.0;
+        player.y = 1238.0;
+        while (t.subtimer != 2) frame();
+        player.x = 4100.0;  // out of the box: it stays out
+        return t;
     }
 };
 
@@ -89,7 +104,8 @@ TEST_F(Stage6Traps, AFloorTurretCanBeShotWhileStillHiddenAndABurstEndsAtAShotOff
 }
 
 // The countdown runs from n - 80 to 0 and rests there 80 frames; n by
-// difficulty and rank.
+// difficulty and rank (180 scaled on normal and below, 192 on hard and up;
+// the divisor steps at every fifth rank, so ranks 4 and 5 differ).
 struct Countdown {
     int difficulty, rank;
     int16_t n;
@@ -128,7 +144,9 @@ TEST_P(Stage6Countdown, TheDischargeCountdownRestartsEveryNFrames) {
 
 INSTANTIATE_TEST_SUITE_P(ByDifficultyAndRank, Stage6Countdown,
                          ::testing::Values(Countdown{DIFFICULTY_EASY, 0, 480}, Countdown{DIFFICULTY_NORMAL, 0, 308},
+                                           Countdown{DIFFICULTY_NORMAL, 4, 308}, Countdown{DIFFICULTY_NORMAL, 5, 304},
                                            Countdown{DIFFICULTY_NORMAL, 100, 240}, Countdown{DIFFICULTY_HARD, 0, 242},
+                                           Countdown{DIFFICULTY_HARD, 4, 242}, Countdown{DIFFICULTY_HARD, 5, 240},
                                            Countdown{DIFFICULTY_INSANE, 0, 192},
                                            Countdown{DIFFICULTY_INSANE, 200, 144}));
 
@@ -179,14 +197,7 @@ TEST_F(Stage6Traps, AnEmitterInViewSendsOneDischargePerCycleThatBuildsUpThenHold
 
 TEST_F(Stage6Traps, AFloorTurretInPositionOrdersItsBurstAt40Of240) {
     difficulty = DIFFICULTY_INSANE;  // at rank 0 the intervals are the figures themselves
-    view_at(4060.0);
-    scroll_y = -980.0;
-    Actor& t = place(map_enemy_pool, 1, FLOOR_TURRET_B, 4240.0, 1240.0);
-    frame();
-    player.x = 4230.0;
-    player.y = 1238.0;
-    while (t.subtimer != 2) frame();
-    player.x = 4100.0;  // out of the box: it stays out
+    Actor& t = floor_turret_in_position();
     struct Case {
         int age;  // the age the turret sees
         bool ordered;
@@ -198,6 +209,59 @@ TEST_F(Stage6Traps, AFloorTurretInPositionOrdersItsBurstAt40Of240) {
         frame();
         // An order of 40 is counted once by the gun in the same frame.
         EXPECT_EQ(t.back_parts[0].fire_timer, c.ordered ? 39 : 0) << c.age;
+    }
+}
+
+// On insane the divisor of n * 120 is 120 + rank / 5: rank 4 keeps the burst
+// order at 40 of 240 (ages 40 and 280), rank 5 moves it to 39 of 238 (ages 39
+// and 277).
+TEST_F(Stage6Traps, AFloorTurretsBurstOrderMovesAtRankFiveNotFour) {
+    struct Case {
+        int16_t rank;
+        int age;
+        bool ordered;
+    };
+    const Case cases[] = {{4, 40, true}, {4, 280, true}, {4, 39, false}, {4, 277, false},
+                          {5, 39, true}, {5, 277, true}, {5, 40, false}, {5, 280, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rank " << c.rank << " age " << c.age);
+        SetUp();
+        difficulty = DIFFICULTY_INSANE;
+        Actor& t = floor_turret_in_position();
+        difficulty_rank = c.rank;
+        t.back_parts[0].fire_timer = 0;
+        t.age = static_cast<int16_t>(c.age - 1);
+        frame();
+        EXPECT_EQ(t.back_parts[0].fire_timer, c.ordered ? 39 : 0);
+    }
+}
+
+// A ceiling turret sprung and in position: its one circle, 20 at its point,
+// takes a level-4 rifle shot half a pixel inside it from any side (13 off its
+// 40) and misses one half a pixel short.
+TEST_F(Stage6Traps, ASprungTurretsCircleTakesAShotHalfAPixelInsideAndMissesOneHalfAPixelShort) {
+    using namespace stage_hits;
+    for (const char* side = ALL_SIDES; *side; ++side) {
+        for (double overlap : {HALF_PIXEL, -HALF_PIXEL}) {
+            SCOPED_TRACE(::testing::Message() << side_name(side_of(*side)) << how_far(overlap));
+            SetUp();
+            Actor& t = place(map_enemy_pool, 1, CEILING_TURRET_C, 1060.0, 960.0);
+            frames(20);
+            player.x = 1050.0;  // into its box
+            for (int i = 0; i < 40 && t.subtimer != 2; ++i) frame();
+            ASSERT_EQ(t.subtimer, 2);
+            ASSERT_EQ(t.hit_mode, BODY_HIT_SHOTS_ONLY);
+            ASSERT_EQ(t.hit_points, 40);
+            for (int i = 0; i < t.back_part_count; ++i) t.back_parts[i].state = STATE_FREE;
+            clear_bullets();
+            t.x = on_half_pixel(t.x);
+            t.y = on_half_pixel(t.y);
+            PlayerShot& s = rifle_shot_against(t.x, t.y, 20, side_of(*side), overlap);
+            update_hit_detection();
+            const bool hit = overlap > 0.0;
+            EXPECT_EQ(t.hit_points, hit ? 40 - RIFLE_LEVEL_4_DAMAGE : 40);
+            EXPECT_EQ(s.state, hit ? STATE_DYING : STATE_ACTIVE);
+        }
     }
 }
 

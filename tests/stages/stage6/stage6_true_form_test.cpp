@@ -168,7 +168,8 @@ TEST_F(Stage6TrueForm, ItsDeathEmptiesTheGaugeAndWinsTheStage80FramesLater) {
 
 // On insane at rank 0 the intervals are the figures themselves: the core's
 // period is 360 to age 2000 and 270 after it, the pods' 360 to 3000 and 270
-// after, the ball's 800 to 4000 and 640 after; nothing before age 241.
+// after, the ball's 800 to 4000 and 640 after; nothing before age 241 (the
+// pods' order due at 190 is not given).
 TEST_F(Stage6TrueForm, EachOrdersPeriodShortensPastItsAgeThreshold) {
     enum { CORE_ORDER = 1, POD_ORDER = 2, BALL_ORDER = 4 };
     struct Case {
@@ -208,6 +209,38 @@ TEST_F(Stage6TrueForm, EachOrdersPeriodShortensPastItsAgeThreshold) {
         EXPECT_EQ(part(LEFT_POD).fire_timer == 3, (c.orders & POD_ORDER) != 0) << c.age;
         EXPECT_EQ(part(RIGHT_POD).fire_timer == 3, (c.orders & POD_ORDER) != 0) << c.age;
         EXPECT_EQ(part(BALL).fire_timer == 309, (c.orders & BALL_ORDER) != 0) << c.age;
+    }
+}
+
+// On insane the divisor of n * 120 is 120 + rank / 5: at rank 4 the figures
+// stand (the core's order at 10 of 360, the pods' at 190 of 360, the ball's at
+// 320 of 800); rank 5 moves them to 9 of 357, 188 of 357 and 317 of 793. Each
+// age below is one the other rank orders at and this one does not.
+TEST_F(Stage6TrueForm, TheOrdersMoveAtRankFiveNotFour) {
+    enum { CORE_ORDER = 1, POD_ORDER = 2, BALL_ORDER = 4 };
+    struct Case {
+        int16_t rank;
+        int age;
+        int orders;
+    };
+    const Case cases[] = {
+        {4, 370, CORE_ORDER}, {4, 366, 0}, {4, 550, POD_ORDER}, {4, 545, 0}, {4, 320, BALL_ORDER}, {4, 317, 0},
+        {5, 366, CORE_ORDER}, {5, 370, 0}, {5, 545, POD_ORDER}, {5, 550, 0}, {5, 317, BALL_ORDER}, {5, 320, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rank " << c.rank << " age " << c.age);
+        SetUp();
+        difficulty = DIFFICULTY_INSANE;
+        Actor& a = risen();
+        difficulty_rank = c.rank;
+        frame();
+        part(CORE).fire_timer = part(LEFT_POD).fire_timer = part(RIGHT_POD).fire_timer = part(BALL).fire_timer = 0;
+        a.age = static_cast<int16_t>(c.age - 1);
+        frame();
+        EXPECT_EQ(part(CORE).fire_timer == 3, (c.orders & CORE_ORDER) != 0);
+        EXPECT_EQ(part(LEFT_POD).fire_timer == 3, (c.orders & POD_ORDER) != 0);
+        EXPECT_EQ(part(RIGHT_POD).fire_timer == 3, (c.orders & POD_ORDER) != 0);
+        EXPECT_EQ(part(BALL).fire_timer == 309, (c.orders & BALL_ORDER) != 0);
     }
 }
 

@@ -115,9 +115,12 @@ TEST_F(Finale, TheWreckSinksTurnsSmokesThenBlowsUpAndItsPilotRisesAndDrifts) {
     EXPECT_EQ(w.vy, 0.0);   // stopped on that frame; the slow pull starts on the next
     tick();
     EXPECT_EQ(w.vy, static_cast<double>(0.0009375f));
-    const double y = w.y;
+    const double y0 = w.y;
     tick();
-    EXPECT_GT(w.y, y);  // it drifts down, ever faster
+    const double y1 = w.y;
+    tick();
+    EXPECT_GT(y1, y0);  // it drifts down, ever faster
+    EXPECT_GT(w.y - y1, y1 - y0);
     EXPECT_GE(w.frame, 1);
     EXPECT_LE(w.frame, 6);
 }
