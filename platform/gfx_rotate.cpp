@@ -133,6 +133,17 @@ struct RowStart {
     int64_t first, last;  // the steps with a sample inside the cell
 };
 
+// An unscaled nearest sample's column before the mirror is sdx's whole part:
+// the steps that sample the drawn box, mirrored as the sample is.
+void keep_steps_in_drawn_box(const RotateJob& job, int sdx, int sdy, int icos, int isin, int64_t* first,
+                             int64_t* last) {
+    constexpr int64_t ONE = int64_t(1) << FIXED_SHIFT;
+    const SDL_Rect& box = job.drawn;
+    const int64_t left = job.mirror ? job.cell_w - box.x - box.w : box.x;
+    keep_steps_within(sdx, icos, left * ONE, (left + box.w) * ONE, first, last);
+    keep_steps_within(sdy, isin, int64_t(box.y) * ONE, int64_t(box.y + box.h) * ONE, first, last);
+}
+
 // Only the steps with a sample are written: the rest of the box is transparent.
 template <uint32_t (*SAMPLE)(const ScaledCell&, int, int, bool)>
 void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowStart& row, uint32_t* line) {
@@ -302,6 +313,8 @@ bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBl
     // SDL's quarter turns copy the pixels, smooth or not.
     const bool smooth = job.smooth && !turn.quarter;
     const RowWriter write = choose_row_writer(smooth, scaled, job.mirror);
+    const bool drawn_only = !smooth && !scaled && job.drawn.w >= 0 && gfx_blend_leaves_clear_pixels(blend);
+    if (drawn_only && (job.drawn.w <= 0 || job.drawn.h <= 0)) return true;  // nothing to blend
     uint32_t line[SCREEN_WIDTH];
     for (int row = 0; row < area.h; ++row) {
         RowStart start{};
@@ -310,6 +323,7 @@ bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBl
         start.sdy += skip_x * turn.isin;
         inside_steps(cell, smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
                      &start.last);
+        if (drawn_only) keep_steps_in_drawn_box(job, start.sdx, start.sdy, turn.icos, turn.isin, &start.first, &start.last);
         if (start.last <= start.first) continue;
         write(cell, job.mirror, turn.icos, turn.isin, start, line);
         uint32_t* out = screen + static_cast<int64_t>(area.y + row) * screen_pitch + area.x;
