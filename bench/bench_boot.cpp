@@ -90,7 +90,8 @@ void BM_BootToScreen(benchmark::State& state) {
         state.SkipWithError("no stand-in data, or the probe did not reach the screen");
         return;
     }
-    const std::vector<std::string> variables = headless_variables(opengl);
+    std::vector<std::string> variables = headless_variables(opengl);
+    variables.push_back("XDG_RUNTIME_DIR=" + folder);  // the game's lock, clear of a copy being played
     const std::vector<std::string> game = {build_folder() + "/boot_probe", folder, opengl ? "opengl" : "software",
                                            SCREENS[screen], "game"};
     const std::vector<std::string> plain = {build_folder() + "/plain_boot_pictures", list};

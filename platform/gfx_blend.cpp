@@ -414,6 +414,10 @@ bool gfx_blend_use_path(BlendPath path) {
     return true;
 }
 
+bool gfx_blend_leaves_clear_pixels(const SpanBlend& blend) {
+    return blend.op == SPAN_ALPHA_PLAIN || blend.op == SPAN_ALPHA || blend.op == SPAN_ADD;
+}
+
 bool gfx_span_blend(SDL_BlendMode mode, const SDL_Color& modulation, bool stretched, SpanBlend* blend) {
     const bool modulated = modulation.r != FULL || modulation.g != FULL || modulation.b != FULL || modulation.a != FULL;
     *blend = SpanBlend{SPAN_COPY, modulation.r, modulation.g, modulation.b, modulation.a};

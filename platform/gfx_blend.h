@@ -35,6 +35,10 @@ bool gfx_blend_use_path(BlendPath path);
 // for a scaled blit, which always takes SDL's generic blitter. False for blend
 // modes SDL would draw some other way.
 bool gfx_span_blend(SDL_BlendMode mode, const SDL_Color& modulation, bool stretched, SpanBlend* blend);
+// Whether the blend leaves the screen as it is under every pixel of alpha 0,
+// whatever its colour (so a draw need not fetch those): the alpha and
+// additive blends; a copy writes them.
+bool gfx_blend_leaves_clear_pixels(const SpanBlend& blend);
 
 // dst[i] = src[i] blended over dst[i], for count pixels.
 void gfx_blend_span(const SpanBlend& blend, const uint32_t* src, uint32_t* dst, int count);

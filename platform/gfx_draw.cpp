@@ -469,6 +469,8 @@ TurnResult draw_turned(const GfxImageView& view, const SDL_FRect& box, double de
         if (!stretch_smoothly(view, &job)) return TURN_LEFT_TO_SDL;
     } else if (!lock_cell(view, &job.pixels, &job.pitch)) {
         return TURN_LEFT_TO_SDL;
+    } else {
+        job.drawn = gfx_drawn_box(view, job.pixels, job.pitch);
     }
     gfx_rotate_blend(job, draw_bounds(), blend, screen_at, screen_pitch);
     SDL_UnlockTexture(view.texture);

@@ -95,6 +95,7 @@ struct ImageRecord {
     int handle;  // 0: free
     int texture_slot;
     SDL_Rect source;
+    SDL_Rect drawn_box = {0, 0, -1, -1};  // gfx_drawn_box; w -1 until first asked for
 };
 
 TextureRecord textures[TEXTURE_CAPACITY];
@@ -1723,8 +1724,28 @@ bool gfx_find_image(int handle, GfxImageView* view) {
     if (textures[image.texture_slot].waiting_job != NO_SLOT) make_waiting_texture(image.texture_slot);
     const TextureRecord& texture = textures[image.texture_slot];
     if (!texture.texture || image.source.w <= 0 || image.source.h <= 0) return false;
-    *view = GfxImageView{texture.texture, image.source, texture.w, texture.h, texture.opaque};
+    *view = GfxImageView{texture.texture, image.source, texture.w, texture.h, texture.opaque, &images[slot].drawn_box};
     return true;
+}
+
+SDL_Rect gfx_drawn_box(const GfxImageView& view, const uint32_t* pixels, int pitch) {
+    SDL_Rect& box = *view.drawn_box;
+    if (box.w >= 0) return box;
+    if (view.opaque) return box = SDL_Rect{0, 0, view.source.w, view.source.h};
+    int left = view.source.w, right = -1, top = view.source.h, bottom = -1;
+    for (int y = 0; y < view.source.h; ++y) {
+        const uint32_t* row = pixels + static_cast<int64_t>(y) * pitch;
+        int x = 0;
+        while (x < view.source.w && (row[x] >> 24) == 0) ++x;
+        if (x == view.source.w) continue;
+        int last = view.source.w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return box = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, int* w, int* h) {

@@ -133,6 +133,30 @@ struct RowStart {
     int64_t first, last;  // the steps with a sample inside the cell
 };
 
+// Whether any of `count` steps from start may land in [low, high): the
+// row's ends bound it, so most rows that miss are passed without a division.
+bool may_meet(int64_t start, int64_t step, int64_t count, int64_t low, int64_t high) {
+    if (count <= 0) return false;
+    const int64_t end = start + step * (count - 1);
+    return std::max(start, end) >= low && std::min(start, end) < high;
+}
+
+// An unscaled nearest sample's column before the mirror is sdx's whole part:
+// the steps that sample the drawn box, mirrored as the sample is.
+void keep_steps_in_drawn_box(const RotateJob& job, int sdx, int sdy, int icos, int isin, int64_t* first,
+                             int64_t* last) {
+    constexpr int64_t ONE = int64_t(1) << FIXED_SHIFT;
+    const SDL_Rect& box = job.drawn;
+    const int64_t left = job.mirror ? job.cell_w - box.x - box.w : box.x;
+    if (!may_meet(sdx, icos, *last - *first, left * ONE, (left + box.w) * ONE) ||
+        !may_meet(sdy, isin, *last - *first, int64_t(box.y) * ONE, int64_t(box.y + box.h) * ONE)) {
+        *first = *last = 0;
+        return;
+    }
+    keep_steps_within(sdx, icos, left * ONE, (left + box.w) * ONE, first, last);
+    keep_steps_within(sdy, isin, int64_t(box.y) * ONE, int64_t(box.y + box.h) * ONE, first, last);
+}
+
 // Only the steps with a sample are written: the rest of the box is transparent.
 template <uint32_t (*SAMPLE)(const ScaledCell&, int, int, bool)>
 void write_row(const ScaledCell& cell, bool flip, int icos, int isin, const RowStart& row, uint32_t* line) {
@@ -302,14 +326,23 @@ bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBl
     // SDL's quarter turns copy the pixels, smooth or not.
     const bool smooth = job.smooth && !turn.quarter;
     const RowWriter write = choose_row_writer(smooth, scaled, job.mirror);
+    const bool drawn_only = !smooth && !scaled && job.drawn.w >= 0 && gfx_blend_leaves_clear_pixels(blend);
+    if (drawn_only && (job.drawn.w <= 0 || job.drawn.h <= 0)) return true;  // nothing to blend
     uint32_t line[SCREEN_WIDTH];
     for (int row = 0; row < area.h; ++row) {
         RowStart start{};
         row_start(job, turn, row + skip_y, &start.sdx, &start.sdy);
         start.sdx += skip_x * turn.icos;
         start.sdy += skip_x * turn.isin;
-        inside_steps(cell, smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
-                     &start.last);
+        // The drawn box lies inside the cell: its bounds are the only ones.
+        if (drawn_only) {
+            start.first = 0;
+            start.last = area.w;
+            keep_steps_in_drawn_box(job, start.sdx, start.sdy, turn.icos, turn.isin, &start.first, &start.last);
+        } else {
+            inside_steps(cell, smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
+                         &start.last);
+        }
         if (start.last <= start.first) continue;
         write(cell, job.mirror, turn.icos, turn.isin, start, line);
         uint32_t* out = screen + static_cast<int64_t>(area.y + row) * screen_pitch + area.x;

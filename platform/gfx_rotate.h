@@ -19,6 +19,10 @@ struct RotateJob {
     double degrees;
     bool mirror;
     bool smooth;  // bilinear turn; the caller leaves scaled smooth sprites to SDL
+    // The cell's part outside which every pixel has alpha 0 (cell-relative):
+    // a blend leaves the screen as it is under such pixels, so an unscaled
+    // nearest turn samples only inside it. Not known (w -1): the whole cell.
+    SDL_Rect drawn = {0, 0, -1, -1};
 };
 
 // Blends the turned sprite's pixels that fall inside `bounds` into the screen

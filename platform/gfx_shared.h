@@ -15,7 +15,14 @@ struct GfxImageView {
     SDL_Rect source;
     int texture_w, texture_h;
     bool opaque;  // every pixel of the texture has alpha 255
+    // The image's own record of its drawn box (gfx_drawn_box), kept for the
+    // life of the handle: a cell's pixels never change once loaded.
+    SDL_Rect* drawn_box;
 };
+// The smallest box of the cell (cell-relative) outside which every pixel has
+// alpha 0, found from the locked cell's pixels at the first ask and kept in
+// the view's record; w and h 0 for a cell with no pixel above alpha 0.
+SDL_Rect gfx_drawn_box(const GfxImageView& view, const uint32_t* pixels, int pitch);
 bool gfx_find_image(int handle, GfxImageView* view);  // false for 0, -1 and unknown handles
 void gfx_release_all_images();                        // at sys_end
 void gfx_keep_freed_memory();                         // the heap's policy, at sys_init (before any thread)

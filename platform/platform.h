@@ -119,6 +119,10 @@ int snd_delete_all();
 // A relative path is read from the folder current when the load runs.
 // Off by default.
 int snd_convert_in_background(int on);
+// While on, the worker begins no background load (one running goes on): a
+// handle's first snd_play loads it on the calling thread. Off lets the
+// worker go on through the queue, in load order. Off by default.
+int snd_hold_background_loads(int on);
 // Finishes every load left in the background and ends the worker (the next
 // background load starts it again): a process about to fork calls it.
 void snd_finish_background_conversions();

@@ -385,6 +385,7 @@ struct LoadQueue {
     bool started;
     bool stopping;
     bool paused;  // tests: the worker holds the load it took, before it opens the file
+    bool held;    // snd_hold_background_loads: the worker begins no load
     int states[SOUND_SLOTS];
     int slots[SOUND_SLOTS];
     int head;
@@ -417,7 +418,7 @@ void load_worker() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), LOADER_NICENESS);
     std::unique_lock<std::mutex> held(loads.lock);
     for (;;) {
-        loads.work_ready.wait(held, [] { return loads.stopping || loads.count > 0; });
+        loads.work_ready.wait(held, [] { return loads.stopping || (loads.count > 0 && !loads.held); });
         if (loads.stopping) break;
         const int slot = loads.slots[loads.head];
         loads.head = (loads.head + 1) % SOUND_SLOTS;
@@ -577,6 +578,15 @@ int load_at_once(const char* path) {
 
 int snd_convert_in_background(int on) {
     loading_in_background = on != 0;
+    return 0;
+}
+
+// The frame loop lets go twice a frame: the worker is woken only when a hold ends.
+int snd_hold_background_loads(int on) {
+    std::lock_guard<std::mutex> held(loads.lock);
+    const bool ending = loads.held && on == 0;
+    loads.held = on != 0;
+    if (ending) loads.work_ready.notify_all();
     return 0;
 }
 
@@ -758,6 +768,7 @@ int platform_audio_open() {
 // again); loads it left queued run where their handles are next used.
 void platform_audio_close() {
     stop_load_worker();
+    snd_hold_background_loads(0);  // a hold ends with the device
     if (!device) return;
     SDL_CloseAudioDevice(device);
     device = 0;

@@ -72,8 +72,10 @@ void run_boot_scene() {
     // The common pictures are not shown before the title menu: their decodes
     // wait until its first frame is presented. The opening's own pictures,
     // listed first, are decoded at once, the title's once the opening's
-    // first picture is shown.
+    // first picture is shown. The sound effects wait likewise: one played
+    // sooner is loaded as it is played.
     gfx_hold_predecoding(1);
+    snd_hold_background_loads(1);
     load_common_assets();
     scene = SCENE_OPENING_LOAD;
 }
@@ -149,6 +151,8 @@ void run_opening_load_scene() {
 void run_title_intro_scene() {
     stop_music();
     update_title_intro_scene();
+    // An intro left at once draws nothing: its pictures need not decode before the title menu's.
+    if (scene == SCENE_TITLE_INTRO) let_intro_pictures_decode();
     draw_if_on(draw_title_intro);
 }
 
@@ -190,6 +194,13 @@ bool ignores_back_to_title(int32_t current_scene) {
 bool before_title_menu(int32_t current_scene) {
     return current_scene == SCENE_BOOT || current_scene == SCENE_BACK_TO_TITLE ||
            (current_scene >= SCENE_OPENING_LOAD && current_scene <= SCENE_TITLE_INTRO);
+}
+
+// The pictures and sounds the start-up leaves to the workers once the
+// title menu's first frame is shown.
+void end_start_up_holds() {
+    gfx_hold_predecoding(0);
+    snd_hold_background_loads(0);
 }
 
 QuitCheck run_quit_and_title_check() {
@@ -272,7 +283,7 @@ bool run_start_up() {
 
 bool run_one_frame() {
     const int32_t frame_scene = scene;
-    if (!before_title_menu(frame_scene) && frame_scene != SCENE_TITLE_MENU) gfx_hold_predecoding(0);
+    if (!before_title_menu(frame_scene) && frame_scene != SCENE_TITLE_MENU) end_start_up_holds();
     if (!begin_frame()) return false;
     clear_sound_requests();
     reset_playback_outside_play();
@@ -289,7 +300,7 @@ bool run_one_frame() {
         return false;
     }
     if (frame_scene == SCENE_OPENING) let_title_pictures_decode();
-    if (!before_title_menu(frame_scene)) gfx_hold_predecoding(0);
+    if (!before_title_menu(frame_scene)) end_start_up_holds();
     return true;
 }
 

@@ -196,25 +196,31 @@ const AssetList* asset_list(int index) {
 }
 
 namespace {
-// The opening's and the title's files at the head of the boot's list, until
-// the title's are let decode.
+// The boot's list up to the title menu's first frame's pictures, and up to
+// the intro's, until each part is let decode.
 int start_up_paths_held = 0;
+int intro_paths_held = 0;
 }  // namespace
 
 void load_common_assets() {
     snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
     begin_asset_file_list();
     // The opening's pictures first, which the workers decode at once, then
-    // the title's, which they decode once the opening's first picture is
-    // shown (let_title_pictures_decode): those scenes' loads then only make
-    // their textures. The common pictures wait for the hold.
+    // those the title menu's first frame draws, which they decode once the
+    // opening's first picture is shown (let_title_pictures_decode): the
+    // title's load then only makes their textures. The font next: that frame
+    // draws it too, and a draw that waits for a picture decodes those listed
+    // before it. The intro's pictures decode once it begins
+    // (let_intro_pictures_decode); the rest of the title's and the common
+    // pictures wait for the hold.
     note_opening_files();
     const int decoded_at_once = noted_file_count();
-    note_title_files();
+    note_title_files(TITLE_PART_FIRST_MENU_FRAME);
     start_up_paths_held = noted_file_count();
-    // The font next: the title menu's first frame draws it, and a draw
-    // that waits for a picture decodes those listed before it.
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ASSET_FONT, ANY_TABLE);
+    note_title_files(TITLE_PART_INTRO);
+    intro_paths_held = noted_file_count();
+    note_title_files(TITLE_PART_LATER);
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ANY_TABLE, ASSET_FONT);
     // Nothing before play shows them but the title menu its font: their
     // textures are made as they are decoded.
@@ -230,6 +236,13 @@ void let_title_pictures_decode() {
     if (start_up_paths_held == 0) return;
     gfx_let_first_paths_decode(start_up_paths_held);
     start_up_paths_held = 0;
+}
+
+void let_intro_pictures_decode() {
+    if (intro_paths_held == 0) return;
+    let_title_pictures_decode();
+    gfx_let_first_paths_decode(intro_paths_held);
+    intro_paths_held = 0;
 }
 
 void unload_common_assets() {

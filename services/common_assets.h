@@ -4,12 +4,16 @@
 
 #include "services/asset_catalogue.h"
 
-// The boot's load: the opening's and the title's pictures listed first, then
-// the font and the rest of the common pictures, and the common sounds.
+// The boot's load: the opening's pictures and those of the title menu's
+// first frame listed first, then the font, the intro's, the title's others
+// and the rest of the common pictures, and the common sounds.
 void load_common_assets();
-// The title's pictures, listed by the boot after the opening's, decode from
-// now on (the start-up calls it once the opening's first picture is shown).
+// The pictures the title menu's first frame draws, listed by the boot after
+// the opening's, decode from now on (the start-up calls it once the
+// opening's first picture is shown); the intro's and the font with them
+// once the intro begins.
 void let_title_pictures_decode();
+void let_intro_pictures_decode();
 void unload_common_assets();
 
 // Every list the loaders run, in the order common, loadouts, scenes, sheet

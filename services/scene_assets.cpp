@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "records/game_state.h"
@@ -34,6 +35,7 @@ constexpr int LAST_TYPEWRITER_BRIEFING = 6;
 constexpr int TYPEWRITER_CHARACTERS_PER_LINE = 64;
 constexpr int SHARED_SCENERY_ROWS = 5;  // title and board pictures live in scenery rows 0-4
 constexpr int SHARED_SCENERY_FRAMES = 3;
+constexpr int NOTED_PATH_SIZE = 160;
 
 const AssetLoad TITLE_LOADS[] = {
     picture(ASSET_TITLE, 0, 0, "data/title/title.png"),
@@ -83,6 +85,35 @@ const AssetLoad CLEAR_BOARD_LOADS[] = {
     picture(ASSET_SCENERY, 0, 2, "data/title/weaponback2.png"),
 };
 
+// The pictures the title menu's first frame draws. The title's others are
+// the intro's (its scene pictures, explosions and mech) and those of the
+// weapon select and the menu's later pages.
+const char* const FIRST_MENU_FRAME_FILES[] = {
+    "data/title/title.png",     "data/map/stage1_1/map1b.bmp", "data/demo/alphablack.png", "data/title/title_baku.png",
+    "data/title/orvexwaku.bmp", "data/title/menu_bg.png",      "data/title/menu_bg_.png",
+};
+
+int title_part(const AssetLoad& load) {
+    const char* file = load.file ? load.file : "";
+    for (const char* drawn : FIRST_MENU_FRAME_FILES) {
+        if (std::strcmp(file, drawn) == 0) return TITLE_PART_FIRST_MENU_FRAME;
+    }
+    const bool intro = load.table == ASSET_SCENE || load.table == ASSET_INTRO_EXPLOSION || load.table == ASSET_INTRO;
+    return intro ? TITLE_PART_INTRO : TITLE_PART_LATER;
+}
+
+// The title's loads in their order; those the first menu frame does not draw
+// are deferred (gfx_defer_textures): their handles come at once, their
+// textures once their pictures decode. Only the boot's list has their
+// pictures ahead: a later return to the title loads them all at once.
+void run_title_loads(const AssetList& list) {
+    for (int i = 0; i < list.count; ++i) {
+        gfx_defer_textures(title_part(list.loads[i]) != TITLE_PART_FIRST_MENU_FRAME);
+        run_asset_loads(AssetList{list.folder, list.loads + i, 1});
+    }
+    gfx_defer_textures(0);
+}
+
 template <int N>
 constexpr AssetList make_list(const AssetLoad (&loads)[N]) {
     return AssetList{"", loads, N};
@@ -131,9 +162,17 @@ const AssetList* scene_asset_list(int index) {
 
 void note_opening_files() { note_asset_list_files(SCENE_LISTS[OPENING_LIST]); }
 
-void note_title_files() {
-    note_asset_list_files(SCENE_LISTS[TITLE_LIST]);
-    note_asset_list_files(SCENE_LISTS[TITLE_MENU_LIST]);
+void note_title_files(int part) {
+    for (const AssetList* list_of_title : {&SCENE_LISTS[TITLE_LIST], &SCENE_LISTS[TITLE_MENU_LIST]}) {
+        const AssetList& list = *list_of_title;
+        for (int i = 0; i < list.count; ++i) {
+            const AssetLoad& load = list.loads[i];
+            if ((load.kind != LOAD_PICTURE && load.kind != LOAD_SHEET) || title_part(load) != part) continue;
+            char path[NOTED_PATH_SIZE];
+            asset_load_path(list, load, path, sizeof path);
+            note_asset_file(path);
+        }
+    }
 }
 
 void read_text_script(const char* path) {
@@ -146,11 +185,11 @@ void read_text_script(const char* path) {
 void load_title_assets() {
     unload_enemy_half_assets();
     text_set_font_size(DEFAULT_FONT_SIZE);
-    run_asset_loads(SCENE_LISTS[TITLE_LIST]);
+    run_title_loads(SCENE_LISTS[TITLE_LIST]);
     // The player's own choice comes back after a replay that used other weapons.
     player.main_weapon = player.saved_main_weapon;
     player.special_weapon = player.saved_special_weapon;
-    run_asset_loads(SCENE_LISTS[TITLE_MENU_LIST]);
+    run_title_loads(SCENE_LISTS[TITLE_MENU_LIST]);
     title_assets_loaded = 1;
 }
 

@@ -20,9 +20,11 @@ extern int16_t text_line_count;
 extern int16_t scene_fade;
 
 void load_title_assets();
-// Note the opening's, and the title's, picture files for decoding ahead.
+// Note the opening's, and one part of the title's, picture files for
+// decoding ahead.
+enum { TITLE_PART_FIRST_MENU_FRAME, TITLE_PART_INTRO, TITLE_PART_LATER };
 void note_opening_files();
-void note_title_files();
+void note_title_files(int part);
 void unload_title_assets();
 void load_opening_assets();
 void unload_opening_assets();

@@ -180,6 +180,39 @@ TEST(GfxBlend, EveryPathGivesTheScalarPathsPixels) {
     }
 }
 
+// A turned sprite is fetched only inside its cell's drawn box: the blends
+// said to leave the screen as it is under pixels of alpha 0 do so for every
+// colour, brightness and fade on every path; a copy does not.
+TEST(GfxBlend, OnlyTheBlendsSaidToLeaveClearPixelsOutDoSo) {
+    constexpr int ROW = 67;  // every tail of the widest groups
+    std::vector<uint32_t> clear(ROW), screen(ROW), blended(ROW);
+    const PathChoice restore;
+    uint32_t seed = 4242;
+    for (int i = 0; i < ROW; ++i) {
+        seed = mix(seed);
+        clear[i] = seed & 0x00ffffffu;
+        seed = mix(seed);
+        screen[i] = seed;
+    }
+    clear[0] = 0;  // the colour key's own pixel
+    for (const BlendCase& c : CASES) {
+        SpanBlend blend;
+        ASSERT_TRUE(gfx_span_blend(c.mode, c.modulation, c.stretched, &blend));
+        const bool said = gfx_blend_leaves_clear_pixels(blend);
+        EXPECT_EQ(said, c.mode != SDL_BLENDMODE_NONE) << c.name;
+        for (const BlendPath path : paths_here()) {
+            ASSERT_TRUE(gfx_blend_use_path(path));
+            blended = screen;
+            gfx_blend_span(blend, clear.data(), blended.data(), ROW);
+            if (said) {
+                EXPECT_EQ(blended, screen) << c.name << ", " << PATH_NAMES[path];
+            } else {
+                EXPECT_NE(blended, screen) << c.name << ", " << PATH_NAMES[path];
+            }
+        }
+    }
+}
+
 TEST(GfxBlend, OtherBlendModesAreLeftToSdl) {
     SpanBlend blend;
     EXPECT_FALSE(gfx_span_blend(SDL_BLENDMODE_MOD, SDL_Color{255, 255, 255, 255}, false, &blend));

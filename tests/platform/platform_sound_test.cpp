@@ -599,6 +599,7 @@ class PlatformSoundBackground : public PlatformSoundHandles {
 protected:
     void TearDown() override {
         platform_test_pause_sound_conversions(false);
+        snd_hold_background_loads(0);
         snd_convert_in_background(0);
         PlatformSoundHandles::TearDown();
     }
@@ -645,6 +646,31 @@ TEST_F(PlatformSoundBackground, ASoundPlayedBeforeItsConversionEndsPlaysTheSameS
     });
     EXPECT_EQ(played_alone(running), expected);
     release.join();
+    EXPECT_EQ(platform_test_sound_conversions_running(), 0);
+}
+
+// While the loads are held the worker begins none: a play converts its own
+// sound at once (the one queued before it still waits); the end of the hold
+// sends the worker to the queue in order. The worker is paused, so a load it
+// wrongly took would show as running.
+TEST_F(PlatformSoundBackground, HeldLoadsWaitForTheHoldToEndOrForTheirPlay) {
+    const std::string path = file("tone.wav", resampled_wav());
+    const std::vector<int16_t> expected = played_alone(snd_load(path.c_str()));
+    platform_test_pause_sound_conversions(true);
+    snd_hold_background_loads(1);
+    snd_convert_in_background(1);
+    const int first = snd_load(path.c_str());
+    const int second = snd_load(path.c_str());
+    snd_convert_in_background(0);
+    ASSERT_GT(second, first);
+    EXPECT_EQ(played_alone(second), expected);
+    EXPECT_EQ(platform_test_sound_conversions_running(), 0) << "the worker began a held load";
+    snd_hold_background_loads(1);  // held again: still nothing begins
+    EXPECT_EQ(platform_test_sound_conversions_running(), 0);
+    snd_hold_background_loads(0);
+    ASSERT_TRUE(worker_holds(1)) << "the end of the hold woke the worker";
+    platform_test_pause_sound_conversions(false);
+    EXPECT_EQ(played_alone(first), expected);
     EXPECT_EQ(platform_test_sound_conversions_running(), 0);
 }
 

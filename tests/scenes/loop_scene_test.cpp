@@ -131,50 +131,158 @@ std::set<std::string> scene_list_files(std::initializer_list<int> lists) {
     return files;
 }
 
+// The boot's list in its parts, as the start-up decodes them.
+struct BootParts {
+    std::set<std::string> opening;      // decoded at once
+    std::set<std::string> first_menu;   // once the opening's first picture is shown
+    std::set<std::string> intro;        // with the font, once the intro plays
+    std::set<std::string> title_later;  // with the common pictures, after the title menu's first frame
+};
+
+// A few of each part, by name; each set is checked against the lists.
+const char* const FIRST_MENU_FRAME_PICTURES[] = {"data/map/stage1_1/map1b.bmp", "data/title/orvexwaku.bmp",
+                                                 "data/title/title.png", "data/title/menu_bg_.png"};
+const char* const INTRO_PICTURES[] = {"data/demo/demo_waku.png", "data/effect/bak18.png", "data/demo/demo_bak.png",
+                                      "data/demo/alphha.png", "data/demo/demo_jiki_shadow.png"};
+const char* const LATER_TITLE_PICTURES[] = {"data/title/weaponback.bmp",  "data/title/weapon.bmp",
+                                            "data/title/weaponwaku.png",  "data/title/weaponwaku_.png",
+                                            "data/title/weaponwaku2.png", "data/title/weaponback2.png"};
+const char* const COMMON_PICTURES[] = {"data/vrel/jiki0_0.bmp", "data/board/board.bmp", "data/effect/bak0.png"};
+
+BootParts boot_parts() {
+    BootParts parts;
+    parts.opening = scene_list_files({2});
+    const std::set<std::string> title = scene_list_files({0, 1});
+    parts.title_later.insert(std::begin(LATER_TITLE_PICTURES), std::end(LATER_TITLE_PICTURES));
+    parts.intro.insert(std::begin(INTRO_PICTURES), std::end(INTRO_PICTURES));
+    // The intro's mech, ground and frame are the title's "demo_" pictures.
+    for (const std::string& path : title) {
+        if (path.rfind("data/demo/demo_", 0) == 0) parts.intro.insert(path);
+    }
+    for (const std::string& path : title) {
+        if (!parts.title_later.count(path) && !parts.opening.count(path) && !parts.intro.count(path)) {
+            parts.first_menu.insert(path);
+        }
+    }
+    return parts;
+}
+
+bool any_begun(const std::set<std::string>& paths, std::string* which) {
+    for (const std::string& path : paths) {
+        if (platform_test_picture_decode_begun(path.c_str())) {
+            *which = path;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(LoopBootParts, ThePartsSplitTheOpeningAndTitleListsAsNamed) {
+    const BootParts parts = boot_parts();
+    const std::set<std::string> title = scene_list_files({0, 1});
+    for (const char* path : FIRST_MENU_FRAME_PICTURES) EXPECT_EQ(parts.first_menu.count(path), 1u) << path;
+    for (const char* path : INTRO_PICTURES) EXPECT_EQ(title.count(path), 1u) << path;
+    for (const char* path : LATER_TITLE_PICTURES) EXPECT_EQ(title.count(path), 1u) << path;
+    EXPECT_EQ(parts.first_menu.count("data/demo/demo_jiki.bmp"), 0u);
+    EXPECT_EQ(parts.intro.count("data/demo/demo_jiki.bmp"), 1u);
+    EXPECT_EQ(parts.opening.count("data/demo/logo.bmp"), 1u);
+}
+
 // The boot lists the opening's own pictures first and the workers decode
-// those at once; the title's next, which they decode once the opening's first
-// picture is shown. The common pictures' decodes wait while the opening and
-// the title intro play: none has begun before the title menu's first frame,
-// which decodes the font it draws; once that frame is presented the workers
-// take the rest.
+// those at once; then those the title menu's first frame draws, which they
+// decode once the opening's first picture is shown; then the font and the
+// intro's, which they decode once the intro plays. The title's others (the
+// weapon select's) and the common pictures wait while the opening and the
+// intro play: none has begun before the title menu's first frame; once that
+// frame is presented the workers take the rest.
 TEST_F(LoopInGameFolder, TheCommonPicturesDecodeOnceTheFirstTitleMenuFrameIsShown) {
-    const char* const common[] = {"data/font.png", "data/vrel/jiki0_0.bmp", "data/board/board.bmp",
-                                  "data/effect/bak0.png"};
-    const char* const title_only[] = {"data/map/stage1_1/map1b.bmp", "data/title/orvexwaku.bmp",
-                                      "data/title/title.png"};
-    const std::set<std::string> start_up = scene_list_files({0, 1, 2});
-    ASSERT_EQ(start_up.count("data/demo/logo.bmp"), 1u);
-    for (const char* path : title_only) ASSERT_EQ(scene_list_files({2}).count(path), 0u) << path;
-    bool opening_shown = false;
+    const BootParts parts = boot_parts();
+    std::set<std::string> waiting(std::begin(COMMON_PICTURES), std::end(COMMON_PICTURES));
+    waiting.insert(parts.title_later.begin(), parts.title_later.end());
+    std::set<std::string> before_title = parts.opening;
+    before_title.insert(parts.first_menu.begin(), parts.first_menu.end());
+    before_title.insert(parts.intro.begin(), parts.intro.end());
+    before_title.insert("data/font.png");
+    std::set<std::string> before_intro = parts.intro;
+    before_intro.insert("data/font.png");
+    bool opening_shown = false, intro_shown = false;
+    std::string which;
     for (int frame = 0; frame < 5000 && scene != SCENE_TITLE_MENU; ++frame) {
         const int16_t frame_scene = scene;
         ASSERT_TRUE(run_one_frame());
-        for (const char* path : common) {
-            ASSERT_TRUE(platform_test_was_predecoded(path)) << path;
-            ASSERT_FALSE(platform_test_picture_decode_begun(path))
-                << path << ", frame " << frame << ", scene " << scene;
-        }
+        for (const std::string& path : waiting) ASSERT_TRUE(platform_test_was_predecoded(path.c_str())) << path;
+        ASSERT_FALSE(any_begun(waiting, &which)) << which << ", frame " << frame << ", scene " << scene;
         if (frame_scene == SCENE_OPENING && !opening_shown) {
             opening_shown = true;
             EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/logo.bmp")) << "its load took it";
         } else if (!opening_shown) {
-            for (const char* path : title_only) ASSERT_FALSE(platform_test_picture_decode_begun(path)) << path;
+            ASSERT_FALSE(any_begun(parts.first_menu, &which)) << which;
         }
-        ASSERT_LE(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size())) << "frame " << frame;
+        if (frame_scene == SCENE_TITLE_INTRO && !intro_shown) {
+            intro_shown = true;
+            for (const std::string& path : parts.intro) {
+                EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path << ": its first frame draws it";
+            }
+        } else if (!intro_shown) {
+            ASSERT_FALSE(any_begun(before_intro, &which)) << which << ", frame " << frame << ", scene " << scene;
+        }
+        ASSERT_LE(platform_test_picture_decodes_begun(), static_cast<int>(before_title.size())) << "frame " << frame;
     }
     ASSERT_EQ(scene, SCENE_TITLE_MENU);
     ASSERT_TRUE(opening_shown);
-    // The title's loads took every picture of the opening and the title.
-    for (const std::string& path : start_up) EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path;
-    ASSERT_EQ(platform_test_picture_decodes_begun(), static_cast<int>(start_up.size()));
+    ASSERT_TRUE(intro_shown);
+    for (const std::string& path : before_title) {
+        EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path;
+    }
+    ASSERT_EQ(platform_test_picture_decodes_begun(), static_cast<int>(before_title.size()));
     ASSERT_TRUE(run_one_frame());
-    EXPECT_TRUE(platform_test_picture_decode_begun("data/font.png"));
     int begun = 0;
     test_support::poll_until([&] {
         begun = platform_test_picture_decodes_begun();
-        return begun >= static_cast<int>(start_up.size()) + 2;
+        return begun >= static_cast<int>(before_title.size() + parts.title_later.size()) + 2;
     });
-    EXPECT_GE(begun, static_cast<int>(start_up.size()) + 2) << "the workers went on through the list";
+    EXPECT_GE(begun, static_cast<int>(before_title.size() + parts.title_later.size()) + 2)
+        << "the workers went on through the list";
+    for (const std::string& path : parts.title_later) {
+        EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path << ": listed before the common ones";
+    }
+}
+
+// The opening and the intro each left at their first frame by a press: the
+// intro draws nothing then, so none of its pictures decodes before the title
+// menu's first frame; its handles are there all the same, with their
+// files' sides, and the workers decode its pictures after that frame.
+TEST_F(LoopInGameFolder, AnIntroLeftAtOnceDecodesNoneOfItsPicturesBeforeTheTitleMenu) {
+    const BootParts parts = boot_parts();
+    pad_bindings[BIND_FIRE] = FIRE_BIT;
+    bool intro_seen = false;
+    std::string which;
+    for (int frame = 0; frame < 600 && scene != SCENE_TITLE_MENU; ++frame) {
+        const bool press = scene != SCENE_BOOT && frame % 2 == 1;
+        intro_seen = intro_seen || scene == SCENE_TITLE_INTRO;
+        platform_test_set_joypad(press ? 1 << FIRE_BIT : 0);
+        ASSERT_TRUE(run_one_frame());
+        ASSERT_FALSE(any_begun(parts.intro, &which)) << which << ", frame " << frame << ", scene " << scene;
+    }
+    platform_test_set_joypad(0);
+    ASSERT_EQ(scene, SCENE_TITLE_MENU);
+    ASSERT_TRUE(intro_seen);
+    EXPECT_EQ(scene_frame, 0) << "the title menu has not drawn yet";
+    for (const std::string& path : parts.first_menu) EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path;
+    int w = 0, h = 0;
+    ASSERT_EQ(gfx_get_image_size(*asset_slot(ASSET_INTRO, 0, 4), &w, &h), 0) << "bak18.png, whole";
+    EXPECT_EQ(w, 768);
+    EXPECT_EQ(h, 512);
+    ASSERT_TRUE(run_one_frame());
+    test_support::poll_until([&] {
+        for (const std::string& path : parts.intro) {
+            if (!platform_test_picture_decode_begun(path.c_str())) return false;
+        }
+        return true;
+    });
+    for (const std::string& path : parts.intro) {
+        EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path << ": decoded after the title's frame";
+    }
 }
 
 TEST_F(LoopTest, OneFrameScenesTakeOneFrameEach) {
