@@ -29,8 +29,12 @@ fail() {
   failures=$((failures + 1))
 }
 
+# -noreset: by default the server resets when its last client leaves, and a
+# client connecting meanwhile is refused. This test's own polls come and go,
+# so the game's first connection (the question's) could fall into a reset:
+# the question then never showed and the game started in a window.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 600); do  # a minute at most
     [ -s "$work/display" ] && break

@@ -59,7 +59,9 @@ fail() {
 start_xvfb() {
   for _ in 1 2 3; do
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+    # -noreset: the server must not reset when its last client leaves, or a
+    # connection (the game's, or a capture's) made meanwhile is refused.
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
     xvfb_pid=$!
     local start="$SECONDS"
     while [ ! -s "$work/display" ] && [ $((SECONDS - start)) -lt "$START_LIMIT" ]; do
@@ -76,7 +78,8 @@ start_xvfb() {
   return 1
 }
 
-# Connections to the X server fail now and then: each xdotool call is retried.
+# Each X call is bounded, and retried a few times: a call that hangs or fails
+# once under load does not fail the check.
 x() {
   for _ in 1 2 3 4 5; do
     timeout 20 "$@" 2> /dev/null && return 0
