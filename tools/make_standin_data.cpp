@@ -679,6 +679,10 @@ void size_screen_pictures() {
 
 constexpr int GLYPH_SIZE = 20, GLYPHS_PER_ROW = 16, GLYPH_COUNT = 96;
 constexpr int SHARED_GLYPH = 91;  // codes 91 to 96 all draw this glyph
+// The glyphs' size: capitals and figures some 11 px tall, so that lines drawn
+// 14 px apart (the tally's BONUS line and the labels under it) keep clear rows
+// between them.
+constexpr int GLYPH_POINT_SIZE = 15;
 
 // What the game's texts mean at the codes whose glyph is not their ASCII
 // sign: "BONUS+ 2000 # 32 # 22$" reads "BONUS: 2000 x 32 x 22%", and the
@@ -700,7 +704,7 @@ bool write_font_sheet() {
     Canvas canvas{GLYPH_SIZE * GLYPHS_PER_ROW, GLYPH_SIZE * (GLYPH_COUNT / GLYPHS_PER_ROW), {}};
     canvas.argb.assign(size_t(canvas.w) * canvas.h, 0x00000000);
     TTF_Font* font =
-        TTF_WasInit() ? TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", 17) : nullptr;
+        TTF_WasInit() ? TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", GLYPH_POINT_SIZE) : nullptr;
     for (int code = 17; code < GLYPH_COUNT; ++code) {
         const int gx = (code % GLYPHS_PER_ROW) * GLYPH_SIZE, gy = (code / GLYPHS_PER_ROW) * GLYPH_SIZE;
         if (code < 32 || !font) {  // codes below the space: a small box

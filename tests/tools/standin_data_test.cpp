@@ -1100,6 +1100,22 @@ TEST_F(StandinData, TheFontDrawsWhatTheTextsMeanAtEveryCodeTheyUse) {
     unload_common_assets();
 }
 
+// The tally draws its "TIME" and "HP" labels 14 px under the BONUS line
+// (y 317 and 331), in the same font: the glyphs of the two lines must leave
+// clear rows between them, or the labels run into the figures above.
+TEST_F(StandinData, TheTallysLabelsClearTheBonusLineAbove) {
+    constexpr int BONUS_Y = 317, LABELS_Y = 331, CLEAR_ROWS = 3;
+    load_common_assets();
+    const std::string bonus = "BONUS+0123456789#$=PTS", labels = "TIMEHP";
+    int lowest = -1, highest = 20;
+    for (const char c : bonus) lowest = std::max(lowest, glyph_span(glyph_mask(font_glyph_code(c))).bottom);
+    for (const char c : labels) highest = std::min(highest, glyph_span(glyph_mask(font_glyph_code(c))).top);
+    const int clear = (LABELS_Y + highest) - (BONUS_Y + lowest) - 1;
+    EXPECT_GE(clear, CLEAR_ROWS) << "lowest ink of the BONUS line at row " << lowest << ", highest of the labels at "
+                                 << highest;
+    unload_common_assets();
+}
+
 std::vector<std::string> files_under(const std::string& folder) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
