@@ -293,8 +293,14 @@ Canvas draw_title_picture(int w, int h) {
 const char* const FRAME_PICTURES[] = {
     "data/demo/demowaku.bmp",    "data/board/waku1.bmp",       "data/board/waku1_.png",  "data/board/waku1__.png",
     "data/title/orvexwaku.bmp",  "data/title/weaponback2.png", "data/title/menu_bg.png", "data/title/menu_bg_.png",
-    "data/title/title_baku.png", "data/demo/demo_waku.png",
+    "data/title/title_baku.png",
 };
+// The title intro's frame, drawn over the whole intro at (0, 0): the far
+// sheet under it (960 px wide at x -360) ends at x 600, so the frame's sides
+// are panels 40 px wide that cover the strip beyond it, the left one matching.
+const char INTRO_FRAME[] = "data/demo/demo_waku.png";
+constexpr int INTRO_FRAME_SIDE = 40;
+constexpr uint32_t INTRO_FRAME_PANEL = 0xff14181e, INTRO_FRAME_TRIM = 0xff5a6878;
 // Sheets of frames: the weapon page's row and selection frames, drawn over
 // the weapon names. Each cell is a rim of its own colour.
 const char* const FRAME_SHEETS[] = {
@@ -524,6 +530,16 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
         const int h = shape.height > 0 ? shape.height : DEFAULT_PICTURE_SIZE;
         if (path != LETTERBOX_STRIP) return draw_frame_picture(path, w, h);
         return Canvas(w, h, LETTERBOX_BLACK);
+    }
+    if (path == INTRO_FRAME) {
+        Canvas frame(shape.width, shape.height, MAGENTA);
+        draw_rim(frame, 0, 0, frame.w, frame.h, INTRO_FRAME_TRIM);
+        for (const int x : {0, frame.w - INTRO_FRAME_SIDE}) {
+            frame.fill(x, 0, INTRO_FRAME_SIDE, frame.h, INTRO_FRAME_PANEL);
+            const int inner = x == 0 ? INTRO_FRAME_SIDE - FRAME_RIM : x;  // the trim along the picture's side
+            frame.fill(inner, 0, FRAME_RIM, frame.h, INTRO_FRAME_TRIM);
+        }
+        return frame;
     }
     if (path == INTRO_GROUND_FADE) {
         Canvas fade(shape.width, shape.height, CLEAR);

@@ -119,12 +119,18 @@ const StagePlan STAGE6_PLAN = {"data/map/stage6_1/map6.fmf",
                                count_of(STAGE6_MARKERS)};
 
 // One inner cell, on the collision layer and as the back layer's picture: the
-// top of a floor shows its lit edge, ground under ground the inner chip.
-void set_cell(MainMap& map, int c, int r, int code, bool buried) {
+// top of a floor shows its lit edge, ground under ground the inner chip; a
+// roof shows its girder work, its lowest row a lit lower edge.
+void set_cell(MainMap& map, int c, int r, int code, int picture) {
     map.at(2, c, r) = code ? chip(code) : 0;
     map.at(1, c, r) = EMPTY_CHIP;
-    map.at(0, c, r) = code ? chip(buried ? INNER_GROUND_CHIP : code) : EMPTY_CHIP;
+    map.at(0, c, r) = code ? chip(picture) : EMPTY_CHIP;
     if (!code && (c * 7 + r * 3) % 11 == 0) map.at(0, c, r) = chip(128 + (c % 16));
+}
+
+int cell_picture(int code, int r, int floor, int roof) {
+    if (r <= roof) return r == roof ? ROOF_EDGE_CHIP : ROOF_CHIP;
+    return r > floor && code == SOLID ? INNER_GROUND_CHIP : code;
 }
 
 // Reshapes the flat ground the builder laid into the fortress's floors and
@@ -137,8 +143,7 @@ void shape_fortress(MainMap& map) {
             if (r <= roof) code = SOLID;
             if (r == floor) code = climbing(c) ? STEEP_SLOPE : SOLID;
             if (r > floor) code = SOLID;
-            const bool buried = code == SOLID && (r > floor || (r <= roof && r > 0));
-            set_cell(map, c, r, code, buried);
+            set_cell(map, c, r, code, cell_picture(code, r, floor, roof));
         }
     }
     for (const Placement& p : STAGE6_MARKERS) {
