@@ -163,4 +163,39 @@ TEST(Stage2StandinMap, TheGateStopsTheMechSoThatTheGunshipHoversInTheView) {
     for (double y = 40.0; y < 600.0; y += 20.0) EXPECT_FALSE(is_solid_at(1.0, GATE_X + 1.0, y)) << y;
 }
 
+// Against the arena's left wall (the clamp holds the mech 20 px inside it)
+// nothing stops the gunship: its stations 100 and 200 px to the mech's left
+// lie outside the view, and it hovers there, its centre at most 200 px out.
+TEST(Stage2StandinMap, AgainstTheLeftWallTheGunshipHoversOutsideTheView) {
+    test_support::TempFolder folder;
+    test_support::ScopedWorkingFolder inside;
+    load_stage2_standin(folder, inside);
+    player.x = boss_trigger_x[0] + 60.0;
+    player.y = STANDING_Y;
+    for (int frames = 0; frames < 1500 && enemy_gauge_max[0] == 0; ++frames) {
+        update_player_camera();
+        update_actors();
+        ++play_frame;
+    }
+    ASSERT_EQ(enemy_gauge_max[0], 2200);
+    const int gunship = slot_of(GUNSHIP);
+    ASSERT_GE(gunship, 0);
+    const double stand = ARENA_LEFT + VIEW_EDGE_MARGIN;
+    double least_x = 1e9;
+    int frames_out = 0;
+    for (int i = 0; i < 1600; ++i) {
+        player.x = stand;
+        player.y = STANDING_Y;
+        update_player_camera();
+        update_actors();
+        ++play_frame;
+        const Actor& g = map_enemy_pool[gunship];
+        least_x = std::min(least_x, g.x);
+        frames_out += g.x < ARENA_LEFT;
+    }
+    EXPECT_EQ(-scroll_x, ARENA_LEFT);
+    EXPECT_LT(least_x, ARENA_LEFT - 100.0);
+    EXPECT_GE(least_x, stand - 200.0 - 20.0);
+}
+
 }  // namespace
