@@ -291,9 +291,9 @@ Canvas draw_title_picture(int w, int h) {
 // other pictures: the stand-in keeps only a thin coloured rim around magenta
 // (transparent), so that every letter under it shows.
 const char* const FRAME_PICTURES[] = {
-    "data/demo/demowaku.bmp",    "data/board/waku1.bmp",       "data/board/waku1_.png",  "data/board/waku1__.png",
-    "data/title/orvexwaku.bmp",  "data/title/weaponback2.png", "data/title/menu_bg.png", "data/title/menu_bg_.png",
-    "data/title/title_baku.png",
+    "data/demo/demowaku.bmp", "data/board/waku1.bmp",     "data/board/waku1_.png",
+    "data/board/waku1__.png", "data/title/orvexwaku.bmp", "data/title/weaponback2.png",
+    "data/title/menu_bg.png", "data/title/menu_bg_.png",  "data/title/title_baku.png",
 };
 // The title intro's frame, drawn over the whole intro at (0, 0): the far
 // sheet under it (960 px wide at x -360) ends at x 600, so the frame's sides
@@ -719,8 +719,9 @@ const char* glyph_text(int code, char (&ascii)[2]) {
 bool write_font_sheet() {
     Canvas canvas{GLYPH_SIZE * GLYPHS_PER_ROW, GLYPH_SIZE * (GLYPH_COUNT / GLYPHS_PER_ROW), {}};
     canvas.argb.assign(size_t(canvas.w) * canvas.h, 0x00000000);
-    TTF_Font* font =
-        TTF_WasInit() ? TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", GLYPH_POINT_SIZE) : nullptr;
+    TTF_Font* font = TTF_WasInit()
+                         ? TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", GLYPH_POINT_SIZE)
+                         : nullptr;
     for (int code = 17; code < GLYPH_COUNT; ++code) {
         const int gx = (code % GLYPHS_PER_ROW) * GLYPH_SIZE, gy = (code / GLYPHS_PER_ROW) * GLYPH_SIZE;
         if (code < 32 || !font) {  // codes below the space: a small box

@@ -124,8 +124,8 @@ void raise_gate(MainMap& map) {
     for (int c = BARRIER_LEFT; c <= BARRIER_RIGHT; ++c) {
         for (int r = 0; r <= BARRIER_BOTTOM; ++r) {
             const bool solid = map.at(2, c, r) == chip(SOLID);
-            map.at(1, c, r) = solid ? chip(r > 0 && map.at(2, c, r - 1) == chip(SOLID) ? INNER_GROUND_CHIP : SOLID)
-                                    : EMPTY_CHIP;
+            map.at(1, c, r) =
+                solid ? chip(r > 0 && map.at(2, c, r - 1) == chip(SOLID) ? INNER_GROUND_CHIP : SOLID) : EMPTY_CHIP;
             map.at(0, c, r) = EMPTY_CHIP;
         }
     }

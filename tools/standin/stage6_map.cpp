@@ -4,10 +4,11 @@
 // where those points want them. From the start (floor y 1200) the player walks
 // under a low roof past the discharge emitters and the first ceiling turret
 // (which springs for a player between x 1040 and 1080), on into the blade
-// mech's arena (x 2360 to 3000, one view); past it the floor steps down to y 1280, where
-// a second roof holds a ceiling turret over a floor turret (both spring for a
-// player between x 4200 and 4240), then drops into a shaft to y 1640, where the
-// third pair waits under a roof (x 4400 to 4440). A long steep climb leads up
+// mech's arena (x 2360 to 3000, one view); past it the floor steps down to
+// y 1280, where a second roof holds a ceiling turret over a floor turret (both
+// spring for a player between x 4200 and 4240), then drops into a shaft to
+// y 1640, where the third pair waits under a roof (x 4400 to 4440). The roofs
+// are girder work seen from below. A long steep climb leads up
 // to the boss's arena, whose floor at y 720 runs from x 5440 to the map's right
 // wall at x 6240: the arena bullets are freed outside that span.
 #include <vector>
@@ -93,8 +94,8 @@ const Placement STAGE6_OBJECTS[] = {
 // from its arena to the map's end. Trigger 0 wakes the mech as the player
 // passes x 2400 and sets the arena's left wall at x 2360, so the arena is one
 // view (x 2360 to 3000); the mech turns back at markers well inside it
-// (columns 62 and 71, x 2480 to 2880: a dash carries it some 70 px past them)
-// and jumps at the markers between. Trigger 1 starts the boss's fight and
+// (columns 62 and 71, x 2480 to 2880: a dash carries it some 70 px past them;
+// in the air it does not read them) and jumps at the markers between. Trigger 1 starts the boss's fight and
 // its fade-in as the player reaches the arena.
 const Placement STAGE6_MARKERS[] = {
     {2, BOTTOM, 80},          {74, BOTTOM, 81},             // lock 0
