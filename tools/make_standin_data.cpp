@@ -291,10 +291,16 @@ Canvas draw_title_picture(int w, int h) {
 // other pictures: the stand-in keeps only a thin coloured rim around magenta
 // (transparent), so that every letter under it shows.
 const char* const FRAME_PICTURES[] = {
-    "data/demo/demowaku.bmp",    "data/board/waku1.bmp",       "data/board/waku1_.png",  "data/board/waku1__.png",
-    "data/title/orvexwaku.bmp",  "data/title/weaponback2.png", "data/title/menu_bg.png", "data/title/menu_bg_.png",
-    "data/title/title_baku.png", "data/demo/demo_waku.png",
+    "data/demo/demowaku.bmp", "data/board/waku1.bmp",     "data/board/waku1_.png",
+    "data/board/waku1__.png", "data/title/orvexwaku.bmp", "data/title/weaponback2.png",
+    "data/title/menu_bg.png", "data/title/menu_bg_.png",  "data/title/title_baku.png",
 };
+// The title intro's frame, drawn over the whole intro at (0, 0): the far
+// sheet under it (960 px wide at x -360) ends at x 600, so the frame's sides
+// are panels 40 px wide that cover the strip beyond it, the left one matching.
+const char INTRO_FRAME[] = "data/demo/demo_waku.png";
+constexpr int INTRO_FRAME_SIDE = 40;
+constexpr uint32_t INTRO_FRAME_PANEL = 0xff14181e, INTRO_FRAME_TRIM = 0xff5a6878;
 // Sheets of frames: the weapon page's row and selection frames, drawn over
 // the weapon names. Each cell is a rim of its own colour.
 const char* const FRAME_SHEETS[] = {
@@ -525,6 +531,16 @@ Canvas draw_sheet(const std::string& path, const ImageSpec& shape) {
         if (path != LETTERBOX_STRIP) return draw_frame_picture(path, w, h);
         return Canvas(w, h, LETTERBOX_BLACK);
     }
+    if (path == INTRO_FRAME) {
+        Canvas frame(shape.width, shape.height, MAGENTA);
+        draw_rim(frame, 0, 0, frame.w, frame.h, INTRO_FRAME_TRIM);
+        for (const int x : {0, frame.w - INTRO_FRAME_SIDE}) {
+            frame.fill(x, 0, INTRO_FRAME_SIDE, frame.h, INTRO_FRAME_PANEL);
+            const int inner = x == 0 ? INTRO_FRAME_SIDE - FRAME_RIM : x;  // the trim along the picture's side
+            frame.fill(inner, 0, FRAME_RIM, frame.h, INTRO_FRAME_TRIM);
+        }
+        return frame;
+    }
     if (path == INTRO_GROUND_FADE) {
         Canvas fade(shape.width, shape.height, CLEAR);
         for (int y = 0; y < fade.h; ++y)
@@ -679,6 +695,10 @@ void size_screen_pictures() {
 
 constexpr int GLYPH_SIZE = 20, GLYPHS_PER_ROW = 16, GLYPH_COUNT = 96;
 constexpr int SHARED_GLYPH = 91;  // codes 91 to 96 all draw this glyph
+// The glyphs' size: capitals and figures some 11 px tall, so that lines drawn
+// 14 px apart (the tally's BONUS line and the labels under it) keep clear rows
+// between them.
+constexpr int GLYPH_POINT_SIZE = 15;
 
 // What the game's texts mean at the codes whose glyph is not their ASCII
 // sign: "BONUS+ 2000 # 32 # 22$" reads "BONUS: 2000 x 32 x 22%", and the
@@ -699,8 +719,9 @@ const char* glyph_text(int code, char (&ascii)[2]) {
 bool write_font_sheet() {
     Canvas canvas{GLYPH_SIZE * GLYPHS_PER_ROW, GLYPH_SIZE * (GLYPH_COUNT / GLYPHS_PER_ROW), {}};
     canvas.argb.assign(size_t(canvas.w) * canvas.h, 0x00000000);
-    TTF_Font* font =
-        TTF_WasInit() ? TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", 17) : nullptr;
+    TTF_Font* font = TTF_WasInit()
+                         ? TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", GLYPH_POINT_SIZE)
+                         : nullptr;
     for (int code = 17; code < GLYPH_COUNT; ++code) {
         const int gx = (code % GLYPHS_PER_ROW) * GLYPH_SIZE, gy = (code / GLYPHS_PER_ROW) * GLYPH_SIZE;
         if (code < 32 || !font) {  // codes below the space: a small box

@@ -9,7 +9,7 @@ add_test(NAME campaign_keeps_high_score
 set_tests_properties(campaign_keeps_high_score PROPERTIES
   FIXTURES_REQUIRED replay_kept_game ENVIRONMENT "${HEADLESS_ENV}" RESOURCE_LOCK replay_kept_game_option_files)
 # A new game on easy from stage 1 on (see campaign_easy.txt for where it ends):
-# the whole run (some 50460 play frames, every stage won, to the ending and on
+# the whole run (some 50260 play frames, every stage won, to the ending and on
 # to the end screen), and the high score and furthest stage the game keeps.
 zorvath_stage_replay(campaign_easy SCRIPT campaign_easy.txt ARGS --stage 1 --difficulty 0 --weapons 0 1 --campaign --check-kept)
 # A new game on easy from stage 5 on (see campaign_from_stage5.txt): stages 5

@@ -1001,6 +1001,31 @@ TEST_F(StandinData, TheTitleIntrosGroundFadesIntoTheDark) {
     unload_title_assets();
 }
 
+// The title intro draws the far sheet (960 px wide) at x -360, so that it ends
+// at x 600, and its frame over everything at (0, 0): the frame's right side
+// covers the strip beyond the sheet on every row, and its middle lets the
+// intro show.
+TEST_F(StandinData, TheTitleIntrosFrameCoversTheStripRightOfTheFarSheet) {
+    load_title_assets();
+    int sheet_w = 0, sheet_h = 0, w = 0, h = 0;
+    ASSERT_EQ(gfx_get_image_size(scene_images[0], &sheet_w, &sheet_h), 0);
+    EXPECT_EQ(-360 + sheet_w, 600);
+    ASSERT_EQ(gfx_get_image_size(scene_images[4], &w, &h), 0);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    const uint32_t white = gfx_make_color(255, 255, 255);
+    const DrawnCell drawn = drawn_over(scene_images[4], white);
+    const auto covered = [&](int x, int y) { return drawn.pixels[size_t(y) * drawn.w + x] != (white & 0xffffff); };
+    int open_in_strip = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 600; x < 640; ++x) open_in_strip += !covered(x, y);
+    EXPECT_EQ(open_in_strip, 0);
+    EXPECT_FALSE(covered(599 - 40, 240));  // the picture's own right edge shows
+    EXPECT_FALSE(covered(320, 240));
+    EXPECT_FALSE(covered(100, 240));  // where the ground's far end lies
+    unload_title_assets();
+}
+
 // A glyph of the bitmap font as drawn on black: which of its 20 x 20 pixels are lit.
 struct GlyphMask {
     bool lit[20][20] = {};
@@ -1097,6 +1122,22 @@ TEST_F(StandinData, TheFontDrawsWhatTheTextsMeanAtEveryCodeTheyUse) {
 
     const GlyphMask underscore = glyph_mask(font_glyph_code('_'));
     EXPECT_GE(glyph_span(underscore).top, 14) << "the shared glyph is an underscore, low in its cell";
+    unload_common_assets();
+}
+
+// The tally draws its "TIME" and "HP" labels 14 px under the BONUS line
+// (y 317 and 331), in the same font: the glyphs of the two lines must leave
+// clear rows between them, or the labels run into the figures above.
+TEST_F(StandinData, TheTallysLabelsClearTheBonusLineAbove) {
+    constexpr int BONUS_Y = 317, LABELS_Y = 331, CLEAR_ROWS = 3;
+    load_common_assets();
+    const std::string bonus = "BONUS+0123456789#$=PTS", labels = "TIMEHP";
+    int lowest = -1, highest = 20;
+    for (const char c : bonus) lowest = std::max(lowest, glyph_span(glyph_mask(font_glyph_code(c))).bottom);
+    for (const char c : labels) highest = std::min(highest, glyph_span(glyph_mask(font_glyph_code(c))).top);
+    const int clear = (LABELS_Y + highest) - (BONUS_Y + lowest) - 1;
+    EXPECT_GE(clear, CLEAR_ROWS) << "lowest ink of the BONUS line at row " << lowest << ", highest of the labels at "
+                                 << highest;
     unload_common_assets();
 }
 

@@ -96,5 +96,7 @@ Canvas draw_gauge_bars(int cells, int cell_w, int cell_h);
 // edge) on the back layer, a tuft on the ground's top on the front layer.
 constexpr int INNER_GROUND_CHIP = 48;
 constexpr int TUFT_CHIP = 49;
+// A roof's girder work: the plated inside, and its lowest row with a lit lower edge.
+constexpr int ROOF_CHIP = 50, ROOF_EDGE_CHIP = 51;
 
 }  // namespace standin

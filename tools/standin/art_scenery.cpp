@@ -107,10 +107,33 @@ void tuft(Canvas& canvas, const StageLook& l) {
 
 }  // namespace
 
+// A roof hung over a passage: dark plating braced by a cross, two rivets a
+// side; its lowest row also shows a lit lower edge, so that it reads as a
+// ceiling seen from below rather than a block in the sky.
+void roof_chips(Canvas& canvas, const StageLook& l) {
+    for (int code : {ROOF_CHIP, ROOF_EDGE_CHIP}) {
+        Cell c{&canvas, (code % CHIPS_PER_ROW) * CHIP, (code / CHIPS_PER_ROW) * CHIP, CHIP, CHIP, code, 256};
+        rect(c, 0, 0, CHIP, CHIP, shade(l.ground, 0.55));
+        rect(c, 0, 0, 3, CHIP, shade(l.ground, 0.8));
+        rect(c, CHIP - 3, 0, 3, CHIP, shade(l.ground, 0.4));
+        bar(c, 3, 3, CHIP - 3, CHIP - 3, 2, shade(l.ground, 0.75));
+        bar(c, CHIP - 3, 3, 3, CHIP - 3, 2, shade(l.ground, 0.75));
+        for (int k = 0; k < 2; ++k) {
+            ellipse(c, 7, 10 + k * 20, 1.5, 1.5, shade(l.edge, 0.7));
+            ellipse(c, CHIP - 7, 10 + k * 20, 1.5, 1.5, shade(l.edge, 0.7));
+        }
+        if (code == ROOF_EDGE_CHIP) {
+            rect(c, 0, CHIP - 8, CHIP, 5, shade(l.ground, 0.35));
+            rect(c, 0, CHIP - EDGE, CHIP, EDGE, l.edge);
+        }
+    }
+}
+
 Canvas draw_front_chips(int stage) {
     Canvas canvas(CHIP_SHEET, CHIP_SHEET, MAGENTA);
     ground_chips(canvas, look(stage));
     tuft(canvas, look(stage));
+    roof_chips(canvas, look(stage));
     return canvas;
 }
 
@@ -120,6 +143,7 @@ Canvas draw_back_chips(int stage) {
     Canvas canvas(CHIP_SHEET, CHIP_SHEET, MAGENTA);
     const StageLook& l = look(stage);
     ground_chips(canvas, l);
+    roof_chips(canvas, l);
     for (int i = 128; i < 144; ++i) {
         Cell c{&canvas, (i % CHIPS_PER_ROW) * CHIP, (i / CHIPS_PER_ROW) * CHIP, CHIP, CHIP, i, 256};
         const uint32_t ink = shade(l.near_land, 1.35);

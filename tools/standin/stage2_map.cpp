@@ -1,4 +1,5 @@
 // Stage 2's stand-in map.
+#include "tools/standin/art.h"
 #include "tools/standin/map_builder.h"
 #include "tools/standin/maps.h"
 
@@ -67,7 +68,8 @@ const Placement STAGE2_OBJECTS[] = {
 constexpr int BOTTOM = STAGE2_ROWS - 1;
 const Placement STAGE2_MARKERS[] = {
     {2, BOTTOM, 80},
-    {84, BOTTOM, 81},  // lock 0, the first arena, until the gunship falls
+    {74, BOTTOM, 81},  // lock 0: past trigger 0 the first arena is one view, x 2360 to 3000
+
     {85, BOTTOM, 96},
     {140, BOTTOM, 97},  // lock 1, the mech's arena
     {141, BOTTOM, 112},
@@ -75,9 +77,10 @@ const Placement STAGE2_MARKERS[] = {
     {60, BOTTOM, 82},    // trigger 0: the carrier, then the gunship
     {100, BOTTOM, 98},   // trigger 1: the dashing mech
     {150, BOTTOM, 114},  // trigger 2: the walker boss
-    // The bridge over an 80-px pit, cleared when the gunship explodes (the
-    // corners lie in the air above it and in its lower row).
-    {72, ABOVE_FLOOR, 84},
+    // The gate in the first arena and the bridge over the pit beside it, both
+    // cleared when the gunship explodes (the corners lie at the map's top over
+    // the gate and in the bridge's lower row).
+    {70, 0, 84},
     {75, 16, 85},
     // The mech turns back at its arena's ends and jumps at the markers inside.
     {102, ABOVE_FLOOR, 50},
@@ -104,10 +107,37 @@ const StagePlan STAGE2_PLAN = {"data/map/stage2_1/map2.fmf",
                                STAGE2_MARKERS,
                                count_of(STAGE2_MARKERS)};
 
+// The first arena's gate. The gunship hovers at stations up to 200 px beside
+// the mech, and a flyer is stopped by a wall only as it crosses a cell's
+// middle, so no wall holds it: what keeps it in the view is where the mech can
+// stand. The gate, a solid column from the map's top to the ground 200 px
+// short of the view's right edge, stops the mech there until the gunship's
+// death clears it with the bridge; it is drawn on the front layer, which the
+// clearing empties.
+constexpr int GATE_COLUMN = 70, GATE_TOP_ROW = 1, GATE_LOWEST_ROW = ABOVE_FLOOR;  // row 0 holds the barrier's corner
+constexpr int BARRIER_LEFT = GATE_COLUMN, BARRIER_RIGHT = 75, BARRIER_BOTTOM = 16;
+
+void raise_gate(MainMap& map) {
+    for (int r = GATE_TOP_ROW; r <= GATE_LOWEST_ROW; ++r) map.at(2, GATE_COLUMN, r) = chip(SOLID);
+    // Everything the barrier holds is drawn in front, so that it vanishes with
+    // the cells the gunship's death clears.
+    for (int c = BARRIER_LEFT; c <= BARRIER_RIGHT; ++c) {
+        for (int r = 0; r <= BARRIER_BOTTOM; ++r) {
+            const bool solid = map.at(2, c, r) == chip(SOLID);
+            map.at(1, c, r) =
+                solid ? chip(r > 0 && map.at(2, c, r - 1) == chip(SOLID) ? INNER_GROUND_CHIP : SOLID) : EMPTY_CHIP;
+            map.at(0, c, r) = EMPTY_CHIP;
+        }
+    }
+}
+
 }  // namespace
 
 bool write_stage2_maps() {
-    bool ok = write_stage_maps(STAGE2_PLAN);
+    MainMap map = build_main_map(STAGE2_PLAN);
+    raise_gate(map);
+    bool ok = write_main_map(map, STAGE2_PLAN.main_path);
+    ok = write_background_map(STAGE2_PLAN.background_path) && ok;
     return ok;
 }
 

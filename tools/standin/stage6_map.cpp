@@ -4,10 +4,11 @@
 // where those points want them. From the start (floor y 1200) the player walks
 // under a low roof past the discharge emitters and the first ceiling turret
 // (which springs for a player between x 1040 and 1080), on into the blade
-// mech's arena (x 2280 to 3200); past it the floor steps down to y 1280, where
-// a second roof holds a ceiling turret over a floor turret (both spring for a
-// player between x 4200 and 4240), then drops into a shaft to y 1640, where the
-// third pair waits under a roof (x 4400 to 4440). A long steep climb leads up
+// mech's arena (x 2360 to 3000, one view); past it the floor steps down to
+// y 1280, where a second roof holds a ceiling turret over a floor turret (both
+// spring for a player between x 4200 and 4240), then drops into a shaft to
+// y 1640, where the third pair waits under a roof (x 4400 to 4440). The roofs
+// are girder work seen from below. A long steep climb leads up
 // to the boss's arena, whose floor at y 720 runs from x 5440 to the map's right
 // wall at x 6240: the arena bullets are freed outside that span.
 #include <vector>
@@ -89,17 +90,19 @@ const Placement STAGE6_OBJECTS[] = {
     {146, 10, 12},  // the boss: its body at (5880, 596), the true form starts at y 686, below the 400 it rises to
 };
 
-// Lock 0 holds the camera left of x 3200 until the blade mech is down, lock 1
+// Lock 0 holds the camera left of x 3000 until the blade mech is down, lock 1
 // from its arena to the map's end. Trigger 0 wakes the mech as the player
-// enters the arena (columns 57 to 79, x 2280 to 3200), whose ends turn it
-// back; it jumps at the markers inside. Trigger 1 starts the boss's fight and
+// passes x 2400 and sets the arena's left wall at x 2360, so the arena is one
+// view (x 2360 to 3000); the mech turns back at markers well inside it
+// (columns 62 and 71, x 2480 to 2880: a dash carries it some 70 px past them;
+// in the air it does not read them) and jumps at the markers between. Trigger 1 starts the boss's fight and
 // its fade-in as the player reaches the arena.
 const Placement STAGE6_MARKERS[] = {
-    {2, BOTTOM, 80},          {80, BOTTOM, 81},             // lock 0
+    {2, BOTTOM, 80},          {74, BOTTOM, 81},             // lock 0
     {56, BOTTOM, 96},         {INNER_COLUMNS, BOTTOM, 97},  // lock 1, once the mech is down
     {60, BOTTOM, 82},                                       // trigger 0: the blade mech
-    {57, ABOVE_START, 50},    {79, ABOVE_START, 51},        // its arena's ends
-    {62, ABOVE_START, 48},    {76, ABOVE_START, 49},        // its jump markers
+    {62, ABOVE_START, 50},    {71, ABOVE_START, 51},        // its arena's ends
+    {64, ABOVE_START, 48},    {69, ABOVE_START, 49},        // its jump markers
     {ARENA_FROM, BOTTOM, 98},                               // trigger 1: the boss
 };
 
@@ -117,12 +120,18 @@ const StagePlan STAGE6_PLAN = {"data/map/stage6_1/map6.fmf",
                                count_of(STAGE6_MARKERS)};
 
 // One inner cell, on the collision layer and as the back layer's picture: the
-// top of a floor shows its lit edge, ground under ground the inner chip.
-void set_cell(MainMap& map, int c, int r, int code, bool buried) {
+// top of a floor shows its lit edge, ground under ground the inner chip; a
+// roof shows its girder work, its lowest row a lit lower edge.
+void set_cell(MainMap& map, int c, int r, int code, int picture) {
     map.at(2, c, r) = code ? chip(code) : 0;
     map.at(1, c, r) = EMPTY_CHIP;
-    map.at(0, c, r) = code ? chip(buried ? INNER_GROUND_CHIP : code) : EMPTY_CHIP;
+    map.at(0, c, r) = code ? chip(picture) : EMPTY_CHIP;
     if (!code && (c * 7 + r * 3) % 11 == 0) map.at(0, c, r) = chip(128 + (c % 16));
+}
+
+int cell_picture(int code, int r, int floor, int roof) {
+    if (r <= roof) return r == roof ? ROOF_EDGE_CHIP : ROOF_CHIP;
+    return r > floor && code == SOLID ? INNER_GROUND_CHIP : code;
 }
 
 // Reshapes the flat ground the builder laid into the fortress's floors and
@@ -135,8 +144,7 @@ void shape_fortress(MainMap& map) {
             if (r <= roof) code = SOLID;
             if (r == floor) code = climbing(c) ? STEEP_SLOPE : SOLID;
             if (r > floor) code = SOLID;
-            const bool buried = code == SOLID && (r > floor || (r <= roof && r > 0));
-            set_cell(map, c, r, code, buried);
+            set_cell(map, c, r, code, cell_picture(code, r, floor, roof));
         }
     }
     for (const Placement& p : STAGE6_MARKERS) {

@@ -3,13 +3,16 @@
 // true form, or the stage could never be won: the map leaves room, and the
 // true form starts below the height it rises to. The traps stand where their
 // fixed trigger boxes are: the player standing on the floor below each
-// turret's resting point is inside that turret's box.
+// turret's resting point is inside that turret's box. The
+// blade mech's arena is one view, and the mech turns back inside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "enemies/actor_driver.h"
+#include "platform/screen_size.h"
 #include "records/actor_pools.h"
 #include "records/game_state.h"
 #include "records/maths.h"
@@ -22,7 +25,7 @@
 
 namespace {
 
-constexpr int BOSS = 11, TRUE_FORM = 12;
+constexpr int BLADE_MECH = 10, BOSS = 11, TRUE_FORM = 12;
 
 int slot_of(int type) {
     for (int i = 0; i < MAP_ENEMY_COUNT; ++i) {
@@ -110,6 +113,72 @@ TEST_F(Stage6StandinMap, EachTurretsTriggerBoxLiesOverAFloorUnderTheTurret) {
         const double y = feet - 42.0;
         EXPECT_GT(y, box.y_min) << box.type;
         EXPECT_LT(y, box.y_max) << box.type;
+    }
+}
+
+constexpr int MECH_ARENA_LEFT = 2360, MECH_ARENA_RIGHT = 3000;
+constexpr double MECH_FLOOR_Y = 1200.0, PLAYER_STANDING_Y = MECH_FLOOR_Y - 42.0;
+constexpr int TURN_LEFT_MARKER = 50, TURN_RIGHT_MARKER = 51;
+
+// The nearest turn-back marker of the code on the mech's floor row, walking
+// from x in steps of one cell; -1 when there is none within the map.
+int nearest_marker_x(double x, int step, int code) {
+    const int row = static_cast<int>(MECH_FLOOR_Y) / 40 - 1;
+    for (int c = static_cast<int>(x) / 40; c >= 0 && c < map_columns; c += step) {
+        if (map_collision_layer[row * MAP_MAX_COLUMNS + c] == code) return c * 40;
+    }
+    return -1;
+}
+
+// Past trigger 0 the camera holds the arena, one view wide; the mech waits in
+// it and the turn-back markers on either side of it lie inside it.
+TEST_F(Stage6StandinMap, TheBladeMechsArenaIsOneViewWithItsTurnBackMarkersInside) {
+    ASSERT_TRUE(load_stage_area(6, 1));
+    play_frame = 0;
+    player.x = boss_trigger_x[0] + 1.0;
+    player.y = PLAYER_STANDING_Y;
+    frame();
+    EXPECT_EQ(boss_triggers[0], 1);
+    EXPECT_EQ(camera_limit_left, MECH_ARENA_LEFT);
+    EXPECT_EQ(camera_limit_right, MECH_ARENA_RIGHT);
+    EXPECT_EQ(camera_limit_right - camera_limit_left, VIEW_WIDTH);
+    const int mech = slot_of(BLADE_MECH);
+    ASSERT_GE(mech, 0);
+    const double start = map_enemy_pool[mech].x;
+    EXPECT_GT(start, MECH_ARENA_LEFT);
+    EXPECT_LT(start, MECH_ARENA_RIGHT);
+    const int left = nearest_marker_x(start, -1, TURN_LEFT_MARKER);
+    const int right = nearest_marker_x(start, 1, TURN_RIGHT_MARKER);
+    EXPECT_GE(left, MECH_ARENA_LEFT);
+    EXPECT_LE(right + 40, MECH_ARENA_RIGHT);
+    EXPECT_LT(left, right);
+}
+
+// With the player held at either side of the view by the clamp, the mech
+// fights inside the view: its centre never leaves the arena in 1200 frames.
+TEST_F(Stage6StandinMap, TheBladeMechStaysInTheViewWhereverThePlayerStands) {
+    for (const double stand : {MECH_ARENA_LEFT + 20.0, MECH_ARENA_RIGHT - 20.0}) {
+        test_support::reset_game_state();
+        stage_number = 6;
+        asset_half = SECOND_SHEET_SET;
+        player.body_bottom_extent = 42.0;
+        ASSERT_TRUE(load_stage_area(6, 1));
+        play_frame = 0;
+        double least = 1e9, most = -1e9;
+        int mech = -1;
+        for (int i = 0; i < 1200; ++i) {
+            player.x = i == 0 ? boss_trigger_x[0] + 1.0 : stand;
+            player.y = PLAYER_STANDING_Y;
+            frame();
+            if (mech < 0) mech = slot_of(BLADE_MECH);
+            ASSERT_GE(mech, 0);
+            ASSERT_NE(map_enemy_pool[mech].state, STATE_FREE) << i;
+            least = std::min(least, map_enemy_pool[mech].x);
+            most = std::max(most, map_enemy_pool[mech].x);
+        }
+        EXPECT_EQ(-scroll_x, MECH_ARENA_LEFT) << stand;
+        EXPECT_GE(least, MECH_ARENA_LEFT) << stand;
+        EXPECT_LE(most, MECH_ARENA_RIGHT) << stand;
     }
 }
 
