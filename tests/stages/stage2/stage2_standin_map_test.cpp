@@ -54,6 +54,19 @@ int slot_of(int type) {
     return -1;
 }
 
+// The mech stands 60 px past trigger 0 until the gunship comes down and its
+// gauge goes up (1500 frames at most); the gunship's slot, -1 if none.
+int wake_the_gunship() {
+    player.x = boss_trigger_x[0] + 60.0;
+    player.y = STANDING_Y;
+    for (int frames = 0; frames < 1500 && enemy_gauge_max[0] == 0; ++frames) {
+        update_player_camera();
+        update_actors();
+        ++play_frame;
+    }
+    return slot_of(GUNSHIP);
+}
+
 TEST(Stage2StandinMap, StandingInTheFirstArenaBringsTheCarrierAndThenTheGunship) {
     test_support::TempFolder folder;
     test_support::ScopedWorkingFolder inside;
@@ -130,16 +143,8 @@ TEST(Stage2StandinMap, TheGateStopsTheMechSoThatTheGunshipHoversInTheView) {
         EXPECT_TRUE(is_solid_at(1.0, GATE_X + 1.0, y)) << y;
         EXPECT_FALSE(is_solid_at(1.0, GATE_X - 1.0, y)) << y;  // open up to the gate's face
     }
-    player.x = boss_trigger_x[0] + 60.0;
-    player.y = STANDING_Y;
-    int frames = 0;
-    for (; frames < 1500 && enemy_gauge_max[0] == 0; ++frames) {
-        update_player_camera();
-        update_actors();
-        ++play_frame;
-    }
-    ASSERT_EQ(enemy_gauge_max[0], 2200);
-    const int gunship = slot_of(GUNSHIP);
+    const int gunship = wake_the_gunship();
+    ASSERT_EQ(enemy_gauge_max[0], 2200);  // its gauge is up: the fight has begun
     ASSERT_GE(gunship, 0);
     const double stand = GATE_X - MECH_HALF_WIDTH;
     double least_x = 1e9, most_x = -1e9;
@@ -170,15 +175,8 @@ TEST(Stage2StandinMap, AgainstTheLeftWallTheGunshipHoversOutsideTheView) {
     test_support::TempFolder folder;
     test_support::ScopedWorkingFolder inside;
     load_stage2_standin(folder, inside);
-    player.x = boss_trigger_x[0] + 60.0;
-    player.y = STANDING_Y;
-    for (int frames = 0; frames < 1500 && enemy_gauge_max[0] == 0; ++frames) {
-        update_player_camera();
-        update_actors();
-        ++play_frame;
-    }
-    ASSERT_EQ(enemy_gauge_max[0], 2200);
-    const int gunship = slot_of(GUNSHIP);
+    const int gunship = wake_the_gunship();
+    ASSERT_EQ(enemy_gauge_max[0], 2200);  // its gauge is up: the fight has begun
     ASSERT_GE(gunship, 0);
     const double stand = ARENA_LEFT + VIEW_EDGE_MARGIN;
     double least_x = 1e9;
