@@ -169,6 +169,7 @@ void update_actor_pool(Actor* pool, int pool_kind, int slot_count) {
                 ++spawned_unit_live[actor.type];
             }
         }
+        note_actor_written(pool, slot);  // a handler may have emptied the pools: the slot is written again
         actor.facing_sign = facing_sign_of(actor.facing);
         update_part_list(pool, slot, actor.back_parts, actor.back_part_count, BACK_PART_COUNT);
         update_part_list(pool, slot, actor.front_parts, actor.front_part_count, FRONT_PART_COUNT);

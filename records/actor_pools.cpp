@@ -3,6 +3,7 @@
 // leaves the fields each kind sets up for itself as the last occupant left them.
 #include "records/actor_pools.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "records/map_layers.h"
@@ -17,6 +18,50 @@ Actor launched_unit_pool[LAUNCHED_UNIT_COUNT];
 Actor scenery_pool[SCENERY_COUNT];
 
 namespace {
+
+ActorSlotWritten map_enemy_written[MAP_ENEMY_COUNT];
+ActorSlotWritten spawned_unit_written[SPAWNED_UNIT_COUNT];
+ActorSlotWritten launched_unit_written[LAUNCHED_UNIT_COUNT];
+ActorSlotWritten scenery_written[SCENERY_COUNT];
+
+struct PoolWritten {
+    Actor* pool;
+    int slot_count;
+    ActorSlotWritten* written;
+};
+const PoolWritten POOLS_WRITTEN[] = {
+    {map_enemy_pool, MAP_ENEMY_COUNT, map_enemy_written},
+    {spawned_unit_pool, SPAWNED_UNIT_COUNT, spawned_unit_written},
+    {launched_unit_pool, LAUNCHED_UNIT_COUNT, launched_unit_written},
+    {scenery_pool, SCENERY_COUNT, scenery_written},
+};
+
+ActorSlotWritten* slot_written(const Actor* pool, int slot) {
+    for (const PoolWritten& p : POOLS_WRITTEN) {
+        if (p.pool == pool) return slot >= 0 && slot < p.slot_count ? &p.written[slot] : nullptr;
+    }
+    return nullptr;
+}
+
+// A part's list is found by its address: init_part is handed the list alone.
+void note_part_written(const ActorPart* part) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(part);
+    for (const PoolWritten& p : POOLS_WRITTEN) {
+        const uintptr_t first = reinterpret_cast<uintptr_t>(p.pool);
+        if (at < first || at >= first + sizeof(Actor) * p.slot_count) continue;
+        const size_t slot = (at - first) / sizeof(Actor);
+        const Actor& a = p.pool[slot];
+        ActorSlotWritten& w = p.written[slot];
+        if (part >= a.back_parts && part < a.back_parts + BACK_PART_COUNT) {
+            const int past = static_cast<int>(part - a.back_parts) + 1;
+            if (past > w.back_parts) w.back_parts = static_cast<uint8_t>(past);
+        } else if (part >= a.front_parts && part < a.front_parts + FRONT_PART_COUNT) {
+            const int past = static_cast<int>(part - a.front_parts) + 1;
+            if (past > w.front_parts) w.front_parts = static_cast<uint8_t>(past);
+        }
+        return;
+    }
+}
 
 constexpr double DEFAULT_CONTACT_KNOCKBACK = 4.0;
 constexpr double DEFAULT_CONTACT_PUSH = 2.4;
@@ -41,6 +86,7 @@ int16_t find_free_actor_slot(Actor* pool, int16_t slot_count, int16_t after_slot
 
 void init_actor(Actor* pool, int16_t slot, int16_t type) {
     Actor& a = pool[slot];
+    note_actor_written(pool, slot);
     a.state = STATE_NEW;
     a.age = 1;
     a.type = type;
@@ -111,6 +157,7 @@ void spawn_scenery_at_cell(int16_t type, int16_t column, int16_t row) {
 void init_part(ActorPart* parts, int16_t index, int16_t type, double offset_x, double offset_y, int16_t angle,
                int16_t frame) {
     ActorPart& p = parts[index];
+    note_part_written(&p);
     p.state = STATE_NEW;
     p.age = 1;
     p.type = type;
@@ -154,4 +201,16 @@ void clear_actor_pools() {
     std::memset(spawned_unit_pool, 0, sizeof spawned_unit_pool);
     std::memset(launched_unit_pool, 0, sizeof launched_unit_pool);
     std::memset(scenery_pool, 0, sizeof scenery_pool);
+    for (const PoolWritten& p : POOLS_WRITTEN) std::memset(p.written, 0, sizeof(ActorSlotWritten) * p.slot_count);
+}
+
+const ActorSlotWritten* actor_slots_written(const Actor* pool) { return slot_written(pool, 0); }
+
+void note_actor_written(const Actor* pool, int slot) {
+    ActorSlotWritten* w = slot_written(pool, slot);
+    if (w == nullptr) return;
+    const Actor& a = pool[slot];
+    w->record = 1;
+    if (a.back_part_count > w->back_parts) w->back_parts = static_cast<uint8_t>(std::min<int>(a.back_part_count, BACK_PART_COUNT));
+    if (a.front_part_count > w->front_parts) w->front_parts = static_cast<uint8_t>(std::min<int>(a.front_part_count, FRONT_PART_COUNT));
 }

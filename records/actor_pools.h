@@ -197,3 +197,20 @@ void init_part(ActorPart* parts, int16_t index, int16_t type, double offset_x, d
                int16_t frame);
 // Empties the four pools: map enemies, spawned, launched units and scenery.
 void clear_actor_pools();
+
+// How much of each slot anything has written since its pool was last emptied:
+// past that the slot is still zero, so the replay checks' state hash need not
+// read it (most of the four pools, some three megabytes, is never written).
+// A slot is written by init_actor and by the actor driver's pass over it; a
+// part list up to the highest part init_part has set up or the highest count
+// the driver has run it with (the hash reads up to the present count too).
+struct ActorSlotWritten {
+    uint8_t record;       // something has written the slot
+    uint8_t back_parts;   // one past the highest back part init_part has set up
+    uint8_t front_parts;  // the same for the front parts
+};
+// The record of each slot of a pool (nullptr for an array that is not a pool).
+const ActorSlotWritten* actor_slots_written(const Actor* pool);
+// For a writer other than init_actor: the driver writes every slot it visits,
+// and the parts of each list up to its count.
+void note_actor_written(const Actor* pool, int slot);

@@ -31,7 +31,9 @@
 //   ... --self-check <input script> --write-golden <hash file> [options]
 //       writes the file anew from the whole recording instead, and says so (a
 //       deliberate change of behaviour, said in its commit); no other option
-//       or variable writes it. tools/write_golden.sh does it for a CTest run
+//       or variable writes it. tools/write_golden.sh does it for a CTest run.
+//       Each frame's hash is then found from every byte of the pools too, and
+//       nothing is written if the two differ (a writer the hash misses)
 //   replay_runner <game folder> --draw-check <input script> [options]
 //       records the script without drawing, plays the recording back with
 //       drawing, and checks that the two give the same hashes of every
@@ -659,7 +661,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
     ok = ok && run_one_frame();  // the boot frame: settings, tables, common assets
     if (ok) wait_for_common_pictures();
     if (ok) set_up_run(o, record);
-    bool played = false;
+    bool played = false, read_short = false;
     size_t stage_index = 0, in_stage = 0;
     int16_t stage_played = -1;
     const int safety = o.campaign ? SAFETY_FRAMES * 8 : SAFETY_FRAMES;
@@ -690,6 +692,16 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
         played = true;
         FrameHash f = hash_game_state();
         f.play_frame = place.frame;
+        if (record && o.write_golden) {
+            if (const char* kind = kind_read_short(f)) {
+                std::fprintf(stderr,
+                             "play frame %d: the state hash left written bytes of %s unread (a writer of its "
+                             "records that does not say so): no golden hashes are written\n",
+                             place.frame, kind);
+                read_short = true;
+                break;
+            }
+        }
         log_frame(log, f);
         save_shot_if_due(o, place);
     }
@@ -709,7 +721,7 @@ bool run_game(const Options& o, bool record, const std::vector<uint8_t>& script_
         std::fprintf(stderr, "the campaign ended in stage %d, %s\n", stage_played,
                      ending_reached ? "at the ending" : "short of the ending");
     }
-    return played && kept && !shot_failed;
+    return played && kept && !shot_failed && !read_short;
 }
 
 // The first frame where a run compared as it went differs from the earlier

@@ -1,12 +1,18 @@
 // The replay runner's state hash skips runs of zero words by multiplying by a
 // power of the prime: it must give what the plain FNV-1a over 64-bit words
-// (the tail a byte at a time) gives, wherever the runs begin and end.
+// (the tail a byte at a time) gives, wherever the runs begin and end. The
+// actor pools are read only as far as anything has written them, and the big
+// kinds are stepped four chains at a time: each kind must still hash as all
+// its bytes do.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "enemies/actor_driver.h"
+#include "enemies/handler_tables.h"
+#include "records/ids.h"
 #include "tools/scripts/state_hash.h"
 
 namespace {
@@ -109,6 +115,144 @@ TEST(StateHash, FieldsInARowHashAsTheirBytesInTurn) {
     value = plain_word_hash(&x, sizeof x, value);
     value = plain_word_hash(zeros, sizeof zeros, value);
     EXPECT_EQ(h.value, value);
+}
+
+// A pattern of words that are neither all zero nor all set, the same in every run.
+uint64_t pattern_word(uint64_t i) { return (i * 0x9e3779b97f4a7c15ull) ^ (i >> 3); }
+
+void fill_words(void* data, size_t words, uint64_t seed) {
+    for (size_t k = 0; k < words; ++k) {
+        const uint64_t w = pattern_word(seed + k);
+        std::memcpy(static_cast<unsigned char*>(data) + k * sizeof w, &w, sizeof w);
+    }
+}
+
+// Plans of many lengths stepped side by side: the empty one, one part-line,
+// plans that end in the same round and in different rounds, more plans than
+// lanes, and zero runs between and after their lines.
+TEST(StateHash, PlansSteppedFourAtATimeGiveEachBuffersOwnHash) {
+    struct Buffer {
+        size_t words;
+        std::vector<size_t> zero_from, zero_to;  // word ranges left zero
+    };
+    const Buffer buffers[] = {
+        {0, {}, {}},
+        {3, {}, {}},
+        {8, {}, {}},
+        {40, {8}, {40}},
+        {257, {0, 100}, {64, 200}},
+        {1000, {}, {}},
+        {999, {500}, {999}},
+    };
+    constexpr int count = sizeof buffers / sizeof buffers[0];
+    std::vector<uint64_t> data[count];
+    std::vector<HashSpan> spans[count];
+    HashPlan plans[count];
+    HashPlan* list[count];
+    for (int i = 0; i < count; ++i) {
+        data[i].assign(buffers[i].words, 0);
+        fill_words(data[i].data(), buffers[i].words, 1000 * i + 1);
+        for (size_t r = 0; r < buffers[i].zero_from.size(); ++r) {
+            for (size_t k = buffers[i].zero_from[r]; k < buffers[i].zero_to[r]; ++k) data[i][k] = 0;
+        }
+        spans[i].resize(plan_capacity(buffers[i].words * HASH_WORD_BYTES, 1));
+        plans[i].spans = spans[i].data();
+        plans[i].capacity = spans[i].size();
+        plans[i].words(reinterpret_cast<const unsigned char*>(data[i].data()), buffers[i].words);
+        list[i] = &plans[i];
+    }
+    // Every number of plans from one to all, so that lanes go idle at each point.
+    for (int n = 1; n <= count; ++n) {
+        uint64_t values[count] = {};
+        run_hash_plans(list, n, values);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(values[i], plain_word_hash(data[i].data(), buffers[i].words * HASH_WORD_BYTES))
+                << n << " plans, buffer " << i;
+        }
+    }
+}
+
+class StateHashPools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clear_actor_pools();
+        scenery_handlers[TEST_TYPE] = nullptr;
+    }
+    void TearDown() override {
+        scenery_handlers[TEST_TYPE] = kept_handler;
+        clear_actor_pools();
+    }
+
+    // Each actor pool's hash, as the frame's hash finds it and as all its bytes give it.
+    void expect_pools_hash_whole(const char* what) {
+        const FrameHash f = hash_game_state();
+        EXPECT_EQ(kind_read_short(f), nullptr) << what;
+        EXPECT_EQ(f.kinds[KIND_MAP_ENEMIES], hash_of(map_enemy_pool, sizeof map_enemy_pool)) << what;
+        EXPECT_EQ(f.kinds[KIND_SCENERY], hash_of(scenery_pool, sizeof scenery_pool)) << what;
+        EXPECT_EQ(hash_actor_pool(scenery_pool, SCENERY_COUNT), hash_of(scenery_pool, sizeof scenery_pool)) << what;
+    }
+
+    static constexpr int TEST_TYPE = 15;
+    const ActorHandler kept_handler = scenery_handlers[TEST_TYPE];
+};
+
+// What an actor's slot holds is hashed whatever set it up: parts at either end
+// of both lists, a count lowered after its parts were set up, a count raised
+// without init_part, a freed record's stale bytes, the last slot of a pool.
+TEST_F(StateHashPools, AnActorPoolHashesAsAllItsBytesWhateverHasBeenSetUpInIt) {
+    expect_pools_hash_whole("empty pools");
+
+    init_actor_at(map_enemy_pool, 0, 3, 100.0, 200.0);
+    expect_pools_hash_whole("a record without parts");
+
+    Actor& boss = map_enemy_pool[MAP_ENEMY_COUNT - 1];
+    init_actor(map_enemy_pool, MAP_ENEMY_COUNT - 1, 5);
+    init_part(boss.back_parts, BACK_PART_COUNT - 1, 2, 1.0, 2.0, 30, 4);
+    init_part(boss.front_parts, 0, 2, -1.0, 0.5, 0, 1);
+    init_part(boss.front_parts, FRONT_PART_COUNT - 1, 7, 3.0, 4.0, 90, 2);
+    boss.back_part_count = BACK_PART_COUNT;
+    boss.front_part_count = FRONT_PART_COUNT;
+    expect_pools_hash_whole("the last slot with the last part of each list");
+
+    boss.front_part_count = 1;
+    boss.back_part_count = 0;
+    expect_pools_hash_whole("the counts lowered past parts that were set up");
+
+    Actor& prop = scenery_pool[7];
+    init_actor(scenery_pool, 7, TEST_TYPE);
+    prop.front_part_count = 4;
+    prop.front_parts[3].offset_x = 12.5;  // no init_part: within the count
+    expect_pools_hash_whole("a part within a count raised without init_part");
+
+    update_actor_pool(scenery_pool, POOL_SCENERY, SCENERY_COUNT);  // runs the list with its count
+    prop.front_part_count = 0;
+    prop.state = STATE_FREE;  // freed by its state alone, its bytes left as they were
+    expect_pools_hash_whole("a freed record's stale bytes, its count lowered after the driver ran it");
+}
+
+// A record written other than through init_actor, init_part or the driver
+// leaves bytes the hash does not read: the check before golden hashes are
+// written names its pool.
+TEST_F(StateHashPools, BytesWrittenPastWhatWasSetUpAreNamedByTheirPool) {
+    scenery_pool[3].x = 5.0;  // a slot never set up
+    EXPECT_STREQ(kind_read_short(hash_game_state()), "scenery_pool");
+
+    clear_actor_pools();
+    init_actor(map_enemy_pool, 2, 1);
+    map_enemy_pool[2].front_parts[6].hit_points = 9;  // past every part set up and the count
+    EXPECT_STREQ(kind_read_short(hash_game_state()), "map_enemy_pool");
+}
+
+// A handler may empty the pools mid-pass (an area's end does); the driver
+// still writes the record it was running, and that slot is hashed.
+TEST_F(StateHashPools, ASlotTheDriverWritesAfterItsHandlerEmptiedThePoolsIsHashed) {
+    scenery_handlers[TEST_TYPE] = [](int) { clear_actor_pools(); };
+    init_actor(scenery_pool, 4, TEST_TYPE);
+    scenery_pool[4].facing = ACTOR_FACING_LEFT;
+    update_actor_pool(scenery_pool, POOL_SCENERY, SCENERY_COUNT);
+    ASSERT_EQ(scenery_pool[4].state, STATE_FREE);
+    ASSERT_EQ(scenery_pool[4].facing_sign, 1) << "the driver wrote nothing into the emptied slot";
+    expect_pools_hash_whole("the slot written after its pool was emptied");
 }
 
 }  // namespace

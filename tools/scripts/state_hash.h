@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 
@@ -131,26 +132,51 @@ struct Hasher {
         end_zero_run();
         value = (value ^ w) * FNV_PRIME;
     }
-    void bytes(const void* data, size_t size) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
+    // n words from p, continuing the chain (the run of zero words is left open).
+    // The chain is kept in locals: stored through this record, each step would
+    // wait for the store, since the bytes read may be any object's.
+    void words(const unsigned char* p, size_t n) {
+        const size_t size = n * HASH_WORD_BYTES;
+        uint64_t v = value, zeros_open = zero_words;
         size_t i = 0;
         while (i + HASH_LINE_BYTES <= size) {
             // Whole zero blocks first: the free slots of a pool.
             while (i + HASH_BLOCK_LINES * HASH_LINE_BYTES <= size && hash_zero_block(p + i)) {
-                zero_words += HASH_BLOCK_LINES * HASH_LINE_WORDS;
+                zeros_open += HASH_BLOCK_LINES * HASH_LINE_WORDS;
                 i += HASH_BLOCK_LINES * HASH_LINE_BYTES;
             }
             if (i + HASH_LINE_BYTES > size) break;
             if (hash_zero_line(p + i)) {
-                zero_words += HASH_LINE_WORDS;
+                zeros_open += HASH_LINE_WORDS;
             } else {
-                for (size_t k = 0; k < HASH_LINE_BYTES; k += HASH_WORD_BYTES) word(hash_word_at(p + i + k));
+                // A line with something in it: every word a step (a zero
+                // word's step is the multiplication alone), no branch a word.
+                if (zeros_open != 0) v *= fnv_prime_power(zeros_open);
+                zeros_open = 0;
+                for (size_t k = 0; k < HASH_LINE_BYTES; k += HASH_WORD_BYTES) v = (v ^ hash_word_at(p + i + k)) * FNV_PRIME;
             }
             i += HASH_LINE_BYTES;
         }
-        for (; i + HASH_WORD_BYTES <= size; i += HASH_WORD_BYTES) word(hash_word_at(p + i));
+        for (; i < size; i += HASH_WORD_BYTES) {
+            const uint64_t w = hash_word_at(p + i);
+            if (w == 0) {
+                ++zeros_open;
+                continue;
+            }
+            if (zeros_open != 0) v *= fnv_prime_power(zeros_open);
+            zeros_open = 0;
+            v = (v ^ w) * FNV_PRIME;
+        }
+        value = v;
+        zero_words = zeros_open;
+    }
+    // n words known to be zero, not read.
+    void zeros(size_t n) { zero_words += n; }
+    void bytes(const void* data, size_t size) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        words(p, size / HASH_WORD_BYTES);
         end_zero_run();
-        for (; i < size; ++i) value = (value ^ p[i]) * FNV_PRIME;
+        for (size_t i = size - size % HASH_WORD_BYTES; i < size; ++i) value = (value ^ p[i]) * FNV_PRIME;
     }
     template <typename T>
     void field(const T& v) {
@@ -166,9 +192,81 @@ inline uint64_t hash_of(const void* data, size_t size) {
     return h.value;
 }
 
-// Enemy bullets refer to their owner by numbers only (pool, slot, list and
-// part), so their bytes hash alike in every process of one build.
-inline uint64_t hash_enemy_bullets() { return hash_of(enemy_bullet_pool, sizeof enemy_bullet_pool); }
+// An actor pool hashes as its whole bytes do, reading only what has been set
+// up since the pool was emptied (ActorSlotWritten): a slot never set up, and
+// the parts of a slot past the highest one set up, are zero words. The parts
+// within a list's count are read whatever the record says, so a count set
+// without init_part still hashes whole.
+constexpr size_t ACTOR_WORDS = sizeof(Actor) / HASH_WORD_BYTES;
+constexpr size_t PART_WORDS = sizeof(ActorPart) / HASH_WORD_BYTES;
+constexpr size_t ACTOR_BACK_PARTS_AT = offsetof(Actor, back_parts);
+constexpr size_t ACTOR_FRONT_PARTS_AT = offsetof(Actor, front_parts);
+constexpr size_t ACTOR_TRAILER_AT = ACTOR_FRONT_PARTS_AT + sizeof(ActorPart) * FRONT_PART_COUNT;
+static_assert(sizeof(Actor) % HASH_WORD_BYTES == 0 && sizeof(ActorPart) % HASH_WORD_BYTES == 0 &&
+                  ACTOR_BACK_PARTS_AT % HASH_WORD_BYTES == 0 && ACTOR_FRONT_PARTS_AT % HASH_WORD_BYTES == 0 &&
+                  ACTOR_FRONT_PARTS_AT == ACTOR_BACK_PARTS_AT + sizeof(ActorPart) * BACK_PART_COUNT,
+              "an actor hashes word by word, its part lists back to back");
+
+inline int hashed_part_count(int written, int16_t count, int list_size) {
+    const int n = count > written ? count : written;
+    return n < 0 ? 0 : n > list_size ? list_size : n;
+}
+
+// Sink: a Hasher, or a HashPlan (below); both take words and known zeros.
+template <typename Sink>
+void feed_part_list(Sink& sink, const ActorPart* parts, int count, int list_size) {
+    sink.words(reinterpret_cast<const unsigned char*>(parts), PART_WORDS * count);
+    sink.zeros(PART_WORDS * (list_size - count));
+}
+
+template <typename Sink>
+void feed_actor_pool(Sink& sink, const Actor* pool, int slot_count, const ActorSlotWritten* written) {
+    for (int slot = 0; slot < slot_count; ++slot) {
+        const Actor& a = pool[slot];
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&a);
+        if (!written[slot].record) {
+            sink.zeros(ACTOR_WORDS);
+            continue;
+        }
+        sink.words(bytes, ACTOR_BACK_PARTS_AT / HASH_WORD_BYTES);
+        feed_part_list(sink, a.back_parts,
+                       hashed_part_count(written[slot].back_parts, a.back_part_count, BACK_PART_COUNT),
+                       BACK_PART_COUNT);
+        feed_part_list(sink, a.front_parts,
+                       hashed_part_count(written[slot].front_parts, a.front_part_count, FRONT_PART_COUNT),
+                       FRONT_PART_COUNT);
+        sink.words(bytes + ACTOR_TRAILER_AT, (sizeof(Actor) - ACTOR_TRAILER_AT) / HASH_WORD_BYTES);
+    }
+}
+
+inline uint64_t hash_actor_pool(const Actor* pool, int slot_count) {
+    const ActorSlotWritten* written = actor_slots_written(pool);
+    if (written == nullptr) return hash_of(pool, sizeof(Actor) * slot_count);
+    Hasher h;
+    feed_actor_pool(h, pool, slot_count, written);
+    h.end_zero_run();
+    return h.value;
+}
+
+// The collision layer changes only when a map is read or a barrier cleared,
+// and it is the most of a frame's non-zero words: its hash is kept with a copy
+// of the layer it was found for, and found again only when the layer differs.
+struct MapHashKept {
+    bool known = false;
+    uint64_t value = 0;
+    int32_t layer[MAP_CELLS];
+};
+inline MapHashKept map_hash_kept;
+
+inline uint64_t hash_map_collision_layer() {
+    MapHashKept& kept = map_hash_kept;
+    if (!kept.known || std::memcmp(kept.layer, map_collision_layer, sizeof kept.layer) != 0) {
+        kept.value = hash_of(map_collision_layer, sizeof map_collision_layer);
+        std::memcpy(kept.layer, map_collision_layer, sizeof kept.layer);
+        kept.known = true;
+    }
+    return kept.value;
+}
 
 inline uint64_t hash_stage_globals() {
     Hasher h;
@@ -211,6 +309,165 @@ inline uint64_t hash_stage_globals() {
     return h.value;
 }
 
+// A kind's chain is serial: each step waits for the one before (some four
+// cycles). So the big kinds are hashed in two passes. The first lists, kind by
+// kind, the lines with something in them and the zero words before each,
+// without a branch a line. The second steps the kinds' chains four at a time,
+// side by side, so that four chains take about the time of one.
+struct HashSpan {
+    const unsigned char* at;
+    uint64_t zeros_before;  // zero words between the span before and this one
+    uint64_t words;         // a line's, or fewer at the end of a run of words
+};
+
+struct HashPlan {
+    HashSpan* spans = nullptr;
+    size_t count = 0, capacity = 0;
+    uint64_t zeros_open = 0;  // zero words since the last span
+
+    // As Hasher::words gives: zero blocks are counted four lines at once,
+    // and every line is written to the list, kept only if it is not zero.
+    void words(const unsigned char* p, size_t n) {
+        if (count + n / HASH_LINE_WORDS + 2 > capacity) std::abort();  // the capacities are the most a kind needs
+        const size_t size = n * HASH_WORD_BYTES;
+        size_t i = 0;
+        while (i + HASH_LINE_BYTES <= size) {
+            while (i + HASH_BLOCK_LINES * HASH_LINE_BYTES <= size && hash_zero_block(p + i)) {
+                zeros_open += HASH_BLOCK_LINES * HASH_LINE_WORDS;
+                i += HASH_BLOCK_LINES * HASH_LINE_BYTES;
+            }
+            if (i + HASH_LINE_BYTES > size) break;
+            const bool kept = !hash_zero_line(p + i);
+            spans[count] = HashSpan{p + i, zeros_open, HASH_LINE_WORDS};
+            count += kept;
+            zeros_open = kept ? 0 : zeros_open + HASH_LINE_WORDS;
+            i += HASH_LINE_BYTES;
+        }
+        if (i < size) {
+            spans[count++] = HashSpan{p + i, zeros_open, (size - i) / HASH_WORD_BYTES};
+            zeros_open = 0;
+        }
+    }
+    void zeros(size_t n) { zeros_open += n; }
+};
+
+// A span's steps; a zero word's step is the multiplication alone, so the
+// words of a span are stepped whatever they hold.
+inline uint64_t step_span(uint64_t v, const HashSpan& s) {
+    v *= fnv_prime_power(s.zeros_before);
+    if (s.words == HASH_LINE_WORDS) {
+        const unsigned char* p = s.at;
+        v = (v ^ hash_word_at(p)) * FNV_PRIME;
+        v = (v ^ hash_word_at(p + 8)) * FNV_PRIME;
+        v = (v ^ hash_word_at(p + 16)) * FNV_PRIME;
+        v = (v ^ hash_word_at(p + 24)) * FNV_PRIME;
+        v = (v ^ hash_word_at(p + 32)) * FNV_PRIME;
+        v = (v ^ hash_word_at(p + 40)) * FNV_PRIME;
+        v = (v ^ hash_word_at(p + 48)) * FNV_PRIME;
+        return (v ^ hash_word_at(p + 56)) * FNV_PRIME;
+    }
+    for (uint64_t k = 0; k < s.words; ++k) v = (v ^ hash_word_at(s.at + k * HASH_WORD_BYTES)) * FNV_PRIME;
+    return v;
+}
+
+constexpr int HASH_LANES = 4;
+constexpr int MOST_HASH_PLANS = 8;
+
+// One lane's plans, stepped one after another.
+struct HashLane {
+    const HashPlan* plans[MOST_HASH_PLANS];
+    int owner[MOST_HASH_PLANS];  // where each plan's value goes
+    int plan_count = 0, current = 0;
+    size_t spans = 0, at = 0;
+    uint64_t v = FNV_OFFSET;
+
+    // Past the plans ended (empty ones too), giving their values.
+    void settle(uint64_t* values) {
+        while (current < plan_count && at == plans[current]->count) {
+            values[owner[current]] = v * fnv_prime_power(plans[current]->zeros_open);
+            v = FNV_OFFSET;
+            at = 0;
+            ++current;
+        }
+    }
+    bool done() const { return current == plan_count; }
+    size_t left() const { return plans[current]->count - at; }
+    const HashSpan* next() const { return plans[current]->spans + at; }
+};
+
+// A lane with nothing left steps this line again and again, its value unused.
+inline const unsigned char IDLE_LINE[HASH_LINE_BYTES] = {};
+inline const HashSpan IDLE_SPAN = {IDLE_LINE, 0, HASH_LINE_WORDS};
+
+// n spans of each of four chains, side by side (step advances 0 for an idle lane).
+inline void step_four_lanes(uint64_t* v, const HashSpan* const* spans, const size_t* step, size_t n) {
+    uint64_t v0 = v[0], v1 = v[1], v2 = v[2], v3 = v[3];
+    const HashSpan *s0 = spans[0], *s1 = spans[1], *s2 = spans[2], *s3 = spans[3];
+    for (size_t i = 0; i < n; ++i) {
+        v0 = step_span(v0, *s0);
+        v1 = step_span(v1, *s1);
+        v2 = step_span(v2, *s2);
+        v3 = step_span(v3, *s3);
+        s0 += step[0];
+        s1 += step[1];
+        s2 += step[2];
+        s3 += step[3];
+    }
+    v[0] = v0, v[1] = v1, v[2] = v2, v[3] = v3;
+}
+
+// Each plan's hash (as hash_of its bytes would give), four chains at a time:
+// the plans go longest first to the lane with the fewest spans, so the lanes
+// end about together.
+inline void run_hash_plans(HashPlan* const* plans, int plan_count, uint64_t* values) {
+    int order[MOST_HASH_PLANS];
+    for (int i = 0; i < plan_count; ++i) {  // by insertion: there are seven
+        int at = i;
+        for (; at > 0 && plans[order[at - 1]]->count < plans[i]->count; --at) order[at] = order[at - 1];
+        order[at] = i;
+    }
+    HashLane lanes[HASH_LANES];
+    for (int i = 0; i < plan_count; ++i) {
+        HashLane* least = &lanes[0];
+        for (HashLane& lane : lanes) least = lane.spans < least->spans ? &lane : least;
+        least->plans[least->plan_count] = plans[order[i]];
+        least->owner[least->plan_count++] = order[i];
+        least->spans += plans[order[i]]->count;
+    }
+    for (HashLane& lane : lanes) lane.settle(values);
+    for (;;) {
+        // The spans every lane still stepping can take before one of its plans ends.
+        size_t n = 0;
+        for (const HashLane& lane : lanes) {
+            if (!lane.done() && (n == 0 || lane.left() < n)) n = lane.left();
+        }
+        if (n == 0) return;
+        uint64_t v[HASH_LANES];
+        const HashSpan* spans[HASH_LANES];
+        size_t step[HASH_LANES];
+        for (int k = 0; k < HASH_LANES; ++k) {
+            const bool idle = lanes[k].done();
+            v[k] = lanes[k].v;
+            spans[k] = idle ? &IDLE_SPAN : lanes[k].next();
+            step[k] = idle ? 0 : 1;
+        }
+        step_four_lanes(v, spans, step, n);
+        for (int k = 0; k < HASH_LANES; ++k) {
+            if (lanes[k].done()) continue;
+            lanes[k].v = v[k];
+            lanes[k].at += n;
+            lanes[k].settle(values);
+        }
+    }
+}
+
+// The most spans a kind of bytes can list: a line each, and one part-line at
+// the end of each run of words it is handed (an actor's four: the record's
+// head, its two part lists, its tail), and room for the line written last
+// and not kept.
+constexpr size_t plan_capacity(size_t bytes, size_t runs) { return bytes / HASH_LINE_BYTES + runs + 1; }
+constexpr size_t ACTOR_RUNS = 4;
+
 enum Kind {
     KIND_PLAYER,
     KIND_MAP_ENEMIES,
@@ -249,17 +506,72 @@ struct FrameHash {
     int16_t power, special_left;                // the weapons' power and the special weapon's launches left
 };
 
+// The seven big kinds, through plans kept for the whole process (the replay
+// runner and the benches hash every frame from one thread).
+struct BigKindPlans {
+    HashSpan map_enemies[plan_capacity(sizeof map_enemy_pool, ACTOR_RUNS * MAP_ENEMY_COUNT)];
+    HashSpan spawned[plan_capacity(sizeof spawned_unit_pool, ACTOR_RUNS * SPAWNED_UNIT_COUNT)];
+    HashSpan launched[plan_capacity(sizeof launched_unit_pool, ACTOR_RUNS * LAUNCHED_UNIT_COUNT)];
+    HashSpan scenery[plan_capacity(sizeof scenery_pool, ACTOR_RUNS * SCENERY_COUNT)];
+    HashSpan shots[plan_capacity(sizeof player_shot_pool, 1)];
+    HashSpan bullets[plan_capacity(sizeof enemy_bullet_pool, 1)];
+    HashSpan effects[plan_capacity(sizeof effect_pool, 1)];
+};
+inline BigKindPlans big_kind_plans;
+static_assert(sizeof player_shot_pool % HASH_WORD_BYTES == 0 && sizeof enemy_bullet_pool % HASH_WORD_BYTES == 0 &&
+                  sizeof effect_pool % HASH_WORD_BYTES == 0,
+              "the big kinds are whole words");
+
+template <size_t N>
+HashPlan empty_plan(HashSpan (&spans)[N]) {
+    HashPlan plan;
+    plan.spans = spans;
+    plan.capacity = N;
+    return plan;
+}
+
+template <size_t N>
+HashPlan plan_actor_pool(HashSpan (&spans)[N], const Actor* pool, int slot_count) {
+    HashPlan plan = empty_plan(spans);
+    feed_actor_pool(plan, pool, slot_count, actor_slots_written(pool));
+    return plan;
+}
+
+template <size_t N>
+HashPlan plan_bytes(HashSpan (&spans)[N], const void* data, size_t size) {
+    HashPlan plan = empty_plan(spans);
+    plan.words(static_cast<const unsigned char*>(data), size / HASH_WORD_BYTES);
+    return plan;
+}
+
+inline void hash_big_kinds(uint64_t* kinds) {
+    BigKindPlans& b = big_kind_plans;
+    HashPlan plans[] = {
+        plan_actor_pool(b.map_enemies, map_enemy_pool, MAP_ENEMY_COUNT),
+        plan_actor_pool(b.spawned, spawned_unit_pool, SPAWNED_UNIT_COUNT),
+        plan_actor_pool(b.launched, launched_unit_pool, LAUNCHED_UNIT_COUNT),
+        plan_actor_pool(b.scenery, scenery_pool, SCENERY_COUNT),
+        plan_bytes(b.shots, player_shot_pool, sizeof player_shot_pool),
+        // Enemy bullets refer to their owner by numbers only (pool, slot, list
+        // and part), so their bytes hash alike in every process of one build.
+        plan_bytes(b.bullets, enemy_bullet_pool, sizeof enemy_bullet_pool),
+        plan_bytes(b.effects, effect_pool, sizeof effect_pool),
+    };
+    const Kind kind_of[] = {KIND_MAP_ENEMIES, KIND_SPAWNED_UNITS, KIND_LAUNCHED_UNITS, KIND_SCENERY,
+                            KIND_PLAYER_SHOTS, KIND_ENEMY_BULLETS, KIND_EFFECTS};
+    constexpr int count = sizeof plans / sizeof plans[0];
+    HashPlan* list[count];
+    for (int i = 0; i < count; ++i) list[i] = &plans[i];
+    uint64_t values[count];
+    run_hash_plans(list, count, values);
+    for (int i = 0; i < count; ++i) kinds[kind_of[i]] = values[i];
+}
+
 inline FrameHash hash_game_state() {
     FrameHash f{};
     f.play_frame = play_frame;
     f.kinds[KIND_PLAYER] = hash_of(&player, sizeof player);
-    f.kinds[KIND_MAP_ENEMIES] = hash_of(map_enemy_pool, sizeof map_enemy_pool);
-    f.kinds[KIND_SPAWNED_UNITS] = hash_of(spawned_unit_pool, sizeof spawned_unit_pool);
-    f.kinds[KIND_LAUNCHED_UNITS] = hash_of(launched_unit_pool, sizeof launched_unit_pool);
-    f.kinds[KIND_SCENERY] = hash_of(scenery_pool, sizeof scenery_pool);
-    f.kinds[KIND_PLAYER_SHOTS] = hash_of(player_shot_pool, sizeof player_shot_pool);
-    f.kinds[KIND_ENEMY_BULLETS] = hash_enemy_bullets();
-    f.kinds[KIND_EFFECTS] = hash_of(effect_pool, sizeof effect_pool);
+    hash_big_kinds(f.kinds);
     // The shake's offsets come from the library's generator, which replays do
     // not reproduce (they only move the picture): the rest of it is hashed.
     ScreenShake shake = screen_shake;
@@ -269,7 +581,7 @@ inline FrameHash hash_game_state() {
     f.kinds[KIND_CONTAINERS] = hash_of(item_container_pool, sizeof item_container_pool);
     f.kinds[KIND_ITEMS] = hash_of(item_pool, sizeof item_pool);
     f.kinds[KIND_BANNERS] = hash_of(info_banner_pool, sizeof info_banner_pool);
-    f.kinds[KIND_MAP] = hash_of(map_collision_layer, sizeof map_collision_layer);
+    f.kinds[KIND_MAP] = hash_map_collision_layer();
     f.kinds[KIND_GLOBALS] = hash_stage_globals();
     const uint32_t rand_state = platform_test_rand_state();
     f.kinds[KIND_RAND] = hash_of(&rand_state, sizeof rand_state);
@@ -295,4 +607,31 @@ inline FrameHash hash_game_state() {
     f.power = player.power;
     f.special_left = player.special_left;
     return f;
+}
+
+// The big kinds hashed from every byte, as the state hash was found before
+// its reads were cut to what has been written. A writer that sets up an
+// actor's slot or part other than through init_actor, init_part or the driver
+// would leave written bytes unread: the name of the first kind where the two
+// differ, or nullptr. The golden files are written only where they agree.
+inline const char* kind_read_short(const FrameHash& f) {
+    struct Whole {
+        Kind kind;
+        const void* data;
+        size_t size;
+    };
+    const Whole whole[] = {
+        {KIND_MAP_ENEMIES, map_enemy_pool, sizeof map_enemy_pool},
+        {KIND_SPAWNED_UNITS, spawned_unit_pool, sizeof spawned_unit_pool},
+        {KIND_LAUNCHED_UNITS, launched_unit_pool, sizeof launched_unit_pool},
+        {KIND_SCENERY, scenery_pool, sizeof scenery_pool},
+        {KIND_PLAYER_SHOTS, player_shot_pool, sizeof player_shot_pool},
+        {KIND_ENEMY_BULLETS, enemy_bullet_pool, sizeof enemy_bullet_pool},
+        {KIND_EFFECTS, effect_pool, sizeof effect_pool},
+        {KIND_MAP, map_collision_layer, sizeof map_collision_layer},
+    };
+    for (const Whole& w : whole) {
+        if (hash_of(w.data, w.size) != f.kinds[w.kind]) return KIND_NAMES[w.kind];
+    }
+    return nullptr;
 }
