@@ -31,6 +31,9 @@ enum {
 extern int32_t map_back_layer[MAP_CELLS];
 extern int32_t map_front_layer[MAP_CELLS];
 extern int32_t map_collision_layer[MAP_CELLS];
+// Counts the writes to the collision layer (every writer adds one), so that
+// the replay checks can keep its hash while it stays as it is.
+extern uint32_t map_collision_changes;
 extern int32_t map_object_layer[MAP_CELLS];
 extern int32_t far_background_layer[BACKGROUND_CELLS];
 extern int32_t middle_background_layer[BACKGROUND_CELLS];

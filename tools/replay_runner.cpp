@@ -544,6 +544,7 @@ void reset_map_layers_to_boot_state() {
     std::memset(map_back_layer, 0, sizeof map_back_layer);
     std::memset(map_front_layer, 0, sizeof map_front_layer);
     std::memset(map_collision_layer, 0, sizeof map_collision_layer);
+    ++map_collision_changes;
     std::memset(map_object_layer, 0, sizeof map_object_layer);
     std::memset(far_background_layer, 0, sizeof far_background_layer);
     std::memset(middle_background_layer, 0, sizeof middle_background_layer);

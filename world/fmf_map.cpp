@@ -169,6 +169,7 @@ void read_main_cell(const FmfReader& reader, bool chip_layers, int c, int r) {
     int m = 0;
     const bool marked = decode_cell(reader.fmf_get_cell(LAYER_COLLISION, c, r), MAP_CHIPS_PER_ROW, &m);
     map_collision_layer[index] = marked ? apply_collision_marker(m, c, r) : EMPTY_TILE;
+    ++map_collision_changes;
     const int32_t object = decoded_or(reader, LAYER_OBJECT, c, r, MAP_CHIPS_PER_ROW, EMPTY_OBJECT);
     // A cell the file does not have places nothing (-1 would spawn a type -2).
     map_object_layer[index] = object < 0 ? EMPTY_OBJECT : object;
@@ -335,6 +336,7 @@ void clear_map_barrier() {
             for (int row = top; row <= bottom; ++row) {
                 const int cell = row * MAP_MAX_COLUMNS + column;
                 if (map_collision_layer[cell] < COLLISION_MARKER_FIRST) map_collision_layer[cell] = -1;
+                ++map_collision_changes;
                 map_front_layer[cell] = -1;
             }
         }

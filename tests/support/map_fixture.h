@@ -19,9 +19,12 @@ namespace test_support {
 constexpr int MAP_EMPTY = -1;  // a cell the file leaves empty
 
 // rows[r][c] is the collision code of cell (c, r); MAP_EMPTY leaves it empty.
+// The layers are emptied first unless asked to stay, as an area's next map
+// is read over the last one's.
 class CollisionMapFixture {
 public:
-    bool load(const std::vector<std::vector<int>>& rows) {
+    enum Layers { EMPTIED_FIRST, READ_OVER };
+    bool load(const std::vector<std::vector<int>>& rows, Layers layers = EMPTIED_FIRST) {
         if (!folder_.make("collision_map_") || !inside_.enter(folder_.path())) return false;
         mkdir("data", 0755);
         mkdir("data/map", 0755);
@@ -40,7 +43,7 @@ public:
         const bool written =
             write("data/map/stage1_1/map1.fmf", width, height, {blank, blank, collision, no_objects}) &&
             write("data/map/stage1_1/map1b.fmf", 2, 2, {std::vector<int>(4, 0), std::vector<int>(4, 0)});
-        clear_map_layers();
+        if (layers == EMPTIED_FIRST) clear_map_layers();
         const bool loaded = written && load_stage_area(1, 1);
         inside_.leave();
         return loaded;

@@ -12,7 +12,10 @@
 
 #include "enemies/actor_driver.h"
 #include "enemies/handler_tables.h"
+#include "records/game_state.h"
 #include "records/ids.h"
+#include "tests/support/map_fixture.h"
+#include "world/fmf_map.h"
 #include "tools/scripts/state_hash.h"
 
 namespace {
@@ -253,6 +256,48 @@ TEST_F(StateHashPools, ASlotTheDriverWritesAfterItsHandlerEmptiedThePoolsIsHashe
     ASSERT_EQ(scenery_pool[4].state, STATE_FREE);
     ASSERT_EQ(scenery_pool[4].facing_sign, 1) << "the driver wrote nothing into the emptied slot";
     expect_pools_hash_whole("the slot written after its pool was emptied");
+}
+
+// The collision layer's hash is kept between frames: each of its writers (a
+// map read, the barrier's opening, the layers emptied) must count a change,
+// or the frame's hash would keep the layer's old value.
+TEST(StateHashMap, TheCollisionLayersKeptHashFollowsEachWriter) {
+    test_support::reset_game_state();
+    const auto expect_whole = [](const char* what) {
+        EXPECT_EQ(hash_game_state().kinds[KIND_MAP], hash_of(map_collision_layer, sizeof map_collision_layer)) << what;
+    };
+    clear_map_layers();
+    expect_whole("the layers emptied");
+    const uint64_t empty = hash_game_state().kinds[KIND_MAP];
+
+    test_support::CollisionMapFixture map;
+    std::vector<std::vector<int>> rows(6, std::vector<int>(8, test_support::MAP_EMPTY));
+    rows[5].assign(8, 1);
+    rows[2][3] = 1;
+    rows[1][2] = 84;  // the barrier's corners
+    rows[3][4] = 85;
+    ASSERT_TRUE(map.load(rows));
+    expect_whole("a map read");
+    const uint64_t read = hash_game_state().kinds[KIND_MAP];
+    EXPECT_NE(read, empty);
+
+    test_support::CollisionMapFixture next_area;
+    rows[2][3] = test_support::MAP_EMPTY;
+    ASSERT_TRUE(next_area.load(rows, test_support::CollisionMapFixture::READ_OVER));
+    expect_whole("a map read over the last");
+    EXPECT_NE(hash_game_state().kinds[KIND_MAP], read);
+    rows[2][3] = 1;
+    ASSERT_TRUE(next_area.load(rows, test_support::CollisionMapFixture::READ_OVER));
+    ASSERT_EQ(hash_game_state().kinds[KIND_MAP], read);
+
+    clear_map_barrier();
+    ASSERT_EQ(map_collision_layer[2 * MAP_MAX_COLUMNS + 3], -1) << "the barrier held the block";
+    expect_whole("the barrier opened");
+    EXPECT_NE(hash_game_state().kinds[KIND_MAP], read);
+
+    clear_map_layers();
+    expect_whole("the layers emptied again");
+    test_support::reset_game_state();
 }
 
 }  // namespace

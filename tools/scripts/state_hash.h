@@ -249,20 +249,20 @@ inline uint64_t hash_actor_pool(const Actor* pool, int slot_count) {
 }
 
 // The collision layer changes only when a map is read or a barrier cleared,
-// and it is the most of a frame's non-zero words: its hash is kept with a copy
-// of the layer it was found for, and found again only when the layer differs.
+// and it is the most of a frame's non-zero words: its hash is kept while no
+// writer has counted a change (map_collision_changes).
 struct MapHashKept {
     bool known = false;
+    uint32_t changes = 0;
     uint64_t value = 0;
-    int32_t layer[MAP_CELLS];
 };
 inline MapHashKept map_hash_kept;
 
 inline uint64_t hash_map_collision_layer() {
     MapHashKept& kept = map_hash_kept;
-    if (!kept.known || std::memcmp(kept.layer, map_collision_layer, sizeof kept.layer) != 0) {
+    if (!kept.known || kept.changes != map_collision_changes) {
         kept.value = hash_of(map_collision_layer, sizeof map_collision_layer);
-        std::memcpy(kept.layer, map_collision_layer, sizeof kept.layer);
+        kept.changes = map_collision_changes;
         kept.known = true;
     }
     return kept.value;
