@@ -162,6 +162,7 @@ TEST(StateHash, PlansSteppedFourAtATimeGiveEachBuffersOwnHash) {
         plans[i].spans = spans[i].data();
         plans[i].capacity = spans[i].size();
         plans[i].words(reinterpret_cast<const unsigned char*>(data[i].data()), buffers[i].words);
+        plans[i].finish();
         list[i] = &plans[i];
     }
     // Every number of plans from one to all, so that lanes go idle at each point.

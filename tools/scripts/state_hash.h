@@ -140,21 +140,21 @@ struct Hasher {
         uint64_t v = value, zeros_open = zero_words;
         size_t i = 0;
         while (i + HASH_LINE_BYTES <= size) {
-            // Whole zero blocks first: the free slots of a pool.
-            while (i + HASH_BLOCK_LINES * HASH_LINE_BYTES <= size && hash_zero_block(p + i)) {
-                zeros_open += HASH_BLOCK_LINES * HASH_LINE_WORDS;
-                i += HASH_BLOCK_LINES * HASH_LINE_BYTES;
-            }
-            if (i + HASH_LINE_BYTES > size) break;
             if (hash_zero_line(p + i)) {
                 zeros_open += HASH_LINE_WORDS;
-            } else {
-                // A line with something in it: every word a step (a zero
-                // word's step is the multiplication alone), no branch a word.
-                if (zeros_open != 0) v *= fnv_prime_power(zeros_open);
-                zeros_open = 0;
-                for (size_t k = 0; k < HASH_LINE_BYTES; k += HASH_WORD_BYTES) v = (v ^ hash_word_at(p + i + k)) * FNV_PRIME;
+                i += HASH_LINE_BYTES;
+                // After a zero line, whole zero blocks: the free slots of a pool.
+                while (i + HASH_BLOCK_LINES * HASH_LINE_BYTES <= size && hash_zero_block(p + i)) {
+                    zeros_open += HASH_BLOCK_LINES * HASH_LINE_WORDS;
+                    i += HASH_BLOCK_LINES * HASH_LINE_BYTES;
+                }
+                continue;
             }
+            // A line with something in it: every word a step (a zero word's
+            // step is the multiplication alone), no branch a word.
+            if (zeros_open != 0) v *= fnv_prime_power(zeros_open);
+            zeros_open = 0;
+            for (size_t k = 0; k < HASH_LINE_BYTES; k += HASH_WORD_BYTES) v = (v ^ hash_word_at(p + i + k)) * FNV_PRIME;
             i += HASH_LINE_BYTES;
         }
         for (; i < size; i += HASH_WORD_BYTES) {
@@ -325,23 +325,24 @@ struct HashPlan {
     size_t count = 0, capacity = 0;
     uint64_t zeros_open = 0;  // zero words since the last span
 
-    // As Hasher::words gives: zero blocks are counted four lines at once,
-    // and every line is written to the list, kept only if it is not zero.
+    // As Hasher::words gives: every line is written to the list, kept only if
+    // it is not zero, and after a zero line whole zero blocks are counted.
     void words(const unsigned char* p, size_t n) {
         if (count + n / HASH_LINE_WORDS + 2 > capacity) std::abort();  // the capacities are the most a kind needs
         const size_t size = n * HASH_WORD_BYTES;
         size_t i = 0;
         while (i + HASH_LINE_BYTES <= size) {
-            while (i + HASH_BLOCK_LINES * HASH_LINE_BYTES <= size && hash_zero_block(p + i)) {
-                zeros_open += HASH_BLOCK_LINES * HASH_LINE_WORDS;
-                i += HASH_BLOCK_LINES * HASH_LINE_BYTES;
-            }
-            if (i + HASH_LINE_BYTES > size) break;
             const bool kept = !hash_zero_line(p + i);
             spans[count] = HashSpan{p + i, zeros_open, HASH_LINE_WORDS};
             count += kept;
             zeros_open = kept ? 0 : zeros_open + HASH_LINE_WORDS;
             i += HASH_LINE_BYTES;
+            if (kept) continue;
+            // After a zero line, whole zero blocks: a run of free slots.
+            while (i + HASH_BLOCK_LINES * HASH_LINE_BYTES <= size && hash_zero_block(p + i)) {
+                zeros_open += HASH_BLOCK_LINES * HASH_LINE_WORDS;
+                i += HASH_BLOCK_LINES * HASH_LINE_BYTES;
+            }
         }
         if (i < size) {
             spans[count++] = HashSpan{p + i, zeros_open, (size - i) / HASH_WORD_BYTES};
@@ -349,14 +350,18 @@ struct HashPlan {
         }
     }
     void zeros(size_t n) { zeros_open += n; }
+    // The list ends with a span of no words: the zero words after the last line.
+    void finish() { spans[count] = HashSpan{nullptr, zeros_open, 0}; }
 };
 
-// A span's steps; a zero word's step is the multiplication alone, so the
-// words of a span are stepped whatever they hold.
-inline uint64_t step_span(uint64_t v, const HashSpan& s) {
-    v *= fnv_prime_power(s.zeros_before);
+// A span's steps, its last word's multiplication taking in the zero words
+// before the next span (each zero word's step is the multiplication alone):
+// the power is found off the chain, so the chain has no step of its own for
+// them. A span's words are stepped whatever they hold.
+inline uint64_t step_span(uint64_t v, const HashSpan& s, const HashSpan& next) {
+    const uint64_t last = fnv_prime_power(1 + next.zeros_before);
+    const unsigned char* p = s.at;
     if (s.words == HASH_LINE_WORDS) {
-        const unsigned char* p = s.at;
         v = (v ^ hash_word_at(p)) * FNV_PRIME;
         v = (v ^ hash_word_at(p + 8)) * FNV_PRIME;
         v = (v ^ hash_word_at(p + 16)) * FNV_PRIME;
@@ -364,10 +369,10 @@ inline uint64_t step_span(uint64_t v, const HashSpan& s) {
         v = (v ^ hash_word_at(p + 32)) * FNV_PRIME;
         v = (v ^ hash_word_at(p + 40)) * FNV_PRIME;
         v = (v ^ hash_word_at(p + 48)) * FNV_PRIME;
-        return (v ^ hash_word_at(p + 56)) * FNV_PRIME;
+        return (v ^ hash_word_at(p + 56)) * last;
     }
-    for (uint64_t k = 0; k < s.words; ++k) v = (v ^ hash_word_at(s.at + k * HASH_WORD_BYTES)) * FNV_PRIME;
-    return v;
+    for (uint64_t k = 0; k + 1 < s.words; ++k) v = (v ^ hash_word_at(p + k * HASH_WORD_BYTES)) * FNV_PRIME;
+    return (v ^ hash_word_at(p + (s.words - 1) * HASH_WORD_BYTES)) * last;
 }
 
 constexpr int HASH_LANES = 4;
@@ -381,13 +386,17 @@ struct HashLane {
     size_t spans = 0, at = 0;
     uint64_t v = FNV_OFFSET;
 
+    // A plan's chain starts with the zero words before its first span.
+    void begin() {
+        at = 0;
+        if (current < plan_count) v = FNV_OFFSET * fnv_prime_power(plans[current]->spans[0].zeros_before);
+    }
     // Past the plans ended (empty ones too), giving their values.
     void settle(uint64_t* values) {
         while (current < plan_count && at == plans[current]->count) {
-            values[owner[current]] = v * fnv_prime_power(plans[current]->zeros_open);
-            v = FNV_OFFSET;
-            at = 0;
+            values[owner[current]] = v;
             ++current;
+            begin();
         }
     }
     bool done() const { return current == plan_count; }
@@ -404,10 +413,10 @@ inline void step_four_lanes(uint64_t* v, const HashSpan* const* spans, const siz
     uint64_t v0 = v[0], v1 = v[1], v2 = v[2], v3 = v[3];
     const HashSpan *s0 = spans[0], *s1 = spans[1], *s2 = spans[2], *s3 = spans[3];
     for (size_t i = 0; i < n; ++i) {
-        v0 = step_span(v0, *s0);
-        v1 = step_span(v1, *s1);
-        v2 = step_span(v2, *s2);
-        v3 = step_span(v3, *s3);
+        v0 = step_span(v0, s0[0], s0[step[0]]);
+        v1 = step_span(v1, s1[0], s1[step[1]]);
+        v2 = step_span(v2, s2[0], s2[step[2]]);
+        v3 = step_span(v3, s3[0], s3[step[3]]);
         s0 += step[0];
         s1 += step[1];
         s2 += step[2];
@@ -434,7 +443,10 @@ inline void run_hash_plans(HashPlan* const* plans, int plan_count, uint64_t* val
         least->owner[least->plan_count++] = order[i];
         least->spans += plans[order[i]]->count;
     }
-    for (HashLane& lane : lanes) lane.settle(values);
+    for (HashLane& lane : lanes) {
+        lane.begin();
+        lane.settle(values);
+    }
     for (;;) {
         // The spans every lane still stepping can take before one of its plans ends.
         size_t n = 0;
@@ -534,6 +546,7 @@ template <size_t N>
 HashPlan plan_actor_pool(HashSpan (&spans)[N], const Actor* pool, int slot_count) {
     HashPlan plan = empty_plan(spans);
     feed_actor_pool(plan, pool, slot_count, actor_slots_written(pool));
+    plan.finish();
     return plan;
 }
 
@@ -541,6 +554,7 @@ template <size_t N>
 HashPlan plan_bytes(HashSpan (&spans)[N], const void* data, size_t size) {
     HashPlan plan = empty_plan(spans);
     plan.words(static_cast<const unsigned char*>(data), size / HASH_WORD_BYTES);
+    plan.finish();
     return plan;
 }
 
