@@ -1022,7 +1022,9 @@ void worker_loop() {
 }
 
 // A thread the system refuses only leaves more of the work to the others.
-void start_workers() {
+// Run by the start-up's own thread (gfx_start_predecode_workers_aside), or by
+// the main thread once that one is joined: never by both at once.
+void start_missing_workers() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned wanted = std::min(cores, PREDECODE_MAX_WORKERS + 1) - 1;
     try {
@@ -1031,7 +1033,13 @@ void start_workers() {
     }
 }
 
+void start_workers() {
+    platform_join_start_up_threads();
+    start_missing_workers();
+}
+
 void stop_workers() {
+    platform_join_start_up_threads();
     drop_predecoded();
     {
         std::lock_guard<std::mutex> held(pool.lock);
@@ -1552,6 +1560,8 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 
 // Textures are made on the calling thread only: the renderer is not shared.
 void gfx_stop_predecoding() { stop_workers(); }
+
+void gfx_start_predecode_workers_aside() { start_missing_workers(); }
 
 void gfx_keep_freed_memory() { keep_freed_memory(); }
 

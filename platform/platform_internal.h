@@ -25,6 +25,15 @@ void platform_input_release_all_keys();  // on focus loss
 int platform_audio_open();  // 0 or -1
 void platform_audio_close();
 
+// The threads the start-up needs, started by a thread of its own while the
+// window opens (owned by the system file): the picture decoders and the
+// sound loader. Every start, stop or use of those threads' records on the
+// main thread joins it first; joining twice is harmless.
+void platform_start_up_threads_aside();
+void platform_join_start_up_threads();
+void gfx_start_predecode_workers_aside();  // on the start-up's thread only
+void snd_start_load_worker_aside();        // likewise
+
 // Load log for tests (see test_hooks.h).
 void platform_log_image_load(const char* path, int count, int per_row, int rows, int cell_w, int cell_h);
 void platform_log_sound_load(const char* path);
