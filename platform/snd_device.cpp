@@ -455,7 +455,9 @@ bool queue_load(int slot, const char* path) {
     loads.states[slot] = LOAD_QUEUED;
     loads.slots[(loads.head + loads.count) % SOUND_SLOTS] = slot;
     ++loads.count;
-    loads.work_ready.notify_one();
+    // A held worker begins nothing: the hold's end wakes it, not each load
+    // queued at the boot.
+    if (!loads.held) loads.work_ready.notify_one();
     return true;
 }
 

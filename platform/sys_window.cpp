@@ -368,6 +368,8 @@ void platform_start_up_threads_aside() {
     }
 }
 
+bool platform_start_up_threads_running() { return start_up_thread.joinable(); }
+
 void platform_join_start_up_threads() {
     if (start_up_thread.joinable()) start_up_thread.join();
 }
@@ -390,7 +392,6 @@ int sys_init() {
         sys_release_instance_lock();
         return -1;
     }
-    // The text libraries are loaded after the first picture (sys_process_messages).
     if (!open_window()) {
         std::fprintf(stderr, "The game could not open its window: %s\n", SDL_GetError());
         platform_join_start_up_threads();
@@ -452,6 +453,7 @@ int sys_process_messages() {
     // In the frame after the first picture is shown: the joypads, and the
     // text libraries (the first pictures draw no text).
     if (sys.picture_shown) {
+        platform_join_start_up_threads();
         open_pads_after_first_picture();
         platform_begin_text_libraries();
     }
@@ -483,6 +485,8 @@ void choose_straight_drawing(int output_w, int output_h) {
     gfx_draw_straight_to_window(!old_present && output_w == SCREEN_WIDTH && output_h == SCREEN_HEIGHT);
     gfx_bind_back_screen();
 }
+
+void (*after_present)() = nullptr;  // tests and tools only
 
 // Start-up timing (tooling): the first presented frame is told on standard
 // output, and the game then ends as if its window had been closed.
@@ -520,12 +524,15 @@ int sys_flip() {
         SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
     }
     SDL_RenderPresent(sys.renderer);
+    if (after_present) after_present();
     ++sys.flip_count;
     if (gfx_anything_drawn()) sys.picture_shown = true;
     if (sys.exit_after_first_frame && sys.flip_count == 1) report_first_frame_and_close();
     choose_straight_drawing(output_w, output_h);
     return 0;
 }
+
+void platform_test_call_after_present(void (*callback)()) { after_present = callback; }
 
 int platform_quiet_stderr_begin() {
     std::fflush(stderr);
