@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -135,6 +136,9 @@ int thread_count() {
 // be making them) must still end every thread the start began.
 TEST(PlatformSysWindow, AQuitRightAfterTheStartEndsEveryThreadTheStartBegan) {
     gfx_stop_predecoding();  // the decoders earlier tests left waiting
+    // A thread begun and ended first: a runtime's own helper (ThreadSanitizer
+    // starts one with the first thread) is then counted before.
+    std::thread([] {}).join();
     const int before = thread_count();
     ASSERT_GT(before, 0);
     start_headless("PlatformSysThreads");
