@@ -392,6 +392,7 @@ int sys_init() {
         sys_release_instance_lock();
         return -1;
     }
+    // The text libraries are loaded after the first picture (sys_process_messages).
     if (!open_window()) {
         std::fprintf(stderr, "The game could not open its window: %s\n", SDL_GetError());
         platform_join_start_up_threads();
