@@ -38,6 +38,23 @@ int file_open_regular_fd(const char* path) {
     return fd;
 }
 
+int platform_open_regular_to_peek(const char* path, int64_t* size) {
+    *size = 0;
+    if (!path || !path[0]) return -1;
+    int fd = -1;
+    do {
+        fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    *size = static_cast<int64_t>(info.st_size);
+    return fd;
+}
+
 std::FILE* file_open_regular(const char* path) {
     const int fd = file_open_regular_fd(path);
     if (fd < 0) return nullptr;

@@ -75,6 +75,7 @@ constexpr size_t HEAP_WARM_LIMIT = 192 * 1024 * 1024;
 // next decodes, so that a fresh process faults in few new pages.
 // The workers yield to the main thread, which makes the textures and runs the frames.
 constexpr int WORKER_NICENESS = 5;
+constexpr int HEADERS_A_CLAIM = 4;  // of the headers the workers and the main thread read together
 constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
 // The textures the software renderer's decodes write into that are made
 // when a list is given (the others as its loads wait).
@@ -889,11 +890,32 @@ uint32_t listed_key = 0;
 bool list_touched = true;
 void make_waiting_textures(bool only_decoded);
 
+// The jobs by their paths' hashes (job + 1, 0 for none), so that a list of
+// a hundred paths and its loads find each path without comparing it with
+// every path before it. Open addressing, at most half full.
+constexpr uint32_t JOB_TABLE_SIZE = 2 * PREDECODE_CAPACITY;
+static_assert((JOB_TABLE_SIZE & (JOB_TABLE_SIZE - 1)) == 0, "the table's size is a power of two");
+int16_t job_of_path[JOB_TABLE_SIZE];
+
+uint32_t path_hash(const char* path) {
+    uint32_t hash = 2166136261u;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(path); *c; ++c) hash = (hash ^ *c) * 16777619u;
+    return hash;
+}
+
 int find_predecoded(const char* path) {
-    for (int i = 0; i < predecoded_count; ++i) {
+    for (uint32_t at = path_hash(path) & (JOB_TABLE_SIZE - 1); job_of_path[at] != 0;
+         at = (at + 1) & (JOB_TABLE_SIZE - 1)) {
+        const int i = job_of_path[at] - 1;
         if (std::strcmp(predecoded[i].path, path) == 0) return i;
     }
     return NO_SLOT;
+}
+
+void remember_job_path(int i) {
+    uint32_t at = path_hash(predecoded[i].path) & (JOB_TABLE_SIZE - 1);
+    while (job_of_path[at] != 0) at = (at + 1) & (JOB_TABLE_SIZE - 1);
+    job_of_path[at] = static_cast<int16_t>(i + 1);
 }
 
 // The chunk's pages faulted in by one call where the system can (a fault a
@@ -993,14 +1015,22 @@ bool header_unread() { return pool.header_next < pool.header_end; }
 
 void read_claimed_sides(PredecodedPicture* picture);
 
-// Reads the next unread header with the pool unlocked; held on entry and exit.
+// Reads the next few unread headers with the pool unlocked; held on entry
+// and exit. A few at a claim: the threads took the lock in turns for each
+// header, which cost more than the reads.
 void read_next_header(std::unique_lock<std::mutex>& held) {
-    PredecodedPicture& picture = predecoded[pool.header_next++];
+    const int first = pool.header_next;
+    const int end = std::min(pool.header_end, first + HEADERS_A_CLAIM);
+    pool.header_next = end;
     held.unlock();
-    read_claimed_sides(&picture);
-    picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
+    for (int i = first; i < end; ++i) {
+        PredecodedPicture& picture = predecoded[i];
+        read_claimed_sides(&picture);
+        picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
+    }
     held.lock();
-    if (--pool.headers_unread == 0) pool.work_done.notify_all();
+    pool.headers_unread -= end - first;
+    if (pool.headers_unread == 0) pool.work_done.notify_all();
 }
 
 // A thread of our own, not SDL's: SDL's per-thread state (the error message a
@@ -1022,7 +1052,9 @@ void worker_loop() {
 }
 
 // A thread the system refuses only leaves more of the work to the others.
-void start_workers() {
+// Run by the start-up's own thread (gfx_start_predecode_workers_aside), or by
+// the main thread once that one is joined: never by both at once.
+void start_missing_workers() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned wanted = std::min(cores, PREDECODE_MAX_WORKERS + 1) - 1;
     try {
@@ -1031,7 +1063,15 @@ void start_workers() {
     }
 }
 
+// While the start-up's thread makes the workers, the work begun waits for
+// none of them: the main thread takes whatever they have not.
+void start_workers() {
+    if (platform_start_up_threads_running()) return;
+    start_missing_workers();
+}
+
 void stop_workers() {
+    platform_join_start_up_threads();
     drop_predecoded();
     {
         std::lock_guard<std::mutex> held(pool.lock);
@@ -1192,6 +1232,7 @@ void drop_predecoded() {
     pool.undecided_from = 0;
     pool.unheld_jobs = 0;
     predecoded_count = 0;
+    std::memset(job_of_path, 0, sizeof job_of_path);
     released_while_running = 0;
 }
 
@@ -1319,16 +1360,15 @@ HeapWarmUp start_heap_warm_up() {
 // or shorter than its header needs (then its load fails as it would anyway).
 void read_claimed_sides(PredecodedPicture* picture) {
     picture->header_w = picture->header_h = 0;
-    const int fd = file_open_regular_fd(picture->path);
+    int64_t file_size = 0;
+    const int fd = platform_open_regular_to_peek(picture->path, &file_size);
     if (fd < 0) return;
     unsigned char head[HEAD_BYTES] = {0};
-    struct stat info;
     const ssize_t got = pread(fd, head, sizeof head, 0);
-    const bool sized = fstat(fd, &info) == 0;
     close(fd);
-    if (got <= 0 || !sized) return;
+    if (got <= 0) return;
     const PictureHeader header = gfx_read_picture_header(head, static_cast<size_t>(got));
-    if (header.kind == PICTURE_NONE || info.st_size < header.least_file_size) return;
+    if (header.kind == PICTURE_NONE || file_size < header.least_file_size) return;
     picture->header_w = static_cast<int>(header.w);
     picture->header_h = static_cast<int>(header.h);
 }
@@ -1371,6 +1411,7 @@ void list_predecode_paths(const char* const* paths, int count) {
         picture.target_state = TARGET_UNDECIDED;
         picture.target = OWN_BLOCK;
         picture.ahead_bytes = 0;
+        remember_job_path(predecoded_count);
         ++predecoded_count;
     }
 }
@@ -1552,6 +1593,8 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 
 // Textures are made on the calling thread only: the renderer is not shared.
 void gfx_stop_predecoding() { stop_workers(); }
+
+void gfx_start_predecode_workers_aside() { start_missing_workers(); }
 
 void gfx_keep_freed_memory() { keep_freed_memory(); }
 

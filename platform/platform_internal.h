@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 // Window and renderer (owned by the system/graphics files).
 SDL_Window* platform_window();
 SDL_Renderer* platform_renderer();         // what images, text and drawing use
@@ -24,6 +26,23 @@ void platform_input_release_all_keys();  // on focus loss
 // Audio device (owned by the sound files).
 int platform_audio_open();  // 0 or -1
 void platform_audio_close();
+
+// The threads the start-up needs, started by a thread of its own while the
+// window opens (owned by the system file): the picture decoders and the
+// sound loader. Every stop of those threads on the main thread joins it
+// first, and so does the frame after the first picture; joining twice is
+// harmless. Until it is joined the main thread starts none of them itself.
+void platform_start_up_threads_aside();
+void platform_join_start_up_threads();
+bool platform_start_up_threads_running();  // started and not yet joined
+void gfx_start_predecode_workers_aside();  // on the start-up's thread only
+void snd_start_load_worker_aside();        // likewise
+
+// A regular file opened only to read a few bytes with pread and close (the
+// picture headers, dozens at the boot): its size from the one fstat, and
+// the descriptor left non-blocking, which a regular file's reads ignore.
+// -1 as file_open_regular_fd refuses.
+int platform_open_regular_to_peek(const char* path, int64_t* size);
 
 // Load log for tests (see test_hooks.h).
 void platform_log_image_load(const char* path, int count, int per_row, int rows, int cell_w, int cell_h);

@@ -429,30 +429,35 @@ void load_worker() {
     SDL_TLSCleanup();
 }
 
+// With the queue locked; false when the system refuses the thread.
+bool start_load_worker_locked() {
+    if (loads.started) return true;
+    try {
+        loads.worker = std::thread(load_worker);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    loads.started = true;
+    loads.started_in = getpid();
+    return true;
+}
+
 // False when the load cannot be queued (then the caller loads).
 bool queue_load(int slot, const char* path) {
     char* copy = strdup(path);
     if (!copy) return false;
     std::lock_guard<std::mutex> held(loads.lock);
-    if (loads.count == SOUND_SLOTS) {
+    if (loads.count == SOUND_SLOTS || !start_load_worker_locked()) {
         std::free(copy);
         return false;
-    }
-    if (!loads.started) {
-        try {
-            loads.worker = std::thread(load_worker);
-            loads.started = true;
-            loads.started_in = getpid();
-        } catch (const std::system_error&) {
-            std::free(copy);
-            return false;
-        }
     }
     records[slot].path = copy;
     loads.states[slot] = LOAD_QUEUED;
     loads.slots[(loads.head + loads.count) % SOUND_SLOTS] = slot;
     ++loads.count;
-    loads.work_ready.notify_one();
+    // A held worker begins nothing: the hold's end wakes it, not each load
+    // queued at the boot.
+    if (!loads.held) loads.work_ready.notify_one();
     return true;
 }
 
@@ -478,6 +483,7 @@ bool end_load(int slot, bool needed) {
 // A forked copy has no worker of its own to end (its parent's is not there).
 // Loads still queued stay queued: the next use of their handles loads them.
 void stop_load_worker() {
+    platform_join_start_up_threads();  // it may be starting the worker
     {
         std::lock_guard<std::mutex> held(loads.lock);
         if (!loads.started) return;
@@ -606,6 +612,11 @@ int platform_test_sound_conversions_running() {
 }
 
 void platform_test_close_audio_device() { platform_audio_close(); }
+
+void snd_start_load_worker_aside() {
+    std::lock_guard<std::mutex> held(loads.lock);
+    start_load_worker_locked();
+}
 
 void snd_finish_background_conversions() {
     for (int slot = 0; slot < SOUND_SLOTS; ++slot) {

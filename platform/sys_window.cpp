@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -340,17 +342,52 @@ void sys_release_instance_lock() {
     sys.lock_path[0] = '\0';
 }
 
+// ---- the start-up's threads ----------------------------------------------------
+
+namespace {
+
+// Making seven threads costs the main thread about half a millisecond before
+// the first picture; this thread makes them while the window opens. Only the
+// main thread starts and joins it. Never destroyed, like the pools the
+// threads it starts wait on.
+std::thread& start_up_thread = *new std::thread();
+
+void start_up_threads() {
+    gfx_start_predecode_workers_aside();
+    snd_start_load_worker_aside();
+}
+
+}  // namespace
+
+void platform_start_up_threads_aside() {
+    platform_join_start_up_threads();
+    try {
+        start_up_thread = std::thread(start_up_threads);
+    } catch (const std::system_error&) {
+        start_up_threads();  // refused: the main thread makes them itself
+    }
+}
+
+bool platform_start_up_threads_running() { return start_up_thread.joinable(); }
+
+void platform_join_start_up_threads() {
+    if (start_up_thread.joinable()) start_up_thread.join();
+}
+
 int sys_init() {
     if (sys.started) return -1;
-    gfx_keep_freed_memory();
+    gfx_keep_freed_memory();  // before any thread of ours starts
     if (!sys_acquire_instance_lock(sys.caption)) return -1;
+    platform_start_up_threads_aside();
     apply_driver_hints();
     if (!start_video()) {
+        platform_join_start_up_threads();
         sys_release_instance_lock();
         return -1;
     }
     // The audio device opens below, on its own: without one the game plays silently.
     if (SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {
+        platform_join_start_up_threads();
         SDL_Quit();
         sys_release_instance_lock();
         return -1;
@@ -358,6 +395,7 @@ int sys_init() {
     // The text libraries are loaded after the first picture (sys_process_messages).
     if (!open_window()) {
         std::fprintf(stderr, "The game could not open its window: %s\n", SDL_GetError());
+        platform_join_start_up_threads();
         close_window();
         SDL_Quit();
         sys_release_instance_lock();
@@ -379,6 +417,7 @@ int sys_init() {
 
 int sys_end() {
     if (!sys.started) return -1;
+    platform_join_start_up_threads();
     snd_delete_all();  // like the images: nothing of the library outlives it
     platform_audio_close();
     platform_input_close();
@@ -415,6 +454,7 @@ int sys_process_messages() {
     // In the frame after the first picture is shown: the joypads, and the
     // text libraries (the first pictures draw no text).
     if (sys.picture_shown) {
+        platform_join_start_up_threads();
         open_pads_after_first_picture();
         platform_begin_text_libraries();
     }
@@ -446,6 +486,8 @@ void choose_straight_drawing(int output_w, int output_h) {
     gfx_draw_straight_to_window(!old_present && output_w == SCREEN_WIDTH && output_h == SCREEN_HEIGHT);
     gfx_bind_back_screen();
 }
+
+void (*after_present)() = nullptr;  // tests and tools only
 
 // Start-up timing (tooling): the first presented frame is told on standard
 // output, and the game then ends as if its window had been closed.
@@ -483,12 +525,15 @@ int sys_flip() {
         SDL_RenderCopy(sys.renderer, back, nullptr, nullptr);
     }
     SDL_RenderPresent(sys.renderer);
+    if (after_present) after_present();
     ++sys.flip_count;
     if (gfx_anything_drawn()) sys.picture_shown = true;
     if (sys.exit_after_first_frame && sys.flip_count == 1) report_first_frame_and_close();
     choose_straight_drawing(output_w, output_h);
     return 0;
 }
+
+void platform_test_call_after_present(void (*callback)()) { after_present = callback; }
 
 int platform_quiet_stderr_begin() {
     std::fflush(stderr);

@@ -29,6 +29,10 @@ void platform_test_set_joypad(int mask);
 // The runtime generator's state (the replay runner hashes it with the game's).
 uint32_t platform_test_rand_state();
 
+// Called by sys_flip right after each present (nullptr: none): the boot
+// bench's probe says when its screen was shown.
+void platform_test_call_after_present(void (*callback)());
+
 // Ask sys_process_messages to report a closed window (-1) on its next call.
 void platform_test_request_close();
 // While on, the start-up box behaves as on a display that cannot show one.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@ constexpr int UTF8_CAPACITY = 2048;
 constexpr int CACHE_SIZE = 64;
 constexpr int CACHE_KEY_CAPACITY = 256;
 constexpr int CHANNEL_MAX = 255;
+constexpr unsigned ASCII_END = 0x80;  // bytes below it are the same characters in CP932 and UTF-8
 
 struct TextStyle {
     int size;
@@ -140,6 +142,13 @@ void forget_cache() {
     for (CachedText& entry : cache) forget_entry(entry);
 }
 
+bool is_plain_ascii(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= ASCII_END) return false;
+    }
+    return true;
+}
+
 Uint8 mix_channel(uint32_t colour, int shift, Uint8 bright) {
     return static_cast<Uint8>(static_cast<int>((colour >> shift) & 0xff) * bright / CHANNEL_MAX);
 }
@@ -150,6 +159,15 @@ int text_cp932_to_utf8(const char* sjis, char* out, int out_size) {
     if (!out || out_size <= 0) return -1;
     out[0] = '\0';
     if (!sjis) return 0;
+    // Plain ASCII is the same bytes in both: the window's caption, before the
+    // first picture, need not wait for the converter to be loaded.
+    const size_t length = std::strlen(sjis);
+    if (is_plain_ascii(sjis, length)) {
+        const size_t kept = std::min(length, static_cast<size_t>(out_size) - 1);
+        std::memcpy(out, sjis, kept);
+        out[kept] = '\0';
+        return static_cast<int>(kept);
+    }
     if (!converter_tried) {
         converter_tried = true;
         sjis_converter = iconv_open("UTF-8", "CP932");
@@ -157,7 +175,7 @@ int text_cp932_to_utf8(const char* sjis, char* out, int out_size) {
     if (sjis_converter == reinterpret_cast<iconv_t>(-1)) return -1;
     iconv(sjis_converter, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(sjis);
-    size_t in_left = std::strlen(sjis);
+    size_t in_left = length;
     char* write = out;
     size_t out_left = static_cast<size_t>(out_size) - 1;  // room for the terminator
     while (in_left > 0 && out_left > 0) {

@@ -366,7 +366,9 @@ bool end_frame() {
     count_frames_per_second();
     if (sys_process_messages() == -1) return false;
     sys_flip();
-    gfx_make_decoded_textures();  // the pictures of the start-up decoded meanwhile
+    // The pictures of the start-up decoded meanwhile, but none in the frame
+    // before the opening's first picture: that picture waits for no other.
+    if (scene != SCENE_OPENING || scene_frame != 0) gfx_make_decoded_textures();
     gfx_set_draw_screen(DRAW_SCREEN_BACK);
     gfx_clear_screen();
     wait_out_frame_period();

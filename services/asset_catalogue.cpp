@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
@@ -277,6 +278,19 @@ void note_asset_list_files(const AssetList& list, int only_table, int except_tab
         asset_load_path(list, list.loads[i], ahead_path_text[ahead_path_count], PATH_SIZE);
         ahead_paths[ahead_path_count] = ahead_path_text[ahead_path_count];
         ++ahead_path_count;
+    }
+}
+
+void note_asset_list_files_first(const AssetList& list, const char* first_file) {
+    for (const bool first : {true, false}) {
+        for (int i = 0; i < list.count && ahead_path_count < AHEAD_PATHS; ++i) {
+            const AssetLoad& load = list.loads[i];
+            const bool named = load.file && std::strcmp(load.file, first_file) == 0;
+            if (named != first || !load_reads_a_file(load)) continue;
+            asset_load_path(list, load, ahead_path_text[ahead_path_count], PATH_SIZE);
+            ahead_paths[ahead_path_count] = ahead_path_text[ahead_path_count];
+            ++ahead_path_count;
+        }
     }
 }
 

@@ -215,6 +215,8 @@ void asset_load_path(const AssetList& list, const AssetLoad& load, char* out, in
 constexpr int ANY_TABLE = -1;
 void begin_asset_file_list();
 void note_asset_list_files(const AssetList& list, int only_table = ANY_TABLE, int except_table = ANY_TABLE);
+// The list's files with the entry of `first_file` (as the list names it) first.
+void note_asset_list_files_first(const AssetList& list, const char* first_file);
 void note_asset_file(const char* path);
 int noted_file_count();
 // The first `decoded_at_once` files noted are decoded even while the

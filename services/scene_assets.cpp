@@ -102,6 +102,22 @@ int title_part(const AssetLoad& load) {
     return intro ? TITLE_PART_INTRO : TITLE_PART_LATER;
 }
 
+// The picture the opening's first frame draws; the opening's others (the
+// black it fades through and the boss of its text) are drawn later.
+const char* const OPENING_FIRST_FRAME_FILE = "data/demo/logo.bmp";
+
+// The opening's loads in their order, those its first frame does not draw
+// deferred as the title's are (below): the first picture waits for its own
+// decode alone. Only the boot's list has their pictures ahead.
+void run_opening_loads(const AssetList& list) {
+    for (int i = 0; i < list.count; ++i) {
+        const char* file = list.loads[i].file ? list.loads[i].file : "";
+        gfx_defer_textures(std::strcmp(file, OPENING_FIRST_FRAME_FILE) != 0);
+        run_asset_loads(AssetList{list.folder, list.loads + i, 1});
+    }
+    gfx_defer_textures(0);
+}
+
 // The title's loads in their order; those the first menu frame does not draw
 // are deferred (gfx_defer_textures): their handles come at once, their
 // textures once their pictures decode. Only the boot's list has their
@@ -160,7 +176,10 @@ const AssetList* scene_asset_list(int index) {
     return (index >= 0 && index < SCENE_LIST_COUNT) ? &SCENE_LISTS[index] : nullptr;
 }
 
-void note_opening_files() { note_asset_list_files(SCENE_LISTS[OPENING_LIST]); }
+// The first picture's file first: its load is the one the opening's first
+// frame waits for, and a load waiting on a queued picture decodes those
+// listed before it.
+void note_opening_files() { note_asset_list_files_first(SCENE_LISTS[OPENING_LIST], OPENING_FIRST_FRAME_FILE); }
 
 void note_title_files(int part) {
     for (const AssetList* list_of_title : {&SCENE_LISTS[TITLE_LIST], &SCENE_LISTS[TITLE_MENU_LIST]}) {
@@ -212,7 +231,7 @@ void load_opening_assets() {
     text_set_font_size(DEFAULT_FONT_SIZE);
     read_script_lines(file);
     file_close(file);
-    run_asset_loads(SCENE_LISTS[OPENING_LIST]);
+    run_opening_loads(SCENE_LISTS[OPENING_LIST]);
     opening_assets_loaded = 1;
 }
 

@@ -1,7 +1,8 @@
 // One process of the boot bench: the game's own start-up, as its main runs
 // it, up to a screen a player waits for, and then "presented <CPU ms>" on
-// standard output once that screen's first frame is presented: the CPU the
-// whole process (every thread) has used since its exec.
+// standard output as that screen's first frame is presented (right after the
+// present, as the plain reference says it): the CPU the whole process (every
+// thread) has used since its exec.
 //   boot_probe <game folder> <software|opengl> <opening|title> game
 //       the first frame of the opening (its first picture), or the first
 //       frame of the title menu (the opening and the title intro each left
@@ -41,6 +42,17 @@ double process_cpu_ms() {
 
 constexpr int SAFETY_FRAMES = 600;
 constexpr int LOG_CAPACITY = 4096;
+
+// Set while the screen's first frame runs; the present then says so once.
+bool target_frame_running = false;
+bool presented_said = false;
+
+void say_presented() {
+    if (!target_frame_running || presented_said) return;
+    presented_said = true;
+    std::printf("presented %.3f\n", process_cpu_ms());
+    std::fflush(stdout);
+}
 
 // Jump pressed on every other frame while the screen is not the one asked
 // for: a press is a change from up to down.
@@ -104,6 +116,7 @@ int main(int argc, char** argv) {
     platform_test_inject_input(true);
     platform_test_set_joypad(0);
     platform_test_log_loads(list);
+    if (!list) platform_test_call_after_present(say_presented);
     if (!run_start_up()) return 1;
     // Only the listing run keeps a log: a timed run allocates nothing the game does not.
     std::vector<RecordedDraw> log(list ? LOG_CAPACITY : 0);
@@ -112,18 +125,19 @@ int main(int argc, char** argv) {
         const bool drawing_target = scene == target;
         platform_test_set_joypad(presses_until(target, frame));
         if (drawing_target && list) platform_test_record_draws(log.data(), LOG_CAPACITY);
+        target_frame_running = drawing_target && !list;
         if (!run_one_frame()) break;
+        target_frame_running = false;
         shown = drawing_target;
     }
     if (shown && list) {
         const int count = std::min(platform_test_recorded_draws(), LOG_CAPACITY);
         platform_test_record_draws(nullptr, 0);
         print_drawn_pictures(log, count);
-    } else if (shown) {
-        std::printf("presented %.3f\n", process_cpu_ms());
     }
     std::fflush(stdout);
+    platform_test_call_after_present(nullptr);
     platform_test_log_loads(false);
     run_shutdown();
-    return shown ? 0 : 1;
+    return shown && (list || presented_said) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The clock, the random numbers, the message pump, the start-up box and the
 // single-instance lock, on SDL's dummy drivers.
 #include <SDL.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -16,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "platform/win32.h"
+#include "tests/support/poll.h"
 
 namespace {
 
@@ -117,6 +120,40 @@ TEST(PlatformSysWindow, StartsStopsAndStartsAgain) {
     EXPECT_NE(gfx_clear_screen_rect(nullptr), 0);  // the renderer is gone
     EXPECT_EQ(gfx_draw_box(0, 0, 4, 4, 0xffffff, 1), -1);
 }
+
+// The threads of this process now.
+int thread_count() {
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.' ? 1 : 0;
+        closedir(tasks);
+    }
+    return count;
+}
+
+// sys_init hands the making of the picture decoders and the sound loader to
+// a thread of its own; a quit straight after it (while that thread may still
+// be making them) must still end every thread the start began.
+TEST(PlatformSysWindow, AQuitRightAfterTheStartEndsEveryThreadTheStartBegan) {
+    gfx_stop_predecoding();  // the decoders earlier tests left waiting
+    // A thread begun and ended first: a runtime's own helper (ThreadSanitizer
+    // starts one with the first thread) is then counted before.
+    std::thread([] {}).join();
+    const int before = thread_count();
+    ASSERT_GT(before, 0);
+    start_headless("PlatformSysThreads");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(sys_init(), 0) << round;
+        ASSERT_EQ(sys_end(), 0) << round;
+        gfx_stop_predecoding();
+        EXPECT_FALSE(platform_start_up_threads_running()) << round;
+        test_support::poll_until([before] { return thread_count() == before; });
+        EXPECT_EQ(thread_count(), before) << round;
+    }
+}
+
+int presents_seen = 0;
+void count_present() { ++presents_seen; }
 
 TEST(PlatformSysWindow, SecondCopyDoesNotStart) {
     start_headless("PlatformSysLock");
@@ -279,6 +316,21 @@ TEST_F(PlatformSysRunning, FlipShowsAndKeepsTheBackScreen) {
     EXPECT_EQ(gfx_set_draw_screen(DRAW_SCREEN_BACK), 0);
     EXPECT_EQ(gfx_clear_screen(), 0);
     EXPECT_EQ(platform_test_read_pixel(15, 15), 0xff000000u);
+}
+
+// The bench's probe says when its screen is shown from this hook: once a
+// present, and never once cleared.
+TEST_F(PlatformSysRunning, ThePresentHookIsCalledOnceAPresentUntilCleared) {
+    presents_seen = 0;
+    platform_test_call_after_present(count_present);
+    EXPECT_EQ(presents_seen, 0);
+    EXPECT_EQ(sys_flip(), 0);
+    EXPECT_EQ(presents_seen, 1);
+    EXPECT_EQ(sys_flip(), 0);
+    EXPECT_EQ(presents_seen, 2);
+    platform_test_call_after_present(nullptr);
+    EXPECT_EQ(sys_flip(), 0);
+    EXPECT_EQ(presents_seen, 2);
 }
 
 // The joypads are looked for in the frame after the first picture is shown:

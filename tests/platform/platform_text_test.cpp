@@ -1,10 +1,12 @@
 // Shift-JIS conversion and drawing with the default font, read back from the
 // back screen on SDL's dummy drivers.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gfx_shared.h"
@@ -54,6 +56,44 @@ TEST(PlatformTextConvert, OutputStaysInsideItsBuffer) {
     EXPECT_EQ(text_cp932_to_utf8("AB\xff\xff\xff", out, 3), 2);
     EXPECT_STREQ(out, "AB");
     EXPECT_EQ(out[3], 'x');
+}
+
+// The system's own CP932 converter, for comparison; "" when it has none.
+std::string converted_by_iconv(const std::string& sjis) {
+    const iconv_t converter = iconv_open("UTF-8", "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return "";
+    char out[64] = {};
+    char* in = const_cast<char*>(sjis.data());
+    size_t in_left = sjis.size();
+    char* write = out;
+    size_t out_left = sizeof out - 1;
+    iconv(converter, &in, &in_left, &write, &out_left);
+    iconv_close(converter);
+    return std::string(out, static_cast<size_t>(write - out));
+}
+
+// Text of bytes below 0x80 is copied as it is, without the converter: every
+// such byte must be the character the converter makes of it.
+TEST(PlatformTextConvert, EveryAsciiByteIsWhatTheConverterMakesOfIt) {
+    for (int byte = 1; byte < 0x80; ++byte) {
+        const std::string sjis = std::string("a") + static_cast<char>(byte) + "Z";
+        const std::string expected = converted_by_iconv(sjis);
+        ASSERT_EQ(expected.size(), 3u) << "byte " << byte;
+        char out[16];
+        EXPECT_EQ(text_cp932_to_utf8(sjis.c_str(), out, sizeof out), 3) << "byte " << byte;
+        EXPECT_EQ(std::string(out), expected) << "byte " << byte;
+    }
+    // Cut by the buffer as the converter's text is: at its last whole character.
+    char out[8];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(text_cp932_to_utf8("ZORVATH", out, 5), 4);
+    EXPECT_STREQ(out, "ZORV");
+    EXPECT_EQ(out[5], 'x');
+    EXPECT_EQ(text_cp932_to_utf8("A", out, 1), 0);
+    EXPECT_STREQ(out, "");
+    // One byte of 0x80 or above sends the whole text through the converter.
+    EXPECT_EQ(text_cp932_to_utf8("ab\xb1", out, sizeof out), 5);
+    EXPECT_STREQ(out, "ab\xef\xbd\xb1");
 }
 
 class PlatformText : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -283,6 +284,46 @@ TEST_F(LoopInGameFolder, AnIntroLeftAtOnceDecodesNoneOfItsPicturesBeforeTheTitle
     for (const std::string& path : parts.intro) {
         EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path << ": decoded after the title's frame";
     }
+}
+
+// The opening's first frame draws its logo alone: the opening's load waits
+// for the logo's decode and no other. The black it fades through and the
+// boss of its text get their handles at once, in the loads' order, with
+// their files' sides, and their textures once they decode. With no worker
+// taking a decode, each picture a load waits for is decoded by the load.
+TEST_F(LoopInGameFolder, TheOpeningsLoadWaitsForTheDecodeOfItsFirstPictureAlone) {
+    platform_test_keep_picture_decodes_queued(true);
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING_LOAD);
+    EXPECT_FALSE(platform_test_picture_decode_begun("data/demo/logo.bmp")) << "the boot frame waits for none";
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING);
+    EXPECT_EQ(scene_frame, 0) << "the first opening picture is the next frame's";
+    EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/logo.bmp"));
+    EXPECT_FALSE(platform_test_picture_decode_begun("data/demo/alphablack.png"));
+    EXPECT_FALSE(platform_test_picture_decode_begun("data/title/trueboss.bmp"));
+    const int black = *asset_slot(ASSET_SCENE, 0, 0), logo = *asset_slot(ASSET_SCENE, 0, 1);
+    const int boss = *asset_slot(ASSET_SCENERY, 0, 0);
+    EXPECT_GT(black, 0);
+    EXPECT_GT(logo, black) << "the loads' order";
+    EXPECT_GT(boss, logo);
+    std::vector<uint32_t> pixels(1024 * 1024);
+    for (const auto& deferred :
+         {std::make_pair(black, "data/demo/alphablack.png"), std::make_pair(boss, "data/title/trueboss.bmp")}) {
+        int file_w = 0, file_h = 0, w = 0, h = 0;
+        ASSERT_EQ(platform_test_decode_picture(deferred.second, pixels.data(), static_cast<int>(pixels.size()), &file_w,
+                                               &file_h),
+                  0)
+            << deferred.second;
+        ASSERT_EQ(gfx_get_image_size(deferred.first, &w, &h), 0) << deferred.second;
+        EXPECT_EQ(w, file_w) << deferred.second;
+        EXPECT_EQ(h, file_h) << deferred.second;
+    }
+    platform_test_keep_picture_decodes_queued(false);
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene_frame, 1);
+    test_support::poll_until([] { return platform_test_picture_decode_begun("data/demo/alphablack.png"); });
+    EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/alphablack.png")) << "the workers take it";
 }
 
 TEST_F(LoopTest, OneFrameScenesTakeOneFrameEach) {
