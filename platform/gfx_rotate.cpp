@@ -306,6 +306,62 @@ void row_start(const RotateJob& job, const Turn& turn, int row, int* sdx, int* s
     *sdy = static_cast<int>((turn.isin * src_x + turn.icos * src_y) + cy - FIXED_HALF);
 }
 
+// A sheet's rows lie a pitch apart, too far for the machine to see the next
+// one coming: the rows a copy will read (and the screen rows it will blend
+// into) are asked for a few rows ahead.
+constexpr int PREFETCH_ROWS = 4;
+constexpr int CACHE_LINE_BYTES = 64;
+
+void prefetch_row(const uint32_t* row, int count) {
+    const char* from = reinterpret_cast<const char*>(row);
+    const char* end = reinterpret_cast<const char*>(row + count);
+    for (; from < end; from += CACHE_LINE_BYTES) __builtin_prefetch(from);
+    __builtin_prefetch(end - 1);
+}
+
+// The drawn box copied out of its sheet into a buffer of its own, rows a
+// pitch apart that is no multiple of a cache line's sixteen pixels: a turned
+// row steps through many of the cell's rows, and a sheet's rows lie a power
+// of two apart, so they would share a few cache sets and evict each other
+// at every step. The copy's cell is the box itself, and the samples are
+// moved by whole pixels onto it: the bounds and the sample of each step are
+// the same as in the sheet.
+constexpr int PACKED_CAPACITY = 256 * 256;  // pixels
+constexpr int CACHE_LINE_PIXELS = 16;
+uint32_t packed_pixels[PACKED_CAPACITY];
+
+struct PackedBox {
+    const uint32_t* pixels;  // null: the box is sampled in its sheet
+    RotateJob job;           // the job as the copy's bounds see it
+    ScaledCell cell;
+    int shift_x, shift_y;  // 16.16, taken off each row's start
+};
+
+PackedBox pack_drawn_box(const RotateJob& job) {
+    const SDL_Rect& box = job.drawn;
+    const int pitch = box.w % CACHE_LINE_PIXELS == 0 ? box.w + 1 : box.w;
+    PackedBox packed{};
+    if (static_cast<int64_t>(pitch) * box.h > PACKED_CAPACITY) return packed;
+    for (int y = 0; y < box.h; ++y) {
+        const uint32_t* from = job.pixels + static_cast<int64_t>(box.y + y) * job.pitch + box.x;
+        if (y + PREFETCH_ROWS < box.h) prefetch_row(from + static_cast<int64_t>(PREFETCH_ROWS) * job.pitch, box.w);
+        std::copy(from, from + box.w, packed_pixels + static_cast<int64_t>(y) * pitch);
+    }
+    packed.pixels = packed_pixels;
+    packed.job = job;
+    packed.job.pixels = packed_pixels;
+    packed.job.pitch = pitch;
+    packed.job.cell_w = box.w;
+    packed.job.cell_h = box.h;
+    packed.job.drawn = SDL_Rect{0, 0, box.w, box.h};
+    packed.cell = ScaledCell{packed_pixels, pitch, box.w, box.h, int64_t(1) << FIXED_SHIFT, int64_t(1) << FIXED_SHIFT};
+    // A mirrored sample's column is counted from the cell's right edge.
+    const int left = job.mirror ? job.cell_w - box.x - box.w : box.x;
+    packed.shift_x = left << FIXED_SHIFT;
+    packed.shift_y = box.y << FIXED_SHIFT;
+    return packed;
+}
+
 }  // namespace
 
 bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBlend& blend, uint32_t* screen,
@@ -328,6 +384,10 @@ bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBl
     const RowWriter write = choose_row_writer(smooth, scaled, job.mirror);
     const bool drawn_only = !smooth && !scaled && job.drawn.w >= 0 && gfx_blend_leaves_clear_pixels(blend);
     if (drawn_only && (job.drawn.w <= 0 || job.drawn.h <= 0)) return true;  // nothing to blend
+    PackedBox packed{};
+    if (drawn_only) packed = pack_drawn_box(job);
+    const RotateJob* bounds_job = drawn_only && packed.pixels ? &packed.job : &job;
+    const ScaledCell sampled = drawn_only && packed.pixels ? packed.cell : cell;
     uint32_t line[SCREEN_WIDTH];
     for (int row = 0; row < area.h; ++row) {
         RowStart start{};
@@ -336,15 +396,17 @@ bool gfx_rotate_blend(const RotateJob& job, const SDL_Rect& bounds, const SpanBl
         start.sdy += skip_x * turn.isin;
         // The drawn box lies inside the cell: its bounds are the only ones.
         if (drawn_only) {
+            start.sdx -= packed.shift_x;
+            start.sdy -= packed.shift_y;
             start.first = 0;
             start.last = area.w;
-            keep_steps_in_drawn_box(job, start.sdx, start.sdy, turn.icos, turn.isin, &start.first, &start.last);
+            keep_steps_in_drawn_box(*bounds_job, start.sdx, start.sdy, turn.icos, turn.isin, &start.first, &start.last);
         } else {
             inside_steps(cell, smooth, job.mirror, start.sdx, start.sdy, turn.icos, turn.isin, area.w, &start.first,
                          &start.last);
         }
         if (start.last <= start.first) continue;
-        write(cell, job.mirror, turn.icos, turn.isin, start, line);
+        write(sampled, job.mirror, turn.icos, turn.isin, start, line);
         uint32_t* out = screen + static_cast<int64_t>(area.y + row) * screen_pitch + area.x;
         gfx_blend_span(blend, line + start.first, out + start.first, static_cast<int>(start.last - start.first));
     }
@@ -367,7 +429,12 @@ void gfx_stretch_blend(const uint32_t* pixels, int pitch, int cell_w, int cell_h
     for (int row = 0; row < area.h; ++row) {
         uint32_t* out = screen + static_cast<int64_t>(area.y + row) * screen_pitch + area.x;
         if (!scaled) {
-            gfx_blend_span(blend, pixels + static_cast<int64_t>(skip_y + row) * pitch + skip_x, out, area.w);
+            const uint32_t* from = pixels + static_cast<int64_t>(skip_y + row) * pitch + skip_x;
+            if (row + PREFETCH_ROWS < area.h) {
+                prefetch_row(from + static_cast<int64_t>(PREFETCH_ROWS) * pitch, area.w);
+                prefetch_row(out + static_cast<int64_t>(PREFETCH_ROWS) * screen_pitch, area.w);
+            }
+            gfx_blend_span(blend, from, out, area.w);
             continue;
         }
         for (int x = 0; x < area.w; ++x) line[x] = scaled_pixel(cell, skip_x + x, skip_y + row);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx_blend.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 
@@ -59,6 +60,33 @@ std::string write_translucent_sprite(const char* name, int w, int h) {
         for (int x = 0; x < w; ++x) {
             const uint32_t alpha = 255 - (x * 255 / (w - 1));
             row[x] = (alpha << 24) | ((y * 255 / h) << 16) | ((x * 7) & 0xff) << 8 | 0x40;
+        }
+    }
+    const std::string path = folder() + "/" + name;
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+// A 32-bit BMP sheet of two cells side by side, each clear (alpha 0, but
+// coloured) outside a box of its own, inside it every pixel its own colour
+// with solid, faint and keyed ones mixed; the boxes lie off centre, so a
+// mirror or a shift by the box's corner shows.
+struct MarginBox {
+    int x, y, w, h;  // in the cell
+};
+std::string write_margined_sheet(const char* name, int cell_w, int cell_h, const MarginBox& box) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2 * cell_w, cell_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < cell_h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < 2 * cell_w; ++x) {
+            const int cx = x % cell_w;
+            const bool inside = cx >= box.x && cx < box.x + box.w && y >= box.y && y < box.y + box.h;
+            const uint32_t colour =
+                ((x * 255 / (2 * cell_w)) << 16) | ((y * 255 / cell_h) << 8) | ((x * 13 + y * 7) & 0xff);
+            const int kind = (x * 5 + y * 3) % 11;
+            const uint32_t alpha = !inside ? 0 : kind == 0 ? 0 : kind == 1 ? 90 : kind == 2 ? 200 : 255;
+            row[x] = (alpha << 24) | colour;
         }
     }
     const std::string path = folder() + "/" + name;
@@ -160,6 +188,7 @@ protected:
     }
     void TearDown() override {
         platform_test_use_own_rotate(true);
+        gfx_blend_use_path(gfx_blend_widest_path());
         sys_end();
     }
     Sprites sprites{};
@@ -183,6 +212,90 @@ TEST_F(GfxRotateTest, OwnBlitMatchesSdlRotateCopy) {
         EXPECT_GT(lit, 200) << c.name;  // the sprites were drawn at all
         EXPECT_EQ(differing, 0) << c.name << ": first at (" << first % 640 << ", " << first / 640 << ") own "
                                 << std::hex << own[first < 0 ? 0 : first] << " SDL " << sdl[first < 0 ? 0 : first];
+    }
+}
+
+// A turned sprite samples only its cell's drawn box, copied out of the sheet
+// when it fits the copy's room: cells whose boxes lie off centre in clear
+// margins, one whose box is a whole number of cache lines wide (the copy's
+// rows then lie a pixel further apart) and one too large for the copy (drawn
+// from the sheet), each turned by angles round the circle, mirrored or not,
+// across the screen's edges and cut by a clip, under each blend that leaves
+// clear pixels alone, on every path of the blender: SDL's pixels every time.
+TEST_F(GfxRotateTest, SpritesInClearMarginsMatchSdlOnEveryPath) {
+    struct SheetCase {
+        const char* name;
+        int cell_w, cell_h;
+        MarginBox box;
+    };
+    static const SheetCase SHEETS[] = {
+        {"box off centre", 40, 30, {7, 5, 23, 17}},
+        {"box 32 wide", 64, 24, {19, 3, 32, 20}},
+        {"box too large for the copy", 300, 262, {1, 2, 298, 259}},
+    };
+    int cells[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const SheetCase& sheet = SHEETS[i];
+        const std::string name = "margined" + std::to_string(i) + ".bmp";
+        int pair[2];
+        ASSERT_EQ(
+            gfx_load_image_cells(write_margined_sheet(name.c_str(), sheet.cell_w, sheet.cell_h, sheet.box).c_str(), 2,
+                                 2, 1, sheet.cell_w, sheet.cell_h, pair),
+            0)
+            << sheet.name;
+        cells[i] = pair[1];  // the second cell: its box is not at the sheet's corner
+    }
+    static const double ANGLES[] = {0.05, 0.3, PI / 4, 1.2, PI / 2, 2.0, PI, 3.5, -0.7, 3 * PI / 2};
+    struct BlendCase {
+        const char* name;
+        int mode, value, brightness;
+    };
+    static const BlendCase BLENDS[] = {{"alpha, plain", BLEND_NONE, 255, 255},
+                                       {"alpha, faded", BLEND_ALPHA, 150, 200},
+                                       {"additive", BLEND_ADD, 255, 255}};
+    const auto draw = [&](int cell, const BlendCase& b, int mirror) {
+        gfx_set_blend_mode(BLEND_NONE, 255);
+        gfx_draw_box(0, 0, 640, 480, gfx_make_color(40, 60, 90), 1);
+        gfx_set_blend_mode(b.mode, b.value);
+        gfx_set_draw_brightness(b.brightness, b.brightness, 255);
+        for (int a = 0; a < 10; ++a) {
+            gfx_draw_rotated(60.0 + 60 * (a % 10), 60.0 + 35 * (a % 3), 1.0, ANGLES[a], cell, 1, mirror);
+            gfx_draw_rotated(3.0, 200.0 + 25 * a, 1.0, ANGLES[a] + 0.1, cell, 1, mirror);  // across the left edge
+            gfx_draw_rotated(320.25 + 30 * a, 478.5, 1.0, -ANGLES[a], cell, 1, mirror);    // across the bottom
+        }
+        gfx_set_clip_rect(400, 250, 470, 330);
+        gfx_draw_rotated(430.0, 290.0, 1.0, 0.9, cell, 1, mirror);
+        gfx_set_clip_rect(0, 0, 640, 480);
+        gfx_set_draw_brightness(255, 255, 255);
+        gfx_set_blend_mode(BLEND_NONE, 255);
+    };
+    std::vector<uint32_t> own(PIXELS), sdl(PIXELS);
+    for (int path = BLEND_PATH_SCALAR; path <= gfx_blend_widest_path(); ++path) {
+        ASSERT_TRUE(gfx_blend_use_path(static_cast<BlendPath>(path)));
+        for (int i = 0; i < 3; ++i) {
+            for (const BlendCase& b : BLENDS) {
+                for (int mirror = 0; mirror < 2; ++mirror) {
+                    platform_test_use_own_rotate(true);
+                    draw(cells[i], b, mirror);
+                    ASSERT_EQ(platform_test_read_screen(own.data()), 0);
+                    platform_test_use_own_rotate(false);
+                    draw(cells[i], b, mirror);
+                    ASSERT_EQ(platform_test_read_screen(sdl.data()), 0);
+                    int differing = 0, lit = 0, first = -1;
+                    for (int p = 0; p < PIXELS; ++p) {
+                        if (own[p] != sdl[p] && first < 0) first = p;
+                        differing += own[p] != sdl[p];
+                        lit += sdl[p] != 0xff283c5au;
+                    }
+                    const std::string what = std::string(SHEETS[i].name) + ", " + b.name +
+                                             (mirror ? ", mirrored" : "") + ", blend path " + std::to_string(path);
+                    EXPECT_GT(lit, 2000) << what;  // the sprites were drawn at all
+                    EXPECT_EQ(differing, 0)
+                        << what << ": first at (" << first % 640 << ", " << first / 640 << ") own " << std::hex
+                        << own[first < 0 ? 0 : first] << " SDL " << sdl[first < 0 ? 0 : first];
+                }
+            }
+        }
     }
 }
 
