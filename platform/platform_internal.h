@@ -37,6 +37,8 @@ void platform_join_start_up_threads();
 bool platform_start_up_threads_running();  // started and not yet joined
 void gfx_start_predecode_workers_aside();  // on the start-up's thread only
 void snd_start_load_worker_aside();        // likewise
+// Whether the sound loader begins no load now (snd_hold_background_loads).
+bool snd_background_loads_held();
 
 // A regular file opened only to read a few bytes with pread and close (the
 // picture headers, dozens at the boot): its size from the one fstat, and

@@ -596,6 +596,11 @@ int snd_hold_background_loads(int on) {
     return 0;
 }
 
+bool snd_background_loads_held() {
+    std::lock_guard<std::mutex> held(loads.lock);
+    return loads.held;
+}
+
 void platform_test_pause_sound_conversions(bool on) {
     {
         std::lock_guard<std::mutex> held(loads.lock);

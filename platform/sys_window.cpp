@@ -53,9 +53,10 @@ struct SystemState {
     bool video_from_box;   // the start-up box's video, kept for sys_init
     bool picture_shown;    // a frame that drew anything presented, since sys_init
     bool pads_looked_for;  // likewise
+    bool pads_opened_with_sounds_held;  // for the tests
 };
 SystemState sys = {"",    false, false, true, false, false,   0,       false, false, false,
-                   false, 0,     false, -1,   "",    nullptr, nullptr, false, false, false};
+                   false, 0,     false, -1,   "",    nullptr, nullptr, false, false, false, false};
 
 bool is_headless_driver(const char* name) {
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "evdev") == 0;
@@ -238,6 +239,9 @@ void wait_until_active() {
 void open_pads_after_first_picture() {
     if (sys.pads_looked_for) return;
     sys.pads_looked_for = true;
+    // Opening the joypads writes SDL's hints, which the sound loader's SDL
+    // calls read: the scenes open them while the loader is held.
+    sys.pads_opened_with_sounds_held = snd_background_loads_held();
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         std::fprintf(stderr, "No joypad can be used: %s\n", SDL_GetError());
     }
@@ -404,6 +408,7 @@ int sys_init() {
     sys.started = true;
     sys.picture_shown = false;
     sys.pads_looked_for = false;
+    sys.pads_opened_with_sounds_held = false;
     sys.closed = false;
     sys.close_requested = false;
     const char* exit_after_first_frame = std::getenv("ZORVATH_EXIT_AFTER_FIRST_FRAME");
@@ -583,6 +588,7 @@ void platform_test_use_old_present(bool on) {
 }
 void platform_test_fail_message_box(bool fail) { sys.message_box_fails = fail; }
 int platform_test_flip_count() { return sys.flip_count; }
+bool platform_test_pads_opened_with_sounds_held() { return sys.pads_opened_with_sounds_held; }
 
 // ---- the start-up question, in a child of its own ----------------------------------
 

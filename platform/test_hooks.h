@@ -103,6 +103,9 @@ void platform_test_log_loads(bool on);
 // the worker takes its next load and holds it, running, before it opens the
 // file, until the pause ends; how many loads are running now.
 void platform_test_pause_sound_conversions(bool on);
+// Whether the sound loader was held when the joypads were opened (their
+// opening writes SDL's hints, which its SDL calls read).
+bool platform_test_pads_opened_with_sounds_held();
 int platform_test_sound_conversions_running();
 // Closes the sound device: its mixing thread would not survive a fork (a
 // forked copy waiting on the lock that thread held would wait forever), so a

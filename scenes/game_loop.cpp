@@ -64,6 +64,13 @@ void draw_if_on(void (*draw)()) {
 
 enum QuitCheck { CHECK_GO_ON, CHECK_END_FRAME_EARLY, CHECK_LEAVE_LOOP };
 
+// The pictures and sounds the start-up leaves to the workers once the
+// title menu's first frame is shown.
+void end_start_up_holds() {
+    gfx_hold_predecoding(0);
+    snd_hold_background_loads(0);
+}
+
 // ---- scenes ----------------------------------------------------------------
 
 void run_boot_scene() {
@@ -110,8 +117,10 @@ void run_title_menu_scene() {
 void run_stage_load_scene() {
     // What the start-up does after its first picture or in the background
     // is long done when a player reaches a stage; a run begun straight at a
-    // stage has it done here, not in play.
+    // stage has it done here, not in play, before the start-up's holds end
+    // (the joypads are opened while the sound loader runs no SDL call).
     sys_complete_start_up();
+    end_start_up_holds();
     start_stage(stage_number);
     reset_input_counters();
     if (load_stage_area(stage_number, 1)) {
@@ -196,13 +205,6 @@ bool before_title_menu(int32_t current_scene) {
            (current_scene >= SCENE_OPENING_LOAD && current_scene <= SCENE_TITLE_INTRO);
 }
 
-// The pictures and sounds the start-up leaves to the workers once the
-// title menu's first frame is shown.
-void end_start_up_holds() {
-    gfx_hold_predecoding(0);
-    snd_hold_background_loads(0);
-}
-
 QuitCheck run_quit_and_title_check() {
     const bool escape = pressed(get_key_hold_count(KEY_ESCAPE));
     const bool back = pressed(get_key_hold_count(key_bindings[BIND_BACK_TO_TITLE])) || return_to_title == 1;
@@ -283,7 +285,10 @@ bool run_start_up() {
 
 bool run_one_frame() {
     const int32_t frame_scene = scene;
-    if (!before_title_menu(frame_scene) && frame_scene != SCENE_TITLE_MENU) end_start_up_holds();
+    // The stage load ends them itself, once the start-up is complete.
+    if (!before_title_menu(frame_scene) && frame_scene != SCENE_TITLE_MENU && frame_scene != SCENE_STAGE_LOAD) {
+        end_start_up_holds();
+    }
     if (!begin_frame()) return false;
     clear_sound_requests();
     reset_playback_outside_play();

@@ -232,6 +232,8 @@ TEST_F(LoopInGameFolder, TheCommonPicturesDecodeOnceTheFirstTitleMenuFrameIsShow
     ASSERT_EQ(scene, SCENE_TITLE_MENU);
     ASSERT_TRUE(opening_shown);
     ASSERT_TRUE(intro_shown);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_TRUE(platform_test_pads_opened_with_sounds_held()) << "the sound loader may run SDL calls meanwhile";
     for (const std::string& path : before_title) {
         EXPECT_TRUE(platform_test_picture_decode_begun(path.c_str())) << path;
     }
@@ -624,6 +626,7 @@ TEST_F(LoopInGameFolder, AStageLoadBeforeAnyPictureCompletesTheStartUp) {
     ASSERT_TRUE(run_one_frame());
     EXPECT_EQ(scene, SCENE_PLAY);
     EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_TRUE(platform_test_pads_opened_with_sounds_held()) << "the sound loader may run SDL calls meanwhile";
     EXPECT_EQ(platform_test_ttf_init_count(), 1);
 }
 
