@@ -1070,10 +1070,13 @@ void worker_loop() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
     std::unique_lock<std::mutex> held(pool.lock);
     for (;;) {
-        pool.work_ready.wait(held, [] { return pool.stopping || header_unread() || worker_may_start(); });
+        pool.work_ready.wait(
+            held, [] { return pool.stopping || header_unread() || ahead_header_unread() || worker_may_start(); });
         if (pool.stopping) break;
         if (header_unread()) {
             read_next_header(held);
+        } else if (ahead_header_unread()) {
+            read_next_ahead_headers(held);
         } else {
             run_next_item(held, true);
         }
@@ -1672,8 +1675,10 @@ void gfx_stop_predecoding() { stop_workers(); }
 
 void gfx_start_predecode_workers_aside() { start_missing_workers(); }
 
+// The workers just made read them too.
 void gfx_read_headers_ahead_aside() {
     std::unique_lock<std::mutex> held(pool.lock);
+    if (ahead_header_unread()) pool.work_ready.notify_all();
     while (ahead_header_unread()) read_next_ahead_headers(held);
 }
 
