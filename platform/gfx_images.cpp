@@ -19,7 +19,6 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -1034,49 +1033,16 @@ void read_next_header(std::unique_lock<std::mutex>& held) {
     if (pool.headers_unread == 0) pool.work_done.notify_all();
 }
 
-// Headers read ahead of the list that will name them (gfx_read_headers_ahead):
-// the start-up's thread reads them while the window opens, and the next list
-// takes those of its paths instead of reading them again. Under the pool's
-// lock; the paths are written before the start-up's thread begins.
-struct HeaderAhead {
-    char path[PREDECODE_PATH_CAPACITY];
-    int w, h;
-};
-HeaderAhead headers_ahead[PREDECODE_CAPACITY];
-int headers_ahead_count = 0;
-int headers_ahead_next = 0;     // the next to read
-int headers_ahead_reading = 0;  // claimed by a thread and not yet read
-
-bool ahead_header_unread() { return headers_ahead_next < headers_ahead_count; }
-
-void claimed_sides(const char* path, int* w, int* h);
-
-// Reads the next few headers ahead with the pool unlocked; held on entry and exit.
-void read_next_ahead_headers(std::unique_lock<std::mutex>& held) {
-    const int first = headers_ahead_next;
-    const int end = std::min(headers_ahead_count, first + HEADERS_A_CLAIM);
-    headers_ahead_next = end;
-    headers_ahead_reading += end - first;
-    held.unlock();
-    for (int i = first; i < end; ++i) claimed_sides(headers_ahead[i].path, &headers_ahead[i].w, &headers_ahead[i].h);
-    held.lock();
-    headers_ahead_reading -= end - first;
-    if (headers_ahead_reading == 0) pool.work_done.notify_all();
-}
-
 // A thread of our own, not SDL's: SDL's per-thread state (the error message a
 // BMP decode sets) is released as it ends.
 void worker_loop() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
     std::unique_lock<std::mutex> held(pool.lock);
     for (;;) {
-        pool.work_ready.wait(
-            held, [] { return pool.stopping || header_unread() || ahead_header_unread() || worker_may_start(); });
+        pool.work_ready.wait(held, [] { return pool.stopping || header_unread() || worker_may_start(); });
         if (pool.stopping) break;
         if (header_unread()) {
             read_next_header(held);
-        } else if (ahead_header_unread()) {
-            read_next_ahead_headers(held);
         } else {
             run_next_item(held, true);
         }
@@ -1115,7 +1081,6 @@ void stop_workers() {
     for (unsigned i = 0; i < pool.started; ++i) pool.workers[i].join();
     pool.started = 0;
     pool.stopping = false;
-    headers_ahead_count = headers_ahead_next = 0;  // none is being read: the start-up's thread is joined
 }
 
 // The warm block goes back to the heap once every chunk is touched, before the
@@ -1393,13 +1358,10 @@ HeapWarmUp start_heap_warm_up() {
 
 // The sides a picture's header claims, 0 x 0 when the file is not a picture
 // or shorter than its header needs (then its load fails as it would anyway).
-std::atomic<int> headers_read{0};  // tests: every header read, on any thread
-
-void claimed_sides(const char* path, int* w, int* h) {
-    headers_read.fetch_add(1, std::memory_order_relaxed);
-    *w = *h = 0;
+void read_claimed_sides(PredecodedPicture* picture) {
+    picture->header_w = picture->header_h = 0;
     int64_t file_size = 0;
-    const int fd = platform_open_regular_to_peek(path, &file_size);
+    const int fd = platform_open_regular_to_peek(picture->path, &file_size);
     if (fd < 0) return;
     unsigned char head[HEAD_BYTES] = {0};
     const ssize_t got = pread(fd, head, sizeof head, 0);
@@ -1407,55 +1369,14 @@ void claimed_sides(const char* path, int* w, int* h) {
     if (got <= 0) return;
     const PictureHeader header = gfx_read_picture_header(head, static_cast<size_t>(got));
     if (header.kind == PICTURE_NONE || file_size < header.least_file_size) return;
-    *w = static_cast<int>(header.w);
-    *h = static_cast<int>(header.h);
-}
-
-void read_claimed_sides(PredecodedPicture* picture) {
-    claimed_sides(picture->path, &picture->header_w, &picture->header_h);
-}
-
-// The header read ahead for this path, searched from `hint` on (a list names
-// its paths in the order they were read ahead), then from the start.
-int find_header_ahead(const char* path, int hint) {
-    for (int k = hint; k < headers_ahead_count; ++k) {
-        if (std::strcmp(headers_ahead[k].path, path) == 0) return k;
-    }
-    for (int k = 0; k < std::min(hint, headers_ahead_count); ++k) {
-        if (std::strcmp(headers_ahead[k].path, path) == 0) return k;
-    }
-    return NO_SLOT;
-}
-
-// Jobs first..end-1 take the headers read ahead when every one of them was;
-// false leaves them all to be read now. Those read ahead serve one list.
-bool take_headers_ahead(int first, int end) {
-    std::unique_lock<std::mutex> held(pool.lock);
-    if (headers_ahead_count == 0) return false;
-    while (ahead_header_unread()) read_next_ahead_headers(held);
-    pool.work_done.wait(held, [] { return headers_ahead_reading == 0; });
-    static int found[PREDECODE_CAPACITY];
-    bool all_found = true;
-    for (int i = first, hint = 0; i < end && all_found; ++i) {
-        found[i] = find_header_ahead(predecoded[i].path, hint);
-        all_found = found[i] != NO_SLOT;
-        hint = found[i] + 1;
-    }
-    for (int i = first; i < end && all_found; ++i) {
-        PredecodedPicture& picture = predecoded[i];
-        picture.header_w = headers_ahead[found[i]].w;
-        picture.header_h = headers_ahead[found[i]].h;
-        picture.texture_bytes = static_cast<size_t>(picture.header_w) * picture.header_h * sizeof(uint32_t);
-    }
-    headers_ahead_count = headers_ahead_next = 0;
-    return all_found;
+    picture->header_w = static_cast<int>(header.w);
+    picture->header_h = static_cast<int>(header.h);
 }
 
 // The headers of jobs first..end-1, read by the workers and this thread
-// together (a stat and a read of 64 bytes each, dozens of them at the boot),
-// unless they were read ahead.
+// together (a stat and a read of 64 bytes each, dozens of them at the boot).
 void read_listed_headers(int first, int end) {
-    if (end <= first || take_headers_ahead(first, end)) return;
+    if (end <= first) return;
     start_workers();
     std::unique_lock<std::mutex> held(pool.lock);
     pool.header_next = first;
@@ -1674,25 +1595,6 @@ bool gfx_picture_file_fits(const unsigned char* bytes, size_t size) {
 void gfx_stop_predecoding() { stop_workers(); }
 
 void gfx_start_predecode_workers_aside() { start_missing_workers(); }
-
-// The workers just made read them too.
-void gfx_read_headers_ahead_aside() {
-    std::unique_lock<std::mutex> held(pool.lock);
-    if (ahead_header_unread()) pool.work_ready.notify_all();
-    while (ahead_header_unread()) read_next_ahead_headers(held);
-}
-
-void gfx_read_headers_ahead(const char* const* paths, int count) {
-    std::unique_lock<std::mutex> held(pool.lock);
-    pool.work_done.wait(held, [] { return headers_ahead_reading == 0; });
-    headers_ahead_count = headers_ahead_next = 0;
-    for (int i = 0; paths && i < count && headers_ahead_count < PREDECODE_CAPACITY; ++i) {
-        if (!paths[i] || std::strlen(paths[i]) >= PREDECODE_PATH_CAPACITY) continue;
-        HeaderAhead& entry = headers_ahead[headers_ahead_count++];
-        std::memcpy(entry.path, paths[i], std::strlen(paths[i]) + 1);
-        entry.w = entry.h = 0;
-    }
-}
 
 void gfx_keep_freed_memory() { keep_freed_memory(); }
 
@@ -1926,14 +1828,6 @@ int platform_test_picture_decodes_running() {
     for (int i = 0; i < predecoded_count; ++i) running += predecoded[i].state == JOB_RUNNING ? 1 : 0;
     return running;
 }
-
-void platform_test_finish_headers_ahead() {
-    std::unique_lock<std::mutex> held(pool.lock);
-    while (ahead_header_unread()) read_next_ahead_headers(held);
-    pool.work_done.wait(held, [] { return headers_ahead_reading == 0; });
-}
-
-int platform_test_headers_read() { return headers_read.load(std::memory_order_relaxed); }
 
 int platform_test_picture_decodes_begun() {
     std::lock_guard<std::mutex> held(pool.lock);

@@ -52,10 +52,6 @@ int gfx_delete_image(int handle, int flags = 0);
 // The pictures of the first `unheld` paths are decoded even while
 // gfx_hold_predecoding holds the rest.
 int gfx_predecode_images(const char* const* paths, int count, int unheld = 0);
-// These picture files' headers are read by the start-up's thread while the
-// window opens (sys_init); the next gfx_predecode_images whose every path is
-// among them takes them instead of reading them again.
-void gfx_read_headers_ahead(const char* const* paths, int count);
 // From now on the pictures of the last list's first `paths` paths are
 // decoded even while the hold is on (more than it was given as unheld).
 int gfx_let_first_paths_decode(int paths);

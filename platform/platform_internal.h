@@ -37,7 +37,6 @@ void platform_join_start_up_threads();
 bool platform_start_up_threads_running();  // started and not yet joined
 void gfx_start_predecode_workers_aside();  // on the start-up's thread only
 void snd_start_load_worker_aside();        // likewise
-void gfx_read_headers_ahead_aside();       // likewise, once both are made
 
 // A regular file opened only to read a few bytes with pread and close (the
 // picture headers, dozens at the boot): its size from the one fstat, and

@@ -355,7 +355,6 @@ std::thread& start_up_thread = *new std::thread();
 void start_up_threads() {
     gfx_start_predecode_workers_aside();
     snd_start_load_worker_aside();
-    gfx_read_headers_ahead_aside();
 }
 
 }  // namespace

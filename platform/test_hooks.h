@@ -130,11 +130,6 @@ void platform_test_keep_picture_decodes_queued(bool on);
 void platform_test_hold_picture_decodes(bool on);
 int platform_test_picture_decodes_running();
 int platform_test_picture_decodes_begun();
-// Waits for every header gfx_read_headers_ahead was given to be read (reading
-// those not yet taken here), and how many picture headers have been read in
-// all, on any thread.
-void platform_test_finish_headers_ahead();
-int platform_test_headers_read();
 // Waits for every decode of the last list (running the queued ones here).
 void platform_test_finish_picture_decodes();
 // The textures of pictures let go while their decodes ran, kept until the

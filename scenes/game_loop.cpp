@@ -269,7 +269,6 @@ bool run_start_up() {
         sys_set_window_resizable(1, 1);
     }
     sys_set_log_output(0);
-    read_common_headers_ahead();  // read while the window opens
     if (sys_init() == -1) return false;
     install_stage_handlers();
     sys_set_screen_mode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, SCREEN_REFRESH);

@@ -303,8 +303,6 @@ void note_asset_file(const char* path) {
 
 int noted_file_count() { return ahead_path_count; }
 
-void read_noted_file_headers_ahead() { gfx_read_headers_ahead(ahead_paths, ahead_path_count); }
-
 void decode_noted_files_ahead(int decoded_at_once) {
     gfx_predecode_images(ahead_paths, ahead_path_count, decoded_at_once);
 }

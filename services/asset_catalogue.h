@@ -222,9 +222,6 @@ int noted_file_count();
 // The first `decoded_at_once` files noted are decoded even while the
 // predecoding is held (gfx_hold_predecoding).
 void decode_noted_files_ahead(int decoded_at_once = 0);
-// The noted files' headers are read while the window opens (sys_init), for
-// the next decode_noted_files_ahead of the same files.
-void read_noted_file_headers_ahead();
 // Deletes and zeroes frames first..last of rows first_row..last_row.
 void delete_asset_slots(int table, int first_row, int last_row, int first_frame, int last_frame);
 void delete_asset_rows(int table, int first_row, int last_row);

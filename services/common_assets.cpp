@@ -200,10 +200,10 @@ namespace {
 // the intro's, until each part is let decode.
 int start_up_paths_held = 0;
 int intro_paths_held = 0;
+}  // namespace
 
-// Notes the boot's list; returns how many of its paths are decoded at once,
-// with where its first menu frame's and its intro's parts end.
-int note_boot_files(int* first_menu_frame_end, int* intro_end) {
+void load_common_assets() {
+    snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
     begin_asset_file_list();
     // The opening's pictures first, which the workers decode at once, then
     // those the title menu's first frame draws, which they decode once the
@@ -216,26 +216,12 @@ int note_boot_files(int* first_menu_frame_end, int* intro_end) {
     note_opening_files();
     const int decoded_at_once = noted_file_count();
     note_title_files(TITLE_PART_FIRST_MENU_FRAME);
-    *first_menu_frame_end = noted_file_count();
+    start_up_paths_held = noted_file_count();
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ASSET_FONT, ANY_TABLE);
     note_title_files(TITLE_PART_INTRO);
-    *intro_end = noted_file_count();
+    intro_paths_held = noted_file_count();
     note_title_files(TITLE_PART_LATER);
     for (const AssetList& list : COMMON_LISTS) note_asset_list_files(list, ANY_TABLE, ASSET_FONT);
-    return decoded_at_once;
-}
-
-}  // namespace
-
-void read_common_headers_ahead() {
-    int first_menu_frame_end = 0, intro_end = 0;
-    note_boot_files(&first_menu_frame_end, &intro_end);
-    read_noted_file_headers_ahead();
-}
-
-void load_common_assets() {
-    snd_set_load_mode(SOUND_LOAD_MODE_MEMORY);
-    const int decoded_at_once = note_boot_files(&start_up_paths_held, &intro_paths_held);
     // Nothing before play shows them but the title menu its font: their
     // textures are made as they are decoded.
     gfx_defer_textures(1);

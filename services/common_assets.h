@@ -8,9 +8,6 @@
 // first frame listed first, then the font, the intro's, the title's others
 // and the rest of the common pictures, and the common sounds.
 void load_common_assets();
-// The start-up, before sys_init: the boot's list's picture headers are read
-// while the window opens, for load_common_assets to take.
-void read_common_headers_ahead();
 // The pictures the title menu's first frame draws, listed by the boot after
 // the opening's, decode from now on (the start-up calls it once the
 // opening's first picture is shown); the intro's and the font with them

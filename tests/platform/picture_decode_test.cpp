@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/gfx_shared.h"
@@ -454,60 +453,6 @@ TEST_F(PictureDecode, TheSameListAgainKeepsItsDecodesUntilALoadTakesOne) {
     ASSERT_EQ(gfx_predecode_images(paths, 2), 0);
     EXPECT_EQ(drawn_colour(), 0x0000ffu);  // decoded anew after a load took from the list
     EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
-}
-
-// The sides each path's deferred load gives when the list is decoded ahead.
-std::vector<std::pair<int, int>> deferred_sides(const std::vector<const char*>& list) {
-    std::vector<std::pair<int, int>> sides;
-    EXPECT_EQ(gfx_predecode_images(list.data(), static_cast<int>(list.size())), 0);
-    gfx_defer_textures(1);
-    std::vector<int> handles;
-    for (const char* path : list) handles.push_back(gfx_load_image(path));
-    gfx_defer_textures(0);
-    for (int handle : handles) {
-        int w = 0, h = 0;
-        EXPECT_EQ(gfx_get_image_size(handle, &w, &h), 0);
-        sides.emplace_back(w, h);
-        gfx_delete_image(handle);
-    }
-    EXPECT_EQ(gfx_predecode_images(nullptr, 0), 0);
-    return sides;
-}
-
-using Sides = std::vector<std::pair<int, int>>;
-
-// Headers read ahead serve the next list whose every path is among them, which
-// then reads none itself; a list naming a path not read ahead reads all of its
-// own; either way the next list reads its headers anew (a file rewritten in
-// between gives its new sides).
-TEST_F(PictureDecode, HeadersReadAheadServeOnlyTheNextListThatNamesThemAll) {
-    const std::string first = write_bmp24("ahead_first.bmp", 8, 6, false);
-    const std::string second = write_bmp24("ahead_second.bmp", 16, 4, true);
-    const std::string unread = write_bmp24("ahead_unread.bmp", 5, 3, false);
-    const char* first_and_second[] = {first.c_str(), second.c_str(), second.c_str()};
-    int reads = platform_test_headers_read();
-    gfx_read_headers_ahead(first_and_second, 3);
-    platform_test_finish_headers_ahead();
-    EXPECT_EQ(platform_test_headers_read(), reads + 3);
-    EXPECT_EQ(deferred_sides({first.c_str(), second.c_str()}), (Sides{{8, 6}, {16, 4}}));
-    EXPECT_EQ(platform_test_headers_read(), reads + 3);  // none read again
-
-    const char* first_only[] = {first.c_str()};
-    reads = platform_test_headers_read();
-    gfx_read_headers_ahead(first_only, 1);
-    platform_test_finish_headers_ahead();
-    write_bmp24("ahead_first.bmp", 10, 10, false);
-    EXPECT_EQ(deferred_sides({first.c_str(), unread.c_str()}), (Sides{{10, 10}, {5, 3}}));
-    EXPECT_EQ(platform_test_headers_read(), reads + 1 + 2);
-
-    const char* second_only[] = {second.c_str()};
-    gfx_read_headers_ahead(second_only, 1);
-    platform_test_finish_headers_ahead();
-    write_bmp24("ahead_second.bmp", 12, 12, false);
-    reads = platform_test_headers_read();
-    EXPECT_EQ(deferred_sides({first.c_str()}), (Sides{{10, 10}}));
-    EXPECT_EQ(deferred_sides({second.c_str()}), (Sides{{12, 12}}));  // not the sides read ahead
-    EXPECT_EQ(platform_test_headers_read(), reads + 2);
 }
 
 // A BMP from the pattern and the opaque corner of the every-alpha PNG, drawn

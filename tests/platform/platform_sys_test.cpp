@@ -153,29 +153,6 @@ TEST(PlatformSysWindow, AQuitRightAfterTheStartEndsEveryThreadTheStartBegan) {
     }
 }
 
-// The start-up's thread also reads the headers given it ahead (dozens at the
-// boot, none where none are given): a quit while it reads them still ends
-// every thread, and a list the start never took leaves no reader behind.
-TEST(PlatformSysWindow, AQuitWhileTheStartReadsHeadersAheadEndsEveryThread) {
-    gfx_stop_predecoding();
-    std::thread([] {}).join();
-    const int before = thread_count();
-    start_headless("PlatformSysHeadersAhead");
-    std::vector<std::string> names;
-    for (int i = 0; i < 128; ++i) names.push_back("no_such_picture_" + std::to_string(i) + ".png");
-    std::vector<const char*> paths;
-    for (const std::string& name : names) paths.push_back(name.c_str());
-    for (const int count : {128, 1, 0}) {
-        gfx_read_headers_ahead(paths.data(), count);
-        ASSERT_EQ(sys_init(), 0) << count;
-        ASSERT_EQ(sys_end(), 0) << count;
-        gfx_stop_predecoding();
-        EXPECT_FALSE(platform_start_up_threads_running()) << count;
-        test_support::poll_until([before] { return thread_count() == before; });
-        EXPECT_EQ(thread_count(), before) << count;
-    }
-}
-
 // The back screen is made opaque black, every pixel of it: the start-up
 // warms SDL's drawing queue with white draws clipped to the top-left pixel
 // and leaves that pixel to the clear that ends the making.

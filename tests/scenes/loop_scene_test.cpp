@@ -326,16 +326,6 @@ TEST_F(LoopInGameFolder, TheOpeningsLoadWaitsForTheDecodeOfItsFirstPictureAlone)
     EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/alphablack.png")) << "the workers take it";
 }
 
-// The start-up reads the boot's picture headers while its window opens: the
-// boot frame, whose loads need them, reads none of them again.
-TEST_F(LoopInGameFolder, TheBootFrameTakesThePictureHeadersReadAtTheStartUp) {
-    platform_test_finish_headers_ahead();
-    const int reads = platform_test_headers_read();
-    boot();
-    EXPECT_EQ(platform_test_headers_read(), reads);
-    for (const char* path : COMMON_PICTURES) EXPECT_TRUE(platform_test_was_predecoded(path)) << path;
-}
-
 TEST_F(LoopTest, OneFrameScenesTakeOneFrameEach) {
     boot();
     ASSERT_TRUE(run_one_frame());
