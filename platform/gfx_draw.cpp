@@ -589,7 +589,9 @@ bool write_bmp(const SDL_Rect& region, const char* path) {
 // leaves to it is queued here once, as large as the frame's draws queue it,
 // with each state change, so that no frame of play grows them. The queue
 // holds the draws' rectangles whatever the clip, so they are drawn clipped to
-// one pixel (the start-up waits for this), and the screen is cleared after.
+// one pixel (the start-up waits for this). The one clear the back screen's
+// making ends with covers that pixel: a clear here, 640x480 pixels written
+// for one, would cost the start-up 0.04 ms each.
 void warm_up_drawing_queue(SDL_Renderer* renderer) {
     for (int i = 0; i < SCREEN_HEIGHT; ++i) circle_spans[i] = SDL_Rect{0, i, 1, 1};
     for (int i = 0; i < POINT_BATCH; ++i) circle_points[i] = SDL_Point{i % SCREEN_WIDTH, i / SCREEN_WIDTH};
@@ -599,14 +601,12 @@ void warm_up_drawing_queue(SDL_Renderer* renderer) {
     for (const SDL_BlendMode blend : blends) {
         SDL_RenderSetClipRect(renderer, &one_pixel);
         SDL_SetRenderDrawBlendMode(renderer, blend);
-        SDL_SetRenderDrawColor(renderer, 1, 2, 3, 4);
+        SDL_SetRenderDrawColor(renderer, CHANNEL_MAX, CHANNEL_MAX, CHANNEL_MAX, 4);  // white: a pixel left shows
         SDL_RenderFillRects(renderer, circle_spans, SCREEN_HEIGHT);
         SDL_RenderDrawPoints(renderer, circle_points, POINT_BATCH);
         SDL_RenderDrawRect(renderer, &part);
         SDL_RenderFillRect(renderer, &part);
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, CHANNEL_MAX);
-        SDL_RenderClear(renderer);
     }
     SDL_RenderFlush(renderer);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -150,6 +151,21 @@ TEST(PlatformSysWindow, AQuitRightAfterTheStartEndsEveryThreadTheStartBegan) {
         test_support::poll_until([before] { return thread_count() == before; });
         EXPECT_EQ(thread_count(), before) << round;
     }
+}
+
+// The back screen is made opaque black, every pixel of it: the start-up
+// warms SDL's drawing queue with white draws clipped to the top-left pixel
+// and leaves that pixel to the clear that ends the making.
+TEST(PlatformSysWindow, TheStartLeavesEveryPixelOfTheBackScreenOpaqueBlack) {
+    start_headless("PlatformSysBlack");
+    ASSERT_EQ(sys_init(), 0);
+    std::vector<uint32_t> screen(640 * 480, 0);
+    ASSERT_EQ(platform_test_read_screen(screen.data()), 0);
+    int not_black = 0;
+    for (const uint32_t pixel : screen) not_black += pixel != 0xff000000u;
+    EXPECT_EQ(screen[0], 0xff000000u) << "the pixel the warm-up draws on";
+    EXPECT_EQ(not_black, 0);
+    sys_end();
 }
 
 int presents_seen = 0;
