@@ -15,7 +15,11 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 
-int file_open_regular_fd(const char* path) {
+namespace {
+
+// A regular file opened without waiting (a pipe or a device opened so could
+// block a read): its descriptor and its size, or -1 with errno set.
+int open_regular_nonblocking(const char* path, int64_t* size) {
     if (!path || !path[0]) {
         errno = ENOENT;
         return -1;
@@ -31,6 +35,16 @@ int file_open_regular_fd(const char* path) {
         errno = EINVAL;
         return -1;
     }
+    *size = static_cast<int64_t>(info.st_size);
+    return fd;
+}
+
+}  // namespace
+
+int file_open_regular_fd(const char* path) {
+    int64_t size = 0;
+    const int fd = open_regular_nonblocking(path, &size);
+    if (fd < 0) return -1;
     // Reads of a regular file never wait: the descriptor is made an ordinary
     // blocking one again only so that no caller meets the flag.
     const int flags = fcntl(fd, F_GETFL);
@@ -40,19 +54,7 @@ int file_open_regular_fd(const char* path) {
 
 int platform_open_regular_to_peek(const char* path, int64_t* size) {
     *size = 0;
-    if (!path || !path[0]) return -1;
-    int fd = -1;
-    do {
-        fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    *size = static_cast<int64_t>(info.st_size);
-    return fd;
+    return open_regular_nonblocking(path, size);
 }
 
 std::FILE* file_open_regular(const char* path) {
