@@ -206,7 +206,7 @@ void clear_actor_pools();
 // the driver has run it with (the hash reads up to the present count too).
 struct ActorSlotWritten {
     uint8_t record;       // something has written the slot
-    uint8_t back_parts;   // one past the highest back part init_part has set up
+    uint8_t back_parts;   // one past the highest back part set up, or the highest count run
     uint8_t front_parts;  // the same for the front parts
 };
 // The record of each slot of a pool (nullptr for an array that is not a pool).

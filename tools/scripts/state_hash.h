@@ -124,14 +124,6 @@ struct Hasher {
         value *= fnv_prime_power(zero_words);
         zero_words = 0;
     }
-    void word(uint64_t w) {
-        if (w == 0) {
-            ++zero_words;
-            return;
-        }
-        end_zero_run();
-        value = (value ^ w) * FNV_PRIME;
-    }
     // n words from p, continuing the chain (the run of zero words is left open).
     // The chain is kept in locals: stored through this record, each step would
     // wait for the store, since the bytes read may be any object's.
