@@ -130,9 +130,22 @@ void fill_words(void* data, size_t words, uint64_t seed) {
     }
 }
 
+// Each check under both listings of the lines: with the machine's 512-bit
+// units (where it has them) and without.
+template <typename Check>
+void under_each_listing(Check check) {
+    for (const bool wide : {true, false}) {
+        state_hash_wide_allowed = wide;
+        SCOPED_TRACE(wide && state_hash_wide() ? "the wide listing" : "the narrow listing");
+        check();
+    }
+    state_hash_wide_allowed = true;
+}
+
 // Plans of many lengths stepped side by side: the empty one, one part-line,
 // plans that end in the same round and in different rounds, more plans than
-// lanes, and zero runs between and after their lines.
+// lanes (as many as the frame's hash gives), and zero runs between and after
+// their lines.
 TEST(StateHash, PlansSteppedFourAtATimeGiveEachBuffersOwnHash) {
     struct Buffer {
         size_t words;
@@ -146,12 +159,16 @@ TEST(StateHash, PlansSteppedFourAtATimeGiveEachBuffersOwnHash) {
         {257, {0, 100}, {64, 200}},
         {1000, {}, {}},
         {999, {500}, {999}},
+        {64, {0}, {64}},
+        {24, {}, {}},
+        {300, {8}, {290}},
+        {5, {0}, {4}},
+        {130, {1, 9, 17}, {7, 15, 120}},
     };
     constexpr int count = sizeof buffers / sizeof buffers[0];
+    static_assert(count == MOST_HASH_PLANS, "as many plans as a frame hashes");
     std::vector<uint64_t> data[count];
     std::vector<HashSpan> spans[count];
-    HashPlan plans[count];
-    HashPlan* list[count];
     for (int i = 0; i < count; ++i) {
         data[i].assign(buffers[i].words, 0);
         fill_words(data[i].data(), buffers[i].words, 1000 * i + 1);
@@ -159,21 +176,58 @@ TEST(StateHash, PlansSteppedFourAtATimeGiveEachBuffersOwnHash) {
             for (size_t k = buffers[i].zero_from[r]; k < buffers[i].zero_to[r]; ++k) data[i][k] = 0;
         }
         spans[i].resize(plan_capacity(buffers[i].words * HASH_WORD_BYTES, 1));
-        plans[i].spans = spans[i].data();
-        plans[i].capacity = spans[i].size();
-        plans[i].words(reinterpret_cast<const unsigned char*>(data[i].data()), buffers[i].words);
-        plans[i].finish();
-        list[i] = &plans[i];
     }
-    // Every number of plans from one to all, so that lanes go idle at each point.
-    for (int n = 1; n <= count; ++n) {
-        uint64_t values[count] = {};
-        run_hash_plans(list, n, values);
-        for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(values[i], plain_word_hash(data[i].data(), buffers[i].words * HASH_WORD_BYTES))
-                << n << " plans, buffer " << i;
+    under_each_listing([&] {
+        HashPlan plans[count];
+        HashPlan* list[count];
+        for (int i = 0; i < count; ++i) {
+            plans[i].spans = spans[i].data();
+            plans[i].capacity = spans[i].size();
+            plans[i].words(reinterpret_cast<const unsigned char*>(data[i].data()), buffers[i].words);
+            plans[i].finish();
+            list[i] = &plans[i];
         }
-    }
+        // Every number of plans from one to all, so that lanes go idle at each point.
+        for (int n = 1; n <= count; ++n) {
+            uint64_t values[count] = {};
+            run_hash_plans(list, n, values);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(values[i], plain_word_hash(data[i].data(), buffers[i].words * HASH_WORD_BYTES))
+                    << n << " plans, buffer " << i;
+            }
+        }
+    });
+}
+
+// The small kinds are stepped beside the big ones: each still hashes as its
+// bytes do, the shake without its offsets, and the total as the kinds' values.
+TEST(StateHashKinds, EachSmallKindHashesAsItsBytes) {
+    test_support::reset_game_state();
+    player.x = 123.25;
+    player.hit_points = 7;
+    screen_shake.active = 1;
+    screen_shake.amplitude = 4;
+    screen_shake.offset_x = 3;  // from the library's generator: not hashed
+    screen_shake.offset_y = -2;
+    std::memset(&item_container_pool[1], 0x5a, sizeof item_container_pool[1]);
+    std::memset(&item_pool[ITEM_COUNT - 1], 0x33, sizeof item_pool[0]);
+    std::memset(&info_banner_pool[0], 0x21, 9);
+    effect_pool[3].x = 1.0;
+    under_each_listing([] {
+        const FrameHash f = hash_game_state();
+        EXPECT_EQ(f.kinds[KIND_PLAYER], hash_of(&player, sizeof player));
+        ScreenShake shake = screen_shake;
+        shake.offset_x = 0;
+        shake.offset_y = 0;
+        EXPECT_EQ(f.kinds[KIND_SHAKE], hash_of(&shake, sizeof shake));
+        EXPECT_EQ(f.kinds[KIND_CONTAINERS], hash_of(item_container_pool, sizeof item_container_pool));
+        EXPECT_EQ(f.kinds[KIND_ITEMS], hash_of(item_pool, sizeof item_pool));
+        EXPECT_EQ(f.kinds[KIND_BANNERS], hash_of(info_banner_pool, sizeof info_banner_pool));
+        EXPECT_EQ(f.kinds[KIND_EFFECTS], hash_of(effect_pool, sizeof effect_pool));
+        EXPECT_EQ(f.total, hash_of(f.kinds, sizeof f.kinds));
+        EXPECT_EQ(kind_read_short(f), nullptr);
+    });
+    test_support::reset_game_state();
 }
 
 class StateHashPools : public ::testing::Test {
@@ -189,10 +243,12 @@ protected:
 
     // Each actor pool's hash, as the frame's hash finds it and as all its bytes give it.
     void expect_pools_hash_whole(const char* what) {
-        const FrameHash f = hash_game_state();
-        EXPECT_EQ(kind_read_short(f), nullptr) << what;
-        EXPECT_EQ(f.kinds[KIND_MAP_ENEMIES], hash_of(map_enemy_pool, sizeof map_enemy_pool)) << what;
-        EXPECT_EQ(f.kinds[KIND_SCENERY], hash_of(scenery_pool, sizeof scenery_pool)) << what;
+        under_each_listing([what] {
+            const FrameHash f = hash_game_state();
+            EXPECT_EQ(kind_read_short(f), nullptr) << what;
+            EXPECT_EQ(f.kinds[KIND_MAP_ENEMIES], hash_of(map_enemy_pool, sizeof map_enemy_pool)) << what;
+            EXPECT_EQ(f.kinds[KIND_SCENERY], hash_of(scenery_pool, sizeof scenery_pool)) << what;
+        });
         EXPECT_EQ(hash_actor_pool(scenery_pool, SCENERY_COUNT), hash_of(scenery_pool, sizeof scenery_pool)) << what;
     }
 

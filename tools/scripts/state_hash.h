@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define STATE_HASH_WIDE_UNITS 1
+#endif
 
 #include "platform/test_hooks.h"
 #include "records/actor_pools.h"
@@ -317,33 +321,48 @@ struct HashPlan {
     size_t count = 0, capacity = 0;
     uint64_t zeros_open = 0;  // zero words since the last span
 
-    // As Hasher::words gives: every line is written to the list, kept only if
-    // it is not zero, and after a zero line whole zero blocks are counted.
-    void words(const unsigned char* p, size_t n) {
-        if (count + n / HASH_LINE_WORDS + 2 > capacity) std::abort();  // the capacities are the most a kind needs
-        const size_t size = n * HASH_WORD_BYTES;
-        size_t i = 0;
-        while (i + HASH_LINE_BYTES <= size) {
-            const bool kept = !hash_zero_line(p + i);
-            spans[count] = HashSpan{p + i, zeros_open, HASH_LINE_WORDS};
-            count += kept;
-            zeros_open = kept ? 0 : zeros_open + HASH_LINE_WORDS;
-            i += HASH_LINE_BYTES;
-            if (kept) continue;
-            // After a zero line, whole zero blocks: a run of free slots.
-            while (i + HASH_BLOCK_LINES * HASH_LINE_BYTES <= size && hash_zero_block(p + i)) {
-                zeros_open += HASH_BLOCK_LINES * HASH_LINE_WORDS;
-                i += HASH_BLOCK_LINES * HASH_LINE_BYTES;
-            }
-        }
-        if (i < size) {
-            spans[count++] = HashSpan{p + i, zeros_open, (size - i) / HASH_WORD_BYTES};
-            zeros_open = 0;
-        }
-    }
+    void words(const unsigned char* p, size_t n);
     void zeros(size_t n) { zeros_open += n; }
     // The list ends with a span of no words: the zero words after the last line.
     void finish() { spans[count] = HashSpan{nullptr, zeros_open, 0}; }
+};
+
+// As Hasher::words gives: every line is written to the list, kept only if it
+// is not zero, and after a zero line whole zero blocks are counted. The count
+// and the open run are kept in locals: stored through the plan, each line
+// would wait on the span stored before it, which may alias them.
+template <typename ZeroTests>
+inline void list_lines(HashPlan& plan, const unsigned char* p, size_t n) {
+    if (plan.count + n / HASH_LINE_WORDS + 2 > plan.capacity) std::abort();  // the capacities are the most a kind needs
+    HashSpan* const spans = plan.spans;
+    size_t count = plan.count;
+    uint64_t zeros = plan.zeros_open;
+    const size_t size = n * HASH_WORD_BYTES;
+    size_t i = 0;
+    while (i + HASH_LINE_BYTES <= size) {
+        const bool kept = !ZeroTests::line(p + i);
+        spans[count] = HashSpan{p + i, zeros, HASH_LINE_WORDS};
+        count += kept;
+        zeros = kept ? 0 : zeros + HASH_LINE_WORDS;
+        i += HASH_LINE_BYTES;
+        if (kept) continue;
+        // After a zero line, whole zero blocks: a run of free slots.
+        while (i + HASH_BLOCK_LINES * HASH_LINE_BYTES <= size && ZeroTests::block(p + i)) {
+            zeros += HASH_BLOCK_LINES * HASH_LINE_WORDS;
+            i += HASH_BLOCK_LINES * HASH_LINE_BYTES;
+        }
+    }
+    if (i < size) {
+        spans[count++] = HashSpan{p + i, zeros, (size - i) / HASH_WORD_BYTES};
+        zeros = 0;
+    }
+    plan.count = count;
+    plan.zeros_open = zeros;
+}
+
+struct NarrowZeroTests {
+    static bool line(const unsigned char* p) { return hash_zero_line(p); }
+    static bool block(const unsigned char* p) { return hash_zero_block(p); }
 };
 
 // A span's steps, its last word's multiplication taking in the zero words
@@ -367,8 +386,49 @@ inline uint64_t step_span(uint64_t v, const HashSpan& s, const HashSpan& next) {
     return (v ^ hash_word_at(p + (s.words - 1) * HASH_WORD_BYTES)) * last;
 }
 
+// Whether the state hash may use the machine's 512-bit units: the tests turn
+// them off to check the narrow listing on the same machine.
+inline bool state_hash_wide_allowed = true;
+
+#if defined(STATE_HASH_WIDE_UNITS)
+#define STATE_HASH_WIDE __attribute__((target("avx512f")))
+
+inline bool machine_has_wide_units() {
+    static const bool wide = __builtin_cpu_supports("avx512f") != 0;
+    return wide;
+}
+inline bool state_hash_wide() { return state_hash_wide_allowed && machine_has_wide_units(); }
+
+struct WideZeroTests {
+    STATE_HASH_WIDE static bool line(const unsigned char* p) {
+        const __m512i bits = _mm512_loadu_si512(p);
+        return _mm512_test_epi64_mask(bits, bits) == 0;
+    }
+    STATE_HASH_WIDE static bool block(const unsigned char* p) {
+        const __m512i bits = _mm512_or_si512(
+            _mm512_or_si512(_mm512_loadu_si512(p), _mm512_loadu_si512(p + HASH_LINE_BYTES)),
+            _mm512_or_si512(_mm512_loadu_si512(p + 2 * HASH_LINE_BYTES), _mm512_loadu_si512(p + 3 * HASH_LINE_BYTES)));
+        return _mm512_test_epi64_mask(bits, bits) == 0;
+    }
+};
+
+// (Flattened, so that the wide tests are inlined into the listing loop.)
+STATE_HASH_WIDE __attribute__((flatten)) inline void list_lines_wide(HashPlan& plan, const unsigned char* p,
+                                                                     size_t n) {
+    list_lines<WideZeroTests>(plan, p, n);
+}
+
+inline void HashPlan::words(const unsigned char* p, size_t n) {
+    if (state_hash_wide()) return list_lines_wide(*this, p, n);
+    list_lines<NarrowZeroTests>(*this, p, n);
+}
+#else
+inline bool state_hash_wide() { return false; }
+inline void HashPlan::words(const unsigned char* p, size_t n) { list_lines<NarrowZeroTests>(*this, p, n); }
+#endif
+
 constexpr int HASH_LANES = 4;
-constexpr int MOST_HASH_PLANS = 8;
+constexpr int MOST_HASH_PLANS = 12;  // every kind hashed through plans, in one lane
 
 // One lane's plans, stepped one after another.
 struct HashLane {
@@ -421,8 +481,9 @@ inline void step_four_lanes(uint64_t* v, const HashSpan* const* spans, const siz
 // the plans go longest first to the lane with the fewest spans, so the lanes
 // end about together.
 inline void run_hash_plans(HashPlan* const* plans, int plan_count, uint64_t* values) {
+    if (plan_count > MOST_HASH_PLANS) std::abort();  // more plans than there are kinds
     int order[MOST_HASH_PLANS];
-    for (int i = 0; i < plan_count; ++i) {  // by insertion: there are seven
+    for (int i = 0; i < plan_count; ++i) {  // by insertion: there are a dozen at most
         int at = i;
         for (; at > 0 && plans[order[at - 1]]->count < plans[i]->count; --at) order[at] = order[at - 1];
         order[at] = i;
@@ -510,9 +571,11 @@ struct FrameHash {
     int16_t power, special_left;                // the weapons' power and the special weapon's launches left
 };
 
-// The seven big kinds, through plans kept for the whole process (the replay
-// runner and the benches hash every frame from one thread).
-struct BigKindPlans {
+// The kinds hashed through plans, with their lists kept for the whole process
+// (the replay runner and the benches hash every frame from one thread): the
+// big ones, and the small plain ones, whose chains then run beside the big
+// ones'.
+struct KindPlanLists {
     HashSpan map_enemies[plan_capacity(sizeof map_enemy_pool, ACTOR_RUNS * MAP_ENEMY_COUNT)];
     HashSpan spawned[plan_capacity(sizeof spawned_unit_pool, ACTOR_RUNS * SPAWNED_UNIT_COUNT)];
     HashSpan launched[plan_capacity(sizeof launched_unit_pool, ACTOR_RUNS * LAUNCHED_UNIT_COUNT)];
@@ -520,11 +583,18 @@ struct BigKindPlans {
     HashSpan shots[plan_capacity(sizeof player_shot_pool, 1)];
     HashSpan bullets[plan_capacity(sizeof enemy_bullet_pool, 1)];
     HashSpan effects[plan_capacity(sizeof effect_pool, 1)];
+    HashSpan the_player[plan_capacity(sizeof player, 1)];
+    HashSpan shake[plan_capacity(sizeof screen_shake, 1)];
+    HashSpan containers[plan_capacity(sizeof item_container_pool, 1)];
+    HashSpan items[plan_capacity(sizeof item_pool, 1)];
+    HashSpan banners[plan_capacity(sizeof info_banner_pool, 1)];
 };
-inline BigKindPlans big_kind_plans;
+inline KindPlanLists kind_plan_lists;
 static_assert(sizeof player_shot_pool % HASH_WORD_BYTES == 0 && sizeof enemy_bullet_pool % HASH_WORD_BYTES == 0 &&
-                  sizeof effect_pool % HASH_WORD_BYTES == 0,
-              "the big kinds are whole words");
+                  sizeof effect_pool % HASH_WORD_BYTES == 0 && sizeof player % HASH_WORD_BYTES == 0 &&
+                  sizeof screen_shake % HASH_WORD_BYTES == 0 && sizeof item_container_pool % HASH_WORD_BYTES == 0 &&
+                  sizeof item_pool % HASH_WORD_BYTES == 0 && sizeof info_banner_pool % HASH_WORD_BYTES == 0,
+              "the kinds hashed through plans are whole words");
 
 template <size_t N>
 HashPlan empty_plan(HashSpan (&spans)[N]) {
@@ -550,22 +620,30 @@ HashPlan plan_bytes(HashSpan (&spans)[N], const void* data, size_t size) {
     return plan;
 }
 
-inline void hash_big_kinds(uint64_t* kinds) {
-    BigKindPlans& b = big_kind_plans;
+// `shake` is the screen shake as it is hashed.
+inline void hash_planned_kinds(uint64_t* kinds, const ScreenShake& shake) {
+    KindPlanLists& l = kind_plan_lists;
     HashPlan plans[] = {
-        plan_actor_pool(b.map_enemies, map_enemy_pool, MAP_ENEMY_COUNT),
-        plan_actor_pool(b.spawned, spawned_unit_pool, SPAWNED_UNIT_COUNT),
-        plan_actor_pool(b.launched, launched_unit_pool, LAUNCHED_UNIT_COUNT),
-        plan_actor_pool(b.scenery, scenery_pool, SCENERY_COUNT),
-        plan_bytes(b.shots, player_shot_pool, sizeof player_shot_pool),
+        plan_actor_pool(l.map_enemies, map_enemy_pool, MAP_ENEMY_COUNT),
+        plan_actor_pool(l.spawned, spawned_unit_pool, SPAWNED_UNIT_COUNT),
+        plan_actor_pool(l.launched, launched_unit_pool, LAUNCHED_UNIT_COUNT),
+        plan_actor_pool(l.scenery, scenery_pool, SCENERY_COUNT),
+        plan_bytes(l.shots, player_shot_pool, sizeof player_shot_pool),
         // Enemy bullets refer to their owner by numbers only (pool, slot, list
         // and part), so their bytes hash alike in every process of one build.
-        plan_bytes(b.bullets, enemy_bullet_pool, sizeof enemy_bullet_pool),
-        plan_bytes(b.effects, effect_pool, sizeof effect_pool),
+        plan_bytes(l.bullets, enemy_bullet_pool, sizeof enemy_bullet_pool),
+        plan_bytes(l.the_player, &player, sizeof player),
+        plan_bytes(l.shake, &shake, sizeof shake),
+        plan_bytes(l.containers, item_container_pool, sizeof item_container_pool),
+        plan_bytes(l.items, item_pool, sizeof item_pool),
+        plan_bytes(l.banners, info_banner_pool, sizeof info_banner_pool),
+        plan_bytes(l.effects, effect_pool, sizeof effect_pool),
     };
-    const Kind kind_of[] = {KIND_MAP_ENEMIES, KIND_SPAWNED_UNITS, KIND_LAUNCHED_UNITS, KIND_SCENERY,
-                            KIND_PLAYER_SHOTS, KIND_ENEMY_BULLETS, KIND_EFFECTS};
+    const Kind kind_of[] = {KIND_MAP_ENEMIES,  KIND_SPAWNED_UNITS, KIND_LAUNCHED_UNITS, KIND_SCENERY,
+                            KIND_PLAYER_SHOTS, KIND_ENEMY_BULLETS, KIND_PLAYER,         KIND_SHAKE,
+                            KIND_CONTAINERS,   KIND_ITEMS,         KIND_BANNERS,        KIND_EFFECTS};
     constexpr int count = sizeof plans / sizeof plans[0];
+    static_assert(sizeof kind_of / sizeof kind_of[0] == count, "a kind for each plan");
     HashPlan* list[count];
     for (int i = 0; i < count; ++i) list[i] = &plans[i];
     uint64_t values[count];
@@ -576,17 +654,12 @@ inline void hash_big_kinds(uint64_t* kinds) {
 inline FrameHash hash_game_state() {
     FrameHash f{};
     f.play_frame = play_frame;
-    f.kinds[KIND_PLAYER] = hash_of(&player, sizeof player);
-    hash_big_kinds(f.kinds);
     // The shake's offsets come from the library's generator, which replays do
     // not reproduce (they only move the picture): the rest of it is hashed.
     ScreenShake shake = screen_shake;
     shake.offset_x = 0;
     shake.offset_y = 0;
-    f.kinds[KIND_SHAKE] = hash_of(&shake, sizeof shake);
-    f.kinds[KIND_CONTAINERS] = hash_of(item_container_pool, sizeof item_container_pool);
-    f.kinds[KIND_ITEMS] = hash_of(item_pool, sizeof item_pool);
-    f.kinds[KIND_BANNERS] = hash_of(info_banner_pool, sizeof info_banner_pool);
+    hash_planned_kinds(f.kinds, shake);
     f.kinds[KIND_MAP] = hash_map_collision_layer();
     f.kinds[KIND_GLOBALS] = hash_stage_globals();
     const uint32_t rand_state = platform_test_rand_state();
