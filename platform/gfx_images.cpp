@@ -27,6 +27,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -81,23 +82,35 @@ constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
 // when a list is given (the others as its loads wait).
 constexpr size_t TARGETS_AHEAD_BYTES = 8 * 1024 * 1024;
 
-// A deferred texture (waiting_job not NO_SLOT) has its sides from its file's
-// header and no texture yet: it is made from that job's picture when it is
-// first drawn, or at the end of a frame once the picture is decoded.
+// A deferred texture (waiting_job_of not NO_SLOT) has its sides from its
+// file's header and no texture yet: it is made from that job's picture when
+// it is first drawn, or at the end of a frame once the picture is decoded.
+// A free record is all zero bytes, and so is each pool as the program
+// starts: the pools take no code before main and no page of memory until a
+// record in it is used (writing them out at start-up faulted in 800 KB).
 struct TextureRecord {
     SDL_Texture* texture;
     int refs;
     int w, h;
     bool opaque;
-    int waiting_job = -1;
+    int waiting_for;  // the job's index + 1; 0 when not waiting
 };
+static_assert(std::is_trivially_default_constructible<TextureRecord>::value, "the pool is zero at start-up");
+
+int waiting_job_of(const TextureRecord& record) { return record.waiting_for - 1; }
+int waiting_for_job(int job) { return job + 1; }
+constexpr int NOT_WAITING = 0;
+
+// gfx_drawn_box's w is -1 until it is first asked for.
+constexpr SDL_Rect BOX_NOT_YET_FOUND = {0, 0, -1, -1};
 
 struct ImageRecord {
     int handle;  // 0: free
     int texture_slot;
     SDL_Rect source;
-    SDL_Rect drawn_box = {0, 0, -1, -1};  // gfx_drawn_box; w -1 until first asked for
+    SDL_Rect drawn_box;  // gfx_drawn_box; BOX_NOT_YET_FOUND from the handle's making
 };
+static_assert(std::is_trivially_default_constructible<ImageRecord>::value, "the pool is zero at start-up");
 
 TextureRecord textures[TEXTURE_CAPACITY];
 ImageRecord images[IMAGE_CAPACITY];
@@ -171,7 +184,7 @@ int find_free_image() {
 int find_free_texture() {
     for (int i = textures_taken_below; i < TEXTURE_CAPACITY; ++i) {
         const TextureRecord& record = textures[i];
-        if (!record.texture && record.waiting_job == NO_SLOT && record.refs == 0) return textures_taken_below = i;
+        if (!record.texture && waiting_job_of(record) == NO_SLOT && record.refs == 0) return textures_taken_below = i;
     }
     return NO_SLOT;
 }
@@ -181,11 +194,11 @@ void release_texture_ref(int texture_slot) {
     if (--record.refs > 0) return;
     note_texture_let_go(record);
     if (record.texture) SDL_DestroyTexture(record.texture);
-    if (record.waiting_job != NO_SLOT) {
-        give_up_waiting_texture(record.waiting_job);
+    if (waiting_job_of(record) != NO_SLOT) {
+        give_up_waiting_texture(waiting_job_of(record));
         --waiting_textures;
     }
-    record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
+    record = TextureRecord{nullptr, 0, 0, 0, false, NOT_WAITING};
     textures_taken_below = std::min(textures_taken_below, texture_slot);
 }
 
@@ -199,7 +212,7 @@ int image_slot_of(int handle) {
 int add_image(int texture_slot, const SDL_Rect& source) {
     const int slot = find_free_image();
     if (slot == NO_SLOT || next_handle == INT32_MAX) return -1;
-    images[slot] = ImageRecord{next_handle++, texture_slot, source};
+    images[slot] = ImageRecord{next_handle++, texture_slot, source, BOX_NOT_YET_FOUND};
     index_insert(images[slot].handle, slot);
     return images[slot].handle;
 }
@@ -1509,7 +1522,7 @@ int defer_texture(const char* path, int texture_slot) {
         return NO_SLOT;
     }
     list_touched = true;
-    textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
+    textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, waiting_for_job(i)};
     ++waiting_textures;
     return texture_slot;
 }
@@ -1518,8 +1531,8 @@ int defer_texture(const char* path, int texture_slot) {
 // picture that did not decode to the sides its header claimed).
 void make_waiting_texture(int texture_slot) {
     TextureRecord& record = textures[texture_slot];
-    const int job = record.waiting_job;
-    record.waiting_job = NO_SLOT;
+    const int job = waiting_job_of(record);
+    record.waiting_for = NOT_WAITING;
     --waiting_textures;
     TakenPicture taken;
     if (take_job_picture(job, false, &taken)) {
@@ -1541,7 +1554,7 @@ bool job_done(int i) {
 
 void make_waiting_textures(bool only_decoded) {
     for (int slot = 0; slot < TEXTURE_CAPACITY && waiting_textures > 0; ++slot) {
-        const int job = textures[slot].waiting_job;
+        const int job = waiting_job_of(textures[slot]);
         if (job != NO_SLOT && (!only_decoded || job_done(job))) make_waiting_texture(slot);
     }
 }
@@ -1565,7 +1578,7 @@ int load_texture(const char* path) {
     }
     const MadeTexture made = texture_of_taken(&taken);
     if (!made.texture) return NO_SLOT;
-    textures[texture_slot] = TextureRecord{made.texture, 0, made.w, made.h, made.opaque, NO_SLOT};
+    textures[texture_slot] = TextureRecord{made.texture, 0, made.w, made.h, made.opaque, NOT_WAITING};
     return texture_slot;
 }
 
@@ -1711,7 +1724,7 @@ int gfx_delete_image(int handle, int flags) {
     const int slot = image_index[position];
     const int texture_slot = images[slot].texture_slot;
     index_remove(position);
-    images[slot] = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
+    images[slot] = ImageRecord{};
     images_taken_below = std::min(images_taken_below, slot);
     release_texture_ref(texture_slot);
     return 0;
@@ -1764,7 +1777,7 @@ bool gfx_find_image(int handle, GfxImageView* view) {
     const int slot = image_slot_of(handle);
     if (slot == NO_SLOT) return false;
     const ImageRecord& image = images[slot];
-    if (textures[image.texture_slot].waiting_job != NO_SLOT) make_waiting_texture(image.texture_slot);
+    if (waiting_job_of(textures[image.texture_slot]) != NO_SLOT) make_waiting_texture(image.texture_slot);
     const TextureRecord& texture = textures[image.texture_slot];
     if (!texture.texture || image.source.w <= 0 || image.source.h <= 0) return false;
     *view = GfxImageView{texture.texture, image.source, texture.w, texture.h, texture.opaque, &images[slot].drawn_box};
@@ -1863,8 +1876,8 @@ int platform_test_predecoded_left() {
 
 void gfx_release_all_images() {
     for (TextureRecord& record : textures) {
-        if (record.waiting_job != NO_SLOT) give_up_waiting_texture(record.waiting_job);
-        record.waiting_job = NO_SLOT;
+        if (waiting_job_of(record) != NO_SLOT) give_up_waiting_texture(waiting_job_of(record));
+        record.waiting_for = NOT_WAITING;
     }
     waiting_textures = 0;
     stop_workers();
@@ -1872,9 +1885,9 @@ void gfx_release_all_images() {
     for (TextureRecord& record : textures) {
         note_texture_let_go(record);
         if (record.texture) SDL_DestroyTexture(record.texture);
-        record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
+        record = TextureRecord{nullptr, 0, 0, 0, false, NOT_WAITING};
     }
-    for (ImageRecord& image : images) image = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
+    for (ImageRecord& image : images) image = ImageRecord{};
     for (int& slot : image_index) slot = NO_SLOT;
     image_index_ready = true;
     images_taken_below = textures_taken_below = 0;
