@@ -167,6 +167,12 @@ void note_texture_let_go(const TextureRecord& record) {
     if (record.texture) texture_bytes_let_go += static_cast<size_t>(record.w) * record.h * sizeof(uint32_t);
 }
 bool textures_deferred = false;  // gfx_defer_textures
+// A list given while textures are deferred wakes the workers when the
+// deferral ends, not before: the loads that follow it run first. A deferral
+// with no list wakes none (waking them all cost the opening's load 0.1 ms
+// each time, for nothing they were waiting for).
+bool wake_workers_at_deferral_end = false;
+int list_wakes = 0;  // platform_test_list_wakes
 int waiting_textures = 0;        // deferred textures not yet made
 
 // Every slot below these is taken: a stage's thousands of cells are not
@@ -894,6 +900,12 @@ struct DecodePool {
 // Never destroyed: a program that ends without sys_end leaves its workers
 // waiting on the pool, which must outlive them.
 DecodePool& pool = *new DecodePool();
+
+// Every worker to look at a list given or freed for them.
+void wake_workers() {
+    ++list_wakes;
+    pool.work_ready.notify_all();
+}
 
 void drop_predecoded();
 // The last list as it was asked for, and whether any load has used it yet.
@@ -1642,7 +1654,11 @@ int gfx_predecode_images(const char* const* paths, int count, int unheld) {
             for (int i = 0; i < predecoded_count; ++i) predecoded[i].target_state = TARGET_NONE;
         }
     }
-    if (!textures_deferred) pool.work_ready.notify_all();
+    if (textures_deferred) {
+        wake_workers_at_deferral_end = true;
+    } else {
+        wake_workers();
+    }
     if (into_textures) give_first_targets();
     return 0;
 }
@@ -1747,7 +1763,10 @@ int gfx_set_transparent_color(int r, int g, int b) {
 int gfx_defer_textures(int on) {
     const bool ending = textures_deferred && on == 0;
     textures_deferred = on != 0;
-    if (ending) pool.work_ready.notify_all();
+    if (ending && wake_workers_at_deferral_end) {
+        wake_workers_at_deferral_end = false;
+        wake_workers();
+    }
     return 0;
 }
 
@@ -1818,6 +1837,8 @@ int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, 
     free_decoded(&picture);
     return fits ? 0 : -1;
 }
+
+int platform_test_list_wakes() { return list_wakes; }
 
 void platform_test_keep_picture_decodes_queued(bool on) {
     {

@@ -330,6 +330,21 @@ TEST_F(LoopInGameFolder, TheOpeningsLoadWaitsForTheDecodeOfItsFirstPictureAlone)
     EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/alphablack.png")) << "the workers take it";
 }
 
+// The boot's list wakes the decode workers once, as its loads end; the
+// opening's load, whose deferred loads follow no list, wakes none, and the
+// workers still decode the opening's other pictures.
+TEST_F(LoopInGameFolder, OnlyTheBootsListWakesTheDecodeWorkersBeforeTheFirstPicture) {
+    const int before = platform_test_list_wakes();
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING_LOAD);
+    EXPECT_EQ(platform_test_list_wakes(), before + 1) << "the boot frame";
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING);
+    EXPECT_EQ(platform_test_list_wakes(), before + 1) << "the opening's load frame";
+    test_support::poll_until([] { return platform_test_picture_decode_begun("data/demo/alphablack.png"); });
+    EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/alphablack.png")) << "the workers take it";
+}
+
 // A save a kill cut short left its temporary in a save folder: the boot makes
 // the folders in its first frame and removes the temporary in the frame that
 // shows the first opening picture, after its present, and not before.
