@@ -167,18 +167,22 @@ void note_texture_let_go(const TextureRecord& record) {
     if (record.texture) texture_bytes_let_go += static_cast<size_t>(record.w) * record.h * sizeof(uint32_t);
 }
 bool textures_deferred = false;  // gfx_defer_textures
+int waiting_textures = 0;        // deferred textures not yet made
 // A list given while textures are deferred wakes the workers when the
 // deferral ends, not before: the loads that follow it run first. A deferral
 // with no list wakes none (waking them all cost the opening's load 0.1 ms
 // each time, for nothing they were waiting for).
 bool wake_workers_at_deferral_end = false;
 int list_wakes = 0;  // platform_test_list_wakes
-int waiting_textures = 0;        // deferred textures not yet made
 
 // Every slot below these is taken: a stage's thousands of cells are not
 // each found by a scan from the first slot.
 int images_taken_below = 0;
 int textures_taken_below = 0;
+// No slot at or past this has held a texture since the pools were emptied:
+// a look at every deferred texture stops there, not at the pool's end (the
+// whole pool's pages were faulted in by the boot's first such look).
+int textures_used_end = 0;
 
 int find_free_image() {
     for (int i = images_taken_below; i < IMAGE_CAPACITY; ++i) {
@@ -190,7 +194,10 @@ int find_free_image() {
 int find_free_texture() {
     for (int i = textures_taken_below; i < TEXTURE_CAPACITY; ++i) {
         const TextureRecord& record = textures[i];
-        if (!record.texture && waiting_job_of(record) == NO_SLOT && record.refs == 0) return textures_taken_below = i;
+        if (!record.texture && waiting_job_of(record) == NO_SLOT && record.refs == 0) {
+            textures_used_end = std::max(textures_used_end, i + 1);
+            return textures_taken_below = i;
+        }
     }
     return NO_SLOT;
 }
@@ -1534,7 +1541,8 @@ int defer_texture(const char* path, int texture_slot) {
         return NO_SLOT;
     }
     list_touched = true;
-    textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, waiting_for_job(i)};
+    textures[texture_slot] =
+        TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, waiting_for_job(i)};
     ++waiting_textures;
     return texture_slot;
 }
@@ -1565,7 +1573,7 @@ bool job_done(int i) {
 }
 
 void make_waiting_textures(bool only_decoded) {
-    for (int slot = 0; slot < TEXTURE_CAPACITY && waiting_textures > 0; ++slot) {
+    for (int slot = 0; slot < textures_used_end && waiting_textures > 0; ++slot) {
         const int job = waiting_job_of(textures[slot]);
         if (job != NO_SLOT && (!only_decoded || job_done(job))) make_waiting_texture(slot);
     }
@@ -1912,4 +1920,5 @@ void gfx_release_all_images() {
     for (int& slot : image_index) slot = NO_SLOT;
     image_index_ready = true;
     images_taken_below = textures_taken_below = 0;
+    textures_used_end = 0;
 }

@@ -448,7 +448,7 @@ TEST_F(PlatformGfx, HandlesAreNeverZeroNorReused) {
 TEST_F(PlatformGfx, ANewHandleFindsItsOwnDrawnBoxInAFreshOrAFreedSlot) {
     constexpr int SIDE = 4;
     uint32_t first[SIDE * SIDE] = {}, second[SIDE * SIDE] = {};
-    first[1 * SIDE + 1] = 0xff102030u;  // one drawn pixel at (1, 1)
+    first[1 * SIDE + 1] = 0xff102030u;   // one drawn pixel at (1, 1)
     second[3 * SIDE + 2] = 0x80405060u;  // and at (2, 3)
     const int handle = gfx_load_image(write_png("box_first.png", SIDE, SIDE, first).c_str());
     GfxImageView view = {};

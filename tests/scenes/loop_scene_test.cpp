@@ -350,7 +350,7 @@ TEST_F(LoopInGameFolder, OnlyTheBootsListWakesTheDecodeWorkersBeforeTheFirstPict
 // shows the first opening picture, after its present, and not before.
 TEST_F(LoopInGameFolder, TheBootRemovesAbandonedSavesOnceTheFirstPictureIsShown) {
     const std::string abandoned = "Option/score_easy.dat.999999999-0-1.tmp";  // a process long gone
-    const std::string kept = "Option/other.tmp";                             // no save's temporary
+    const std::string kept = "Option/other.tmp";                              // no save's temporary
     ASSERT_EQ(std::system("mkdir -p Option"), 0);
     for (const std::string& path : {abandoned, kept}) {
         FILE* file = std::fopen(path.c_str(), "w");
