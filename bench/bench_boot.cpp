@@ -56,6 +56,9 @@ void BM_BootToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_BootToFirstFrame)->Arg(0)->Arg(1)->ArgName("opengl")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr double SCREEN_TARGET_RATIO = 1.0;
+// Nine runs a side spread the ratio by about 0.1 from one bench to the next,
+// more than the gap to the target: the screens' medians take more.
+constexpr int SCREEN_REPETITIONS = 31;
 // The boot's CPU against the plain program's, to each screen.
 const double SCREEN_CPU_TARGET_RATIO[2] = {1.5, 1.2};
 
@@ -97,7 +100,7 @@ void BM_BootToScreen(benchmark::State& state) {
     const std::vector<std::string> plain = {build_folder() + "/plain_boot_pictures", list};
     std::vector<double> game_ms, plain_ms, game_cpu_ms, plain_cpu_ms;
     for (auto _ : state) {
-        for (int i = 0; i < BOOT_REPETITIONS; ++i) {
+        for (int i = 0; i < SCREEN_REPETITIONS; ++i) {
             const bool game_first = i % 2 == 0;
             ChildRun runs[2];
             for (int turn = 0; turn < 2; ++turn) {

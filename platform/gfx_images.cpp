@@ -27,6 +27,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "platform/gfx_shared.h"
 #include "platform/platform.h"
@@ -81,23 +82,35 @@ constexpr size_t DECODE_AHEAD_BYTES = 8 * 1024 * 1024;
 // when a list is given (the others as its loads wait).
 constexpr size_t TARGETS_AHEAD_BYTES = 8 * 1024 * 1024;
 
-// A deferred texture (waiting_job not NO_SLOT) has its sides from its file's
-// header and no texture yet: it is made from that job's picture when it is
-// first drawn, or at the end of a frame once the picture is decoded.
+// A deferred texture (waiting_job_of not NO_SLOT) has its sides from its
+// file's header and no texture yet: it is made from that job's picture when
+// it is first drawn, or at the end of a frame once the picture is decoded.
+// A free record is all zero bytes, and so is each pool as the program
+// starts: the pools take no code before main and no page of memory until a
+// record in it is used (writing them out at start-up faulted in 800 KB).
 struct TextureRecord {
     SDL_Texture* texture;
     int refs;
     int w, h;
     bool opaque;
-    int waiting_job = -1;
+    int waiting_for;  // the job's index + 1; 0 when not waiting
 };
+static_assert(std::is_trivially_default_constructible<TextureRecord>::value, "the pool is zero at start-up");
+
+int waiting_job_of(const TextureRecord& record) { return record.waiting_for - 1; }
+int waiting_for_job(int job) { return job + 1; }
+constexpr int NOT_WAITING = 0;
+
+// gfx_drawn_box's w is -1 until it is first asked for.
+constexpr SDL_Rect BOX_NOT_YET_FOUND = {0, 0, -1, -1};
 
 struct ImageRecord {
     int handle;  // 0: free
     int texture_slot;
     SDL_Rect source;
-    SDL_Rect drawn_box = {0, 0, -1, -1};  // gfx_drawn_box; w -1 until first asked for
+    SDL_Rect drawn_box;  // gfx_drawn_box; BOX_NOT_YET_FOUND from the handle's making
 };
+static_assert(std::is_trivially_default_constructible<ImageRecord>::value, "the pool is zero at start-up");
 
 TextureRecord textures[TEXTURE_CAPACITY];
 ImageRecord images[IMAGE_CAPACITY];
@@ -155,11 +168,21 @@ void note_texture_let_go(const TextureRecord& record) {
 }
 bool textures_deferred = false;  // gfx_defer_textures
 int waiting_textures = 0;        // deferred textures not yet made
+// A list given while textures are deferred wakes the workers when the
+// deferral ends, not before: the loads that follow it run first. A deferral
+// with no list wakes none (waking them all cost the opening's load 0.1 ms
+// each time, for nothing they were waiting for).
+bool wake_workers_at_deferral_end = false;
+int list_wakes = 0;  // platform_test_list_wakes
 
 // Every slot below these is taken: a stage's thousands of cells are not
 // each found by a scan from the first slot.
 int images_taken_below = 0;
 int textures_taken_below = 0;
+// No slot at or past this has held a texture since the pools were emptied:
+// a look at every deferred texture stops there, not at the pool's end (the
+// whole pool's pages were faulted in by the boot's first such look).
+int textures_used_end = 0;
 
 int find_free_image() {
     for (int i = images_taken_below; i < IMAGE_CAPACITY; ++i) {
@@ -171,7 +194,10 @@ int find_free_image() {
 int find_free_texture() {
     for (int i = textures_taken_below; i < TEXTURE_CAPACITY; ++i) {
         const TextureRecord& record = textures[i];
-        if (!record.texture && record.waiting_job == NO_SLOT && record.refs == 0) return textures_taken_below = i;
+        if (!record.texture && waiting_job_of(record) == NO_SLOT && record.refs == 0) {
+            textures_used_end = std::max(textures_used_end, i + 1);
+            return textures_taken_below = i;
+        }
     }
     return NO_SLOT;
 }
@@ -181,11 +207,11 @@ void release_texture_ref(int texture_slot) {
     if (--record.refs > 0) return;
     note_texture_let_go(record);
     if (record.texture) SDL_DestroyTexture(record.texture);
-    if (record.waiting_job != NO_SLOT) {
-        give_up_waiting_texture(record.waiting_job);
+    if (waiting_job_of(record) != NO_SLOT) {
+        give_up_waiting_texture(waiting_job_of(record));
         --waiting_textures;
     }
-    record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
+    record = TextureRecord{nullptr, 0, 0, 0, false, NOT_WAITING};
     textures_taken_below = std::min(textures_taken_below, texture_slot);
 }
 
@@ -199,7 +225,7 @@ int image_slot_of(int handle) {
 int add_image(int texture_slot, const SDL_Rect& source) {
     const int slot = find_free_image();
     if (slot == NO_SLOT || next_handle == INT32_MAX) return -1;
-    images[slot] = ImageRecord{next_handle++, texture_slot, source};
+    images[slot] = ImageRecord{next_handle++, texture_slot, source, BOX_NOT_YET_FOUND};
     index_insert(images[slot].handle, slot);
     return images[slot].handle;
 }
@@ -882,6 +908,12 @@ struct DecodePool {
 // waiting on the pool, which must outlive them.
 DecodePool& pool = *new DecodePool();
 
+// Every worker to look at a list given or freed for them.
+void wake_workers() {
+    ++list_wakes;
+    pool.work_ready.notify_all();
+}
+
 void drop_predecoded();
 // The last list as it was asked for, and whether any load has used it yet.
 char listed_paths[PREDECODE_CAPACITY][PREDECODE_PATH_CAPACITY];
@@ -1509,7 +1541,8 @@ int defer_texture(const char* path, int texture_slot) {
         return NO_SLOT;
     }
     list_touched = true;
-    textures[texture_slot] = TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, i};
+    textures[texture_slot] =
+        TextureRecord{nullptr, 0, predecoded[i].header_w, predecoded[i].header_h, false, waiting_for_job(i)};
     ++waiting_textures;
     return texture_slot;
 }
@@ -1518,8 +1551,8 @@ int defer_texture(const char* path, int texture_slot) {
 // picture that did not decode to the sides its header claimed).
 void make_waiting_texture(int texture_slot) {
     TextureRecord& record = textures[texture_slot];
-    const int job = record.waiting_job;
-    record.waiting_job = NO_SLOT;
+    const int job = waiting_job_of(record);
+    record.waiting_for = NOT_WAITING;
     --waiting_textures;
     TakenPicture taken;
     if (take_job_picture(job, false, &taken)) {
@@ -1540,8 +1573,8 @@ bool job_done(int i) {
 }
 
 void make_waiting_textures(bool only_decoded) {
-    for (int slot = 0; slot < TEXTURE_CAPACITY && waiting_textures > 0; ++slot) {
-        const int job = textures[slot].waiting_job;
+    for (int slot = 0; slot < textures_used_end && waiting_textures > 0; ++slot) {
+        const int job = waiting_job_of(textures[slot]);
         if (job != NO_SLOT && (!only_decoded || job_done(job))) make_waiting_texture(slot);
     }
 }
@@ -1565,7 +1598,7 @@ int load_texture(const char* path) {
     }
     const MadeTexture made = texture_of_taken(&taken);
     if (!made.texture) return NO_SLOT;
-    textures[texture_slot] = TextureRecord{made.texture, 0, made.w, made.h, made.opaque, NO_SLOT};
+    textures[texture_slot] = TextureRecord{made.texture, 0, made.w, made.h, made.opaque, NOT_WAITING};
     return texture_slot;
 }
 
@@ -1629,7 +1662,11 @@ int gfx_predecode_images(const char* const* paths, int count, int unheld) {
             for (int i = 0; i < predecoded_count; ++i) predecoded[i].target_state = TARGET_NONE;
         }
     }
-    if (!textures_deferred) pool.work_ready.notify_all();
+    if (textures_deferred) {
+        wake_workers_at_deferral_end = true;
+    } else {
+        wake_workers();
+    }
     if (into_textures) give_first_targets();
     return 0;
 }
@@ -1711,7 +1748,7 @@ int gfx_delete_image(int handle, int flags) {
     const int slot = image_index[position];
     const int texture_slot = images[slot].texture_slot;
     index_remove(position);
-    images[slot] = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
+    images[slot] = ImageRecord{};
     images_taken_below = std::min(images_taken_below, slot);
     release_texture_ref(texture_slot);
     return 0;
@@ -1734,7 +1771,10 @@ int gfx_set_transparent_color(int r, int g, int b) {
 int gfx_defer_textures(int on) {
     const bool ending = textures_deferred && on == 0;
     textures_deferred = on != 0;
-    if (ending) pool.work_ready.notify_all();
+    if (ending && wake_workers_at_deferral_end) {
+        wake_workers_at_deferral_end = false;
+        wake_workers();
+    }
     return 0;
 }
 
@@ -1764,7 +1804,7 @@ bool gfx_find_image(int handle, GfxImageView* view) {
     const int slot = image_slot_of(handle);
     if (slot == NO_SLOT) return false;
     const ImageRecord& image = images[slot];
-    if (textures[image.texture_slot].waiting_job != NO_SLOT) make_waiting_texture(image.texture_slot);
+    if (waiting_job_of(textures[image.texture_slot]) != NO_SLOT) make_waiting_texture(image.texture_slot);
     const TextureRecord& texture = textures[image.texture_slot];
     if (!texture.texture || image.source.w <= 0 || image.source.h <= 0) return false;
     *view = GfxImageView{texture.texture, image.source, texture.w, texture.h, texture.opaque, &images[slot].drawn_box};
@@ -1805,6 +1845,8 @@ int platform_test_decode_picture(const char* path, uint32_t* out, int capacity, 
     free_decoded(&picture);
     return fits ? 0 : -1;
 }
+
+int platform_test_list_wakes() { return list_wakes; }
 
 void platform_test_keep_picture_decodes_queued(bool on) {
     {
@@ -1863,8 +1905,8 @@ int platform_test_predecoded_left() {
 
 void gfx_release_all_images() {
     for (TextureRecord& record : textures) {
-        if (record.waiting_job != NO_SLOT) give_up_waiting_texture(record.waiting_job);
-        record.waiting_job = NO_SLOT;
+        if (waiting_job_of(record) != NO_SLOT) give_up_waiting_texture(waiting_job_of(record));
+        record.waiting_for = NOT_WAITING;
     }
     waiting_textures = 0;
     stop_workers();
@@ -1872,10 +1914,11 @@ void gfx_release_all_images() {
     for (TextureRecord& record : textures) {
         note_texture_let_go(record);
         if (record.texture) SDL_DestroyTexture(record.texture);
-        record = TextureRecord{nullptr, 0, 0, 0, false, NO_SLOT};
+        record = TextureRecord{nullptr, 0, 0, 0, false, NOT_WAITING};
     }
-    for (ImageRecord& image : images) image = ImageRecord{0, 0, SDL_Rect{0, 0, 0, 0}};
+    for (ImageRecord& image : images) image = ImageRecord{};
     for (int& slot : image_index) slot = NO_SLOT;
     image_index_ready = true;
     images_taken_below = textures_taken_below = 0;
+    textures_used_end = 0;
 }

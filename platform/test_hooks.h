@@ -135,6 +135,9 @@ int platform_test_picture_decodes_running();
 int platform_test_picture_decodes_begun();
 // Waits for every decode of the last list (running the queued ones here).
 void platform_test_finish_picture_decodes();
+// How many times a list given to the decode workers, or the end of a
+// deferral of textures after one, has woken them all.
+int platform_test_list_wakes();
 // The textures of pictures let go while their decodes ran, kept until the
 // decodes are done (then the end of a frame destroys them).
 int platform_test_released_textures_kept();

@@ -71,6 +71,16 @@ void end_start_up_holds() {
     snd_hold_background_loads(0);
 }
 
+// The boot's sweep of abandoned saves waits until the first picture is
+// shown (nothing reads or writes a temporary before): listing the six save
+// folders cost a tenth of a millisecond of the wait for that picture.
+bool abandoned_saves_pending = false;
+void remove_abandoned_saves_once() {
+    if (!abandoned_saves_pending) return;
+    abandoned_saves_pending = false;
+    remove_abandoned_saves();
+}
+
 // ---- scenes ----------------------------------------------------------------
 
 void run_boot_scene() {
@@ -121,6 +131,7 @@ void run_stage_load_scene() {
     // (the joypads are opened while the sound loader runs no SDL call).
     sys_complete_start_up();
     end_start_up_holds();
+    remove_abandoned_saves_once();
     start_stage(stage_number);
     reset_input_counters();
     if (load_stage_area(stage_number, 1)) {
@@ -304,7 +315,10 @@ bool run_one_frame() {
         unload_scene_assets();
         return false;
     }
-    if (frame_scene == SCENE_OPENING) let_title_pictures_decode();
+    if (frame_scene == SCENE_OPENING) {
+        let_title_pictures_decode();
+        remove_abandoned_saves_once();
+    }
     if (!before_title_menu(frame_scene)) end_start_up_holds();
     return true;
 }
@@ -417,6 +431,7 @@ void init_game_at_boot() {
     player.saved_main_weapon = WEAPON_RIOT_GUN;
     player.saved_special_weapon = SPECIAL_MISSILE_POD;
     create_missing_folders();
+    abandoned_saves_pending = true;
     read_settings();
     read_high_scores();
     read_stage_progress();

@@ -245,6 +245,9 @@ void create_missing_folders() {
     for (const char* folder : FOLDERS) {
         std::error_code error;  // a failure leaves the later writes to fail as before
         std::filesystem::create_directories(folder, error);
-        file_remove_abandoned_temporaries(folder);  // saves cut short by a kill or a crash
     }
+}
+
+void remove_abandoned_saves() {
+    for (const char* folder : FOLDERS) file_remove_abandoned_temporaries(folder);
 }

@@ -26,6 +26,8 @@ void take_screenshot();
 void set_default_bindings();
 
 // Creates "Option/", "ScreenShots/" and "replay/<difficulty>/" when missing
-// (a failure is ignored: the writes into them then fail as before), and
-// removes the temporaries that saves killed midway left in them.
+// (a failure is ignored: the writes into them then fail as before).
 void create_missing_folders();
+// Removes the temporaries that saves killed midway left in those folders
+// (each save also removes those of its own folder before it writes).
+void remove_abandoned_saves();

@@ -745,6 +745,38 @@ TEST_F(HeldDecodes, NoWorkerBeginsADecodeUntilTheHoldEnds) {
     EXPECT_EQ(platform_test_predecoded_left(), 0);
 }
 
+// The end of a frame makes every deferred texture whose picture is decoded,
+// the one in the highest texture slot in use too (a look that stops short of
+// it leaves its picture held by its job until a draw).
+TEST_F(HeldDecodes, TheFrameEndMakesTheDeferredTextureInTheLastSlotUsed) {
+    constexpr int W = 12, H = 10, LOADED = 3, LISTED = 2;
+    std::vector<int> handles;
+    for (int i = 0; i < LOADED; ++i) {
+        handles.push_back(
+            gfx_load_image(write_bmp24(("slot_" + std::to_string(i) + ".bmp").c_str(), W, H, false).c_str()));
+    }
+    EXPECT_EQ(gfx_delete_image(handles[0]), 0);  // a free slot below the listed ones
+    std::vector<std::string> paths;
+    std::vector<const char*> list;
+    for (int i = 0; i < LISTED; ++i) {
+        paths.push_back(write_bmp24(("slot_listed_" + std::to_string(i) + ".bmp").c_str(), W, H, i == 1));
+    }
+    for (const std::string& path : paths) list.push_back(path.c_str());
+    ASSERT_EQ(gfx_predecode_images(list.data(), LISTED), 0);
+    gfx_defer_textures(1);
+    std::vector<int> deferred;
+    for (const std::string& path : paths) deferred.push_back(gfx_load_image(path.c_str()));
+    gfx_defer_textures(0);
+    for (int handle : deferred) ASSERT_GT(handle, 0);
+    platform_test_finish_picture_decodes();
+    EXPECT_EQ(platform_test_predecoded_left(), LISTED) << "decoded, not yet made";
+    gfx_make_decoded_textures();
+    EXPECT_EQ(platform_test_predecoded_left(), 0) << "both made at the frame end";
+    for (int handle : deferred) expect_pattern_drawn(handle, W, H);
+    for (int handle : deferred) EXPECT_EQ(gfx_delete_image(handle), 0);
+    for (int i = 1; i < LOADED; ++i) EXPECT_EQ(gfx_delete_image(handles[i]), 0);
+}
+
 // The first `unheld` paths of a list are decoded by the workers while the
 // rest are held (a path listed twice counts once); the held ones begin only
 // when the hold ends.

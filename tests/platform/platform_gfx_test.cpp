@@ -443,6 +443,30 @@ TEST_F(PlatformGfx, HandlesAreNeverZeroNorReused) {
     }
 }
 
+// Each new handle looks for its own drawn box, in a slot never used and in
+// one a deleted handle had found its box in.
+TEST_F(PlatformGfx, ANewHandleFindsItsOwnDrawnBoxInAFreshOrAFreedSlot) {
+    constexpr int SIDE = 4;
+    uint32_t first[SIDE * SIDE] = {}, second[SIDE * SIDE] = {};
+    first[1 * SIDE + 1] = 0xff102030u;   // one drawn pixel at (1, 1)
+    second[3 * SIDE + 2] = 0x80405060u;  // and at (2, 3)
+    const int handle = gfx_load_image(write_png("box_first.png", SIDE, SIDE, first).c_str());
+    GfxImageView view = {};
+    ASSERT_TRUE(gfx_find_image(handle, &view));
+    EXPECT_EQ(view.drawn_box->w, -1) << "not yet looked for";
+    SDL_Rect box = gfx_drawn_box(view, first, SIDE);
+    EXPECT_EQ(box.x * 1000 + box.y * 100 + box.w * 10 + box.h, 1111);
+    const SDL_Rect* freed_record = view.drawn_box;
+    ASSERT_EQ(gfx_delete_image(handle), 0);
+    const int again = gfx_load_image(write_png("box_second.png", SIDE, SIDE, second).c_str());
+    ASSERT_TRUE(gfx_find_image(again, &view));
+    ASSERT_EQ(view.drawn_box, freed_record) << "the new handle takes the freed slot";
+    EXPECT_EQ(view.drawn_box->w, -1) << "the deleted handle's box is not kept";
+    box = gfx_drawn_box(view, second, SIDE);
+    EXPECT_EQ(box.x * 1000 + box.y * 100 + box.w * 10 + box.h, 2311);
+    EXPECT_EQ(gfx_delete_image(again), 0);
+}
+
 // The pool nearly full of images, deleted in an order that leaves gaps, then
 // from the far end: every handle still alive still names its own image.
 TEST_F(PlatformGfx, EveryLiveHandleStaysFoundAsOthersAreDeleted) {

@@ -2,7 +2,9 @@
 // frame by frame on the virtual clock with injected input.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -326,6 +328,49 @@ TEST_F(LoopInGameFolder, TheOpeningsLoadWaitsForTheDecodeOfItsFirstPictureAlone)
     EXPECT_EQ(scene_frame, 1);
     test_support::poll_until([] { return platform_test_picture_decode_begun("data/demo/alphablack.png"); });
     EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/alphablack.png")) << "the workers take it";
+}
+
+// The boot's list wakes the decode workers once, as its loads end; the
+// opening's load, whose deferred loads follow no list, wakes none, and the
+// workers still decode the opening's other pictures.
+TEST_F(LoopInGameFolder, OnlyTheBootsListWakesTheDecodeWorkersBeforeTheFirstPicture) {
+    const int before = platform_test_list_wakes();
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING_LOAD);
+    EXPECT_EQ(platform_test_list_wakes(), before + 1) << "the boot frame";
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING);
+    EXPECT_EQ(platform_test_list_wakes(), before + 1) << "the opening's load frame";
+    test_support::poll_until([] { return platform_test_picture_decode_begun("data/demo/alphablack.png"); });
+    EXPECT_TRUE(platform_test_picture_decode_begun("data/demo/alphablack.png")) << "the workers take it";
+}
+
+// A save a kill cut short left its temporary in a save folder: the boot makes
+// the folders in its first frame and removes the temporary in the frame that
+// shows the first opening picture, after its present, and not before.
+TEST_F(LoopInGameFolder, TheBootRemovesAbandonedSavesOnceTheFirstPictureIsShown) {
+    const std::string abandoned = "Option/score_easy.dat.999999999-0-1.tmp";  // a process long gone
+    const std::string kept = "Option/other.tmp";                              // no save's temporary
+    ASSERT_EQ(std::system("mkdir -p Option"), 0);
+    for (const std::string& path : {abandoned, kept}) {
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr) << path;
+        std::fclose(file);
+    }
+    const auto exists = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
+    const int first_present = platform_test_flip_count();
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING_LOAD);
+    EXPECT_TRUE(exists(abandoned)) << "the boot frame";
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(scene, SCENE_OPENING);
+    EXPECT_EQ(scene_frame, 0);
+    EXPECT_TRUE(exists(abandoned)) << "the opening's load frame";
+    ASSERT_TRUE(run_one_frame());
+    EXPECT_EQ(platform_test_flip_count(), first_present + 3) << "the frame of the first picture has been presented";
+    EXPECT_FALSE(exists(abandoned)) << "the opening's first frame";
+    EXPECT_TRUE(exists(kept));
+    std::remove(kept.c_str());
 }
 
 TEST_F(LoopTest, OneFrameScenesTakeOneFrameEach) {

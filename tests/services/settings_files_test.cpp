@@ -627,7 +627,9 @@ TEST_F(SettingsWrite, SavesKilledMidwayAreCleanedAtTheNextStartAndWrite) {
     ASSERT_EQ(mkfifo(("Option/" + gone_pipe).c_str(), 0600), 0);
     write_text("Option/other.tmp", "");
     write_text("Option/score_easy.dat.999999999-x-1.tmp", "");
-    create_missing_folders();  // the game's start
+    create_missing_folders();  // the game's start: the folders, then after its first picture the sweep
+    EXPECT_EQ(temporaries_in("Option").size(), 5u) << "making the folders removes none";
+    remove_abandoned_saves();
     EXPECT_EQ(temporaries_in("Option"),
               (std::vector<std::string>{"other.tmp", "score_easy.dat.999999999-x-1.tmp", live, gone_pipe}));
     // A second killed save, in a replay folder: the next save there removes it.
