@@ -413,8 +413,7 @@ struct WideZeroTests {
 };
 
 // (Flattened, so that the wide tests are inlined into the listing loop.)
-STATE_HASH_WIDE __attribute__((flatten)) inline void list_lines_wide(HashPlan& plan, const unsigned char* p,
-                                                                     size_t n) {
+STATE_HASH_WIDE __attribute__((flatten)) inline void list_lines_wide(HashPlan& plan, const unsigned char* p, size_t n) {
     list_lines<WideZeroTests>(plan, p, n);
 }
 
