@@ -903,6 +903,10 @@ struct DecodePool {
     bool decodes_held;  // gfx_hold_predecoding: the workers begin no decode
     int unheld_jobs;    // but of the list's first jobs, the pictures of its first unheld paths
     int decodes_begun;  // of the last list, on any thread
+    // Tests: the round of platform_test_wake_picture_workers, and the last
+    // round each worker looked at the pool in.
+    unsigned look_round;
+    unsigned looked_in[PREDECODE_MAX_WORKERS];
 };
 // Never destroyed: a program that ends without sys_end leaves its workers
 // waiting on the pool, which must outlive them.
@@ -1067,11 +1071,14 @@ void read_next_header(std::unique_lock<std::mutex>& held) {
 
 // A thread of our own, not SDL's: SDL's per-thread state (the error message a
 // BMP decode sets) is released as it ends.
-void worker_loop() {
+void worker_loop(unsigned me) {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
     std::unique_lock<std::mutex> held(pool.lock);
     for (;;) {
-        pool.work_ready.wait(held, [] { return pool.stopping || header_unread() || worker_may_start(); });
+        pool.work_ready.wait(held, [me] {
+            pool.looked_in[me] = pool.look_round;
+            return pool.stopping || header_unread() || worker_may_start();
+        });
         if (pool.stopping) break;
         if (header_unread()) {
             read_next_header(held);
@@ -1090,7 +1097,8 @@ void start_missing_workers() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned wanted = std::min(cores, PREDECODE_MAX_WORKERS + 1) - 1;
     try {
-        for (; pool.started < wanted; ++pool.started) pool.workers[pool.started] = std::thread(worker_loop);
+        for (; pool.started < wanted; ++pool.started)
+            pool.workers[pool.started] = std::thread(worker_loop, pool.started);
     } catch (const std::system_error&) {
     }
 }
@@ -1874,6 +1882,25 @@ int platform_test_picture_decodes_running() {
 int platform_test_picture_decodes_begun() {
     std::lock_guard<std::mutex> held(pool.lock);
     return pool.decodes_begun;
+}
+
+unsigned platform_test_wake_picture_workers() {
+    unsigned round = 0;
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        round = ++pool.look_round;
+    }
+    pool.work_ready.notify_all();
+    return round;
+}
+
+bool platform_test_picture_workers_looked(unsigned round) {
+    platform_join_start_up_threads();  // the workers it makes are then all counted
+    std::lock_guard<std::mutex> held(pool.lock);
+    for (unsigned i = 0; i < pool.started; ++i) {
+        if (pool.looked_in[i] != round) return false;
+    }
+    return true;
 }
 
 bool platform_test_was_predecoded(const char* path) { return path && find_predecoded(path) != NO_SLOT; }

@@ -390,6 +390,7 @@ struct LoadQueue {
     int slots[SOUND_SLOTS];
     int head;
     int count;
+    int waiting;  // threads waiting for a running load (platform_test_sound_loads_waited_on)
 };
 // Never destroyed: a program that ends without sys_end leaves its worker
 // waiting on the queue, which must outlive it.
@@ -475,7 +476,9 @@ bool end_load(int slot, bool needed) {
         }
         run_load(held, slot, false);
     }
+    ++loads.waiting;
     loads.work_done.wait(held, [&state] { return state == LOAD_DONE; });
+    --loads.waiting;
     state = LOAD_NONE;
     return true;
 }
@@ -614,6 +617,11 @@ int platform_test_sound_conversions_running() {
     int running = 0;
     for (int state : loads.states) running += state == LOAD_RUNNING ? 1 : 0;
     return running;
+}
+
+int platform_test_sound_loads_waited_on() {
+    std::lock_guard<std::mutex> held(loads.lock);
+    return loads.waiting;
 }
 
 void platform_test_close_audio_device() { platform_audio_close(); }

@@ -107,6 +107,9 @@ void platform_test_pause_sound_conversions(bool on);
 // opening writes SDL's hints, which its SDL calls read).
 bool platform_test_pads_opened_with_sounds_held();
 int platform_test_sound_conversions_running();
+// How many threads are waiting now for a background load that is running (a
+// play or a delete of its sound waits for it to end).
+int platform_test_sound_loads_waited_on();
 // Closes the sound device: its mixing thread would not survive a fork (a
 // forked copy waiting on the lock that thread held would wait forever), so a
 // tool that forks the game closes it first. Sounds then start and stop as
@@ -133,6 +136,11 @@ void platform_test_keep_picture_decodes_queued(bool on);
 void platform_test_hold_picture_decodes(bool on);
 int platform_test_picture_decodes_running();
 int platform_test_picture_decodes_begun();
+// Wakes every decode worker to look at the pool, giving the round; whether
+// each has looked since that round began (a worker that may begin a decode
+// has begun it by then).
+unsigned platform_test_wake_picture_workers();
+bool platform_test_picture_workers_looked(unsigned round);
 // Waits for every decode of the last list (running the queued ones here).
 void platform_test_finish_picture_decodes();
 // How many times a list given to the decode workers, or the end of a

@@ -710,6 +710,12 @@ protected:
         gfx_hold_predecoding(0);  // the pool outlives the case
         PictureWorkers::TearDown();
     }
+    // Every worker woken to look at the pool, and each has looked: one that
+    // could begin a decode has begun it by then.
+    static bool every_worker_looks() {
+        const unsigned round = platform_test_wake_picture_workers();
+        return test_support::poll_until([round] { return platform_test_picture_workers_looked(round); });
+    }
 };
 
 TEST_F(HeldDecodes, NoWorkerBeginsADecodeUntilTheHoldEnds) {
@@ -728,12 +734,12 @@ TEST_F(HeldDecodes, NoWorkerBeginsADecodeUntilTheHoldEnds) {
     gfx_defer_textures(0);
     for (int handle : handles) ASSERT_GT(handle, 0);
 
-    SDL_Delay(50);  // time enough for a worker that was let go to begin
+    ASSERT_TRUE(every_worker_looks());
     gfx_make_decoded_textures();
     EXPECT_EQ(platform_test_picture_decodes_begun(), 0);
     expect_pattern_drawn(handles[DRAWN], W, H);
     EXPECT_EQ(platform_test_picture_decodes_begun(), DRAWN + 1);
-    SDL_Delay(50);
+    ASSERT_TRUE(every_worker_looks());
     EXPECT_EQ(platform_test_picture_decodes_begun(), DRAWN + 1);
 
     gfx_hold_predecoding(0);
@@ -791,8 +797,8 @@ TEST_F(HeldDecodes, TheFirstUnheldPathsDecodeWhileTheRestWait) {
                                            paths[2].c_str(), paths[3].c_str(), paths[4].c_str()};
     gfx_hold_predecoding(1);
     ASSERT_EQ(gfx_predecode_images(list.data(), static_cast<int>(list.size()), UNHELD_PATHS), 0);
-    test_support::poll_until([] { return platform_test_picture_decodes_begun() >= 2; });
-    SDL_Delay(50);  // time enough for a worker to go on wrongly
+    ASSERT_TRUE(test_support::poll_until([] { return platform_test_picture_decodes_begun() >= 2; }));
+    ASSERT_TRUE(every_worker_looks());  // one that would go on wrongly has begun by then
     EXPECT_TRUE(platform_test_picture_decode_begun(paths[0].c_str()));
     EXPECT_TRUE(platform_test_picture_decode_begun(paths[1].c_str()));
     for (int i = 2; i < PICTURES; ++i) EXPECT_FALSE(platform_test_picture_decode_begun(paths[i].c_str())) << i;

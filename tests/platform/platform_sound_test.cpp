@@ -607,6 +607,13 @@ protected:
     static bool worker_holds(int n) {
         return test_support::poll_until([n] { return platform_test_sound_conversions_running() == n; });
     }
+    // Ends the pause once a thread waits for the held load (run on a thread
+    // of its own, beside the one that waits), so that the wait is always met;
+    // whether it was.
+    static void release_once_waited_on(bool* waited) {
+        *waited = test_support::poll_until([] { return platform_test_sound_loads_waited_on() == 1; });
+        platform_test_pause_sound_conversions(false);
+    }
 };
 
 // A sound played while its conversion runs on the worker waits for it; one
@@ -638,14 +645,13 @@ TEST_F(PlatformSoundBackground, ASoundPlayedBeforeItsConversionEndsPlaysTheSameS
     EXPECT_EQ(played_alone(queued), expected);
     EXPECT_EQ(platform_test_sound_conversions_running(), 1);
 
-    // The running one is waited for: the worker goes on only some time after
-    // the play has begun to wait.
-    std::thread release([] {
-        SDL_Delay(50);
-        platform_test_pause_sound_conversions(false);
-    });
+    // The running one is waited for: the worker goes on only once the play
+    // is waiting for it.
+    bool waited = false;
+    std::thread release(release_once_waited_on, &waited);
     EXPECT_EQ(played_alone(running), expected);
     release.join();
+    EXPECT_TRUE(waited) << "the play did not wait for the running conversion";
     EXPECT_EQ(platform_test_sound_conversions_running(), 0);
 }
 
@@ -692,12 +698,11 @@ TEST_F(PlatformSoundBackground, SoundsDeletedBeforeTheirConversionLetItGo) {
     ASSERT_TRUE(worker_holds(1));
     CapturedStderr said;
     EXPECT_EQ(snd_delete(dropped), 0);
-    std::thread release([] {
-        SDL_Delay(20);
-        platform_test_pause_sound_conversions(false);
-    });
+    bool waited = false;
+    std::thread release(release_once_waited_on, &waited);
     EXPECT_EQ(snd_delete(running), 0);
     release.join();
+    EXPECT_TRUE(waited) << "the delete did not wait for the running conversion";
     EXPECT_EQ(snd_is_playing(running), -1);
     EXPECT_EQ(snd_is_playing(dropped), -1);
     EXPECT_EQ(played_alone(kept), expected);
