@@ -26,6 +26,10 @@ void platform_input_release_all_keys();  // on focus loss
 // Audio device (owned by the sound files).
 int platform_audio_open();  // 0 or -1
 void platform_audio_close();
+// Waits, up to bound_ms, for the sound device's thread to be past its start,
+// where SDL reads its hints (their writers must not run beside it); whether
+// it is (true without a device).
+bool platform_audio_wait_for_device_thread(int bound_ms);
 
 // The threads the start-up needs, started by a thread of its own while the
 // window opens (owned by the system file): the picture decoders and the

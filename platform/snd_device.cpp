@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -107,8 +108,18 @@ void unlock_voices() {
     if (device) SDL_UnlockAudioDevice(device);
 }
 
+// Set at the device thread's first callback, once it is past its start
+// (where SDL reads its hints); tests hold it back to stand for a late start.
+std::atomic<bool> device_thread_started{false};
+std::atomic<bool> device_thread_start_held{false};
+std::atomic<int> device_thread_waiters{0};
+
 // SDL holds the device lock while it runs the callback.
 void SDLCALL audio_callback(void*, Uint8* stream, int length) {
+    if (!device_thread_started.load(std::memory_order_relaxed) &&
+        !device_thread_start_held.load(std::memory_order_relaxed)) {
+        device_thread_started.store(true, std::memory_order_release);
+    }
     snd_mix(voices, SOUND_SLOTS, reinterpret_cast<int16_t*>(stream),
             length / static_cast<int>(sizeof(int16_t) * SND_OUTPUT_CHANNELS));
 }
@@ -796,4 +807,18 @@ void platform_audio_close() {
     if (!device) return;
     SDL_CloseAudioDevice(device);
     device = 0;
+    device_thread_started.store(false, std::memory_order_relaxed);
 }
+
+bool platform_audio_wait_for_device_thread(int bound_ms) {
+    if (!device) return true;
+    device_thread_waiters.fetch_add(1);
+    for (int waited = 0; waited < bound_ms && !device_thread_started.load(std::memory_order_acquire); ++waited) {
+        SDL_Delay(1);
+    }
+    device_thread_waiters.fetch_sub(1);
+    return device_thread_started.load(std::memory_order_acquire);
+}
+
+void platform_test_hold_sound_device_thread_start(bool on) { device_thread_start_held.store(on); }
+bool platform_test_waiting_for_sound_device_thread() { return device_thread_waiters.load() > 0; }

@@ -31,6 +31,9 @@ constexpr int CAPTION_CAPACITY = 256;
 constexpr int LOCK_PATH_CAPACITY = 1024;
 constexpr int DRIVER_LIST_CAPACITY = 256;
 constexpr int LOCK_ATTEMPTS = 8;
+// The most the joypads' opening waits for the sound device's thread to start:
+// past it they open anyway, as they did before the wait.
+constexpr int SOUND_THREAD_START_BOUND_MS = 5000;
 
 struct SystemState {
     char caption[CAPTION_CAPACITY];
@@ -54,9 +57,10 @@ struct SystemState {
     bool picture_shown;    // a frame that drew anything presented, since sys_init
     bool pads_looked_for;  // likewise
     bool pads_opened_with_sounds_held;  // for the tests
+    bool pads_opened_after_sound_thread;  // likewise
 };
-SystemState sys = {"",    false, false, true, false, false,   0,       false, false, false,
-                   false, 0,     false, -1,   "",    nullptr, nullptr, false, false, false, false};
+SystemState sys = {"", false, false, true, false,   false,   0,     false, false, false, false,
+                   0,  false, -1,    "",   nullptr, nullptr, false, false, false, false, false};
 
 bool is_headless_driver(const char* name) {
     return std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "evdev") == 0;
@@ -240,8 +244,11 @@ void open_pads_after_first_picture() {
     if (sys.pads_looked_for) return;
     sys.pads_looked_for = true;
     // Opening the joypads writes SDL's hints, which the sound loader's SDL
-    // calls read: the scenes open them while the loader is held.
+    // calls read: the scenes open them while the loader is held. SDL's own
+    // sound thread reads them as it starts: that start is waited for (it
+    // comes long before on any machine that is not overloaded).
     sys.pads_opened_with_sounds_held = snd_background_loads_held();
+    sys.pads_opened_after_sound_thread = platform_audio_wait_for_device_thread(SOUND_THREAD_START_BOUND_MS);
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         std::fprintf(stderr, "No joypad can be used: %s\n", SDL_GetError());
     }
@@ -409,6 +416,7 @@ int sys_init() {
     sys.picture_shown = false;
     sys.pads_looked_for = false;
     sys.pads_opened_with_sounds_held = false;
+    sys.pads_opened_after_sound_thread = false;
     sys.closed = false;
     sys.close_requested = false;
     const char* exit_after_first_frame = std::getenv("ZORVATH_EXIT_AFTER_FIRST_FRAME");
@@ -589,6 +597,7 @@ void platform_test_use_old_present(bool on) {
 void platform_test_fail_message_box(bool fail) { sys.message_box_fails = fail; }
 int platform_test_flip_count() { return sys.flip_count; }
 bool platform_test_pads_opened_with_sounds_held() { return sys.pads_opened_with_sounds_held; }
+bool platform_test_pads_opened_after_sound_thread() { return sys.pads_opened_after_sound_thread; }
 
 // ---- the start-up question, in a child of its own ----------------------------------
 

@@ -106,6 +106,12 @@ void platform_test_pause_sound_conversions(bool on);
 // Whether the sound loader was held when the joypads were opened (their
 // opening writes SDL's hints, which its SDL calls read).
 bool platform_test_pads_opened_with_sounds_held();
+// Whether the sound device's thread was past its start (where SDL reads its
+// hints) when the joypads were opened. While held, that thread's start is
+// not noted, as if it came late; whether the main thread is waiting for it.
+bool platform_test_pads_opened_after_sound_thread();
+void platform_test_hold_sound_device_thread_start(bool on);
+bool platform_test_waiting_for_sound_device_thread();
 int platform_test_sound_conversions_running();
 // How many threads are waiting now for a background load that is running (a
 // play or a delete of its sound waits for it to end).

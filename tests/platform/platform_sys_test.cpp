@@ -386,6 +386,27 @@ TEST_F(PlatformSysRunning, CompletingTheStartUpDoesWhatItLeftForAfterTheFirstPic
     EXPECT_EQ(platform_test_ttf_init_count(), 1);
 }
 
+// SDL's sound thread reads SDL's hints as it starts, and opening the joypads
+// writes them: a start that comes late (held here, as on an overloaded
+// machine) is waited for before the joypads open; with it noted at once,
+// nothing waits.
+TEST_F(PlatformSysRunning, TheJoypadsOpenOnlyOnceTheSoundThreadHasStarted) {
+    ASSERT_TRUE(platform_audio_wait_for_device_thread(test_support::POLL_BOUND_MS)) << "the device's thread never ran";
+    sys_end();
+    platform_test_hold_sound_device_thread_start(true);
+    ASSERT_EQ(sys_init(), 0);
+    bool waited = false;
+    std::thread release([&waited] {
+        waited = test_support::poll_until([] { return platform_test_waiting_for_sound_device_thread(); });
+        platform_test_hold_sound_device_thread_start(false);
+    });
+    sys_complete_start_up();
+    release.join();
+    EXPECT_TRUE(waited) << "the joypads' opening did not wait for the sound thread";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_TRUE(platform_test_pads_opened_after_sound_thread());
+}
+
 TEST_F(PlatformSysRunning, LostRenderTargetsAreMadeAgain) {
     gfx_set_clip_rect(0, 0, 8, 8);
     SDL_Event reset = {};
