@@ -813,9 +813,8 @@ void platform_audio_close() {
 bool platform_audio_wait_for_device_thread(int bound_ms) {
     if (!device) return true;
     device_thread_waiters.fetch_add(1);
-    for (int waited = 0; waited < bound_ms && !device_thread_started.load(std::memory_order_acquire); ++waited) {
-        SDL_Delay(1);
-    }
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(bound_ms);
+    while (!device_thread_started.load(std::memory_order_acquire) && SDL_GetTicks64() < until) SDL_Delay(1);
     device_thread_waiters.fetch_sub(1);
     return device_thread_started.load(std::memory_order_acquire);
 }
