@@ -306,10 +306,10 @@ inline uint64_t hash_stage_globals() {
 }
 
 // A kind's chain is serial: each step waits for the one before (some four
-// cycles). So the big kinds are hashed in two passes. The first lists, kind by
-// kind, the lines with something in them and the zero words before each,
-// without a branch a line. The second steps the kinds' chains four at a time,
-// side by side, so that four chains take about the time of one.
+// cycles). So the pools and the player are hashed in two passes. The first
+// lists, kind by kind, the lines with something in them and the zero words
+// before each, without a branch a line. The second steps the kinds' chains
+// four at a time, side by side, so that four chains take about the time of one.
 struct HashSpan {
     const unsigned char* at;
     uint64_t zeros_before;  // zero words between the span before and this one
