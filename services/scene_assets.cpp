@@ -66,9 +66,12 @@ const AssetLoad TITLE_MENU_LOADS[] = {
     picture(ASSET_SCENERY, 3, 1, "data/title/menu_bg.png"),
     picture(ASSET_SCENERY, 3, 2, "data/title/menu_bg_.png"),
 };
+// The picture the opening's first frame draws; the opening's others (the
+// black it fades through and the boss of its text) are drawn later.
+const char* const OPENING_FIRST_FRAME_FILE = "data/demo/logo.bmp";
 const AssetLoad OPENING_LOADS[] = {
     picture(ASSET_SCENE, 0, 0, "data/demo/alphablack.png"),
-    picture(ASSET_SCENE, 0, 1, "data/demo/logo.bmp"),
+    picture(ASSET_SCENE, 0, 1, OPENING_FIRST_FRAME_FILE),
     picture(ASSET_SCENERY, 0, 0, "data/title/trueboss.bmp"),
 };
 const AssetLoad BRIEFING_LOADS[] = {
@@ -101,10 +104,6 @@ int title_part(const AssetLoad& load) {
     const bool intro = load.table == ASSET_SCENE || load.table == ASSET_INTRO_EXPLOSION || load.table == ASSET_INTRO;
     return intro ? TITLE_PART_INTRO : TITLE_PART_LATER;
 }
-
-// The picture the opening's first frame draws; the opening's others (the
-// black it fades through and the boss of its text) are drawn later.
-const char* const OPENING_FIRST_FRAME_FILE = "data/demo/logo.bmp";
 
 // The opening's loads in their order, those its first frame does not draw
 // deferred as the title's are (below): the first picture waits for its own
